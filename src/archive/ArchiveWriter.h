@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/Time.h"
+
+namespace vantor {
+
+// Writes the document archive format: little-endian integers, length-prefixed
+// 8-bit strings, counts and object references with their class tags. Every file of
+// the system (recordings, lists, the alarm list, set-up files) is written with it.
+class ArchiveWriter {
+public:
+    explicit ArchiveWriter(std::ostream& out) : out_(out) {}
+
+    void writeByte(std::uint8_t v);
+    void writeWord(std::uint16_t v);
+    void writeDword(std::uint32_t v);
+    void writeLong(std::int32_t v) { writeDword(static_cast<std::uint32_t>(v)); }
+    void writeTime(Time t) { writeDword(static_cast<std::uint32_t>(t)); }
+    void writeBytes(std::span<const std::uint8_t> bytes);
+    void writeString(std::string_view text);
+    void writeCount(std::uint32_t count);
+
+    // 16-bit words high byte first, as the reading codes of a recording are kept.
+    void writeWordsBigEndian(std::span<const std::uint16_t> words);
+
+    // A null object reference.
+    void writeNullObject();
+
+    // Starts a new object of the named class: the class tag (new class with its
+    // schema, or a reference to a class already written), after which the caller
+    // writes the object's own record. Returns the object's index in this archive.
+    std::uint32_t writeNewObject(std::string_view className, std::uint16_t schema);
+
+    // A reference to an object already written, by the index writeNewObject gave.
+    void writeStoredObject(std::uint32_t index);
+
+    bool good() const { return out_.good(); }
+
+private:
+    std::ostream& out_;
+    std::uint32_t nextIndex_ = 1;
+    std::map<std::string, std::uint32_t, std::less<>> classIndex_;
+};
+
+}  // namespace vantor

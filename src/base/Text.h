@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#if defined(__GNUC__)
+#define VANTOR_PRINTF(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
+#else
+#define VANTOR_PRINTF(fmtIndex, argIndex)
+#endif
+
+namespace vantor {
+
+// Texts in files, settings and on the wire are 8-bit Windows Latin-1 bytes held in
+// std::string. They become UTF-8 only where they reach a terminal, JSON or the GUI.
+std::string latin1ToUtf8(std::string_view latin1);
+
+// Characters beyond Latin-1 become '?'; malformed UTF-8 bytes are taken as Latin-1.
+std::string utf8ToLatin1(std::string_view utf8);
+
+// printf into a std::string.
+std::string format(const char* fmt, ...) VANTOR_PRINTF(1, 2);
+
+// Comparison without regard to the case of ASCII letters.
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace vantor
