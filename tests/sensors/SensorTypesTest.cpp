@@ -1,1 +1,100 @@
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "sensors/SensorTypes.h"
+
+namespace vantor {
+namespace {
+
+const std::string kDeg = "\xBA" "C";
+
+struct TypeCase {
+    int type;
+    int interval;
+    const char* name;
+    std::string unit;
+    int scale;
+    int upper;
+    int lower;
+};
+
+// Every code with properties of its own, some unknown ones, and the interval rule
+// of the door. Bounds of thermistor types come from their tables (index 10 and 250).
+const TypeCase kTypeCases[] = {
+    {0, 60, "Not Used", "nc", 1, 100, 0},
+    {1, 60, "Internal -40/+50C", kDeg, 10, 91, -56},
+    {2, 60, "External -90 /+0C", kDeg, 10, 1, 25},  // no table: lower above upper
+    {3, 60, "External -40/+50C", kDeg, 10, 91, -56},
+    {4, 60, "Internal  0 /+90C", kDeg, 10, 150, -27},
+    {5, 60, "External  0 /+90C", kDeg, 10, 150, -27},
+    {6, 60, "External 50/+150C", kDeg, 10, 155, -8},
+    {7, 60, "Standard -10/+70C", kDeg, 10, 100, 0},
+    {8, 60, "XD -40/+50C", kDeg, 10, 92, -56},
+    {9, 60, "XD 0/+90C", kDeg, 10, 151, -27},
+    {10, 60, "RHumidity 0-95%", "%H", 10, 100, 0},
+    {11, 60, "UnKnown", "mb", 1, 100, 0},
+    {12, 60, "UnKnown", "mv", 1, 100, 0},
+    {13, 60, "Count", "##", 1, 100, 0},
+    {14, 60, "Door", "min", 1, 60, 0},
+    {14, 600, "Door", "min", 1, 60, 0},
+    {14, 59, "Door", "sec", 1, 60, 0},
+    {14, 10, "Door", "sec", 1, 60, 0},
+    {15, 60, "PT100", kDeg, 100, 3250, -2000},
+    {17, 60, "Non-Contact (InfraRed)", kDeg, 100, 4500, -2000},
+    {100, 60, "Not Used", "??", 1, 100, 0},
+    {128, 60, "Repeater", "rep", 1, 1000, 0},
+    {129, 60, "Repeater+0", "rep", 1, 1000, 0},
+    {130, 60, "Repeater+1", "rep", 1, 1000, 0},
+    {131, 60, "Repeater+2", "rep", 1, 100, 0},
+    {132, 60, "Repeater+3", "rep", 1, 1000, 0},
+    {16, 60, "UnKnown", "??", 1, 100, 0},
+    {18, 60, "UnKnown", "??", 1, 100, 0},
+    {99, 60, "UnKnown", "??", 1, 100, 0},
+    {101, 60, "UnKnown", "??", 1, 100, 0},
+    {127, 60, "UnKnown", "??", 1, 100, 0},
+    {133, 60, "UnKnown", "??", 1, 100, 0},
+    {255, 60, "UnKnown", "??", 1, 100, 0},
+    {-1, 60, "UnKnown", "??", 1, 100, 0},
+};
+
+TEST(SensorTypes, PropertiesOfEveryTypeCode) {
+    for (const TypeCase& c : kTypeCases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " interval " +
+                     std::to_string(c.interval));
+        const SensorTypeInfo info = sensorTypeInfo(c.type, c.interval);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.unit, c.unit);
+        EXPECT_EQ(info.scale, c.scale);
+        EXPECT_EQ(info.upper, c.upper);
+        EXPECT_EQ(info.lower, c.lower);
+    }
+}
+
+TEST(SensorTypes, DegreesAreTheLatin1DegreeSignAndC) {
+    const std::string unit = sensorTypeInfo(1).unit;
+    ASSERT_EQ(unit.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(unit[0]), 0xBA);
+    EXPECT_EQ(unit[1], 'C');
+    EXPECT_EQ(unit, kDegreesC);
+}
+
+TEST(SensorTypes, ShortKindText) {
+    struct Case {
+        int type;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {15, "pt100"}, {17, "InfraR"}, {1, "int"},   {13, "event"}, {14, "event"},
+        {100, "event"}, {16, "event"}, {127, "event"}, {0, "ext"},  {2, "ext"},
+        {3, "ext"},    {10, "ext"},   {12, "ext"},   {128, "rep"},  {132, "rep"},
+        {255, "rep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        EXPECT_EQ(shortKindText(c.type), c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace vantor
