@@ -1,15 +1,401 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 
+#include "base/StringId.h"
 #include "base/StringTable.h"
 
 namespace vantor {
 
 namespace {
-// Placeholder until the full table is written.
-constexpr std::array kStrings = {
-    BuiltinString{20012, "Insufficient memory"},
-    BuiltinString{20014, "corrupted data"},
+
+// The UK English texts, grouped by the part of the program that shows them. Each group
+// is in the order its texts are met; the table itself is sorted by number below.
+// "\n" is a line break, "\r" a carriage return and "\t" a tab, as the texts are shown.
+
+// files and documents
+constexpr BuiltinString kFiles[] = {
+    {str::InsufficientMemory, "Insufficient memory"},
+    {str::NoEndOfDataMarked, "No 'end of data' marked"},
+    {str::CorruptedData, "corrupted data"},
+    {str::PeriodZero, "Period 00 mins 00 secs!!"},
+    {str::InvalidRecorderReading, "Invalid reading of recorder. Please try again."},
+    {str::InsufficientDataToDisplay, "Insufficient data to display it."},
+    {str::DataAppearsMissing,
+     "Data appears to be missing!\nPower may have been lost.\nPlease check for lost records.\n"
+     "and/or correct PC time.\n"},
+    {str::SaveDataFileTitle, "Filename for the data to be saved:"},
+    {str::OpenDataFileTitle, "Open an Vantor data file"},
+    {str::CannotSaveFile, "Cannot save file %s"},
+    {str::CannotOpenFile, "Cannot open file %s"},
+    {str::FileError, "File error"},
+    {str::FileNotFound, "File not found"},
+    {str::CannotCopyTo, "Cannot copy to "},
 };
+
+// merging recordings
+constexpr BuiltinString kMerging[] = {
+    {str::MergeFilesTitle, "Merge Vantor Files"},
+    {str::MergePeriodsDoNotCoincide,
+     "File \"%s\": Recording periods do not coincide, cannot merge"},
+    {str::FileAlreadyMerged, "File \"%s\" has already been merged, cannot merge."},
+    {str::MergeIntervalLonger, "File \"%s\" has longer recording interval: cannot merge."},
+    {str::MergeIntervalShorter, "File \"%s\" has shorter recording interval: Average data to fit?"},
+    {str::TooManyChannelsToMerge, "Too many channels in total, cannot merge. "},
+};
+
+// text export
+constexpr BuiltinString kTextExport[] = {
+    {str::RecorderSerialHeading, "Vantor recorder s/no."},
+    {str::ProjectOperatorHeading, "Project / Operator: "},
+    {str::PhoneNumbersHeading, "CU phone / PC Phone:"},
+    {str::RecordingEvery, "Recording every "},
+    {str::MinsSecsFormat, "%d mins %d secs"},
+    {str::ReadingsStart, "Readings start: "},
+    {str::ReadingsFinish, "Readings finish: "},
+    {str::ZoneFormat, ": Zone %d"},
+    {str::ReadingsStored, "readings stored"},
+    {str::RecordHeading, "Record  "},
+    {str::EndOfDataFooter, "\n\rEnd of Data\n\r"},
+    {str::NoAlarmsExceeded, "No Alarms exceeded"},
+    {str::ListOfEvents, "List of events / exceptions:"},
+};
+
+// column headings shared by exports, lists and reports
+constexpr BuiltinString kColumnHeadings[] = {
+    {str::SerialNoHeading, "Serial No:"},
+    {str::TypeHeading, "Type"},
+    {str::ValueHeading, "Value"},
+    {str::HighHeading, "High"},
+    {str::LowHeading, "Low"},
+    {str::ColourHeading, "Colour"},
+    {str::ChanHeading, "Chan"},
+    {str::DescriptionHeading, "Description"},
+    {str::ZoneHeading, "Zone"},
+    {str::DelayHeading, "Delay"},
+    {str::UntilHeading, "Until"},
+    {str::DurationHeading, "Duration"},
+    {str::StartingHeading, "Starting: "},
+    {str::MaxHeading, "Max"},
+    {str::MinHeading, "Min"},
+    {str::AverageHeading, "Average"},
+};
+
+// application shell
+constexpr BuiltinString kShell[] = {
+    {str::SetPcTimeTitle, "Set PC Time:"},
+    {str::HelpNeedsInternetExplorer,
+     "You will need Internet Explorer installed to view this help file."},
+    {str::ShowSimulationOnly, "Show Simulation only"},
+    {str::ShowOriginalValues, "Show Original Values"},
+    {str::ShowSimAndOriginal, "Show Sim. & Original"},
+    {str::PressF1ForHelp, "For Help, press F1"},
+};
+
+// access password and watchdog
+constexpr BuiltinString kPasswordAndWatchdog[] = {
+    {str::IncorrectPassword, "Incorrect password"},
+    {str::NewPasswordTwice, "Please enter the same new password twice"},
+    {str::WatchdogAlreadyRunning, "Watchdog program is already running."},
+    {str::RestartUnderWatchdog, "Vantor will stop and then re-start under Watchdog control."},
+    {str::CannotFindWatchdog, "Cannot find watchdog program"},
+};
+
+// serial port and modem
+constexpr BuiltinString kSerialPortAndModem[] = {
+    {str::CancelReadingAllUnits, "Cancel reading all units?"},
+    {str::AutoReadingTitle, "Vantor Auto Reading (COM%d %d)"},
+    {str::AutoModemTitle, "Vantor Auto Modem (COM%d %d)"},
+    {str::ConnectionTo, "Connection to "},
+    {str::SettingModem, "Setting modem..."},
+    {str::ModemNotInitialised, "Modem  could not be Initialised"},
+    {str::CannotFindReceiver, "Cannot find a reciever. Continue searching?"},
+    {str::PleaseWait, "Please wait..."},
+    {str::TryingToConnect, "Trying to connect...."},
+    {str::NotSuccessfulContinue, "Not successful. Continue trying?"},
+};
+
+// collection-unit link: errors returned as negative numbers
+constexpr BuiltinString kLinkErrors[] = {
+    {str::Error, "Error"},
+    {str::DataBlockError, "Data Block error"},
+    {str::MissingBlocks, "Missing blocks"},
+    {str::IncorrectBlockNumber, "Incorrect block number"},
+    {str::IncorrectDataSize, "Incorrect data size"},
+    {str::NoResponse, "No response"},
+    {str::BadResponse, "bad response"},
+    {str::NoGood, "No good"},
+    {str::ConnectionAbandoned, "Connection abandoned"},
+};
+
+// collection-unit list dialog
+constexpr BuiltinString kUnitListDialog[] = {
+    {str::UnitsBefore1000NotRead,
+     "Sorry! This software version will not read Vantor units earlier than serial number 1000. "
+     "Please use RUDEVAVU.EXE or XA32.EXE"},
+    {str::RemovePowerForCable,
+     "If this unit has a GSM (cellphone) modem or a network adaptor, you will need to "
+     "temporarily remove the unit's power supply in order to communicate by direct cable."},
+};
+
+// collection-unit download
+constexpr BuiltinString kDownload[] = {
+    {str::RecordProgress, "Record %d"},
+    {str::SettingsBlockProgress, "Data %d"},
+    {str::ReadCollectionUnitTitle, "Read Vantor Collection Unit"},
+    {str::GettingSettingsFromUnit, "Getting settings from unit...."},
+    {str::CallingUnit, "Calling Unit"},
+    {str::CuProgramMismatch,
+     "The program in your Vantor collection unit (CU) does not match the one your PC has.\n"
+     "CU program code is %X, PC  code is %X. Do you wish to upgrade?"},
+    {str::CuNeedsUpgrade,
+     "Your Vantor collection unit (CU) needs updating with a new program. Do you wish to "
+     "upgrade now?\n\n(This must be done via a cable, rather than via a radio link, to the "
+     "CU).\nCU version is %d.%d, PC CU code is %d.%d."},
+    {str::CuProgramNewerThanPc,
+     "This program is not as new as the code in your Vantor collection unit. Unpredictable "
+     "results may occur. Please ensure that you use the latest version.\n"
+     "CU version is %d.%d, PC's CU code is %d.%d"},
+    {str::DataPacketsCount, " %d Data Packets"},
+    {str::RecordsCount, " %d Records"},
+    {str::RecorderTimeFaulty,
+     "Warning: Time recorded in the recorder appears faulty. Changing to a valid time."},
+    {str::TooMuchMissingData, "There is too much missing data to maintain the correct times."},
+    {str::CuClockFaulty, "Time stored in Collection Unit is faulty; using PC time."},
+    {str::UnitTimeBehindPc, "Unit time behind PC time by %ld minutes"},
+    {str::UnitTimeAheadOfPc, "Unit time ahead of PC time by %ld minutes"},
+};
+
+// collection-unit set-up and program upgrade
+constexpr BuiltinString kUnitSetup[] = {
+    {str::CancelSetup, "Cancel setting up of recorder?"},
+    {str::SetupClearsStoredData,
+     "This command will clear all stored data in the collection unit.\n"
+     "Ensure you read and save the data first.\nDo you wish to continue?\n\t\t   "},
+    {str::SetupOk, "Setup OK"},
+    {str::TextsTooLong,
+     "Sorry! Text strings are too long to fit in memory of unit, please shorten strings by a "
+     "total of %d  characters."},
+    {str::SendingSettings, "Sending settings ......"},
+    {str::CuCodeVersion, "CU code version %d.%d (%02X)"},
+    {str::Cu100CodeVersion, "100-series CU code version %d.%d (%02X)"},
+    {str::UpgradeByRadioWarning,
+     "Warning! It is suggested, if at all possible, that this upgrade is carried out with "
+     "cable connection rather than by radio.\nDo you wish to continue?"},
+    {str::UpgradeOverwritesProgram,
+     "This command will overwrite all data\n AND THE COMPLETE PROGRAM\n"
+     "in the collection unit.\nDo you wish to continue?\n\t\t   "},
+    {str::UpgradeProgramTitle, "Upgrade program in Collection Unit"},
+    {str::SendingNewProgram, "Sending new program to unit........."},
+    {str::UnitCopyingData, "Please wait while the unit copies data."},
+};
+
+// live PC data collection
+constexpr BuiltinString kLiveCollection[] = {
+    {str::LivePcDataCollection, "Live PC Data Collection"},
+    {str::CancelAutomaticReading,
+     "Program is set for automatic reading. Do you really want to cancel?"},
+};
+
+// sensors and transmitter search
+constexpr BuiltinString kSensorsAndSearch[] = {
+    {str::DoorOpen, "Open"},
+    {str::DoorClosed, "Closed"},
+    {str::SearchTip, "Start (or stop) searching for radio transmitters"},
+    {str::SearchButton, "Search"},
+    {str::StopSearchButton, "Stop Search"},
+    {str::SearchingFound, "Searching: %d found"},
+    {str::StoppedSearchFound, "Stopped search: %d found"},
+    {str::UnallocateAllQuestion, "Remove channel allocations from all transmitters?"},
+    {str::ClearListQuestion,
+     "After clearing the list can be reloaded,\n"
+     "but channel allocations and  changes to alarms etc. will be lost.\nAre you sure?"},
+};
+
+// standalone recorders
+constexpr BuiltinString kRecorders[] = {
+    {str::GettingSettings, "Getting settings...."},
+    {str::RecorderNotRead, "The recorder has not been read successfully. Please try again!"},
+    {str::CalibrationTableInaccurate,
+     "Calibration table is inaccurate. Please recalibrate this unit."},
+    {str::CollectingRecords, "Collecting %d records..."},
+    {str::NoDataInRecorder, "There is no data in the recorder."},
+    {str::SendingSetupAndSensorData, "Sending setup and new data for sensors....."},
+    {str::SendingCalibration, "Sending Calibration...."},
+    {str::RecorderDateIncorrect, "The time and/or date stored in the recorder is incorrect."},
+    {str::DataNotVerified, "This data has not been verified correctly. Please read unit again."},
+    {str::SetupXcTitle, "Setup Vantor XC No: "},
+};
+
+// texts printed by an XB recorder
+constexpr BuiltinString kRecorderPrintout[] = {
+    {str::PrintSerialLabel, "Vantor No: "},
+    {str::PrintAlarmsLabel, "  Alarms: "},
+    {str::PrintDelayLabel, " Delay "},
+    {str::PrintNameLabel, "Name:   "},
+    {str::PrintMinMaxLabel, "  Min/Max:"},
+    {str::PrintPeriodLabel, "Period: "},
+    {str::PrintEndOfData, "End of data"},
+    {str::MonthJan, "Jan"},
+    {str::MonthFeb, "Feb"},
+    {str::MonthMar, "Mar"},
+    {str::MonthApr, "Apr"},
+    {str::MonthMay, "May"},
+    {str::MonthJun, "Jun"},
+    {str::MonthJul, "Jul"},
+    {str::MonthAug, "Aug"},
+    {str::MonthSep, "Sep"},
+    {str::MonthOct, "Oct"},
+    {str::MonthNov, "Nov"},
+    {str::MonthDec, "Dec"},
+    {str::PrintAboveRange, "+++++"},
+    {str::PrintBelowRange, "-----"},
+    {str::PrintCentury, "20"},
+    {str::Mins, "mins"},
+    {str::Secs, "secs"},
+};
+
+// alarms: kinds (an alarm's kind is the number of its text)
+constexpr BuiltinString kAlarmKinds[] = {
+    {str::ChannelAlarm, "Alarm : "},
+    {str::TimerEvent, "Timer : "},
+    {str::FailedReading, "Failed Reading"},
+    {str::AllSignalsLost, "All signals lost"},
+    {str::RepeaterLost, "Repeater Lost"},
+    {str::TestEvent, "Test"},
+};
+
+// alarms: list window, scheduler and current readings
+constexpr BuiltinString kAlarmViews[] = {
+    {str::FilesHeading, " Files"},
+    {str::ProjectHeading, "Project"},
+    {str::ReceivedHeading, "Received:"},
+    {str::AcknowledgedHeading, "Acknowledged"},
+    {str::AlarmsTitle, "Alarms"},
+    {str::TimeNow, "Time Now:"},
+    {str::CannotInitializeNetworkPort, "Cannot initialize network port"},
+    {str::CannotOpenAutoRadioPort, "Cannot open auto radio port"},
+    {str::CannotInitialiseModem, "Cannot initialise modem: please check modem connections"},
+    {str::StopAutomaticOrLive, "Stop Automatic or Live Recording?"},
+    {str::NoChannelsInZone, "There are no channels in this zone"},
+    {str::LiveZoneNextDue, ": Zone %d: Next due in %ld sec"},
+    {str::ClickToCancelAlarm, "Click to cancel alarm"},
+    {str::AlarmForMinutes, "Alarm for %d mins"},
+    {str::AcknowledgeAlarmOn, "Acknowledge alarm on %s ?"},
+};
+
+// graph, listing, summary and printing
+constexpr BuiltinString kViewsAndPrinting[] = {
+    {str::GraphRoomTooSmall,
+     "Insufficient room to draw a good  graph. Please use a smaller number of channels in this "
+     "zone before printing."},
+    {str::CannotExpandGraph, "Cannot expand the graph any more."},
+    {str::ListingEndOfData, "End of data  "},
+    {str::SummaryZoneTitle, "Summary: Zone %d"},
+    {str::HighAlarmHeading, "High Alarm"},
+    {str::LowAlarmHeading, "Low Alarm "},
+    {str::CalibrationsHeading, "Calibrations"},
+    {str::PaperTooNarrowForGraph,
+     "Not enough width of paper to print all columns. Please change to smaller font and/or use "
+     "landscape printing."},
+    {str::DiskFileLabel, "Disk File:  "},
+    {str::OperatorLabel, "Operator"},
+    {str::AtTimeHeading, "At time"},
+    {str::FileTimesLabel, "File Times:  "},
+    {str::GraphTimesLabel, "Graph Times: "},
+    {str::IntervalLabel, "Interval:"},
+    {str::PaperTooNarrowForListing,
+     "Not enough width of paper to print all columns. Please change font, display fewer "
+     "channels, or use landscape printing."},
+    {str::TooManyPagesToPrint,
+     "Too many pages to print. Try increasing the number of columns, or using a smaller font."},
+    {str::PageNumber, "Page %d"},
+};
+
+// channel selection
+constexpr BuiltinString kChannelSelection[] = {
+    {str::SelectAllChannelsTip, "Show all these channels on the graph"},
+    {str::DeselectAllChannelsTip, "Show none of these channels on the graph"},
+    {str::ChangeColourTip, "Change colour of selected channel"},
+    {str::AdjustDelayTip, "Adjust Alarm delay for selected channel"},
+    {str::ChannelListTip, "Click on colour to change it; click on zone / delay to change them"},
+    {str::SelectLineFirst, "Select a line first (using 'Select All' or using mouse & CTRL/SHIFT)"},
+};
+
+// set-up sheets
+constexpr BuiltinString kSetupSheets[] = {
+    {str::DaysFormat, "%d days"},
+    {str::DaysHoursFormat, "%d days %d hrs"},
+    {str::MinutesFormat, "%d mins"},
+    {str::HoursMinutesFormat, "%d hrs %d min"},
+    {str::NoChannelsSet, "No channels set"},
+    {str::CriticalAlarmRequired,
+     "At least one channel must be set for 'Critical Alarms' for external alarms to be sent."},
+    {str::ConfirmSendSettings, "All settings correct to send to recorder?"},
+    {str::SaveSetupForLater, "Save setup details to use again later?"},
+    {str::EraseOldDataQuestion, "Do you wish to erase old data in the unit?"},
+    {str::SettingsCorrectTip, "All settings correct; proceed with sending new data to unit"},
+    {str::PrinterPeriodTip, "How much of the latest data the portable printer will print. "},
+    {str::PrintListingInsteadOfGraph, "Print listing instead of graph"},
+    {str::InternalSensorSettings, "Settings for internal sensor"},
+    {str::ExternalSensorSettings, "Settings for external sensor"},
+    {str::DoorSensorSettings, "Settings for Door or Event sensor"},
+    {str::PageDoneTip, "Finished setting up this page "},
+};
+
+// transmitter set-up and alarm limits
+constexpr BuiltinString kTransmitterSetup[] = {
+    {str::TransmitterDoneTip, "Finished setting up this transmitter; go back to listing."},
+    {str::FrozenPresetTip, "Set alarms for typical frozen food"},
+    {str::ChilledPresetTip, "Set alarms for typical chilled food"},
+    {str::AlarmDelayTip, "Change the delay time before alarms occur from this recorder"},
+    {str::DragLimitsTip, "Drag the red & blue boundaries up or down to change values"},
+    {str::DescriptionRequired, "Please add a description for the new transmitter"},
+    {str::ChangeSerialWarning,
+     "Warning! Do not change serial number unless you are sure you have the corresponding "
+     "transmitters available."},
+};
+
+// communication, unit and time dialogs
+constexpr BuiltinString kDialogs[] = {
+    {str::PortsAreTheSame, "Two ports are the same! Please change one."},
+    {str::UsbPortAt, "USB port is at %s"},
+    {str::NoUsbPorts, "There are no Vantor-USB ports installed"},
+    {str::WelcomeTitle, "Welcome to Vantor"},
+    {str::ChooseOneUnitType, "You must choose at least one type"},
+    {str::ValuesNotAscending, "Please enter values in ascending order"},
+    {str::TemperatureGapTooLarge, "Gaps between temperatures must be less than 200"},
+    {str::SetStartingTimeTitle, "Set Starting Time:"},
+    {str::Later, "Later"},
+    {str::StartTimeInPast, "Cannot set start time earlier than current time!"},
+    {str::StartDelayTooLarge, "Start delay is too large."},
+};
+
+template <std::size_t... N>
+constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
+    std::array<BuiltinString, (N + ...)> all{};
+    auto out = all.begin();
+    ((out = std::copy(std::begin(groups), std::end(groups), out)), ...);
+    std::sort(all.begin(), all.end(),
+              [](const BuiltinString& a, const BuiltinString& b) { return a.id < b.id; });
+    return all;
+}
+
+constexpr auto kStrings = sortedByNumber(
+    kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
+    kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
+    kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
+    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs);
+
+constexpr bool numbersAreUnique() {
+    return std::adjacent_find(kStrings.begin(), kStrings.end(),
+                              [](const BuiltinString& a, const BuiltinString& b) {
+                                  return a.id == b.id;
+                              }) == kStrings.end();
+}
+static_assert(numbersAreUnique(), "two texts share one number");
+
 }  // namespace
 
 std::span<const BuiltinString> builtinStrings() { return kStrings; }

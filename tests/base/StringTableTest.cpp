@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
+#include "base/StringId.h"
 #include "base/StringTable.h"
 
 namespace vantor {
@@ -25,6 +28,51 @@ TEST(StringTable, BuiltInTextsAreSortedAndUnique) {
     const auto all = builtinStrings();
     ASSERT_FALSE(all.empty());
     for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id, all[i].id);
+    for (const BuiltinString& s : all) {
+        SCOPED_TRACE(s.id);
+        ASSERT_NE(s.text, nullptr);
+        EXPECT_NE(*s.text, '\0');
+    }
+}
+
+// Texts from every corner of the program, exactly as the user is to read them: blanks at
+// either end, doubled blanks, placeholders, line breaks and tabs, quotes, a kept misspelling.
+struct Sample {
+    int id;
+    const char* text;
+};
+constexpr Sample kSamples[] = {
+    {20014, "corrupted data"},
+    {20023, "No response"},
+    {61295, "Cannot save file %s"},
+    {84, "File \"%s\" has already been merged, cannot merge."},
+    {20155, "Data appears to be missing!\nPower may have been lost.\n"
+            "Please check for lost records.\nand/or correct PC time.\n"},
+    {20154, "This command will clear all stored data in the collection unit.\n"
+            "Ensure you read and save the data first.\nDo you wish to continue?\n\t\t   "},
+    {20056, "\n\rEnd of Data\n\r"},
+    {20159, "Modem  could not be Initialised"},
+    {21, "Cannot find a reciever. Continue searching?"},
+    {93, "The program in your Vantor collection unit (CU) does not match the one your PC has.\n"
+         "CU program code is %X, PC  code is %X. Do you wish to upgrade?"},
+    {20167, "Alarm : "},
+    {96, "All signals lost"},
+    {61245, " Files"},
+    {20085, "Open"},
+    {49, "Jan"},
+    {60, "Dec"},
+    {40007, "Print listing instead of graph"},
+    {57345, "For Help, press F1"},
+};
+
+TEST(StringTable, HoldsTheTextsOfEveryPartOfTheProgram) {
+    StringTable table;
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.id);
+        EXPECT_EQ(table.text(s.id), s.text);
+    }
+    EXPECT_EQ(loadString(str::NoResponse), "No response");
+    EXPECT_EQ(loadString(str::ChannelAlarm), "Alarm : ");
 }
 
 TEST(StringTable, LooksUpByNumber) {
@@ -50,6 +98,26 @@ TEST_F(LanguageFile, ReplacesOnlyTheTextsItNames) {
     EXPECT_EQ(table.text(20012), "zwei\nZeilen\t\\");
     table.reset();
     EXPECT_EQ(table.text(20014), "corrupted data");
+}
+
+TEST_F(LanguageFile, ReplacesExactlyTheNumbersItNamesAmongTheBuiltInTexts) {
+    write("20085\tGe\xC3\xB6" "ffnet\n"
+          "20155\tDaten fehlen!\\nBitte pr\xC3\xBC" "fen.\n"
+          "20167\tAlarm: \n");
+    const std::map<int, std::string> replaced = {
+        {20085, "Ge\xF6" "ffnet"},
+        {20155, "Daten fehlen!\nBitte pr\xFC" "fen."},
+        {20167, "Alarm: "},
+    };
+    StringTable table;
+    ASSERT_EQ(table.loadLanguageFile(path_), 3);
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.id);
+        const auto it = replaced.find(s.id);
+        EXPECT_EQ(table.text(s.id), it == replaced.end() ? std::string(s.text) : it->second);
+    }
+    table.reset();
+    for (const Sample& s : kSamples) EXPECT_EQ(table.text(s.id), s.text) << s.id;
 }
 
 TEST_F(LanguageFile, MissingFileLeavesTheBuiltInTexts) {
