@@ -39,6 +39,10 @@ public:
     Sensor(const Sensor& other);
     Sensor& operator=(const Sensor& other);
 
+    // A move relocates the whole object, R6 and the statistics included.
+    Sensor(Sensor&& other) noexcept = default;
+    Sensor& operator=(Sensor&& other) noexcept = default;
+
     // A channel of a unit: takes its statistics times from the unit's start, its
     // colour from its channel, and is new style when serial byte b is above 9.
     Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, int sensorType,
