@@ -1,1 +1,132 @@
-// to be written
+// The reading update: turns the raw bytes of the last transmitter message (R0..R6)
+// into the sensor's current reading code, and keeps the last usable code.
+//
+// Reading codes are 16-bit words; the counting types (counters, repeaters, doors)
+// accumulate with 16-bit wrap-around. Door counters are 8-bit and their differences
+// are taken modulo 256.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include "sensors/ConversionTables.h"
+#include "sensors/Sensor.h"
+#include "sensors/SensorContext.h"
+
+namespace vantor {
+namespace {
+
+constexpr int kTypeHumidity = 10;
+constexpr int kTypeCounter = 13;
+constexpr int kTypeDoor = 14;
+constexpr int kTypePT100 = 15;
+constexpr int kTypeInfrared = 17;
+constexpr int kTypeRepeater = 128;
+
+// Seconds within which a second door message is taken as a repeat of the first.
+constexpr std::uint32_t kDoorRepeatSeconds = 5;
+
+ReadingCode add16(ReadingCode code, int delta) {
+    return static_cast<ReadingCode>(code + delta);
+}
+
+// a × b / divisor rounded to the nearest integer, halves away from zero; a zero
+// divisor gives -1.
+std::int64_t roundedMulDiv(std::int64_t a, std::int64_t b, std::int64_t divisor) {
+    if (divisor == 0) return -1;
+    const std::int64_t product = a * b;
+    std::int64_t quotient = product / divisor;
+    const std::int64_t remainder = product % divisor;
+    if (2 * std::llabs(remainder) >= std::llabs(divisor))
+        quotient += ((product < 0) != (divisor < 0)) ? -1 : 1;
+    return quotient;
+}
+
+ReadingCode clampToMeasurement(int code) {
+    return static_cast<ReadingCode>(std::clamp<int>(code, kCodeLowestMeasurement, kCodeOverRange));
+}
+
+ReadingCode humidityCode(const std::array<std::uint8_t, 7>& r) {
+    const auto d = static_cast<std::uint8_t>(roundedMulDiv(r[1], 127, (r[0] + r[2]) >> 1));
+    if (d > 220) return kCodeOverRange;
+    if (d < 40) return kCodeLowestMeasurement;
+    return static_cast<ReadingCode>(tableValue(ConversionTable::Humidity, d) + 1000);
+}
+
+// The infrared formula spans -7320..655230; outside the 16-bit measurement codes it
+// would wrap onto a wrong temperature, so it is held at the range ends instead.
+ReadingCode infraredCode(const std::array<std::uint8_t, 7>& r) {
+    return clampToMeasurement(r[1] * 2560 + r[2] * 10 - 7320);
+}
+
+// The door input reports an 8-bit counter x, an 8-bit total y and its state s. While
+// the counts continue those of the previous message, the counter difference is
+// added; when they do not (the transmitter restarted, or messages were missed) the
+// reported count is taken as a fresh start. Returns false when the message is
+// ignored as a repeat of the previous one.
+bool updateDoor(Sensor& sensor) {
+    if (sensor.currentCode == kCodeLiveNoSignal) sensor.currentCode = kCodeLowestMeasurement;
+    const auto& r = sensor.rawBytes;
+    const std::uint8_t x = sensor.newStyle ? r[4] : r[1];
+    const std::uint8_t y = sensor.newStyle ? r[5] : r[2];
+    const std::uint8_t s = sensor.newStyle ? ((r[3] & 0x40u) ? 0 : 1) : r[0];
+    if (sensor.secondsSinceReading < kDoorRepeatSeconds) return false;
+
+    const auto d1 = static_cast<std::uint8_t>(y - x);
+    const auto d0 = static_cast<std::uint8_t>(sensor.doorTotalPrev - sensor.doorCounterPrev);
+    const auto dd = static_cast<std::uint8_t>(x - sensor.doorCounterPrev);
+    if (d1 != d0 || dd > 128 || dd == 0) {
+        const int n = d1 == 0 ? 1 : x + 1;
+        const int same = s == sensor.doorState ? n : 0;
+        const int other = s == sensor.doorState ? 0 : n;
+        if (s != 0) {
+            sensor.currentCode = add16(sensor.currentCode, same);
+            sensor.doorOtherTotal = add16(sensor.doorOtherTotal, other);
+        } else {
+            sensor.doorOtherTotal = add16(sensor.doorOtherTotal, same);
+            sensor.currentCode = add16(sensor.currentCode, other);
+        }
+    } else if (s != 0) {
+        sensor.doorOtherTotal = add16(sensor.doorOtherTotal, dd);
+    } else {
+        sensor.currentCode = add16(sensor.currentCode, dd);
+    }
+    sensor.doorCounterPrev = x;
+    sensor.doorTotalPrev = y;
+    sensor.doorState = s;
+    return true;
+}
+
+}  // namespace
+
+int Sensor::UpdateReading() {
+    if (sensorContext().liveAppendBusy || type == 0) return 0;
+    const auto& r = rawBytes;
+
+    if (type == kTypeHumidity) {
+        currentCode = humidityCode(r);
+    } else if (type == kTypePT100) {
+        currentCode =
+            PT100Code(r[1], r[2], static_cast<std::int8_t>(r[5]), static_cast<std::int8_t>(r[6]));
+    } else if (type == kTypeInfrared) {
+        currentCode = infraredCode(r);
+    } else if (type >= 1 && type <= 9) {
+        const int index = (type == 1 || type == 4) ? r[0] : r[1];
+        currentCode = static_cast<ReadingCode>(thermistorValue(type, index) + 1000);
+    } else if (type == kTypeCounter || type >= kTypeRepeater) {
+        if (currentCode == kCodeNoSignal) currentCode = kCodeLowestMeasurement;
+        currentCode = add16(currentCode, r[2] - 10);
+    } else if (type == kTypeDoor) {
+        if (!updateDoor(*this)) return 0;
+    }
+
+    if ((currentCode == kCodeLiveNoSignal || currentCode > kCodeLowestMeasurement) &&
+        currentCode < kCodeOverRange) {
+        latestCode = currentCode;
+        secondsSinceReading = 0;
+    }
+    return 1;
+}
+
+}  // namespace vantor
