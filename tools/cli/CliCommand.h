@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantor::cli {
+
+// Exit codes of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Options that hold for every command.
+struct GlobalOptions {
+    std::string appDirectory;  // --app-dir; empty for the per-user data folder
+};
+
+// One command of the tool: its name, a one-line usage for --help, and what runs it
+// with the arguments after the command name.
+struct CliCommand {
+    const char* name;
+    const char* usage;    // arguments after the name, e.g. "FILE [--codes]"
+    const char* summary;
+    int (*run)(const GlobalOptions& options, const std::vector<std::string>& args);
+};
+
+// Every command, in the order --help lists them.
+const std::vector<CliCommand>& cliCommands();
+
+// The "vantor-cli 4.40.04" line.
+std::string versionLine();
+
+// Reports a usage error on stderr and gives kExitUsage.
+int usageError(const std::string& message);
+
+int runSettingsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+}  // namespace vantor::cli
