@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <array>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -59,14 +60,19 @@ std::string utf8ToLatin1(std::string_view utf8) {
 }
 
 std::string format(const char* fmt, ...) {
+    // Most texts are short (values, serial numbers, times): one pass into a buffer on
+    // the stack, a second only when the text is longer.
+    std::array<char, 128> small{};
     va_list args;
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, fmt, copy);
+    const int needed = std::vsnprintf(small.data(), small.size(), fmt, copy);
     va_end(copy);
     std::string out;
-    if (needed > 0) {
+    if (needed > 0 && static_cast<std::size_t>(needed) < small.size()) {
+        out.assign(small.data(), static_cast<std::size_t>(needed));
+    } else if (needed > 0) {
         out.resize(static_cast<std::size_t>(needed));
         std::vsnprintf(out.data(), out.size() + 1, fmt, args);
     }

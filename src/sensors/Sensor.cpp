@@ -130,7 +130,7 @@ void Sensor::AssignColour() {
 
 int Sensor::unitInterval() const { return unit != nullptr ? unit->interval() : 60; }
 
-int Sensor::scale() const { return sensorTypeInfo(type, unitInterval()).scale; }
+int Sensor::scale() const { return sensorTypeScale(type); }
 
 int Sensor::upperBound() const { return sensorTypeInfo(type, unitInterval()).upper; }
 

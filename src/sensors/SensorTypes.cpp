@@ -86,6 +86,11 @@ SensorTypeInfo sensorTypeInfo(int type, int interval) {
     return info;
 }
 
+int sensorTypeScale(int type) {
+    const TypeRow* row = findRow(type);
+    return row == nullptr ? 1 : row->scale;
+}
+
 std::string shortKindText(int type) {
     if (type == 15) return "pt100";
     if (type == 17) return "InfraR";

@@ -18,6 +18,9 @@ struct SensorTypeInfo {
 // unit.
 SensorTypeInfo sensorTypeInfo(int type, int interval = 60);
 
+// The scale alone, without building the texts: it is asked for every value shown.
+int sensorTypeScale(int type);
+
 // The short kind text used when naming a newly found transmitter: "pt100",
 // "InfraR", "int", "event", "ext" or "rep".
 std::string shortKindText(int type);

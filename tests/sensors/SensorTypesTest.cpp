@@ -66,6 +66,7 @@ TEST(SensorTypes, PropertiesOfEveryTypeCode) {
         EXPECT_EQ(info.name, c.name);
         EXPECT_EQ(info.unit, c.unit);
         EXPECT_EQ(info.scale, c.scale);
+        EXPECT_EQ(sensorTypeScale(c.type), c.scale);
         EXPECT_EQ(info.upper, c.upper);
         EXPECT_EQ(info.lower, c.lower);
     }
