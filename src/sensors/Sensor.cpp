@@ -68,8 +68,8 @@ Sensor::Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, int s
       lowLimit(low),
       alarmDelay(delay) {
     if (owner != nullptr) {
-        fileMaxTime = owner->startTime();
-        fileMinTime = owner->startTime();
+        fileMaxTime = owner->recordingStart;
+        fileMinTime = owner->recordingStart;
     }
     AssignColour();
     newStyle = serialByteB() > 9 ? 1 : 0;
@@ -128,7 +128,7 @@ void Sensor::AssignColour() {
 
 // --- type properties ----------------------------------------------------------
 
-int Sensor::unitInterval() const { return unit != nullptr ? unit->interval() : 60; }
+int Sensor::unitInterval() const { return unit != nullptr ? unit->interval : 60; }
 
 int Sensor::scale() const { return sensorTypeScale(type); }
 
@@ -199,7 +199,7 @@ std::string Sensor::ValueText(int value) const {
 std::string Sensor::CodeText(ReadingCode code) { return ValueText(Convert(code)); }
 
 std::string Sensor::CurrentValueText() {
-    if (unit != nullptr && unit->live() != 0) {
+    if (unit != nullptr && unit->live != 0) {
         if (type == 14) return loadString(doorState != 0 ? kStringDoorOpen : kStringDoorClosed);
         return ValueText(Convert(latestCode));
     }
@@ -208,7 +208,7 @@ std::string Sensor::CurrentValueText() {
 
 // An XB recorder alarms on one channel only; the others have no limits to show.
 std::string Sensor::HighLimitText() const {
-    if (unit != nullptr && unit->unitType() == kUnitXB && unit->lastAlarmChannel() != channelNumber) {
+    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = highLimit < upperBound() * scale();
@@ -216,7 +216,7 @@ std::string Sensor::HighLimitText() const {
 }
 
 std::string Sensor::LowLimitText() const {
-    if (unit != nullptr && unit->unitType() == kUnitXB && unit->lastAlarmChannel() != channelNumber) {
+    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = lowLimit > lowerBound() * scale();

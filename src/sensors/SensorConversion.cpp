@@ -56,9 +56,9 @@ int nearestIndex(int type, int value, Reaches reaches) {
 // above 10 are not calibrated.
 int recorderOffset(const Sensor& sensor, int index) {
     if (sensor.unit == nullptr || sensor.type >= 11) return 0;
-    switch (sensor.unit->unitType()) {
+    switch (sensor.unit->unitType) {
         case kUnitXB:
-            if (sensor.unit->serialPrefix() >= 100) return 0;
+            if (sensor.unit->serialPrefix >= 100) return 0;
             if (index >= 2 && index <= 84) return sensor.calOffsetC;
             if (index >= 85 && index <= 169) return sensor.calOffsetB;
             if (index >= 170 && index <= 252) return sensor.calOffsetA;

@@ -105,8 +105,8 @@ TEST(RecorderReading, CalibrationOffsetsByUnitAndRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeUnit unit;
-        unit.kind = c.unitKind;
-        unit.prefix = c.version;
+        unit.unitType = c.unitKind;
+        unit.serialPrefix = c.version;
         Sensor s = ofType(8);
         s.unit = c.unitKind != 0 ? &unit : nullptr;
         s.calOffsetA = 4;
@@ -119,7 +119,7 @@ TEST(RecorderReading, CalibrationOffsetsByUnitAndRange) {
 
 TEST(RecorderReading, OffsetPastEitherEndOfTheTable) {
     FakeUnit xc;
-    xc.kind = kUnitXC;
+    xc.unitType = kUnitXC;
     Sensor s = ofType(8);
     s.unit = &xc;
     // Colder than the last index is under range, not the hot end of the table.
@@ -150,8 +150,8 @@ TEST(RecorderReading, ValueToByteUndoesByteToValue) {
     };
     for (const auto& c : cases) {
         FakeUnit unit;
-        unit.kind = c.unitKind;
-        unit.prefix = c.version;
+        unit.unitType = c.unitKind;
+        unit.serialPrefix = c.version;
         Sensor s = ofType(c.type);
         s.unit = c.unitKind != 0 ? &unit : nullptr;
         s.calOffsetA = 4;
@@ -197,8 +197,8 @@ TEST(RecorderReading, ValueToByteOfUntabledTypes) {
         {14, 45, 45},   {14, -5, 0},     {13, 255, 255},
     };
     FakeUnit xb;
-    xb.kind = kUnitXB;
-    xb.prefix = 5;
+    xb.unitType = kUnitXB;
+    xb.serialPrefix = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " value " << c.value);
         Sensor s = ofType(c.type);
@@ -210,8 +210,8 @@ TEST(RecorderReading, ValueToByteOfUntabledTypes) {
 
 TEST(RecorderReading, ValueToByteWrapsModulo256) {
     FakeUnit xb;
-    xb.kind = kUnitXB;
-    xb.prefix = 5;
+    xb.unitType = kUnitXB;
+    xb.serialPrefix = 5;
     Sensor s = ofType(10);
     s.unit = &xb;
     s.calOffsetC = 10;

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(SensorObjectTest, FullConstructor) {
     FakeUnit unit;
-    unit.start = 1'600'000'000;
+    unit.recordingStart = 1'600'000'000;
     const Sensor s(&unit, 3, Sensor::PackSerial(1, 10, 2, 3), 15, 500, -100, 20);
     EXPECT_EQ(s.unit, &unit);
     EXPECT_EQ(s.channelNumber, 3);

@@ -121,8 +121,8 @@ TEST_F(SensorTextTest, LimitTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeUnit unit;
-        unit.kind = c.unitKind;
-        unit.alarmChannel = c.alarmChannel;
+        unit.unitType = c.unitKind;
+        unit.lastAlarmChannel = c.alarmChannel;
         Sensor s = ofType(c.type);
         s.unit = c.unitKind != 0 ? &unit : nullptr;
         s.channelNumber = c.channel;
@@ -262,10 +262,10 @@ TEST_F(SensorTextTest, DoorUnitFollowsTheUnitInterval) {
     FakeUnit unit;
     Sensor door = ofType(14);
     EXPECT_EQ(door.UnitText(), "min");
-    unit.intervalSeconds = 30;
+    unit.interval = 30;
     door.unit = &unit;
     EXPECT_EQ(door.UnitText(), "sec");
-    unit.intervalSeconds = 60;
+    unit.interval = 60;
     EXPECT_EQ(door.UnitText(), "min");
 }
 
@@ -277,7 +277,7 @@ TEST_F(SensorTextTest, CurrentValueTextLiveAndRecorded) {
     EXPECT_EQ(s.CurrentValueText(), " ****");  // no unit: the current code
     s.unit = &unit;
     EXPECT_EQ(s.CurrentValueText(), " ****");  // unit not live
-    unit.liveFlag = 1;
+    unit.live = 1;
     EXPECT_EQ(s.CurrentValueText(), " 91.2");  // live: the latest usable code
 
     Sensor door = ofType(14);
@@ -287,7 +287,7 @@ TEST_F(SensorTextTest, CurrentValueTextLiveAndRecorded) {
     EXPECT_EQ(door.CurrentValueText(), loadString(20085));
     door.doorState = 0;
     EXPECT_EQ(door.CurrentValueText(), loadString(20086));
-    unit.liveFlag = 0;
+    unit.live = 0;
     EXPECT_EQ(door.CurrentValueText(), "    3");
 }
 
