@@ -41,8 +41,9 @@ public:
     // channels pointing at this unit.
     void CopyFrom(const Logger& other);
 
-    // The record, version 7 written; versions 1..7 read. A record without channels
-    // gets the default channel (and the user is told).
+    // The record, version 7 written; versions 1..7 read (any other version throws
+    // ArchiveError). A record without channels gets the default channel (and the
+    // user is told).
     void Serialize(ArchiveWriter& archive) const;
     void Serialize(ArchiveReader& archive, User& user);
 
@@ -53,9 +54,11 @@ public:
 
     // Fills the channels from the station's transmitter list by channel number.
     void BuildChannels(const SensorGroup& transmitters);
-    // Copies the channels back into the transmitter list.
+    // Copies the channels back into the transmitter list: every transmitter is
+    // unallocated first, so the unit's channels become the whole allocation.
     void UpdateTransmitterList(SensorGroup& transmitters) const;
-    // "No channels set: setting to one" and one "Default" channel.
+    // For a unit without a channel: "No channels set: setting to one" and one
+    // "Default" channel.
     void EnsureOneChannel(User& user);
     // Every channel points at this unit and takes its list position as record column.
     void Renumber();

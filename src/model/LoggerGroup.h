@@ -27,7 +27,8 @@ public:
     // An empty path means the App Directory's "vt.cdu". Returns 0 for a missing file
     // or a foreign title; throws ArchiveError for a damaged one.
     int Load(const std::string& path = "");
-    // Writes "vt.cdu" atomically; "Cannot save file %s" on failure (returns 0).
+    // Writes "vt.cdu" atomically; "Cannot save file %s" on failure (returns 0). A unit
+    // with code 0 is left out, as its code would end the list when read back.
     int Save(User& user) const;
 
     Logger* Update(int code, const std::string& projectText, const std::string& telephone,

@@ -47,8 +47,9 @@ public:
     Sensor* Add(std::unique_ptr<Sensor> sensor, bool atHead = false);
 
     // A transmitter found by radio or entered by hand: an entry with the same serial
-    // number and type takes over its raw bytes and current code and is returned;
-    // otherwise the sensor is appended and returned.
+    // number and type takes over its raw bytes (R0..R6) and current code and is
+    // returned; otherwise the sensor is added at the tail under the add rule and
+    // returned (null when refused).
     Sensor* AddFound(std::unique_ptr<Sensor> sensor);
 
     Sensor* First();
@@ -64,7 +65,8 @@ public:
     void UnallocateAll();
 
     // The list framing: each sensor record in list order, then the record of a
-    // default sensor (serial number 0). Reading stops at the first serial number 0.
+    // default sensor (serial number 0). Reading stops at the first serial number 0
+    // and replaces the list only when the whole list was read.
     void Serialize(ArchiveWriter& archive) const;
     void Serialize(ArchiveReader& archive);
 
@@ -75,7 +77,8 @@ public:
     int Load(const std::string& appDirectory);
 
     // Clearing the list for good: "vt.sen" is copied byte for byte to "vt.bsn", then
-    // deleted, and the list emptied.
+    // deleted, and the list emptied. False, with file and list kept, when the copy
+    // cannot be made or the file not deleted.
     bool DeleteFileKeepingBackup(const std::string& appDirectory);
 
     int version = 0;  // the version word read from the file

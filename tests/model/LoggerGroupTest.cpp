@@ -1,1 +1,225 @@
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveError.h"
+#include "base/User.h"
+#include "model/LoggerGroup.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void append(Bytes& out, std::initializer_list<int> bytes) {
+    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+}
+
+void appendText(Bytes& out, const std::string& text) {
+    out.push_back(static_cast<std::uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+// One unit record of the file.
+void appendUnit(Bytes& out, int code, int connection, const std::string& project,
+                const std::string& phone, const std::string& port) {
+    append(out, {code & 0xFF, code >> 8, connection & 0xFF, (connection >> 8) & 0xFF,
+                 (connection >> 16) & 0xFF, (connection >> 24) & 0xFF});
+    appendText(out, project);
+    appendText(out, phone);
+    appendText(out, port);
+}
+
+Bytes header(const std::string& title = "Vantor Collection Units") {
+    Bytes out;
+    append(out, {0x02, 0x00});
+    appendText(out, title);
+    return out;
+}
+
+class LoggerGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<unsigned> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("vantor-loggergroup-" + std::to_string(std::random_device{}()) + "-" +
+                std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    fs::path file() const { return dir_ / "vt.cdu"; }
+
+    fs::path dir_;
+};
+
+TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
+    LoggerGroup group(dir_.string());
+    group.Update(1234, "North", "0123", "", kConnectionModem, false);
+    group.Update(2001, "", "", "COM4", kConnectionExtraPort, false);
+    group.Update(3002, "Unset", "", "", -1, false);
+    RecordingUser user;
+    ASSERT_EQ(group.Save(user), 1);
+    EXPECT_TRUE(user.messages.empty());
+
+    Bytes expected = header();
+    appendUnit(expected, 1234, kConnectionModem, "North", "0123", "");
+    appendUnit(expected, 2001, kConnectionExtraPort, "", "", "COM4");
+    appendUnit(expected, 3002, -1, "Unset", "", "");
+    append(expected, {0x00, 0x00, 0x03, 'E', 'n', 'd'});
+    EXPECT_EQ(readFile(file()), expected);
+
+    LoggerGroup loaded(dir_.string());
+    ASSERT_EQ(loaded.Load(), 1);
+    EXPECT_EQ(loaded.version, 2);
+    ASSERT_EQ(loaded.size(), 3u);
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loaded.at(i).unitType, kUnitCollection);
+        EXPECT_EQ(loaded.at(i).serialNumber, group.at(i).serialNumber);
+        EXPECT_EQ(loaded.at(i).connection, group.at(i).connection);
+        EXPECT_EQ(loaded.at(i).projectName, group.at(i).projectName);
+        EXPECT_EQ(loaded.at(i).unitPhone, group.at(i).unitPhone);
+        EXPECT_EQ(loaded.at(i).extraPort, group.at(i).extraPort);
+    }
+}
+
+TEST_F(LoggerGroupTest, LoadStopsAtTheFirstZeroCode) {
+    Bytes bytes = header();
+    appendUnit(bytes, 1000, 1, "A", "", "");
+    append(bytes, {0x00, 0x00});
+    appendUnit(bytes, 2000, 1, "B", "", "");  // after the end: never read
+    const fs::path other = dir_ / "other.cdu";
+    writeFile(other, bytes);
+
+    LoggerGroup group(dir_.string());
+    ASSERT_EQ(group.Load(other.string()), 1);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group.at(0).serialNumber, 1000);
+    EXPECT_EQ(group.at(0).connection, kConnectionRadio);
+}
+
+TEST_F(LoggerGroupTest, MissingForeignAndDamagedFiles) {
+    LoggerGroup group(dir_.string());
+    group.Update(1000, "Kept", "", "", 0, false);
+    EXPECT_EQ(group.Load(), 0);
+
+    Bytes foreign = header("Other Collection Units");
+    appendUnit(foreign, 2000, 0, "", "", "");
+    append(foreign, {0x00, 0x00});
+    writeFile(file(), foreign);
+    EXPECT_EQ(group.Load(), 0);
+
+    Bytes cut = header();
+    appendUnit(cut, 2000, 0, "Project", "", "");
+    cut.resize(cut.size() - 3);
+    writeFile(file(), cut);
+    EXPECT_THROW(group.Load(), ArchiveError);
+
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group.at(0).projectName, "Kept");
+}
+
+TEST_F(LoggerGroupTest, UpdateKeepsOrReplacesTheConnection) {
+    struct Case {
+        const char* what;
+        std::string storedProject;
+        bool keepConnection;
+        std::string project;
+        std::string phone;
+        std::string port;
+        int connection;
+    };
+    const Case cases[] = {
+        {"replaced", "North", false, "North", "999", "COM9", kConnectionExtraPort},
+        {"kept", "North", true, "North", "111", "COM1", kConnectionModem},
+        {"empty project filled", "", true, "South", "111", "COM1", kConnectionModem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggerGroup group(dir_.string());
+        Logger* first = group.Update(1234, c.storedProject, "111", "COM1", kConnectionModem, false);
+        ASSERT_NE(first, nullptr);
+        Logger* again =
+            group.Update(1234, "South", "999", "COM9", kConnectionExtraPort, c.keepConnection);
+        EXPECT_EQ(again, first);
+        ASSERT_EQ(group.size(), 1u);
+        EXPECT_EQ(again->unitType, kUnitCollection);
+        EXPECT_EQ(again->projectName, c.project);
+        EXPECT_EQ(again->unitPhone, c.phone);
+        EXPECT_EQ(again->extraPort, c.port);
+        EXPECT_EQ(again->connection, c.connection);
+    }
+}
+
+TEST_F(LoggerGroupTest, RemoveFindAndAnyNonCable) {
+    Bytes bytes = header();
+    appendUnit(bytes, 1000, 0, "first", "", "");
+    appendUnit(bytes, 2000, 0, "", "", "");
+    appendUnit(bytes, 1000, 1, "second", "", "");
+    append(bytes, {0x00, 0x00});
+    writeFile(file(), bytes);
+    LoggerGroup group(dir_.string());
+    EXPECT_FALSE(group.AnyNonCable());
+    ASSERT_EQ(group.Load(), 1);
+
+    EXPECT_EQ(group.Find(1000)->projectName, "first");
+    EXPECT_EQ(group.Find(3000), nullptr);
+    EXPECT_TRUE(group.AnyNonCable());
+
+    group.Remove(1000);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group.Find(1000), nullptr);
+    EXPECT_FALSE(group.AnyNonCable());
+    group.Remove(4000);
+    EXPECT_EQ(group.size(), 1u);
+
+    group.Update(5000, "", "", "", -1, false);  // not chosen yet counts as not cable
+    EXPECT_TRUE(group.AnyNonCable());
+}
+
+TEST_F(LoggerGroupTest, AUnitWithoutCodeIsNotSaved) {
+    LoggerGroup group(dir_.string());
+    group.Update(0, "No code", "", "", 0, false);
+    group.Update(1000, "Coded", "", "", 0, false);
+    SilentUser user;
+    ASSERT_EQ(group.Save(user), 1);
+    LoggerGroup loaded(dir_.string());
+    ASSERT_EQ(loaded.Load(), 1);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded.at(0).projectName, "Coded");
+}
+
+TEST_F(LoggerGroupTest, SaveIntoAMissingFolderReportsThePath) {
+    const fs::path missing = dir_ / "missing";
+    LoggerGroup group(missing.string());
+    group.Update(1000, "A", "", "", 0, false);
+    RecordingUser user;
+    EXPECT_EQ(group.Save(user), 0);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.cdu").string());
+    EXPECT_EQ(group.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantor

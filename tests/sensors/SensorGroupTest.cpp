@@ -1,1 +1,399 @@
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
+#include "base/User.h"
+#include "sensors/SensorGroup.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int type = 1, int channel = -1,
+                                   const std::string& name = "N") {
+    auto s = std::make_unique<Sensor>();
+    s->serialNumber = serial;
+    s->type = type;
+    s->channelNumber = channel;
+    s->name = name;
+    return s;
+}
+
+std::vector<std::uint32_t> serials(const SensorGroup& group) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < group.size(); ++i) out.push_back(group.at(i).serialNumber);
+    return out;
+}
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void append(Bytes& out, std::initializer_list<int> bytes) {
+    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+}
+
+void appendText(Bytes& out, const std::string& text) {
+    out.push_back(static_cast<std::uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+class SensorGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sensorContext().reset();
+        static std::atomic<unsigned> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("vantor-sensorgroup-" + std::to_string(std::random_device{}()) + "-" +
+                std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+        sensorContext().reset();
+    }
+    std::string dir() const { return dir_.string(); }
+
+    fs::path dir_;
+};
+
+// --- adding --------------------------------------------------------------------------
+
+TEST_F(SensorGroupTest, AddRefusesNewStyleSensorsWithoutBytesBAndC) {
+    struct Case {
+        const char* what;
+        int newStyle;
+        std::uint32_t serial;
+        bool added;
+    };
+    const Case cases[] = {
+        {"new style, b = c = 0", 1, 0x05000007, false},
+        {"new style, b set", 1, 0x05010007, true},
+        {"new style, c set", 1, 0x05000107, true},
+        {"old style, b = c = 0", 0, 0x05000007, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool atHead : {false, true}) {
+            SensorGroup group;
+            auto s = makeSensor(c.serial);
+            s->newStyle = c.newStyle;
+            Sensor* raw = s.get();
+            Sensor* result = group.Add(std::move(s), atHead);
+            EXPECT_EQ(result, c.added ? raw : nullptr);
+            EXPECT_EQ(group.size(), c.added ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(SensorGroupTest, AddPlacesAtHeadOrTailAndMovesThePosition) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A0A0A01));
+    group.Add(makeSensor(0x0A0A0A02));
+    ASSERT_NE(group.Add(makeSensor(0x0A0A0A03), true), nullptr);
+    EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0A0A0A03, 0x0A0A0A01, 0x0A0A0A02}));
+    // The position is at the new head: the next one is the old head.
+    EXPECT_EQ(group.Next()->serialNumber, 0x0A0A0A01u);
+    EXPECT_EQ(group.Next()->serialNumber, 0x0A0A0A02u);
+
+    group.Add(makeSensor(0x0A0A0A04));
+    EXPECT_EQ(group.Previous()->serialNumber, 0x0A0A0A02u);
+}
+
+TEST_F(SensorGroupTest, NavigationWalksBothWaysAndStopsAtTheEnds) {
+    SensorGroup empty;
+    EXPECT_EQ(empty.First(), nullptr);
+    EXPECT_EQ(empty.Last(), nullptr);
+    EXPECT_EQ(empty.Next(), nullptr);
+    EXPECT_EQ(empty.Previous(), nullptr);
+
+    SensorGroup group;
+    for (std::uint32_t i = 1; i <= 3; ++i) group.Add(makeSensor(0x0A0A0A00 + i));
+    std::vector<std::uint32_t> forward;
+    for (Sensor* s = group.First(); s != nullptr; s = group.Next())
+        forward.push_back(s->serialNumber);
+    EXPECT_EQ(forward, (std::vector<std::uint32_t>{0x0A0A0A01, 0x0A0A0A02, 0x0A0A0A03}));
+    EXPECT_EQ(group.Next(), nullptr);  // stays off the end
+    EXPECT_EQ(group.Previous(), nullptr);
+
+    std::vector<std::uint32_t> backward;
+    for (Sensor* s = group.Last(); s != nullptr; s = group.Previous())
+        backward.push_back(s->serialNumber);
+    EXPECT_EQ(backward, (std::vector<std::uint32_t>{0x0A0A0A03, 0x0A0A0A02, 0x0A0A0A01}));
+    EXPECT_EQ(group.Next(), nullptr);
+}
+
+TEST_F(SensorGroupTest, AddFoundMatchesOnSerialNumberAndTypeTogether) {
+    SensorGroup group;
+    auto first = makeSensor(0x0A141E01, 1, 4, "Cold store");
+    first->rawBytes = {1, 1, 1, 1, 1, 1, 1};
+    Sensor* entry = group.AddFound(std::move(first));
+    ASSERT_NE(entry, nullptr);
+
+    // The same transmitter again: its message bytes and reading are taken over, all
+    // seven bytes, and nothing else.
+    auto again = makeSensor(0x0A141E01, 1, -1, "N");
+    again->rawBytes = {9, 8, 7, 6, 5, 4, 3};
+    again->currentCode = 1234;
+    again->highLimit = 5;
+    EXPECT_EQ(group.AddFound(std::move(again)), entry);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(entry->rawBytes, (std::array<std::uint8_t, 7>{9, 8, 7, 6, 5, 4, 3}));
+    EXPECT_EQ(entry->currentCode, 1234);
+    EXPECT_EQ(entry->name, "Cold store");
+    EXPECT_EQ(entry->channelNumber, 4);
+    EXPECT_EQ(entry->highLimit, 80);
+
+    // The same serial number with a second type is a second entry.
+    Sensor* second = group.AddFound(makeSensor(0x0A141E01, 13));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, entry);
+    EXPECT_EQ(group.size(), 2u);
+    EXPECT_EQ(group.AddFound(makeSensor(0x0A141E02, 1))->serialNumber, 0x0A141E02u);
+    EXPECT_EQ(group.size(), 3u);
+}
+
+TEST_F(SensorGroupTest, AddCopyKeepsTheChannelAndColoursAnUncolouredCopy) {
+    SensorGroup group;
+    auto original = makeSensor(0x0A141E01, 1, 3, "Chiller");
+    Sensor* uncoloured = group.AddCopy(*original);
+    ASSERT_NE(uncoloured, nullptr);
+    EXPECT_NE(uncoloured, original.get());
+    EXPECT_EQ(uncoloured->channelNumber, 3);
+    EXPECT_EQ(uncoloured->name, "Chiller");
+    EXPECT_EQ(uncoloured->colour, defaultChannelColours()[3]);
+
+    original->colour = 0x00ABCDEF;
+    EXPECT_EQ(group.AddCopy(*original)->colour, 0x00ABCDEFu);
+
+    auto refused = makeSensor(0x05000001);
+    EXPECT_EQ(group.AddCopy(*refused), nullptr);
+    EXPECT_EQ(group.size(), 2u);
+}
+
+// --- lookups -------------------------------------------------------------------------
+
+TEST_F(SensorGroupTest, LookupsReturnTheFirstMatch) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A0A0A01, 1, 2, "first on 2"));
+    group.Add(makeSensor(0x0A0A0A02, 1, -1));
+    group.Add(makeSensor(0x0A0A0A03, 1, 2, "second on 2"));
+    group.Add(makeSensor(0x0A0A0A04, 1, 0));
+
+    EXPECT_EQ(group.FindChannel(2)->name, "first on 2");
+    EXPECT_EQ(group.FindChannel(0)->serialNumber, 0x0A0A0A04u);
+    EXPECT_EQ(group.FindChannel(7), nullptr);
+    EXPECT_EQ(group.FindSerial(0x0A0A0A03)->name, "second on 2");
+    EXPECT_EQ(group.FindSerial(0x0A0A0A09), nullptr);
+    EXPECT_EQ(group.ChannelOfSerial(0x0A0A0A04), 0);
+    EXPECT_EQ(group.ChannelOfSerial(0x0A0A0A02), -1);
+    EXPECT_EQ(group.ChannelOfSerial(0x0A0A0A09), -1);
+    EXPECT_EQ(group.ChannelCount(), 3);
+
+    group.UnallocateAll();
+    EXPECT_EQ(group.ChannelCount(), 0);
+    EXPECT_EQ(group.FindChannel(2), nullptr);
+    EXPECT_EQ(group.size(), 4u);
+
+    group.RemoveAll();
+    EXPECT_TRUE(group.empty());
+    EXPECT_EQ(group.First(), nullptr);
+}
+
+// --- the list framing ------------------------------------------------------------------
+
+TEST_F(SensorGroupTest, FramingRoundTripEndsWithADefaultRecord) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A141E01, 1, 0, "Freezer"));
+    group.Add(makeSensor(0x0A141E02, 15, -1, "Probe"));
+    std::stringstream stream;
+    ArchiveWriter writer(stream);
+    group.Serialize(writer);
+
+    std::stringstream terminatorOnly;
+    ArchiveWriter terminatorWriter(terminatorOnly);
+    Sensor().Serialize(terminatorWriter);
+    const std::string bytes = stream.str();
+    const std::string terminator = terminatorOnly.str();
+    ASSERT_GT(bytes.size(), terminator.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - terminator.size()), terminator);
+
+    SensorGroup loaded;
+    loaded.Add(makeSensor(0x0B0B0B0B));  // replaced by the load
+    ArchiveReader reader(stream);
+    loaded.Serialize(reader);
+    EXPECT_TRUE(reader.atEnd());
+    ASSERT_EQ(serials(loaded), (std::vector<std::uint32_t>{0x0A141E01, 0x0A141E02}));
+    EXPECT_EQ(loaded.at(0).name, "Freezer");
+    EXPECT_EQ(loaded.at(0).channelNumber, 0);
+    EXPECT_EQ(loaded.at(1).type, 15);
+    EXPECT_EQ(loaded.at(1).channelNumber, -1);
+}
+
+TEST_F(SensorGroupTest, ASerialZeroRecordEndsTheListWhereItStands) {
+    std::stringstream stream;
+    ArchiveWriter writer(stream);
+    makeSensor(0x0A141E01)->Serialize(writer);
+    makeSensor(0)->Serialize(writer);
+    makeSensor(0x0A141E02)->Serialize(writer);
+    Sensor().Serialize(writer);
+
+    SensorGroup group;
+    ArchiveReader reader(stream);
+    group.Serialize(reader);
+    EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0A141E01}));
+    // The reader stands at the record after the one that ended the list.
+    Sensor next;
+    next.Serialize(reader);
+    EXPECT_EQ(next.serialNumber, 0x0A141E02u);
+}
+
+TEST_F(SensorGroupTest, ADamagedListLeavesTheListAsItWas) {
+    std::stringstream stream;
+    ArchiveWriter writer(stream);
+    makeSensor(0x0A141E01)->Serialize(writer);
+    std::string bytes = stream.str();
+    std::stringstream cut(bytes.substr(0, bytes.size() - 3));
+
+    SensorGroup group;
+    group.Add(makeSensor(0x0B0B0B0B));
+    ArchiveReader reader(cut);
+    EXPECT_THROW(group.Serialize(reader), ArchiveError);
+    EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0B0B0B0B}));
+}
+
+// --- the file ----------------------------------------------------------------------------
+
+TEST_F(SensorGroupTest, SavedFileHasItsExactBytesAndLoadsBack) {
+    SensorGroup group;
+    auto s = makeSensor(0x0A141E28, 1, 2, "Fridge");
+    s->highLimit = 50;
+    s->lowLimit = -20;
+    s->colour = 0x00112233;
+    group.Add(std::move(s));
+    RecordingUser user;
+    ASSERT_EQ(group.Save(dir(), user), 1);
+    EXPECT_TRUE(user.messages.empty());
+
+    Bytes expected;
+    append(expected, {0x01, 0x00});
+    appendText(expected, "Vantor Radio Sensors");
+    // the sensor: version 2, serial, type, channel, high, low, name, delay, new style,
+    // record column, zone, critical, colour
+    append(expected,
+           {0x02, 0x00, 0x28, 0x1E, 0x14, 0x0A, 0x01, 0x00, 0x02, 0x00, 0x32, 0x00, 0xEC, 0xFF});
+    appendText(expected, "Fridge");
+    append(expected,
+           {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x33, 0x22, 0x11, 0x00});
+    // the terminator: a default sensor
+    append(expected,
+           {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x50, 0x00, 0x00, 0x00});
+    appendText(expected, "N");
+    append(expected,
+           {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF});
+    EXPECT_EQ(readFile(dir_ / "vt.sen"), expected);
+
+    SensorGroup loaded;
+    ASSERT_EQ(loaded.Load(dir()), 1);
+    EXPECT_EQ(loaded.version, 1);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded.at(0).name, "Fridge");
+    EXPECT_EQ(loaded.at(0).lowLimit, -20);
+    EXPECT_EQ(loaded.at(0).colour, 0x00112233u);
+}
+
+TEST_F(SensorGroupTest, MissingOrForeignFilesLoadNothing) {
+    SensorGroup group;
+    EXPECT_EQ(group.Load(dir()), 0);
+
+    Bytes foreign;
+    append(foreign, {0x01, 0x00});
+    appendText(foreign, "Other Radio Sensors");
+    writeFile(dir_ / "vt.sen", foreign);
+    group.Add(makeSensor(0x0B0B0B0B));
+    EXPECT_EQ(group.Load(dir()), 0);
+    EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0B0B0B0B}));
+}
+
+TEST_F(SensorGroupTest, ATruncatedLastRecordThrows) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A141E01));
+    group.Add(makeSensor(0x0A141E02));
+    SilentUser user;
+    ASSERT_EQ(group.Save(dir(), user), 1);
+    Bytes bytes = readFile(dir_ / "vt.sen");
+    // Drop the terminator and half of the last sensor record.
+    std::stringstream terminator;
+    ArchiveWriter writer(terminator);
+    Sensor().Serialize(writer);
+    bytes.resize(bytes.size() - terminator.str().size() - 10);
+    writeFile(dir_ / "vt.sen", bytes);
+
+    SensorGroup loaded;
+    EXPECT_THROW(loaded.Load(dir()), ArchiveError);
+}
+
+TEST_F(SensorGroupTest, SaveIntoAMissingFolderReportsThePath) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A141E01));
+    RecordingUser user;
+    const fs::path missing = dir_ / "missing";
+    EXPECT_EQ(group.Save(missing.string(), user), 0);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.sen").string());
+    EXPECT_EQ(group.size(), 1u);
+}
+
+TEST_F(SensorGroupTest, DeletingTheFileKeepsAByteCopy) {
+    SensorGroup blocked;
+    blocked.Add(makeSensor(0x0A141E01));
+    SilentUser silent;
+    ASSERT_EQ(blocked.Save(dir(), silent), 1);
+    // A backup that cannot be written keeps the file and the list.
+    fs::create_directories(dir_ / "vt.bsn" / "inside");
+    EXPECT_FALSE(blocked.DeleteFileKeepingBackup(dir()));
+    EXPECT_TRUE(fs::exists(dir_ / "vt.sen"));
+    EXPECT_EQ(blocked.size(), 1u);
+    fs::remove_all(dir_ / "vt.bsn");
+
+    SensorGroup group;
+    group.Add(makeSensor(0x0A141E01, 1, 0, "Fridge"));
+    SilentUser user;
+    ASSERT_EQ(group.Save(dir(), user), 1);
+    const Bytes saved = readFile(dir_ / "vt.sen");
+
+    EXPECT_TRUE(group.DeleteFileKeepingBackup(dir()));
+    EXPECT_TRUE(group.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "vt.sen"));
+    EXPECT_EQ(readFile(dir_ / "vt.bsn"), saved);
+
+    // Nothing to back up: the list is cleared and the old backup stays.
+    group.Add(makeSensor(0x0A141E02));
+    EXPECT_TRUE(group.DeleteFileKeepingBackup(dir()));
+    EXPECT_TRUE(group.empty());
+    EXPECT_EQ(readFile(dir_ / "vt.bsn"), saved);
+}
+
+}  // namespace
+}  // namespace vantor
