@@ -78,6 +78,9 @@ public:
     int channelCount() const;
     Position cursorPosition() const { return readCursor_; }
     Position dataEnd() const { return dataEnd_; }
+    // The next code a live recording writes. Any other recording has it kept at
+    // dataEnd by RebuildTimeBase, so only an empty recording reads as "nothing
+    // written yet".
     Position writePos() const { return writePos_; }
     void setWritePos(Position p) { writePos_ = p; }
     ReadingCode codeAt(Position p) const { return buffer_[p]; }
@@ -123,7 +126,16 @@ public:
     std::string title;  // the document's title (file name without folder)
 
 private:
+    // Resizes the allocation to `codes`, the new codes being EndOfData; "Insufficient
+    // memory" and false when that fails.
     bool growTo(std::size_t codes);
+    // At least `codes` codes allocated, growing in steps of kGrowCodes.
+    bool makeRoom(std::size_t codes);
+    Position findDataEnd();
+    void alignToUnitMinutes();
+    // Just after the last complete record: where Advance stops.
+    Position recordsEnd() const;
+    ReadingCode codeOr(Position p, ReadingCode fallback) const;
 
     const Clock& clock_;
     User& user_;

@@ -1,1 +1,624 @@
+#include "model/Logdata.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/LocalTime.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+#include "model/RecordingBuilder.h"
+
+namespace vantor {
+namespace {
+
+using test::AddChannels;
+using test::FillRecords;
+using test::Record;
+
+constexpr Time kNow = 1700000000;
+constexpr Time kStart = 1699990000;
+
+class LogdataTest : public ::testing::Test {
+protected:
+    // Records of `channels` channels whose codes tell record and slot apart:
+    // 1000 + 10 x record + slot.
+    void FillNumbered(int channels, int records, int interval = 60) {
+        AddChannels(doc.unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
+        std::vector<Record> table;
+        for (int r = 1; r <= records; ++r) {
+            Record record;
+            for (int s = 0; s < channels; ++s) record.push_back(CodeOf(r, s));
+            table.push_back(record);
+        }
+        FillRecords(doc, table, kStart, interval);
+    }
+    static ReadingCode CodeOf(int record, int slot) {
+        return static_cast<ReadingCode>(1000 + 10 * record + slot);
+    }
+    void ExpectCursorAt(int record, int channels, int interval = 60) {
+        EXPECT_EQ(doc.cursorRecord, record);
+        EXPECT_EQ(doc.cursorPosition(), static_cast<std::size_t>((record - 1) * channels));
+        EXPECT_EQ(doc.cursorTime, doc.startTime + (record - 1) * interval);
+    }
+
+    FixedClock clock{kNow};
+    RecordingUser user;
+    Logdata doc{clock, user};
+};
+
+TEST_F(LogdataTest, StartsAsAnEmptyRecordingOfNow) {
+    EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes);
+    EXPECT_EQ(doc.recordCount, 0);
+    EXPECT_EQ(doc.startTime, kNow);
+    EXPECT_EQ(doc.endTime, kNow);
+    EXPECT_EQ(doc.unit.interval, 60);
+    ASSERT_EQ(doc.storedCodes().size(), 1u);
+    EXPECT_EQ(doc.storedCodes()[0], kEndOfData);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(LogdataTest, ResetDataForgetsTheRecordingAndItsUnit) {
+    FillNumbered(2, 3);
+    doc.currentZone = 4;
+    doc.lineWidth = 3;
+    doc.showGrid = 1;
+    doc.listedRows = 9;
+    doc.fileKind = "csv";
+    doc.scaleSensor = &doc.unit.at(0);
+    clock.set(kNow + 500);
+
+    doc.ResetData();
+
+    EXPECT_EQ(doc.recordCount, 0);
+    EXPECT_EQ(doc.unit.size(), 0u);
+    EXPECT_EQ(doc.scaleSensor, nullptr);
+    EXPECT_EQ(doc.startTime, kNow + 500);
+    EXPECT_EQ(doc.endTime, kNow + 500);
+    EXPECT_EQ(doc.currentZone, 1);
+    EXPECT_EQ(doc.lineWidth, 1);
+    EXPECT_EQ(doc.showGrid, 0);
+    EXPECT_EQ(doc.listedRows, 1);
+    EXPECT_EQ(doc.fileKind, "vtd");
+    EXPECT_EQ(doc.cursorRecord, 1);
+    EXPECT_EQ(doc.storedCodes().size(), 1u);
+}
+
+struct CountCase {
+    const char* name;
+    int channels;
+    int codes;  // before EndOfData
+    int interval;
+    int records;
+};
+
+TEST_F(LogdataTest, CountsCompleteRecordsOnly) {
+    const CountCase cases[] = {
+        {"only EndOfData", 3, 0, 60, 0},
+        {"3 channels, 7 codes", 3, 7, 60, 2},
+        {"1 channel", 1, 5, 30, 5},
+        {"no channels", 0, 4, 60, 0},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ResetData();
+        AddChannels(doc.unit, std::vector<int>(static_cast<std::size_t>(c.channels), 1));
+        for (int i = 0; i < c.codes; ++i) doc.AppendCode(1500);
+        doc.AppendCode(kEndOfData);
+        doc.RebuildTimeBase(kStart, c.interval, 7);
+
+        EXPECT_EQ(doc.recordCount, c.records);
+        EXPECT_EQ(doc.dataEnd(), static_cast<std::size_t>(c.codes));
+        const int spans = c.records > 1 ? c.records - 1 : 0;
+        EXPECT_EQ(doc.endTime, kStart + spans * c.interval);
+        EXPECT_EQ(doc.unit.startDelay, 7);
+        EXPECT_EQ(doc.unit.recordingStart, kStart);
+        EXPECT_EQ(doc.cursorPosition(), 0u);
+        EXPECT_EQ(doc.cursorTime, kStart);
+        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+        EXPECT_TRUE(user.messages.empty());
+    }
+}
+
+// Sets TZ for one test and puts the old zone back.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+struct AlignCase {
+    const char* zone;
+    int unitType;
+    int interval;
+    int shiftSeconds;  // of a start at 10:07:30 local time
+};
+
+TEST_F(LogdataTest, CollectionUnitStartsOnItsLocalMinuteGrid) {
+    const AlignCase cases[] = {
+        {"UTC0", kUnitCollection, 300, -120},
+        {"UTC0", kUnitXB, 300, 0},
+        {"UTC0", kUnitCollection, 30, 0},
+        {"UTC0", kUnitLivePC, 300, 0},
+        {"UTC0", kUnitCollection, 60, 0},
+        // Half- and three-quarter-hour zones: the minute is the local one (07), not
+        // the one of universal time (37, 22).
+        {"IST-5:30", kUnitCollection, 300, -120},
+        {"IST-5:30", kUnitCollection, 3600, -420},
+        {"NPT-5:45", kUnitCollection, 3600, -420},
+        {"NST3:30", kUnitCollection, 2700, -420},
+    };
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " type " + std::to_string(c.unitType) +
+                     " interval " + std::to_string(c.interval));
+        const ZoneGuard zone(c.zone);
+        std::tm fields{};
+        fields.tm_year = 2024 - 1900;
+        fields.tm_mon = 2;
+        fields.tm_mday = 14;
+        fields.tm_hour = 10;
+        fields.tm_min = 7;
+        fields.tm_sec = 30;
+        fields.tm_isdst = -1;
+        const Time start = fromLocalCalendar(fields);
+
+        doc.ResetData();
+        doc.unit.unitType = c.unitType;
+        doc.RebuildTimeBase(start, c.interval, c.interval);
+
+        EXPECT_EQ(doc.startTime, start + c.shiftSeconds);
+        EXPECT_EQ(doc.cursorTime, doc.startTime);
+        EXPECT_EQ(doc.unit.recordingStart, doc.startTime);
+    }
+}
+
+TEST_F(LogdataTest, IntervalZeroIsToldAndBecomesAMinute) {
+    FillNumbered(1, 3);
+    doc.RebuildTimeBase(kStart, 0, 0);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], loadString(str::PeriodZero));
+    EXPECT_EQ(doc.unit.interval, 60);
+    EXPECT_EQ(doc.endTime, kStart + 120);
+}
+
+struct UnmarkedCase {
+    const char* name;
+    int live;
+    bool told;
+    std::size_t allocated;
+};
+
+TEST_F(LogdataTest, DataWithoutEndMarkerEndAtTheAllocation) {
+    const UnmarkedCase cases[] = {
+        {"ordinary recording", 0, true, Logdata::kInitialCodes + 1},
+        {"live recording", 2, false, Logdata::kInitialCodes + Logdata::kLiveGrowCodes},
+    };
+    for (const UnmarkedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUser told;
+        Logdata fresh(clock, told);
+        AddChannels(fresh.unit, {1});
+        for (std::size_t i = 0; i < Logdata::kInitialCodes; ++i) fresh.AppendCode(1234);
+        ASSERT_EQ(fresh.allocatedCodes(), Logdata::kInitialCodes);
+        fresh.unit.live = c.live;
+
+        fresh.RebuildTimeBase(kStart, 60, 60);
+
+        if (c.told) {
+            EXPECT_EQ(told.messages, std::vector<std::string>{loadString(str::NoEndOfDataMarked)});
+        } else {
+            EXPECT_TRUE(told.messages.empty());
+        }
+        EXPECT_EQ(fresh.allocatedCodes(), c.allocated);
+        EXPECT_EQ(fresh.dataEnd(), Logdata::kInitialCodes);
+        EXPECT_EQ(fresh.codeAt(fresh.dataEnd()), kEndOfData);
+        EXPECT_EQ(fresh.recordCount, static_cast<int>(Logdata::kInitialCodes));
+        EXPECT_EQ(fresh.codeAt(fresh.dataEnd() - 1), 1234);
+    }
+}
+
+TEST_F(LogdataTest, WritingPastTheAllocationGrowsAndKeepsEveryCode) {
+    AddChannels(doc.unit, {1});
+    const std::size_t count = Logdata::kInitialCodes + 5;
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(doc.AppendCode(static_cast<ReadingCode>(1000 + i % 5000)));
+    }
+    ASSERT_TRUE(doc.AppendCode(kEndOfData));
+    doc.RebuildTimeBase(kStart, 60, 60);
+
+    EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes + Logdata::kGrowCodes);
+    EXPECT_EQ(doc.recordCount, static_cast<int>(count));
+    const auto codes = doc.storedCodes();
+    ASSERT_EQ(codes.size(), count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(codes[i], 1000 + i % 5000) << "code " << i;
+    }
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(LogdataTest, ReservingRoomDoesNotChangeTheRecording) {
+    FillNumbered(1, 3);
+    doc.SeekLast();
+    EXPECT_TRUE(doc.reserveCodes(Logdata::kInitialCodes * 4));
+    EXPECT_EQ(doc.recordCount, 3);
+    EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes);
+    EXPECT_EQ(doc.cursorRecord, 3);
+    EXPECT_FALSE(doc.reserveCodes(static_cast<std::size_t>(-1)));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+struct SeekCase {
+    int n;
+    int record;
+};
+
+TEST_F(LogdataTest, SeekRecordStaysInsideTheRecording) {
+    FillNumbered(2, 5);
+    const SeekCase cases[] = {{0, 1}, {1, 1}, {-3, 1}, {3, 3}, {5, 5}, {10, 5}};
+    for (const SeekCase& c : cases) {
+        SCOPED_TRACE("SeekRecord(" + std::to_string(c.n) + ")");
+        doc.SeekRecord(4);
+        doc.SeekRecord(c.n);
+        ExpectCursorAt(c.record, 2);
+        EXPECT_EQ(doc.ReadCode(), CodeOf(c.record, 0));
+        EXPECT_EQ(doc.ReadCode(), CodeOf(c.record, 1));
+    }
+}
+
+TEST_F(LogdataTest, SeekLastOfTheEndsOfTheRecording) {
+    FillNumbered(2, 5);
+    doc.SeekLast();
+    ExpectCursorAt(5, 2);
+    EXPECT_EQ(doc.cursorTime, doc.endTime);
+}
+
+// A partial record after the last complete one is counted nowhere: the last record is
+// the last complete one, not the codes just before EndOfData.
+TEST_F(LogdataTest, PartialRecordIsNoPlaceForTheCursor) {
+    AddChannels(doc.unit, {1, 1, 1});
+    FillRecords(doc, {{1100, 1101, 1102}, {1200, 1201, 1202}, {1300}}, kStart, 60);
+    ASSERT_EQ(doc.recordCount, 2);
+    doc.SeekLast();
+    EXPECT_EQ(doc.cursorPosition(), 3u);
+    EXPECT_EQ(doc.ReadCode(), 1200);
+    doc.SeekLast();
+    EXPECT_EQ(doc.Advance(5), 1);
+    EXPECT_EQ(doc.cursorPosition(), 6u);
+    EXPECT_EQ(doc.Advance(1), 0);
+}
+
+struct MoveCase {
+    int from;
+    bool advance;
+    int k;
+    int moved;
+    int record;
+};
+
+TEST_F(LogdataTest, AdvanceAndRetreatStopAtTheEnds) {
+    FillNumbered(3, 5);
+    const MoveCase cases[] = {
+        {1, true, 2, 2, 3},   {4, true, 3, 2, 6},   {5, true, 1, 1, 6},
+        {1, true, 0, 0, 1},   {3, true, -2, 2, 1},  {3, true, -9, 2, 1},
+        {2, false, 5, 1, 1},  {1, false, 1, 0, 1},  {1, false, -3, 3, 4},
+        {5, false, 2, 2, 3},  {2, false, -10, 4, 6},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(std::string(c.advance ? "Advance(" : "Retreat(") + std::to_string(c.k) +
+                     ") from record " + std::to_string(c.from));
+        doc.SeekRecord(c.from);
+        const int moved = c.advance ? doc.Advance(c.k) : doc.Retreat(c.k);
+        EXPECT_EQ(moved, c.moved);
+        ExpectCursorAt(c.record, 3);
+    }
+}
+
+TEST_F(LogdataTest, AdvancingPastTheLastRecordStopsAtDataEnd) {
+    FillNumbered(3, 5);
+    doc.SeekLast();
+    EXPECT_EQ(doc.Advance(1), 1);
+    EXPECT_EQ(doc.cursorPosition(), doc.dataEnd());
+    EXPECT_EQ(doc.Advance(1), 0);
+    EXPECT_EQ(doc.cursorRecord, 6);
+    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), ValueNoSignal);
+    EXPECT_EQ(doc.Retreat(100), 5);
+    ExpectCursorAt(1, 3);
+}
+
+TEST_F(LogdataTest, WithoutChannelsTheCursorCannotMoveOrHang) {
+    for (int i = 0; i < 10; ++i) doc.AppendCode(1500);
+    doc.AppendCode(kEndOfData);
+    doc.RebuildTimeBase(kStart, 60, 60);
+    ASSERT_EQ(doc.recordCount, 0);
+
+    EXPECT_EQ(doc.Advance(5), 0);
+    doc.AppendCode(1500);  // the cursor now stands past the buffer start
+    EXPECT_EQ(doc.Retreat(5), 0);
+    EXPECT_EQ(doc.Advance(-5), 0);
+    doc.SeekRecord(3);
+    EXPECT_EQ(doc.cursorPosition(), 0u);
+    doc.SeekLast();
+    EXPECT_EQ(doc.cursorPosition(), 0u);
+    EXPECT_EQ(doc.cursorRecord, 1);
+    doc.SeekTime(kStart + 600);
+    EXPECT_EQ(doc.cursorPosition(), 0u);
+    Sensor loose;
+    loose.type = 1;
+    loose.recordColumn = 0;
+    loose.alarmDelay = 5;
+    EXPECT_EQ(doc.SimulatedCode(0, loose), 1500);
+    doc.ComputeStatistics();
+    EXPECT_EQ(doc.cursorPosition(), 0u);
+}
+
+struct TimeCase {
+    Time offset;
+    int record;
+    Time cursorOffset;
+};
+
+TEST_F(LogdataTest, SeekTimeFindsTheRecordOfATime) {
+    FillNumbered(2, 5);
+    const TimeCase cases[] = {
+        {0, 1, 0},      {59, 1, 59},     {60, 2, 60},  {150, 3, 150},
+        {240, 5, 240},  {1000, 5, 240},  {-30, 1, 0},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset));
+        doc.SeekTime(kStart + c.offset);
+        EXPECT_EQ(doc.cursorRecord, c.record);
+        EXPECT_EQ(doc.cursorPosition(), static_cast<std::size_t>((c.record - 1) * 2));
+        EXPECT_EQ(doc.cursorTime, kStart + c.cursorOffset);
+    }
+}
+
+TEST_F(LogdataTest, SeekTimeTakesIntervalZeroAsOneSecond) {
+    FillNumbered(2, 5);
+    doc.unit.interval = 0;
+    doc.SeekTime(kStart + 3);
+    EXPECT_EQ(doc.cursorRecord, 4);
+    EXPECT_EQ(doc.cursorPosition(), 6u);
+}
+
+struct ValueCase {
+    ReadingCode code;
+    int type;
+    int value;
+};
+
+TEST_F(LogdataTest, CurrentValueConvertsTheCodeOfItsChannel) {
+    const ValueCase cases[] = {
+        {1010, 1, 10},           {1000, 1, 0},         {0, 1, ValueNoSignal},
+        {8, 1, ValueNoSignal},   {65000, 1, ValueNoSignal}, {65003, 1, ValueUnknown},
+        {2, 1, ValueUnknown},    {65001, 1, ValueHigh},     {4, 1, ValueLow},
+        {10, 1, ValueLow},       {10, 13, 0},               {5, 1, ValueGap},
+        {65004, 13, ValueGap},   {20150, 15, 150},          {255, 12, 3520},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code) + " type " + std::to_string(c.type));
+        doc.ResetData();
+        AddChannels(doc.unit, {1, c.type});
+        FillRecords(doc, {{1500, c.code}}, kStart, 60);
+        EXPECT_EQ(doc.CurrentValue(doc.unit.at(1)), c.value);
+        EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), 500);
+    }
+}
+
+TEST_F(LogdataTest, CurrentValueWithoutAReading) {
+    Sensor loose;
+    loose.type = 1;
+    loose.recordColumn = 0;
+    EXPECT_EQ(doc.CurrentValue(loose), ValueNoSignal) << "empty recording";
+
+    AddChannels(doc.unit, {1});
+    FillRecords(doc, {{1500}}, kStart, 60);
+    Sensor& channel = doc.unit.at(0);
+    ASSERT_EQ(doc.CurrentValue(channel), 500);
+
+    channel.recordColumn = -1;
+    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "no column";
+    channel.recordColumn = 0;
+    channel.type = 0;
+    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "no type";
+    channel.type = 1;
+    doc.setWritePos(0);
+    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "live, nothing written";
+}
+
+TEST_F(LogdataTest, LiveRecordingKeepsItsWritePosition) {
+    AddChannels(doc.unit, {1});
+    doc.unit.live = 2;
+    FillRecords(doc, {{1500}, {1600}}, kStart, 60);
+    EXPECT_EQ(doc.writePos(), 0u);
+    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), ValueNoSignal);
+    doc.setWritePos(2);
+    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), 500);
+    doc.unit.live = 0;
+    doc.RebuildTimeBase(kStart, 60, 60);
+    EXPECT_EQ(doc.writePos(), doc.dataEnd());
+}
+
+struct SimulatedCase {
+    const char* name;
+    int delay;     // minutes
+    int interval;  // seconds
+    int record;
+    ReadingCode code;
+};
+
+TEST_F(LogdataTest, SimulatedCodeAveragesTheRecordsBefore) {
+    // Records 1..6; record 4 holds a gap, which is no measurement.
+    const std::vector<Record> records = {{1100}, {1200}, {1300}, {5}, {1500}, {1600}};
+    const SimulatedCase cases[] = {
+        {"no delay: the stored code", 0, 60, 3, 1300},
+        {"record 1 is its own window", 2, 60, 1, 1100},
+        {"record 2 with n = 3", 2, 60, 2, 1100},
+        {"window cut at record 1", 2, 60, 3, 1150},
+        {"n = 3 skips the gap", 2, 60, 6, 1400},
+        {"n = 1", 1, 60, 3, 1200},
+        {"n = 0 becomes 1", 5, 600, 3, 1200},
+        {"only the gap", 1, 60, 5, 0},
+        {"negative delay: unsigned, every record before", -1, 60, 6, 1275},
+    };
+    for (const SimulatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ResetData();
+        AddChannels(doc.unit, {1, 1}, c.delay);
+        std::vector<Record> two;
+        for (const Record& r : records) two.push_back({1000, r[0]});
+        FillRecords(doc, two, kStart, c.interval);
+        doc.SeekRecord(c.record);
+        EXPECT_EQ(doc.SimulatedCode(doc.cursorPosition(), doc.unit.at(1)), c.code);
+    }
+}
+
+TEST_F(LogdataTest, SimulationModesPickTheSimulatedCode) {
+    AddChannels(doc.unit, {1}, 2);  // n = 3 at one minute
+    FillRecords(doc, {{1100}, {1200}, {1300}}, kStart, 60);
+    doc.SeekRecord(3);
+    const int expected[] = {300, 150, 300, 150};
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE("simulation mode " + std::to_string(mode));
+        doc.unit.simulationMode = mode;
+        EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), expected[mode]);
+    }
+}
+
+TEST_F(LogdataTest, LeadingAndTrailingCodesFrameTheData) {
+    AddChannels(doc.unit, {1, 1});
+    FillRecords(doc, {{1100, 1101}, {1200, 1201}}, kStart, 60);
+    doc.SeekLast();
+
+    ASSERT_TRUE(doc.InsertLeadingCodes(2, 5));
+    EXPECT_EQ(doc.cursorPosition(), 0u);
+    EXPECT_EQ(doc.dataEnd(), 6u);
+    ASSERT_TRUE(doc.AppendTrailingCodes(4, 8));
+    EXPECT_EQ(doc.dataEnd(), 10u);
+
+    const std::vector<ReadingCode> expected = {5, 5, 1100, 1101, 1200, 1201,
+                                               8, 8, 8, 8, kEndOfData};
+    const auto codes = doc.storedCodes();
+    EXPECT_EQ(std::vector<ReadingCode>(codes.begin(), codes.end()), expected);
+    doc.RebuildTimeBase(kStart, 60, 60);
+    EXPECT_EQ(doc.recordCount, 5);
+}
+
+TEST_F(LogdataTest, LeadingAndTrailingCodesGrowTheBuffer) {
+    AddChannels(doc.unit, {1});
+    const std::size_t count = Logdata::kInitialCodes - 3;
+    for (std::size_t i = 0; i < count; ++i) doc.AppendCode(static_cast<ReadingCode>(2000 + i % 7));
+    doc.AppendCode(kEndOfData);
+    doc.RebuildTimeBase(kStart, 60, 60);
+
+    ASSERT_TRUE(doc.InsertLeadingCodes(10, 1010));
+    ASSERT_TRUE(doc.AppendTrailingCodes(Logdata::kGrowCodes, 1020));
+    EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes + 2 * Logdata::kGrowCodes);
+
+    const auto codes = doc.storedCodes();
+    ASSERT_EQ(codes.size(), 10 + count + Logdata::kGrowCodes + 1);
+    for (std::size_t i = 0; i < codes.size() - 1; ++i) {
+        const ReadingCode want = i < 10           ? 1010
+                                 : i < 10 + count ? static_cast<ReadingCode>(2000 + (i - 10) % 7)
+                                                  : 1020;
+        ASSERT_EQ(codes[i], want) << "code " << i;
+    }
+    EXPECT_EQ(codes.back(), kEndOfData);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+struct LineCase {
+    int records;
+    std::vector<int> zones;
+    int perLine;
+};
+
+TEST_F(LogdataTest, LongRecordingsOfOneShownChannelListFourPerLine) {
+    const LineCase cases[] = {
+        {2001, {1}, 4},
+        {2000, {1}, 1},
+        {2001, {1, 1}, 1},
+        {2001, {1, 2}, 4},
+        {2001, {3}, 1},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.zones.size()) +
+                     " channels");
+        doc.ResetData();
+        AddChannels(doc.unit, std::vector<int>(c.zones.size(), 1));
+        for (std::size_t i = 0; i < c.zones.size(); ++i) doc.unit.at(i).zone = c.zones[i];
+        std::vector<Record> records(static_cast<std::size_t>(c.records),
+                                    Record(c.zones.size(), 1500));
+        FillRecords(doc, records, kStart, 60);
+        EXPECT_EQ(doc.recordsPerLine, c.perLine);
+        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+    }
+}
+
+TEST_F(LogdataTest, ShownCountIsCachedPerZoneUntilCleared) {
+    AddChannels(doc.unit, {1, 1, 1});
+    doc.unit.at(2).zone = 2;
+    EXPECT_EQ(doc.ShownCount(), 2);
+    EXPECT_TRUE(doc.IsShown(doc.unit.at(0)));
+    EXPECT_FALSE(doc.IsShown(doc.unit.at(2)));
+    doc.currentZone = 2;
+    EXPECT_EQ(doc.ShownCount(), 1);
+
+    doc.unit.at(0).zone = 2;
+    EXPECT_EQ(doc.ShownCount(), 1) << "cached";
+    doc.ClearShownCounts();
+    EXPECT_EQ(doc.ShownCount(), 2);
+    doc.currentZone = 1;
+    EXPECT_EQ(doc.ShownCount(), 1);
+}
+
+TEST_F(LogdataTest, SensorForChannelFindsTheFirstOfItsChannel) {
+    AddChannels(doc.unit, {1, 2, 3});
+    doc.unit.at(2).channelNumber = 1;
+    EXPECT_EQ(doc.SensorForChannel(1), &doc.unit.at(1));
+    EXPECT_EQ(doc.SensorForChannel(0), &doc.unit.at(0));
+    EXPECT_EQ(doc.SensorForChannel(7), nullptr);
+}
+
+struct SpanCase {
+    int a;
+    int b;
+    Time seconds;
+};
+
+TEST_F(LogdataTest, SpansAndTimeFormatFollowTheInterval) {
+    FillNumbered(1, 3, 300);
+    const SpanCase spans[] = {{1, 3, 600}, {3, 1, 0}, {2, 2, 0}, {1, 1, 0}, {-1, 1, 600}};
+    for (const SpanCase& s : spans) {
+        EXPECT_EQ(doc.SpanBetween(s.a, s.b), s.seconds) << s.a << ".." << s.b;
+    }
+    EXPECT_STREQ(doc.TimeFormat(), "%H:%M");
+    doc.unit.interval = 60;
+    EXPECT_STREQ(doc.TimeFormat(), "%H:%M");
+    doc.unit.interval = 59;
+    EXPECT_STREQ(doc.TimeFormat(), "%H:%M:%S");
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/Logdata.h"
+#include "sensors/ReadingCode.h"
+#include "sensors/Sensor.h"
+
+namespace vantor::test {
+
+// One record: a code per channel, slot 0 first.
+using Record = std::vector<ReadingCode>;
+
+// Adds one channel per type to the unit, channel numbers and record columns 0, 1, ...
+// after those it has, each with the given alarm delay (minutes).
+inline void AddChannels(Logger& unit, const std::vector<int>& types, int alarmDelay = 10) {
+    for (const int type : types) {
+        const int channel = unit.ChannelCount();
+        const std::uint32_t serial = Sensor::PackSerial(1, 20, 1, channel + 1);
+        unit.AddChannel(
+            std::make_unique<Sensor>(&unit, channel, serial, type, 80, 0, alarmDelay));
+    }
+}
+
+// Fills the recording the way a download does: the codes of every record in slot
+// order, EndOfData, then the time base and the statistics.
+inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time start,
+                        int interval) {
+    doc.Rewind();
+    for (const Record& record : records) {
+        for (const ReadingCode code : record) doc.AppendCode(code);
+    }
+    doc.AppendCode(kEndOfData);
+    doc.RebuildTimeBase(start, interval, interval);
+    doc.ComputeStatistics();
+}
+
+}  // namespace vantor::test
