@@ -1,1 +1,20 @@
-// to be written
+#include "model/CNote.h"
+
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
+
+namespace vantor {
+
+void CNote::Serialize(ArchiveWriter& archive) const {
+    archive.writeLong(recordNumber_);
+    archive.writeString(text_);
+    archive.writeLong(value_);
+}
+
+void CNote::Serialize(ArchiveReader& archive) {
+    recordNumber_ = archive.readLong();
+    text_ = archive.readString();
+    value_ = archive.readLong();
+}
+
+}  // namespace vantor

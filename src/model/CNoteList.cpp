@@ -1,1 +1,83 @@
-// to be written
+#include "model/CNoteList.h"
+
+#include <algorithm>
+
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
+
+namespace vantor {
+
+namespace {
+
+// The first copy of a stored list is well formed only when every reference is a new
+// object of class "CNote". The writer never stores a null or a second reference to
+// the same note, so either means a damaged or foreign file.
+void readFirstCopyNote(ArchiveReader& archive) {
+    const ObjectTag tag = archive.readObjectTag();
+    if (tag.kind != ObjectTag::Kind::New || tag.className != CNote::kClassName)
+        throw ArchiveError(ArchiveError::Kind::UnexpectedFormat, kUnexpectedFileFormat);
+    CNote discarded;
+    discarded.Serialize(archive);
+}
+
+// The first note of the record in list order.
+CNote* firstOf(const std::vector<std::unique_ptr<CNote>>& notes, std::int32_t recordNumber) {
+    const auto found = std::find_if(notes.begin(), notes.end(), [&](const auto& note) {
+        return note->GetRecordNumber() == recordNumber;
+    });
+    return found == notes.end() ? nullptr : found->get();
+}
+
+}  // namespace
+
+CNote* CNoteList::FindNote(std::int32_t recordNumber) { return firstOf(notes_, recordNumber); }
+
+const CNote* CNoteList::FindNote(std::int32_t recordNumber) const {
+    return firstOf(notes_, recordNumber);
+}
+
+CNote& CNoteList::SetNote(std::int32_t recordNumber, std::string text, std::int32_t value) {
+    if (CNote* note = FindNote(recordNumber)) {
+        note->SetText(std::move(text));
+        note->SetValue(value);
+        return *note;
+    }
+    notes_.push_back(std::make_unique<CNote>(recordNumber, std::move(text), value));
+    return *notes_.back();
+}
+
+void CNoteList::RemoveNotes(std::int32_t recordNumber) {
+    std::erase_if(notes_, [&](const auto& note) { return note->GetRecordNumber() == recordNumber; });
+}
+
+void CNoteList::RemoveAllNotes() { notes_.clear(); }
+
+void CNoteList::Serialize(ArchiveWriter& archive) const {
+    archive.writeCount(static_cast<std::uint32_t>(notes_.size()));
+    for (const auto& note : notes_) {
+        archive.writeNewObject(CNote::kClassName, CNote::kSchema);
+        note->Serialize(archive);
+    }
+    for (const auto& note : notes_) note->Serialize(archive);
+    CNote().Serialize(archive);
+}
+
+// The count of the first copy is not trusted: nothing is reserved by it, and every
+// reference consumes bytes, so a count larger than the file fails at its end.
+void CNoteList::Serialize(ArchiveReader& archive) {
+    RemoveAllNotes();
+    archive.addKnownClass(CNote::kClassName, CNote::kSchema);
+    const std::uint32_t count = archive.readCount();
+    for (std::uint32_t i = 0; i < count; ++i) readFirstCopyNote(archive);
+
+    std::vector<std::unique_ptr<CNote>> loaded;
+    for (;;) {
+        auto note = std::make_unique<CNote>();
+        note->Serialize(archive);
+        if (note->GetRecordNumber() == 0) break;
+        loaded.push_back(std::move(note));
+    }
+    notes_ = std::move(loaded);
+}
+
+}  // namespace vantor
