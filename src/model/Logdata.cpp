@@ -279,7 +279,10 @@ ReadingCode Logdata::ReadCode() {
 // --- reading ---------------------------------------------------------------------------
 
 int Logdata::CurrentValue(Sensor& sensor) {
-    if (writePos_ == firstRecord_ || sensor.type == 0 || sensor.recordColumn < 0) {
+    // A column outside the record (a channel listed without a channel number) has
+    // no reading of its own.
+    if (writePos_ == firstRecord_ || sensor.type == 0 || sensor.recordColumn < 0 ||
+        sensor.recordColumn >= channelCount()) {
         return ValueNoSignal;
     }
     const Position p = readCursor_ + static_cast<Position>(sensor.recordColumn);

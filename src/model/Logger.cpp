@@ -189,9 +189,18 @@ struct OldCalibration {
     std::array<int, 3> channel1{};  // A, B, C
 };
 
+// Older recorders left the serial number of a cable channel at 0. In the record
+// written now a serial number 0 ends the channel list, so such a channel would be
+// lost, with the channels after it, the next time the file is saved and reopened:
+// it takes 0.0.0.n instead, n being its channel number + 1.
+std::uint32_t oldChannelSerial(std::uint32_t serial, int index) {
+    return serial != 0 ? serial : static_cast<std::uint32_t>(index + 1);
+}
+
 std::unique_ptr<Sensor> oldChannel(Logger& unit, int index, std::uint32_t serial, int type,
                                    int high, int low, const std::string& description,
                                    const OldCalibration& calibration) {
+    serial = oldChannelSerial(serial, index);
     auto sensor =
         std::make_unique<Sensor>(&unit, index, serial, type, high, low, Sensor().alarmDelay);
     sensor->zone = 1;

@@ -78,6 +78,9 @@ void Logger::EnsureOneChannel(User& user) {
                                  kDefaultChannelHigh, kDefaultChannelLow, Sensor().alarmDelay);
     sensor->SetName("Default");
     AddChannel(std::move(sensor));
+    // Columns follow list positions, as a reload numbers them; otherwise a channel
+    // listed after unallocated ones would change its column when saved and reopened.
+    Renumber();
 }
 
 void Logger::Renumber() {

@@ -613,6 +613,44 @@ TEST_F(LoggerTest, OldTableWithNothingInUseGetsTheDefaultChannel) {
     EXPECT_EQ(unit.at(0).name, "Default");
 }
 
+// An old cable channel without a serial number must survive being saved in the
+// current record, where a serial number 0 ends the channel list.
+TEST_F(LoggerTest, OldChannelWithoutSerialNumberSurvivesASaveAndReload) {
+    OldRecord record;
+    record.version = 6;
+    record.entries = fullTable({{1, true, 100, 0, "Door", 0, 14}, {0, true, 100, 0, "Air", 0, 1}});
+    Logger unit;
+    RecordingUser user;
+    readOldRecord(unit, record, user);
+    ASSERT_EQ(unit.ChannelCount(), 2);
+
+    Logger reloaded;
+    readRecord(reloaded, recordOf(unit), user);
+    ASSERT_EQ(reloaded.ChannelCount(), 2);
+    EXPECT_TRUE(user.messages.empty());
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reloaded.at(i).name, unit.at(i).name);
+        EXPECT_EQ(reloaded.at(i).channelNumber, unit.at(i).channelNumber);
+        EXPECT_NE(reloaded.at(i).serialNumber, 0u);
+    }
+}
+
+TEST_F(LoggerTest, DefaultChannelKeepsItsColumnThroughASaveAndReload) {
+    Logger unit;
+    unit.AddChannel(makeSensor(0x0A0A0A05, -1, "Unallocated"));
+    RecordingUser user;
+    unit.EnsureOneChannel(user);
+    const Sensor* channel = unit.FindChannel(0);
+    ASSERT_NE(channel, nullptr);
+
+    Logger reloaded;
+    readRecord(reloaded, recordOf(unit), user);
+    const Sensor* again = reloaded.FindChannel(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->recordColumn, channel->recordColumn);
+}
+
 // --- channels ----------------------------------------------------------------------------
 
 TEST_F(LoggerTest, AddChannelTakesTheNextColumnAndAColour) {
