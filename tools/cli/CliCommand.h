@@ -34,5 +34,7 @@ std::string versionLine();
 int usageError(const std::string& message);
 
 int runSettingsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runInfoCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runExportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "platform/FileSync.h"
 
 #ifndef VANTOR_VERSION_TEXT
 #error "VANTOR_VERSION_TEXT is set by the build"
@@ -78,5 +79,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace vantor::cli
 
 int main(int argc, char** argv) {
+    // Every file the tool writes reaches the disk before it replaces the old one.
+    vantor::installFileSyncHook();
     return vantor::cli::run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// Forces a written file's data to the disk (fsync). False when the file cannot be
+// opened or the disk refuses.
+bool syncFileToDisk(const std::string& path);
+
+// Makes every atomic file write of the core sync its temporary file before the rename.
+void installFileSyncHook();
+
+}  // namespace vantor

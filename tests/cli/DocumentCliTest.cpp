@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+constexpr std::uint32_t kStart = 1'700'000'040;  // on a whole minute
+
+// A recording file put together byte by byte: little-endian words, length-prefixed
+// strings, codes high byte first.
+class FileImage {
+public:
+    FileImage& u8(unsigned v) {
+        bytes_.append(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    FileImage& u16(unsigned v) { return u8(v).u8(v >> 8); }
+    FileImage& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    FileImage& str(const QByteArray& s) {
+        u8(static_cast<unsigned>(s.size()));
+        bytes_.append(s);
+        return *this;
+    }
+    FileImage& code(unsigned c) { return u8(c >> 8).u8(c); }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+void sensorRecord(FileImage& f, std::uint32_t serial, int type, int channel, const QByteArray& name) {
+    f.u16(2).u32(serial).u16(static_cast<unsigned>(type)).u16(static_cast<unsigned>(channel))
+        .u16(80).u16(0).str(name).u16(10).u16(1).u16(static_cast<unsigned>(channel)).u16(1).u16(0)
+        .u32(0x0000FF);
+}
+
+void noteRecord(FileImage& f, std::uint32_t record, const QByteArray& text) {
+    f.u32(record).str(text).u32(0xFFFF);
+}
+
+void alarmRecord(FileImage& f, int kind, const QByteArray& project, std::uint32_t raised) {
+    f.u32(1234).u32(kind != 0 ? 1 : 0xFFFFFFFF).u32(static_cast<std::uint32_t>(kind))
+        .u32(kind != 0 ? 150 : static_cast<std::uint32_t>(-100000)).u32(0)
+        .str(project).str(kind != 0 ? "cold.vtd" : "").u32(raised).u32(0).u32(0).u32(0);
+}
+
+// A collection unit 12-34 with two channels, three records and one code of a fourth,
+// a note and an alarm; its file kind is "txt".
+QByteArray recordingFile() {
+    FileImage f;
+    f.u16(7).str("Vantor").u16(32).u16(1234).u16(0).u16(1).u16(60).u16(0).u16(1).u16(0);
+    for (const char* text : {"Cold store", "Op", "?", "?", "ATX2V1E0S0=2&W0Z0", "", "?"}) f.str(text);
+    f.u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
+    f.u16(0).u16(0).u16(0).u16(8).u16(0);
+    sensorRecord(f, 0x01140101, 1, 0, "Freezer \xBA" "1");
+    sensorRecord(f, 0x01140102, 3, 1, "Chiller");
+    sensorRecord(f, 0, 0, 0xFFFF, "N");
+
+    f.u16(3).str(" Stt").u32(kStart).str(" End").u32(kStart + 120).str(" Ini").u32(kStart - 60)
+        .str(" Rec").u16(3);
+    for (unsigned c : {1100u, 1200u, 1150u, 1250u, 990u, 1300u, 1111u}) f.code(c);
+    f.code(0xFFFF);
+    f.u16(1).u16(0).u16(1).u16(2).u16(0).u16(0).u16(0).u16(0);
+
+    f.u16(1).u16(0xFFFF).u16(1).u16(5);
+    f.u8('C').u8('N').u8('o').u8('t').u8('e');
+    noteRecord(f, 2, "door \xBA");
+    noteRecord(f, 2, "door \xBA");
+    noteRecord(f, 0, "");
+    alarmRecord(f, 20167, "Cold store", kStart + 60);
+    alarmRecord(f, 0, "", kStart + 500);
+    return f.bytes();
+}
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class DocumentCli : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    Result run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
+        Result r;
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "vantor-cli did not finish normally";
+            return r;
+        }
+        r.exitCode = process.exitCode();
+        r.out = process.readAllStandardOutput();
+        r.err = process.readAllStandardError();
+        return r;
+    }
+
+    QJsonObject info(const QString& path, QStringList extra = {}) {
+        const Result r = run(QStringList{QStringLiteral("info"), path, QStringLiteral("--json")} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QJsonParseError error{};
+        const QJsonDocument json = QJsonDocument::fromJson(r.out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+        return json.object();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(DocumentCli, InfoDescribesTheRecordingAsJson) {
+    const QJsonObject j = info(write(QStringLiteral("cold.vtd"), recordingFile()));
+    EXPECT_EQ(j[QStringLiteral("fileVersion")].toInt(), 3);
+    EXPECT_EQ(j[QStringLiteral("recordCount")].toInt(), 3);
+    EXPECT_EQ(j[QStringLiteral("startTime")].toInteger(), kStart);
+    EXPECT_EQ(j[QStringLiteral("endTime")].toInteger(), kStart + 120);
+    EXPECT_EQ(j[QStringLiteral("fileKind")].toString(), QStringLiteral("txt"));
+    const QJsonObject unit = j[QStringLiteral("unit")].toObject();
+    EXPECT_EQ(unit[QStringLiteral("serialText")].toString(), QStringLiteral("12-34"));
+    EXPECT_EQ(unit[QStringLiteral("projectName")].toString(), QStringLiteral("Cold store"));
+    EXPECT_EQ(unit[QStringLiteral("setupTime")].toInteger(), kStart - 60);
+    const QJsonArray channels = j[QStringLiteral("channels")].toArray();
+    ASSERT_EQ(channels.size(), 2);
+    const QJsonObject freezer = channels[0].toObject();
+    EXPECT_EQ(freezer[QStringLiteral("name")].toString(), QString::fromUtf8("Freezer \xC2\xBA" "1"));
+    EXPECT_EQ(freezer[QStringLiteral("fileMax")].toInt(), 150);
+    EXPECT_EQ(freezer[QStringLiteral("fileMin")].toInt(), -10);
+    EXPECT_EQ(freezer[QStringLiteral("fileMaxTime")].toInteger(), kStart + 60);
+    EXPECT_EQ(channels[1].toObject()[QStringLiteral("recordColumn")].toInt(), 1);
+    const QJsonArray notes = j[QStringLiteral("notes")].toArray();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].toObject()[QStringLiteral("text")].toString(), QString::fromUtf8("door \xC2\xBA"));
+    const QJsonArray alarms = j[QStringLiteral("alarms")].toArray();
+    ASSERT_EQ(alarms.size(), 1);
+    EXPECT_EQ(alarms[0].toObject()[QStringLiteral("kind")].toInt(), 20167);
+    EXPECT_EQ(alarms[0].toObject()[QStringLiteral("fileName")].toString(), QStringLiteral("cold.vtd"));
+    EXPECT_TRUE(j[QStringLiteral("messages")].toArray().isEmpty());
+    EXPECT_FALSE(j.contains(QStringLiteral("codes")));
+}
+
+TEST_F(DocumentCli, CodesListOnlyCompleteRecords) {
+    const QJsonObject j = info(write(QStringLiteral("cold.vtd"), recordingFile()), {QStringLiteral("--codes")});
+    const QJsonArray expected = {QJsonArray{1100, 1200}, QJsonArray{1150, 1250}, QJsonArray{990, 1300}};
+    EXPECT_EQ(j[QStringLiteral("codes")].toArray(), expected);
+}
+
+TEST_F(DocumentCli, TruncatedCodeAreaOpensWithTheMessage) {
+    const QByteArray whole = recordingFile();
+    const qsizetype codes = whole.indexOf(QByteArray("\x04\x4C\x04\xB0", 4));
+    ASSERT_GT(codes, 0);
+    const QString path = write(QStringLiteral("cut.vtd"), whole.left(codes + 5));
+
+    const Result r = run({QStringLiteral("info"), path, QStringLiteral("--json"), QStringLiteral("--codes")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QByteArray("message: corrupted data\n"));
+    const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(j[QStringLiteral("messages")].toArray(), QJsonArray{QStringLiteral("corrupted data")});
+    const QJsonArray firstRecordOnly = {QJsonArray{1100, 1200}};
+    EXPECT_EQ(j[QStringLiteral("codes")].toArray(), firstRecordOnly);
+    EXPECT_TRUE(j[QStringLiteral("notes")].toArray().isEmpty());
+    EXPECT_TRUE(j[QStringLiteral("alarms")].toArray().isEmpty());
+}
+
+TEST_F(DocumentCli, ExportWritesADocumentThatReadsBack) {
+    const QString source = write(QStringLiteral("cold.vtd"), recordingFile());
+    const QString target = dir_.filePath(QStringLiteral("copy.vtd"));
+    const Result r = run({QStringLiteral("export"), source, QStringLiteral("--vtd"), target});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed().toStdString(), target.toStdString());
+
+    const QJsonObject before = info(source, {QStringLiteral("--codes")});
+    QJsonObject after = info(target, {QStringLiteral("--codes")});
+    EXPECT_EQ(after[QStringLiteral("fileKind")].toString(), QStringLiteral("vtd"));
+    after[QStringLiteral("fileKind")] = before[QStringLiteral("fileKind")];
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DocumentCli, HumanSummaryNamesTheChannels) {
+    const Result r = run({QStringLiteral("info"), write(QStringLiteral("cold.vtd"), recordingFile())});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* text : {"Version:   3", "Records:   3 of 2 channels, every 60 s", "12-34",
+                             "Freezer \xC2\xBA" "1", "Chiller"}) {
+        EXPECT_TRUE(r.out.contains(text)) << text << "\n" << r.out.toStdString();
+    }
+}
+
+TEST_F(DocumentCli, FailuresAndMistakes) {
+    const QString missing = dir_.filePath(QStringLiteral("none.vtd"));
+    const QString source = write(QStringLiteral("cold.vtd"), recordingFile());
+    const QString badClass = write(QStringLiteral("bad.vtd"), recordingFile().replace("CNote", "CNota"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("info"), missing}, 1, "No such file or directory"},
+        {{QStringLiteral("info"), badClass}, 1, "Unexpected file format."},
+        {{QStringLiteral("export"), missing, QStringLiteral("--vtd"), dir_.filePath(QStringLiteral("x.vtd"))}, 1, "No such file"},
+        {{QStringLiteral("export"), source, QStringLiteral("--vtd"), dir_.filePath(QStringLiteral("no/x.vtd"))}, 1, "message: Incorrect File Name:"},
+        {{QStringLiteral("info")}, 2, "info needs a file"},
+        {{QStringLiteral("info"), source, QStringLiteral("--csv")}, 2, "unknown option"},
+        {{QStringLiteral("export"), source}, 2, "--vtd OUT"},
+        {{QStringLiteral("export"), source, QStringLiteral("--vtd")}, 2, "--vtd needs a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("x.vtd"))));
+}
+
+}  // namespace
+}  // namespace vantor
