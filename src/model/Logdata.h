@@ -15,6 +15,7 @@
 
 namespace vantor {
 
+class AlarmHooks;
 class ArchiveReader;
 class ArchiveWriter;
 class User;
@@ -91,6 +92,15 @@ public:
     // recording, so that a caller that knows how much is coming avoids regrowing.
     bool reserveCodes(std::size_t codes);
 
+    // --- alarms ---------------------------------------------------------------
+    // The document pass: every channel's alarm state machine fed with the reading
+    // under the cursor (or the latest live reading), raises and ends recorded in
+    // `alarms`, and the "All signals lost" condition of collection units and live
+    // recordings.
+    void EvaluateAlarms();
+    // Clears the alarm list and every channel's state, then replays every record.
+    void RebuildAlarms();
+
     // --- the document file ------------------------------------------------------
     void Serialize(ArchiveWriter& archive);
     void Serialize(ArchiveReader& archive);
@@ -124,6 +134,9 @@ public:
     Time liveStartTime = 0;
     int clockJump = 0;
     std::string title;  // the document's title (file name without folder)
+    bool allSignalsLost = false;
+    // Where the alarm pass beeps, sends and reports events; null: nowhere.
+    AlarmHooks* alarmHooks = nullptr;
 
 private:
     // Resizes the allocation to `codes`, the new codes being EndOfData; "Insufficient

@@ -110,6 +110,17 @@ public:
     // latestCode. Returns 1 when a reading was taken, 0 when it was ignored.
     int UpdateReading();
 
+    // The alarm state machine: feeds one reading (or, live, the latest one) and
+    // returns 1 when an alarm was raised, -1 when one ended, else 0.
+    int TestAlarm(bool liveCall, int reading);
+    // The user acknowledges the alarm: alarm becomes acknowledged, ended becomes normal.
+    void Acknowledge();
+    int alarmState() const { return alarmStatus & kAlarmStateMask; }
+
+    static constexpr std::uint8_t kAlarmStateMask = 0x3F;
+    static constexpr std::uint8_t kAlarmAboveHigh = 0x40;  // last excursion above the high limit
+    static constexpr std::uint8_t kAlarmNoSignal = 0x80;
+
     static double PT100Degrees(int index);
     static int PT100Index(double degrees);
 

@@ -36,5 +36,9 @@ int usageError(const std::string& message);
 int runSettingsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runInfoCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runExportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runMergeCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runAverageCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runImportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runArchiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -7,8 +7,15 @@ const std::vector<CliCommand>& cliCommands() {
         {"settings", "", "print the version and the effective settings", runSettingsCommand},
         {"info", "FILE [--json] [--codes]", "describe a recording (.vtd); --yes answers Yes",
          runInfoCommand},
-        {"export", "FILE --vtd OUT", "Save as / Export a recording; --yes answers Yes",
-         runExportCommand},
+        {"export", "FILE (--vtd OUT | --csv OUT | --txt OUT) [...]",
+         "Save as / Export a recording; --yes answers Yes", runExportCommand},
+        {"merge", "--out OUT IN...", "merge recordings into a new one", runMergeCommand},
+        {"average", "FILE --period SECONDS --out OUT", "average a recording's readings",
+         runAverageCommand},
+        {"import", "FILE --out OUT", "import an older recorder file (.xa, .xc, .vt1)",
+         runImportCommand},
+        {"archive", "--to FOLDER [--move] FILE...", "copy or move recordings to an archive",
+         runArchiveCommand},
     };
     return commands;
 }
