@@ -193,7 +193,13 @@ TEST_F(DocumentCli, ExportWritesADocumentThatReadsBack) {
     QJsonObject after = info(target, {QStringLiteral("--codes")});
     EXPECT_EQ(after[QStringLiteral("fileKind")].toString(), QStringLiteral("vtd"));
     after[QStringLiteral("fileKind")] = before[QStringLiteral("fileKind")];
-    EXPECT_EQ(after, before);
+    // Save as / Export rebuilds the alarm list from the readings (the model tests
+    // check the rebuilt list); everything else reads back as it was.
+    EXPECT_TRUE(after[QStringLiteral("alarms")].isArray());
+    after.remove(QStringLiteral("alarms"));
+    QJsonObject expected = before;
+    expected.remove(QStringLiteral("alarms"));
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(DocumentCli, HumanSummaryNamesTheChannels) {

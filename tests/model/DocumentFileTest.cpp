@@ -292,7 +292,7 @@ protected:
     Bytes image;
 };
 
-TEST_F(FilledDocument, VersionOneFileHasNoAlarmList) {
+TEST_F(FilledDocument, VersionOneFileRebuildsItsAlarmListFromTheReadings) {
     Bytes b = image;
     const std::size_t version = unitRecordSize(doc);
     b[version] = 1;
@@ -305,7 +305,15 @@ TEST_F(FilledDocument, VersionOneFileHasNoAlarmList) {
     EXPECT_EQ(loaded.fileVersion, 1);
     EXPECT_EQ(loaded.recordCount, 3);
     EXPECT_EQ(loaded.notes.size(), 1u);
-    EXPECT_TRUE(loaded.alarms.empty());
+    // No list is stored: the alarms come from replaying the readings, not from the
+    // bytes that follow the notes.
+    doc.RebuildAlarms();
+    ASSERT_FALSE(doc.alarms.empty());
+    ASSERT_EQ(loaded.alarms.size(), doc.alarms.size());
+    for (std::size_t i = 0; i < loaded.alarms.size(); ++i) {
+        EXPECT_EQ(loaded.alarms.at(i).raisedTime, doc.alarms.at(i).raisedTime);
+        EXPECT_NE(loaded.alarms.at(i).fileName, "cold.vtd");
+    }
 }
 
 TEST_F(FilledDocument, TruncatedCodeAreaKeepsTheCodesReadWithoutNotesOrAlarms) {
