@@ -203,25 +203,6 @@ std::string fileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// A path the file cannot be created at whatever the disk holds: no file name, or a
-// folder that does not exist.
-bool isBadPath(const std::string& path) {
-    const std::filesystem::path p(path);
-    if (path.empty() || !p.has_filename()) return true;
-    std::error_code error;
-    const std::filesystem::path folder = p.parent_path().empty() ? "." : p.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) return true;
-    return std::filesystem::is_directory(p, error);
-}
-
-bool lacksSpaceFor(const std::string& path, std::uintmax_t needed) {
-    std::error_code error;
-    const std::filesystem::path p(path);
-    const std::filesystem::path folder = p.parent_path().empty() ? "." : p.parent_path();
-    const auto space = std::filesystem::space(folder, error);
-    return !error && space.available < needed;
-}
-
 }  // namespace
 
 std::uint16_t fileKindCode(const std::string& fileKind) {
@@ -311,40 +292,12 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
 }
 
 bool saveDocumentFile(Logdata& doc, const std::string& path) {
-    if (isBadPath(path)) {
-        doc.user().message(formatMessage(kIncorrectFileName, {path}));
-        return false;
-    }
-    int writeError = 0;
-    errno = 0;
-    const bool saved = writeFileAtomically(path, [&](std::ostream& out) {
+    const std::uintmax_t needed = doc.storedCodes().size() * 2 + 2048;
+    return saveFileTellingUser(path, doc.user(), needed, [&](std::ostream& out) {
         ArchiveWriter archive(out);
         doc.Serialize(archive);
-        out.flush();
-        if (!out) writeError = errno;
-        return out.good();
+        return true;
     });
-    if (saved) return true;
-
-    const std::uintmax_t needed = doc.storedCodes().size() * 2 + 2048;
-    if (writeError == ENOSPC || errno == ENOSPC || lacksSpaceFor(path, needed)) {
-        doc.user().message(kDiskFullUseArchive);
-    } else {
-        doc.user().message(formatString(str::CannotSaveFile, {path}));
-    }
-    return false;
-}
-
-std::string pathWithFileKind(const std::string& chosenPath, const std::string& fileKind) {
-    // Only a "." inside the file name cuts it: a dotted folder name stays whole.
-    const std::size_t nameStart = [&] {
-        const std::size_t slash = chosenPath.find_last_of('/');
-        return slash == std::string::npos ? 0 : slash + 1;
-    }();
-    const std::size_t dot = chosenPath.find_last_of('.');
-    std::string stem = chosenPath;
-    if (dot != std::string::npos && dot > nameStart) stem.resize(dot);
-    return stem + "." + fileKind;
 }
 
 std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath) {
@@ -356,8 +309,6 @@ std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath) {
     return path;
 }
 
-// The alarm evaluation of the readings belongs here once it exists; until then the list
-// stays as it is.
-void rebuildAlarmsFromReadings(Logdata&) {}
+void rebuildAlarmsFromReadings(Logdata& doc) { doc.RebuildAlarms(); }
 
 }  // namespace vantor

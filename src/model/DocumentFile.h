@@ -4,6 +4,8 @@
 #include <istream>
 #include <string>
 
+#include "model/SaveFile.h"
+
 namespace vantor {
 
 class Logdata;
@@ -14,10 +16,6 @@ class Logdata;
 // these functions open, create and report.
 inline constexpr std::uint16_t kDocumentFileVersion = 3;
 inline constexpr const char* kDocumentExtension = "vtd";
-
-// Texts of a failed save that the string table does not number.
-inline constexpr const char* kIncorrectFileName = "Incorrect File Name: %s";
-inline constexpr const char* kDiskFullUseArchive = "Disk Full, please use 'Archive' to move some files";
 
 // The file kind as stored: 1 "csv", 2 "txt", 0 anything else.
 std::uint16_t fileKindCode(const std::string& fileKind);
@@ -46,13 +44,8 @@ bool saveDocumentFile(Logdata& doc, const std::string& path);
 // (already told to the user).
 std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath);
 
-// The path "Save as / Export" writes for a chosen path and file kind.
-std::string pathWithFileKind(const std::string& chosenPath, const std::string& fileKind);
-
 // Where the document's alarm list is rebuilt from its readings: after loading a file
-// without a stored alarm list (version 1) and before saving from a command. The alarm
-// evaluation is not part of this build yet, so the list is left as it stands (empty
-// after a version 1 load, as loaded before an export).
+// without a stored alarm list (version 1) and before saving from a command.
 void rebuildAlarmsFromReadings(Logdata& doc);
 
 }  // namespace vantor

@@ -20,6 +20,8 @@ std::string DateTimeFormat(bool shortForm, const std::string& shortDateFormat);
 
 // The three sections of a text export of the channels shown in the current zone,
 // separated by `separator` ("," for .csv, TAB for .txt), each line ended by CR LF.
+// A field holding the separator, a double quote or a line break is put in double
+// quotes with its quotes doubled; every other field is written as it stands.
 bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
 bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
 bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
@@ -27,5 +29,17 @@ bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExpo
 // Header, data and events in this order.
 bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
                      const TextExportOptions& options);
+
+// The separator of a file kind: "," for "csv", TAB for "txt".
+char TextExportSeparator(const std::string& fileKind);
+
+// "Save as / Export" with the CSV ("csv") or text ("txt") filter: the alarm list is
+// rebuilt, the document's file kind becomes `fileKind`, and the export is written
+// atomically to the chosen path cut at the last "." of its file name with "." and
+// the file kind appended. Returns the path written, or "" after a failure, already
+// told to the document's user as a failed save is ("Incorrect File Name: %s", disk
+// full, "Cannot save file %s").
+std::string exportTextFile(Logdata& doc, const std::string& chosenPath, const std::string& fileKind,
+                           const TextExportOptions& options);
 
 }  // namespace vantor

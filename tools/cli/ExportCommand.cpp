@@ -1,5 +1,7 @@
-// vantor-cli export FILE --vtd OUT [--yes]: opens a recording as the program does and
-// writes it again by "Save as / Export" with the document filter.
+// vantor-cli export FILE (--vtd OUT | --csv OUT | --txt OUT) [--zone N]
+// [--record-numbers on|off] [--short-date FORMAT] [--yes]: opens a recording as the
+// program does and writes it again by "Save as / Export" with the document, CSV or
+// text filter.
 
 #include <cstdio>
 #include <string>
@@ -11,6 +13,7 @@
 #include "base/Text.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "model/TextExport.h"
 
 namespace vantor::cli {
 
@@ -18,18 +21,54 @@ namespace {
 
 struct ExportOptions {
     std::string path;
-    std::string vtdPath;
+    std::string outPath;
+    std::string fileKind;  // "vtd", "csv" or "txt"
+    int zone = -1;         // -1: the zone the file opens with
+    TextExportOptions text;
     bool yes = false;
 };
 
+bool parseZone(const std::string& text, int& zone) {
+    if (text.empty() || text.size() > 2) return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > Logdata::kZones - 1) return false;
+    zone = value;
+    return true;
+}
+
 // The usage error, or "" when the arguments are good.
 std::string parseExport(const std::vector<std::string>& args, ExportOptions& options) {
+    const auto value = [&](std::size_t& i) -> const std::string* {
+        if (i + 1 == args.size() || args[i + 1].empty()) return nullptr;
+        return &args[++i];
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--vtd") {
-            if (i + 1 == args.size() || args[i + 1].empty()) return "export: --vtd needs a file";
-            if (!options.vtdPath.empty()) return "export: --vtd given twice";
-            options.vtdPath = args[++i];
+        if (arg == "--vtd" || arg == "--csv" || arg == "--txt") {
+            const std::string* out = value(i);
+            if (out == nullptr) return "export: " + arg + " needs a file";
+            if (!options.outPath.empty()) return "export: give one of --vtd, --csv and --txt";
+            options.outPath = *out;
+            options.fileKind = arg.substr(2);
+        } else if (arg == "--zone") {
+            const std::string* zone = value(i);
+            if (zone == nullptr || !parseZone(*zone, options.zone)) {
+                return "export: --zone needs a zone from 0 to 10";
+            }
+        } else if (arg == "--record-numbers") {
+            const std::string* onOff = value(i);
+            if (onOff == nullptr || (*onOff != "on" && *onOff != "off")) {
+                return "export: --record-numbers needs on or off";
+            }
+            options.text.recordNumbers = *onOff == "on";
+        } else if (arg == "--short-date") {
+            const std::string* format = value(i);
+            if (format == nullptr) return "export: --short-date needs a format";
+            options.text.shortDateFormat = *format;
         } else if (arg == "--yes") {
             options.yes = true;
         } else if (arg.starts_with("-") && arg != "-") {
@@ -41,8 +80,17 @@ std::string parseExport(const std::vector<std::string>& args, ExportOptions& opt
         }
     }
     if (options.path.empty()) return "export needs a file";
-    if (options.vtdPath.empty()) return "export needs --vtd OUT";
+    if (options.outPath.empty()) return "export needs --vtd OUT, --csv OUT or --txt OUT";
     return "";
+}
+
+// The text export of the recording as it opens: every record shown, in the zone asked
+// for or the one it opens with.
+std::string exportText(Logdata& doc, const ExportOptions& options) {
+    doc.firstShownRecord = 1;
+    doc.lastShownRecord = doc.recordCount;
+    if (options.zone >= 0) doc.currentZone = options.zone;
+    return exportTextFile(doc, options.outPath, options.fileKind, options.text);
 }
 
 }  // namespace
@@ -60,9 +108,11 @@ int runExportCommand(const GlobalOptions&, const std::vector<std::string>& args)
         std::fprintf(stderr, "vantor-cli: %s: %s\n", options.path.c_str(), latin1ToUtf8(error).c_str());
         return kExitFailure;
     }
-    const std::string written = exportDocumentFile(doc, options.vtdPath);
+    const std::string written = options.fileKind == kDocumentExtension
+                                    ? exportDocumentFile(doc, options.outPath)
+                                    : exportText(doc, options);
     if (written.empty()) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.vtdPath.c_str());
+        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.outPath.c_str());
         return kExitFailure;
     }
     std::printf("%s\n", written.c_str());
