@@ -1,0 +1,309 @@
+#include "model/DocumentLifecycle.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "base/AtomicFile.h"
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+#include "base/User.h"
+#include "model/DocumentFile.h"
+#include "model/Logdata.h"
+#include "model/LiveRecording.h"
+#include "model/TextExport.h"
+#include "shell/DefaultFileName.h"
+#include "shell/LiveDocuments.h"
+
+namespace vantor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kReadCancelled = -2;
+constexpr int kDateNames = 3;            // "FileName Type" 3: names by date
+constexpr int kMessageServiceCsv = 7;    // "message service" 7 takes a .csv copy
+constexpr int kMaxDateSuffix = 999;      // " #1" .. " #999" are tried
+constexpr std::uintmax_t kSpareBytes = 2048;
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// The bytes a document needs on the disk, with room to spare.
+std::uintmax_t bytesNeeded(const Logdata& doc) {
+    const auto records = static_cast<std::uintmax_t>(std::max(doc.recordCount, 0));
+    const auto channels = static_cast<std::uintmax_t>(std::max(doc.channelCount(), 0));
+    return records * 2 * channels + kSpareBytes;
+}
+
+// Writes a text export of the document (header, data and events), telling the user
+// by cause when it cannot be written.
+bool writeTextExport(Logdata& doc, const std::string& path, char separator,
+                     const DocumentEnvironment& env) {
+    return saveFileTellingUser(
+        path, doc.user(), bytesNeeded(doc),
+        [&](std::ostream& out) { return WriteTextExport(doc, out, separator, env.exportOptions); },
+        [&env](const std::string& folder) { return env.availableSpace(folder); });
+}
+
+// Creates the file only when nothing of that name exists yet, so that a reading never
+// replaces another one saved under the same date name.
+bool createNewFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+// The first of "<name>.<kind>", "<name> #1.<kind>", "<name> #2.<kind>", ... that can be
+// created; it is created (empty) to hold the name. `claimed` says whether it was.
+std::string claimDateName(const std::string& stem, const std::string& kind, bool& claimed) {
+    std::string path = stem + "." + kind;
+    for (int n = 1; n <= kMaxDateSuffix; ++n) {
+        if (createNewFile(path)) {
+            claimed = true;
+            return path;
+        }
+        path = stem + format(" #%d", n) + "." + kind;
+    }
+    // Nothing could be created (a missing folder, say): the save tells why.
+    claimed = false;
+    return stem + "." + kind;
+}
+
+// While the data folder has too little room for the document, the user is told and
+// the archive command runs. When the user gives up, the save is tried all the same:
+// a reading is worth the attempt, and a save that fails says so itself.
+void waitForDiskSpace(Logdata& doc, const DocumentEnvironment& env) {
+    const std::uintmax_t needed = bytesNeeded(doc);
+    for (;;) {
+        const auto space = env.availableSpace();
+        if (!space || *space >= needed) return;
+        doc.user().message(kDiskFullUseArchive);
+        if (!env.runArchive || !env.runArchive()) return;
+    }
+}
+
+void warnIfDataMissing(Logdata& doc, Time readStarted, const DocumentEnvironment& env) {
+    const Time behind = readStarted - doc.endTime;
+    const Time recordSpan = static_cast<Time>(doc.channelCount()) * doc.unit.interval;
+    if (recordSpan <= 0) return;
+    if (behind / recordSpan > 2 && behind > 1000 && env.automaticReading && doc.unit.statusBit0 == 0) {
+        doc.user().message(loadString(str::DataAppearsMissing));
+    }
+}
+
+}  // namespace
+
+// --- a new document that reads a unit ------------------------------------------------------
+
+Time PrepareUnitRead(Logdata& doc, int unitType) {
+    doc.unit.unitType = unitType;
+    const Time started = doc.clock().now();
+    doc.AppendCode(kEndOfData);
+    doc.RebuildTimeBase(started, 60, 10);
+    return started;
+}
+
+NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
+                                    const DocumentEnvironment& env) {
+    NewDocumentResult result;
+    if (!read.demonstration && (read.result == 0 || read.result == kReadCancelled)) {
+        if (read.manual && read.result != kReadCancelled) {
+            doc.user().message(loadString(str::InvalidRecorderReading));
+        }
+        doc.unit.live = 0;
+        return result;
+    }
+
+    doc.RebuildTimeBase(doc.startTime, doc.unit.interval, 0);
+    doc.firstListedRecord = 1;
+    doc.lastListedRecord = doc.recordCount;
+    doc.ComputeStatistics();
+
+    if (read.demonstration) {
+        env.notify(doc, DocumentUpdate::Redraw);
+        result.step = NewDocumentStep::Shown;
+        return result;
+    }
+    if (doc.recordCount == 0) {
+        if (read.manual) doc.user().message(loadString(str::InsufficientDataToDisplay));
+        return result;
+    }
+    warnIfDataMissing(doc, read.started, env);
+
+    const std::string name = DefaultDocumentName(doc, env);
+    doc.title = name;
+    if (!env.automaticReading) {
+        result.step = NewDocumentStep::AskForName;
+        return result;
+    }
+    result.path = SaveAutomaticReading(doc, name, env);
+    result.step = result.path.empty() ? NewDocumentStep::NotSaved : NewDocumentStep::Saved;
+    return result;
+}
+
+std::string DemonstrationFileName(int unitType) {
+    const char* name = unitType == kUnitXB ? "demosen." : unitType == kUnitXC ? "demo-xc." : "democdu.";
+    return std::string(name) + kDocumentExtension;
+}
+
+bool LoadDemonstrationDocument(Logdata& doc, int unitType, const DocumentEnvironment& env) {
+    const std::string path = (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
+    std::string error;
+    if (loadDocumentFile(doc, path, error)) return true;
+    doc.user().message(formatString(str::CannotOpenFile, {path}));
+    return false;
+}
+
+std::string DefaultDocumentName(const Logdata& doc, const DocumentEnvironment& env) {
+    const FileNameSource source{doc.unit.SerialText(), doc.unit.projectName,
+                                doc.unit.operatorName, doc.unit.unitType};
+    std::string name;
+    DefaultFileName(name, source, env.fileNameType, doc.clock().now());
+    return name;
+}
+
+std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
+                                 const DocumentEnvironment& env) {
+    doc.RebuildAlarms();
+    waitForDiskSpace(doc, env);
+
+    // The name comes from the unit's texts: it must stay one file in the data folder.
+    const std::string stem = (fs::path(env.dataDirectory) / name).string();
+    if (name.find('/') != std::string::npos) {
+        doc.user().message(formatMessage(kIncorrectFileName, {stem + "." + doc.fileKind}));
+        return {};
+    }
+    bool claimed = false;
+    const std::string path = env.fileNameType == kDateNames
+                                 ? claimDateName(stem, doc.fileKind, claimed)
+                                 : stem + "." + doc.fileKind;
+
+    if (env.messageService == kMessageServiceCsv) {
+        writeTextExport(doc, pathWithFileKind(path, "csv"), ',', env);
+    }
+    if (!saveDocumentFile(doc, path)) {
+        std::error_code error;
+        if (claimed && fs::file_size(path, error) == 0 && !error) fs::remove(path, error);
+        return {};
+    }
+    doc.title = fileNameOf(path);
+    return path;
+}
+
+// --- "&Save" and "Save as / &Export" --------------------------------------------------------
+
+bool ConfirmSaveShownWindow(Logdata& doc, SaveCommand command, bool anyDocumentLive,
+                            const DocumentEnvironment& env) {
+    if (command == SaveCommand::Save && anyDocumentLive) return true;
+    // A window the views never narrowed (still 0) shows everything.
+    const bool narrowed = doc.lastShownRecord >= 1 &&
+                          (doc.firstShownRecord > 1 || doc.lastShownRecord < doc.recordCount - 1);
+    if (!narrowed) return true;
+    if (!doc.user().askYesNo(kDataChangedQuestion)) return false;
+    CutToShownWindow(doc, env);
+    return true;
+}
+
+void KeepRecords(Logdata& doc, int first, int last) {
+    const auto channels = static_cast<Logdata::Position>(std::max(doc.channelCount(), 0));
+    const auto from = static_cast<Logdata::Position>(std::max(first - 1, 0)) * channels;
+    const auto to = static_cast<Logdata::Position>(std::max(last, 0)) * channels;
+    doc.Rewind();
+    // The codes only move towards the front, so each is read before it is overwritten.
+    for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p) doc.AppendCode(doc.codeAt(p));
+    doc.AppendCode(kEndOfData);
+}
+
+void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env) {
+    if (doc.unit.live != 0 || doc.recordCount == 0) return;
+    const int first = std::clamp(doc.firstShownRecord, 1, doc.recordCount);
+    const int last = std::clamp(doc.lastShownRecord, first, doc.recordCount);
+
+    for (std::size_t i = 0; i < doc.notes.size(); ++i) {
+        CNote& note = doc.notes.at(i);
+        const int n = note.GetRecordNumber();
+        if (n >= first && n <= last) note.SetRecordNumber(n - first + 1);
+    }
+
+    const Time firstTime = doc.startTime + doc.SpanBetween(1, first);
+    KeepRecords(doc, first, last);
+    doc.RebuildTimeBase(firstTime, doc.unit.interval, doc.unit.interval);
+    doc.ComputeStatistics();
+    doc.firstShownRecord = 1;
+    doc.lastShownRecord = doc.recordCount;
+    env.notify(doc, DocumentUpdate::Redraw);
+}
+
+std::string PrepareSaveOrExport(Logdata& doc, const DocumentEnvironment& env) {
+    doc.RebuildAlarms();
+    return DefaultDocumentName(doc, env);
+}
+
+std::string SaveFilterText(const Logdata&, bool exportAllowed) {
+    std::string filter = std::string("Vantor File (*.") + kDocumentExtension + ")|*." + kDocumentExtension;
+    if (exportAllowed) filter += "|CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt||";
+    return filter;
+}
+
+SaveFilter PreselectedFilter(const Logdata& doc, bool exportAllowed) {
+    if (!exportAllowed) return SaveFilter::Document;
+    if (doc.fileKind == "csv") return SaveFilter::Csv;
+    if (doc.fileKind == "txt") return SaveFilter::Text;
+    return SaveFilter::Document;
+}
+
+std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilter filter,
+                           const DocumentEnvironment& env) {
+    if (env.saveSettings) env.saveSettings();
+    switch (filter) {
+        case SaveFilter::Csv: doc.fileKind = "csv"; break;
+        case SaveFilter::Text: doc.fileKind = "txt"; break;
+        case SaveFilter::Document: doc.fileKind = kDocumentExtension; break;
+    }
+    const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
+    doc.title = fileNameOf(path);
+
+    switch (filter) {
+        case SaveFilter::Document:
+            if (!saveDocumentFile(doc, path)) return {};
+            if (env.addRecentFile) env.addRecentFile(path);
+            break;
+        case SaveFilter::Csv:
+            if (!writeTextExport(doc, path, ',', env)) return {};
+            break;
+        case SaveFilter::Text:
+            if (!writeTextExport(doc, path, '\t', env)) return {};
+            if (env.showTextFile) env.showTextFile(path);
+            break;
+    }
+    return path;
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+bool CanCloseWithoutAsking(const Logdata& doc) { return doc.unit.live == 0; }
+
+bool CloseDocument(Logdata& doc, const DocumentEnvironment& env) {
+    if (doc.unit.live == 0) return true;
+    if (env.mayStopLive && !env.mayStopLive(doc)) return false;
+
+    if (env.store != nullptr) UnregisterLiveDocument(*env.store, doc.title);
+    if (doc.fileKind != kDocumentExtension) {
+        // Removed through the file system: the folder is named after the title, which
+        // never becomes part of a command.
+        const std::string folder = LiveTextFolder(doc, env);
+        std::error_code error;
+        if (!folder.empty()) fs::remove_all(folder, error);
+    }
+    doc.unit.live = 0;
+    if (env.liveStopped) env.liveStopped(doc);
+    return true;
+}
+
+}  // namespace vantor
