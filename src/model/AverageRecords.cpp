@@ -1,0 +1,115 @@
+#include "model/AverageRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Logdata.h"
+#include "sensors/ReadingCode.h"
+
+namespace vantor {
+
+namespace {
+
+using Position = Logdata::Position;
+
+// The codes an average takes: measurements, without the lowest one (10, which most
+// types read as below range) and without the markers.
+bool counted(ReadingCode code) { return code > kCodeLowestMeasurement && code < kCodeOverRange; }
+
+// The running sums of one period, one entry per record slot.
+class Bucket {
+public:
+    explicit Bucket(std::size_t channels) : sums_(channels, 0), counts_(channels, 0) {}
+
+    void add(const Logdata& doc, Position record) {
+        for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
+            const ReadingCode code = doc.codeAt(record + slot);
+            if (!counted(code)) continue;
+            sums_[slot] += code;
+            ++counts_[slot];
+        }
+    }
+
+    // Writes the means at the cursor, 0 (no signal) for a channel that had no
+    // measurement, and starts the next period.
+    void writeAndClear(Logdata& doc) {
+        for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
+            const std::uint64_t count = counts_[slot];
+            doc.AppendCode(count == 0 ? ReadingCode{0}
+                                      : static_cast<ReadingCode>(sums_[slot] / count));
+            sums_[slot] = 0;
+            counts_[slot] = 0;
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> sums_;
+    std::vector<std::uint64_t> counts_;
+};
+
+}  // namespace
+
+// The averages are written over the records from the buffer start on while the
+// records are still being read. That is safe because the period is at least the
+// interval: no record can close a period (its time is below the first period's end),
+// so the w-th average is written while record w + 1 or a later one is under the
+// cursor, into the place of record w at most; and the record a step back returns to
+// is the one just read again, never one already overwritten.
+//
+// When the period is not a whole number of intervals, each period overruns its end by
+// part of an interval; those parts add up in `carry`, and each time they make a whole
+// interval one record is read a second time, so the periods keep in step with the
+// recording. The step back never repeats without progress: after it the record read
+// again lies before the new period's end (period - interval > 0 ahead of it), so the
+// next step goes forward.
+bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
+    const int interval = doc.unit.interval;
+    if (interval < 1 || period < interval) return false;
+
+    const int channels = doc.channelCount();
+    const int records = channels > 0 ? doc.recordCount : 0;
+    const auto width = static_cast<Position>(channels > 0 ? channels : 0);
+    const Time start = doc.startTime;
+    const int remainder = period % interval;
+    const Time phase = start % period;
+
+    Bucket bucket(width);
+    Time periodEnd = start - phase + period;
+    int carry = 0;
+    int written = 0;
+    // The record under the cursor (1-based); records are walked by number so that
+    // the cursor is free to write the averages.
+    int record = 1;
+    while (record <= records) {
+        bucket.add(doc, static_cast<Position>(record - 1) * width);
+        const Time time = start + static_cast<Time>(record - 1) * interval;
+        if (time >= periodEnd) {
+            doc.SeekRecord(++written);
+            bucket.writeAndClear(doc);
+            if (progress) progress(record);
+            periodEnd = time + period;
+            if (remainder != 0) {
+                carry += remainder;
+                if (carry >= interval) {
+                    if (record > 1) --record;  // a step back stops at record 1
+                    carry -= interval;
+                    periodEnd -= interval;
+                }
+            }
+        }
+        if (record == records) break;  // the cursor cannot move on
+        ++record;
+    }
+
+    doc.SeekRecord(written + 1);  // just after the last average; record 1 when none
+    doc.AppendCode(kEndOfData);
+
+    const Time newStart = start - phase + period;
+    doc.RebuildTimeBase(newStart, period, period);
+    doc.firstShownRecord = 1;
+    doc.lastShownRecord = doc.recordCount;
+    doc.ComputeStatistics();
+    return true;
+}
+
+}  // namespace vantor

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/User.h"
+#include "model/DocumentFile.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+
+namespace vantor {
+namespace {
+
+using test::Record;
+
+constexpr Time kT0 = 1'699'999'800;  // a whole multiple of 300 s
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<Record> recordsOf(const Logdata& doc) {
+    std::vector<Record> records;
+    const auto codes = doc.storedCodes();
+    const auto width = static_cast<std::size_t>(doc.channelCount());
+    for (int r = 0; r < doc.recordCount; ++r) {
+        const auto first = codes.begin() + static_cast<std::ptrdiff_t>(r * width);
+        records.emplace_back(first, first + static_cast<std::ptrdiff_t>(width));
+    }
+    return records;
+}
+
+class MergeCli : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    std::string path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    // Writes a recording of one channel per record code, `interval` s apart from `start`.
+    std::string write(const char* name, const std::vector<Record>& records, Time start, int interval) {
+        Logdata doc(clock_, user_);
+        test::AddChannels(doc.unit, std::vector<int>(records.front().size(), 1));
+        test::FillRecords(doc, records, start, interval);
+        const std::string file = path(name);
+        EXPECT_TRUE(saveDocumentFile(doc, file));
+        return file;
+    }
+
+    CliRun run(const std::vector<std::string>& args) {
+        QStringList list;
+        for (const std::string& a : args) list << QString::fromStdString(a);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VANTOR_CLI_PATH), list);
+        CliRun r;
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "vantor-cli did not finish normally";
+            return r;
+        }
+        r.exitCode = process.exitCode();
+        r.out = process.readAllStandardOutput().toStdString();
+        r.err = process.readAllStandardError().toStdString();
+        return r;
+    }
+
+    // Loads a file the command wrote; the test fails when it cannot.
+    std::vector<Record> load(const std::string& file, Logdata& doc) {
+        std::string error;
+        EXPECT_TRUE(loadDocumentFile(doc, file, error)) << error;
+        return recordsOf(doc);
+    }
+
+    QTemporaryDir dir_;
+    FixedClock clock_{kT0};
+    RecordingUser user_;
+};
+
+TEST_F(MergeCli, MergesTheFilesInOrderAndAnswersTheQuestionsAsTold) {
+    const std::string a = write("a.vtd", {{1000}, {1010}, {1020}, {1030}}, kT0, 300);
+    // 60 s records from one minute past the grid: periods ending at +300, +600, +900.
+    std::vector<Record> fast;
+    for (int k = 0; k < 15; ++k) fast.push_back({static_cast<ReadingCode>(2000 + 10 * k)});
+    const std::string b = write("b.vtd", fast, kT0 + 60, 60);
+    const std::string missing = path("none.vtd");
+    const std::string question =
+        "question: " + formatString(str::MergeIntervalShorter, {b});
+
+    const struct {
+        const char* name;
+        bool yes;
+        std::vector<Record> expected;
+    } cases[] = {
+        {"Yes", true, {{1000, 0}, {1010, 2020}, {1020, 2070}, {1030, 2120}}},
+        {"No", false, {{1000}, {1010}, {1020}, {1030}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = path(c.yes ? "yes.vtd" : "no.vtd");
+        std::vector<std::string> args = {"merge", "--out", out, missing, a, b};
+        if (c.yes) args.push_back("--yes");
+
+        const CliRun r = run(args);
+
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, out + "\n");
+        EXPECT_NE(r.err.find("message: " + missing + "Cannot open this file\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(question + (c.yes ? " -> Yes\n" : " -> No\n")), std::string::npos) << r.err;
+        Logdata merged(clock_, user_);
+        EXPECT_EQ(load(out, merged), c.expected);
+        EXPECT_EQ(merged.startTime, kT0);
+        EXPECT_EQ(merged.unit.interval, 300);
+    }
+}
+
+TEST_F(MergeCli, FailsWhenNoFileCouldBeMerged) {
+    const CliRun r = run({"merge", "--out", path("out.vtd"), path("none.vtd")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("out.vtd"))));
+}
+
+TEST_F(MergeCli, AveragesARecordingToThePeriod) {
+    const std::string in = write("in.vtd", {{1000, 1}, {1010, 2}, {1020, 1500}, {1030, 1600}, {1040, 65000}},
+                                 kT0 + 60, 60);
+    const std::string out = path("avg.vtd");
+
+    const CliRun r = run({"average", in, "--period", "300", "--out", out});
+
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out + "\n");
+    Logdata averaged(clock_, user_);
+    EXPECT_EQ(load(out, averaged), (std::vector<Record>{{1020, 1550}}));
+    EXPECT_EQ(averaged.unit.interval, 300);
+    EXPECT_EQ(averaged.startTime, kT0 + 300);
+}
+
+TEST_F(MergeCli, UsageErrors) {
+    const std::string in = write("in.vtd", {{1000}, {1010}}, kT0, 300);
+    const std::string out = path("out.vtd");
+    const std::vector<std::vector<std::string>> cases = {
+        {"average", in, "--period", "0", "--out", out},
+        {"average", in, "--period", "-300", "--out", out},
+        {"average", in, "--period", "5min", "--out", out},
+        {"average", in, "--period", "70000", "--out", out},
+        {"average", in, "--out", out},
+        {"average", in, "--period", "300"},
+        {"merge", in},
+        {"merge", "--out", out},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1] + " " + args.back());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+
+    const CliRun shorter = run({"average", in, "--period", "60", "--out", out});
+    EXPECT_EQ(shorter.exitCode, 1) << "a period shorter than the interval is refused";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+}
+
+}  // namespace
+}  // namespace vantor
