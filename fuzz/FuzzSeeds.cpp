@@ -1,9 +1,11 @@
 // fuzz_seeds OUTDIR: writes a few files of every format, as the program writes them,
 // into OUTDIR/<target>/ as the starting corpus of each fuzz target.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -85,6 +87,76 @@ void recordings(const fs::path& dir, const Clock& clock, User& user) {
     writeFile(dir / "cut-notes.vtd", full.substr(0, full.size() - 100));
 }
 
+// Older recorder files are never written by the program: these are put together from
+// their layout (little-endian words, length-prefixed strings).
+class RecorderBytes {
+public:
+    RecorderBytes& u8(unsigned v) {
+        bytes_.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    RecorderBytes& u16(unsigned v) { return u8(v).u8(v >> 8); }
+    RecorderBytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    RecorderBytes& str(const std::string& s) {
+        u8(static_cast<unsigned>(s.size()));
+        bytes_ += s;
+        return *this;
+    }
+    // Signature, model or format word, serial, interval, mode flag, show-limits, then
+    // the channel count and two channel entries (column, status, high, low).
+    RecorderBytes& unitStart(unsigned word, unsigned serial, bool setupBits) {
+        str("VT1").u16(word).u16(serial).u16(60).u16(0).u16(1);
+        if (setupBits) u16(3);
+        return u16(2).u8(1).u8(1).u16(80).u16(0).u8(0).u8(4).u16(90).u16(10);
+    }
+    RecorderBytes& dataHeader() {
+        return str(" Stt").u32(kStart).str(" End").u32(kStart + 60).str(" Ini").u32(kStart).str(" Rec").u16(2);
+    }
+    RecorderBytes& dataFooter(unsigned timeMarker) {
+        u16(4).u16(1).u16(timeMarker);
+        for (int i = 0; i < 5; ++i) u16(0);
+        return *this;
+    }
+    RecorderBytes& codes(std::initializer_list<unsigned> words) {
+        for (const unsigned c : words) u8(c >> 8).u8(c);
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+void recorderFiles(const fs::path& dir) {
+    RecorderBytes xc;
+    xc.unitStart(40, 0x1E05, true).str("Cold store").str("Outside").str("Inside").str("Ann");
+    xc.dataHeader().u8(100).u8(150).u8(45).u8(5).u8(0xFF).dataFooter(32);
+    writeFile(dir / "unit.xc", xc.bytes());
+
+    RecorderBytes dataOnly;
+    dataOnly.dataHeader().u8(32).u8(40).u8(0xFF).dataFooter(0);
+    writeFile(dir / "data-only.vt1", dataOnly.bytes());
+
+    RecorderBytes basic;
+    basic.unitStart(7, 1234, false).str("Bakery").str("Zero").str("Bob");
+    basic.dataHeader().codes({1100, 1200, 1110, 1210, 0xFFFF}).dataFooter(32);
+    writeFile(dir / "basic.xa", basic.bytes());
+
+    // A unit below 3000 stores ten serial-number/delay entries.
+    RecorderBytes extended;
+    extended.unitStart(0x2222, 2500, false).str("Bakery").str("Zero").str("Bob").str("");
+    for (unsigned j = 0; j < 10; ++j) extended.u32(0x01140100 + j).u16(10 + j);
+    extended.u16(2).dataHeader().codes({0x1234, 1000, 0xFFFF}).dataFooter(7);
+    writeFile(dir / "extended.xa", extended.bytes());
+
+    RecorderBytes phone;
+    phone.unitStart(0x2223, 4000, false).str("Bakery").str("Zero").str("Bob").str("");
+    phone.u32(0x02280304).u16(30).u32(0x02280305).u16(45).u16(1).str("0123 456");
+    for (int i = 0; i < 5; ++i) phone.u16(0);
+    phone.dataHeader().codes({1100, 1200, 0xFFFF}).dataFooter(32);
+    writeFile(dir / "phone.xa", phone.bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,10 +168,12 @@ int main(int argc, char** argv) {
     const FixedClock clock(kStart + 3600);
     SilentUser user;
     try {
-        for (const char* target : {"fuzz_recording", "fuzz_sensor_list", "fuzz_unit_list", "fuzz_alarm_list"}) {
+        for (const char* target : {"fuzz_recording", "fuzz_sensor_list", "fuzz_unit_list", "fuzz_alarm_list",
+                                   "fuzz_recorder_import"}) {
             fs::create_directories(out / target);
         }
         recordings(out / "fuzz_recording", clock, user);
+        recorderFiles(out / "fuzz_recorder_import");
 
         SensorGroup transmitters;
         transmitters.Add(std::make_unique<Sensor>(nullptr, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
