@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/User.h"
+#include "model/FileArchive.h"
+#include "shell/Settings.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Time kNoonLeapDay = 1'709'208'000;  // 2024-02-29 12:00 UTC
+const CalendarDate kLeapDay{29, 2, 2024};
+const CalendarDate kNeverArchived{1, 1, 2000};
+
+// Answers Retry/Cancel questions from a script; each step may first change the world
+// (insert the disk, clear the way) as the person would before answering.
+class ScriptedUser final : public User {
+public:
+    struct Step {
+        bool retry;
+        std::function<void()> before;
+    };
+    explicit ScriptedUser(std::vector<Step> steps) : steps_(std::move(steps)) {}
+
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view q) override {
+        ADD_FAILURE() << "unexpected yes/no question: " << q;
+        return false;
+    }
+    bool askRetryCancel(std::string_view q) override {
+        questions.emplace_back(q);
+        if (questions.size() > steps_.size()) return false;
+        const Step& step = steps_[questions.size() - 1];
+        if (step.before) step.before();
+        return step.retry;
+    }
+
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+
+private:
+    std::vector<Step> steps_;
+};
+
+class RecordingProgress final : public ArchiveProgress {
+public:
+    explicit RecordingProgress(std::size_t cancelAtShow = 0) : cancelAtShow_(cancelAtShow) {}
+    void show(const fs::path& destination) override { shown.push_back(destination); }
+    bool cancelled() const override { return cancelAtShow_ != 0 && shown.size() >= cancelAtShow_; }
+    void close() override { ++closed; }
+
+    std::vector<fs::path> shown;
+    std::size_t closed = 0;
+
+private:
+    std::size_t cancelAtShow_;
+};
+
+// Three recordings in list order: an empty one, one larger than any copy buffer, and
+// names a shell would trip over.
+const std::vector<std::pair<std::string, std::string>>& recordings() {
+    static const std::vector<std::pair<std::string, std::string>> files = [] {
+        std::string large(300'000, '\0');
+        for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+        return std::vector<std::pair<std::string, std::string>>{
+            {"a cold store.vtd", ""},
+            {"b 'quoted' \"twice\".vtd", large},
+            {"c ;$(rm -rf x) *.vtd", "third"},
+        };
+    }();
+    return files;
+}
+
+// Its helpers are public: the tables of cases reach them through a reference.
+class FileArchiveTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() /
+                (std::string("vantor-archive-") + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(root_);
+        sources_.clear();
+        data_ = root_ / "data";
+        target_ = root_ / "archive";
+        fs::create_directories(data_);
+        fs::create_directories(target_);
+        for (const auto& [name, content] : recordings()) {
+            write(data_ / name, content);
+            sources_.push_back(data_ / name);
+        }
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void write(const fs::path& p, const std::string& content) {
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::set<std::string> names(const fs::path& folder) {
+        std::set<std::string> result;
+        for (const auto& entry : fs::directory_iterator(folder)) result.insert(entry.path().filename().string());
+        return result;
+    }
+    fs::path source(std::size_t i) const { return sources_[i]; }
+    fs::path archived(std::size_t i) const { return target_ / recordings()[i].first; }
+    std::string question(std::size_t i) const { return "Cannot copy to " + archived(i).string() + ": "; }
+
+    ArchiveResult run(User& user, bool move, ArchiveProgress* progress = nullptr) {
+        FileArchive archive(user, clock_, lastArchiveDate_, progress);
+        return archive.CopySelected(sources_, target_, move);
+    }
+
+    fs::path root_, data_, target_;
+    std::vector<fs::path> sources_;
+    FixedClock clock_{kNoonLeapDay};
+    CalendarDate lastArchiveDate_ = kNeverArchived;
+};
+
+TEST_F(FileArchiveTest, CopiesOrMovesFromTheLastOfTheListToTheFirst) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        SetUp();
+        ScriptedUser user({});
+        RecordingProgress progress;
+        const ArchiveResult result = run(user, move, &progress);
+
+        EXPECT_EQ(progress.shown, (std::vector<fs::path>{archived(2), archived(1), archived(0)}));
+        EXPECT_EQ(progress.closed, 3u);
+        ASSERT_EQ(result.archived.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t i = 2 - k;
+            EXPECT_EQ(result.archived[k].source, source(i));
+            EXPECT_EQ(result.archived[k].destination, archived(i));
+            EXPECT_FALSE(result.archived[k].sourceKept);
+            EXPECT_EQ(read(archived(i)), recordings()[i].second) << archived(i);
+            EXPECT_EQ(fs::exists(source(i)), !move) << source(i);
+        }
+        EXPECT_FALSE(result.stopped);
+        EXPECT_TRUE(result.notArchived.empty());
+        EXPECT_TRUE(user.questions.empty());
+        // No temporary file is left beside the copies.
+        EXPECT_EQ(names(target_).size(), 3u);
+        EXPECT_EQ(lastArchiveDate_, kLeapDay);
+    }
+}
+
+TEST_F(FileArchiveTest, AFileOfTheSameNameInTheArchiveIsReplacedWithoutAsking) {
+    write(archived(2), "an older and much longer copy of the third recording");
+    ScriptedUser user({});
+    const ArchiveResult result = run(user, false);
+    EXPECT_EQ(result.archived.size(), 3u);
+    EXPECT_EQ(read(archived(2)), "third");
+    EXPECT_TRUE(user.questions.empty());
+}
+
+// The middle file cannot be copied and the person cancels: the file handled before it
+// stays archived, it and the first file of the list stay where they are.
+TEST_F(FileArchiveTest, CancelStopsAtTheFailedFileAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::function<void(FileArchiveTest&)> breakMiddle;
+        bool move;
+    };
+    const std::vector<Case> cases = {
+        {"source vanished, copy", [](FileArchiveTest& t) { fs::remove(t.source(1)); }, false},
+        {"source vanished, move", [](FileArchiveTest& t) { fs::remove(t.source(1)); }, true},
+        {"folder in the way, copy", [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); }, false},
+        {"folder in the way, move", [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.breakMiddle(*this);
+        const bool middleExisted = fs::exists(source(1));
+        ScriptedUser user({{false, nullptr}});
+        const ArchiveResult result = run(user, c.move);
+
+        EXPECT_EQ(user.questions, std::vector<std::string>{question(1)});
+        EXPECT_TRUE(result.stopped);
+        ASSERT_EQ(result.archived.size(), 1u);
+        EXPECT_EQ(result.archived[0].source, source(2));
+        EXPECT_EQ(result.notArchived, (std::vector<fs::path>{source(1), source(0)}));
+        EXPECT_EQ(read(archived(2)), "third");
+        EXPECT_EQ(fs::exists(source(2)), !c.move);
+        EXPECT_EQ(fs::exists(source(1)), middleExisted);
+        if (middleExisted) {
+            EXPECT_EQ(read(source(1)), recordings()[1].second);
+        }
+        EXPECT_EQ(read(source(0)), recordings()[0].second);
+        EXPECT_FALSE(fs::exists(archived(0)));
+        EXPECT_FALSE(fs::is_regular_file(archived(1)));
+        for (const std::string& name : names(target_)) {
+            EXPECT_TRUE(name == recordings()[2].first || name == recordings()[1].first) << "left behind: " << name;
+        }
+        EXPECT_EQ(lastArchiveDate_, kLeapDay);
+    }
+}
+
+TEST_F(FileArchiveTest, RetryCopiesAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(FileArchiveTest&)> before;   // breaks the run
+        std::vector<ScriptedUser::Step> (*answers)(FileArchiveTest&);
+        std::vector<std::size_t> askedFor;               // the file of each question
+        std::size_t archivedCount;
+    };
+    const auto noTarget = [](FileArchiveTest& t) { fs::remove_all(t.target_); };
+    const auto folderInTheWay = [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); };
+    const std::vector<Case> cases = {
+        {"the disk is inserted, then Retry", noTarget,
+         [](FileArchiveTest& t) {
+             return std::vector<ScriptedUser::Step>{{true, [&t] { fs::create_directories(t.target_); }}};
+         },
+         {2}, 3},
+        {"Retry fails again, the way is cleared, Retry", folderInTheWay,
+         [](FileArchiveTest& t) {
+             return std::vector<ScriptedUser::Step>{
+                 {true, nullptr}, {true, [&t] { fs::remove_all(t.archived(1)); }}};
+         },
+         {1, 1}, 3},
+        {"Retry, Retry, Cancel", folderInTheWay,
+         [](FileArchiveTest&) {
+             return std::vector<ScriptedUser::Step>{{true, nullptr}, {true, nullptr}, {false, nullptr}};
+         },
+         {1, 1, 1}, 1},
+        {"no disk, Cancel: nothing archived", noTarget,
+         [](FileArchiveTest&) { return std::vector<ScriptedUser::Step>{{false, nullptr}}; }, {2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        lastArchiveDate_ = kNeverArchived;
+        c.before(*this);
+        ScriptedUser user(c.answers(*this));
+        const ArchiveResult result = run(user, true);
+
+        std::vector<std::string> expected;
+        for (std::size_t i : c.askedFor) expected.push_back(question(i));
+        EXPECT_EQ(user.questions, expected);
+        EXPECT_EQ(result.archived.size(), c.archivedCount);
+        EXPECT_EQ(result.stopped, c.archivedCount < 3);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t i = 2 - k;
+            const bool moved = k < c.archivedCount;
+            EXPECT_EQ(fs::exists(source(i)), !moved) << source(i);
+            if (moved) {
+                EXPECT_EQ(read(archived(i)), recordings()[i].second);
+            }
+        }
+        EXPECT_EQ(lastArchiveDate_, c.archivedCount > 0 ? kLeapDay : kNeverArchived);
+    }
+}
+
+// The progress window's Cancel, pressed while the first file is copied: the copy is
+// left in the archive, but the file does not count as archived and is not deleted.
+TEST_F(FileArchiveTest, ProgressCancelStopsBeforeTheSourceIsDeleted) {
+    ScriptedUser user({});
+    RecordingProgress progress(1);
+    const ArchiveResult result = run(user, true, &progress);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.archived.empty());
+    EXPECT_EQ(result.notArchived, (std::vector<fs::path>{source(2), source(1), source(0)}));
+    EXPECT_EQ(progress.shown.size(), 1u);
+    EXPECT_EQ(progress.closed, 1u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(fs::exists(source(i)));
+    EXPECT_EQ(lastArchiveDate_, kNeverArchived);
+}
+
+// Archiving into the folder the recordings are in would make a move delete the only
+// copy: it is a failed copy, and the source stays.
+TEST_F(FileArchiveTest, ArchivingAFileOntoItselfKeepsIt) {
+    ScriptedUser user({{true, nullptr}, {false, nullptr}});
+    FileArchive archive(user, clock_, lastArchiveDate_);
+    const ArchiveResult result = archive.CopySelected({source(2)}, data_, true);
+    EXPECT_EQ(user.questions.size(), 2u);
+    EXPECT_TRUE(result.archived.empty());
+    EXPECT_EQ(read(source(2)), "third");
+    EXPECT_EQ(names(data_).size(), 3u);
+    EXPECT_EQ(lastArchiveDate_, kNeverArchived);
+}
+
+std::vector<std::string> syncedFolders;
+bool syncSucceeds(const std::string& path) {
+    syncedFolders.push_back(path);
+    return true;
+}
+bool syncFails(const std::string& path) {
+    syncedFolders.push_back(path);
+    return false;
+}
+
+// A move deletes a source only once the archive folder holding its copy is on the disk.
+TEST_F(FileArchiveTest, MoveSyncsTheArchiveFolderBeforeDeleting) {
+    for (const FileSyncHook hook : {&syncSucceeds, &syncFails}) {
+        const bool synced = hook == &syncSucceeds;
+        SCOPED_TRACE(synced ? "synced" : "sync failed");
+        SetUp();
+        syncedFolders.clear();
+        ScriptedUser user({});
+        FileArchive archive(user, clock_, lastArchiveDate_);
+        archive.setFolderSync(hook);
+        const ArchiveResult result = archive.CopySelected({source(2)}, target_, true);
+        EXPECT_EQ(syncedFolders, std::vector<std::string>{target_.string()});
+        ASSERT_EQ(result.archived.size(), 1u);
+        EXPECT_EQ(result.archived[0].sourceKept, !synced);
+        EXPECT_EQ(fs::exists(source(2)), !synced);
+        EXPECT_EQ(read(archived(2)), "third");
+    }
+}
+
+TEST_F(FileArchiveTest, EmptyListDoesNothing) {
+    ScriptedUser user({});
+    FileArchive archive(user, clock_, lastArchiveDate_);
+    const ArchiveResult result = archive.CopySelected({}, target_, true);
+    EXPECT_TRUE(result.archived.empty());
+    EXPECT_FALSE(result.stopped);
+    EXPECT_TRUE(names(target_).empty());
+    EXPECT_EQ(lastArchiveDate_, kNeverArchived);
+}
+
+TEST_F(FileArchiveTest, DocumentFileNamesAreTheRecordingsOfTheFolder) {
+    const fs::path folder = root_ / "list";
+    fs::create_directories(folder / "d.vtd");
+    for (const char* name : {"b.vtd", "A.VTD", "c.vtd.bak", "notes.txt", "vtd", ".e.vtd.12-0.tmp"}) {
+        write(folder / name, "x");
+    }
+    EXPECT_EQ(FileArchive::documentFileNames(folder, "vtd"), (std::vector<std::string>{"A.VTD", "b.vtd"}));
+    EXPECT_TRUE(FileArchive::documentFileNames(root_ / "missing", "vtd").empty());
+}
+
+}  // namespace
+}  // namespace vantor
