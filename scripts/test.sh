@@ -32,7 +32,7 @@ cmake --build "$top/build-fuzz" -j "$jobs"
 fuzz_work="$top/build-fuzz/fuzz-run"
 rm -rf "$fuzz_work"
 "$top/build-fuzz/bin/fuzz_seeds" "$fuzz_work/corpus"
-for target in fuzz_recording fuzz_sensor_list fuzz_unit_list fuzz_alarm_list; do
+for target in fuzz_recording fuzz_sensor_list fuzz_unit_list fuzz_alarm_list fuzz_recorder_import; do
   corpus="$fuzz_work/corpus/$target"
   if [ -d "$top/fuzz/corpus/$target" ]; then cp "$top/fuzz/corpus/$target"/* "$corpus"/; fi
   echo "-- $target"
