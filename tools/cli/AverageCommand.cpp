@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliDocument.h"
 #include "CliUser.h"
 #include "base/Clock.h"
 #include "base/Text.h"
@@ -83,23 +84,14 @@ int runAverageCommand(const GlobalOptions&, const std::vector<std::string>& args
     CliUser user(options.yes);
     const SystemClock clock;
     Logdata doc(clock, user);
-    std::string error;
-    if (!loadDocumentFile(doc, options.path, error)) {
-        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.path.c_str(), latin1ToUtf8(error).c_str());
-        return kExitFailure;
-    }
+    if (!loadRecording(doc, options.path)) return kExitFailure;
     if (!AverageRecords(doc, options.period)) {
         std::fprintf(stderr, "vantor-cli: average: a period of %d s is shorter than the recording's interval of %d s\n",
                      options.period, doc.unit.interval);
         return kExitFailure;
     }
     const std::string written = exportDocumentFile(doc, options.outPath);
-    if (written.empty()) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.outPath.c_str());
-        return kExitFailure;
-    }
-    std::printf("%s\n", written.c_str());
-    return kExitOk;
+    return reportSaved(written, options.outPath);
 }
 
 }  // namespace vantor::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliDocument.h"
 #include "CliUser.h"
 #include "base/Clock.h"
 #include "base/Text.h"
@@ -103,20 +104,11 @@ int runExportCommand(const GlobalOptions&, const std::vector<std::string>& args)
     CliUser user(options.yes);
     const SystemClock clock;
     Logdata doc(clock, user);
-    std::string error;
-    if (!loadDocumentFile(doc, options.path, error)) {
-        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.path.c_str(), latin1ToUtf8(error).c_str());
-        return kExitFailure;
-    }
+    if (!loadRecording(doc, options.path)) return kExitFailure;
     const std::string written = options.fileKind == kDocumentExtension
                                     ? exportDocumentFile(doc, options.outPath)
                                     : exportText(doc, options);
-    if (written.empty()) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.outPath.c_str());
-        return kExitFailure;
-    }
-    std::printf("%s\n", written.c_str());
-    return kExitOk;
+    return reportSaved(written, options.outPath);
 }
 
 }  // namespace vantor::cli

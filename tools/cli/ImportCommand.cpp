@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliDocument.h"
 #include "CliUser.h"
 #include "base/Clock.h"
 #include "base/Text.h"
@@ -62,15 +63,10 @@ int runImportCommand(const GlobalOptions&, const std::vector<std::string>& args)
     Logdata doc(clock, user);
     std::string error;
     if (!importRecorderFile(doc, options.path, recorderUnitType(options.path), error)) {
-        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.path.c_str(), latin1ToUtf8(error).c_str());
-        return kExitFailure;
+        return fileError(options.path, error);
     }
-    if (!saveDocumentFile(doc, options.outPath)) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.outPath.c_str());
-        return kExitFailure;
-    }
-    std::printf("%s\n", options.outPath.c_str());
-    return kExitOk;
+    return reportSaved(saveDocumentFile(doc, options.outPath) ? options.outPath : "",
+                       options.outPath);
 }
 
 }  // namespace vantor::cli

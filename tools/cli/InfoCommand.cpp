@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliDocument.h"
 #include "CliUser.h"
 #include "JsonWriter.h"
 #include "base/Clock.h"
@@ -245,11 +246,7 @@ int runInfoCommand(const GlobalOptions&, const std::vector<std::string>& args) {
     CliUser user(options.yes);
     const SystemClock clock;
     Logdata doc(clock, user);
-    std::string error;
-    if (!loadDocumentFile(doc, options.path, error)) {
-        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.path.c_str(), latin1ToUtf8(error).c_str());
-        return kExitFailure;
-    }
+    if (!loadRecording(doc, options.path)) return kExitFailure;
     if (options.json) {
         printJson(doc, user, options.codes);
     } else {

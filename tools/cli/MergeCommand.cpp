@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliDocument.h"
 #include "CliUser.h"
 #include "base/Clock.h"
 #include "model/DocumentFile.h"
@@ -60,12 +61,7 @@ int runMergeCommand(const GlobalOptions&, const std::vector<std::string>& args) 
         return kExitFailure;
     }
     const std::string written = exportDocumentFile(doc, options.outPath);
-    if (written.empty()) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", options.outPath.c_str());
-        return kExitFailure;
-    }
-    std::printf("%s\n", written.c_str());
-    return kExitOk;
+    return reportSaved(written, options.outPath);
 }
 
 }  // namespace vantor::cli

@@ -27,7 +27,11 @@ void printHelp(std::FILE* out) {
                  "Commands:\n");
     for (const CliCommand& c : cliCommands()) {
         std::string line = std::string(c.name) + (*c.usage ? " " : "") + c.usage;
-        std::fprintf(out, "  %-28s %s\n", line.c_str(), c.summary);
+        if (line.size() <= 28) {
+            std::fprintf(out, "  %-28s %s\n", line.c_str(), c.summary);
+        } else {
+            std::fprintf(out, "  %s\n  %-28s %s\n", line.c_str(), "", c.summary);
+        }
     }
 }
 
