@@ -3,58 +3,32 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <vector>
+
+#include "cli/CliHarness.h"
 
 namespace vantor {
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-class ArchiveCli : public ::testing::Test {
+class ArchiveCli : public test::CliTest<> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("data")));
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("archive dir")));
         target_ = dir_.filePath(QStringLiteral("archive dir"));
     }
 
+    // The files to archive stand in a folder of their own.
     QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir_.filePath(QStringLiteral("data/") + name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        return CliTest::write(QStringLiteral("data/") + name, bytes);
     }
     static QByteArray read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     QString archived(const QString& name) const { return target_ + QLatin1Char('/') + name; }
-
-    Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("xdg-data")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
-        Result r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = process.readAllStandardError();
-        return r;
-    }
 
     // The stored last archive date as the settings command prints it.
     QByteArray archiveDate() {
@@ -71,7 +45,6 @@ protected:
             .arg(d.day()).arg(d.month()).arg(d.year()).toUtf8();
     }
 
-    QTemporaryDir dir_;
     QString target_;
 };
 

@@ -2,29 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
+#include "cli/CliHarness.h"
+
 namespace vantor {
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built vantor-cli with its per-user folders in a temporary directory.
-class Cli : public ::testing::Test {
+class Cli : public test::CliTest<std::string> {
 protected:
-    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
-
-    QString configHome() const { return home_.filePath(QStringLiteral("config")); }
-    QString dataHome() const { return home_.filePath(QStringLiteral("data")); }
-
     void writeIni(const QByteArray& content) {
         const QString dir = configHome() + QStringLiteral("/Brackwater");
         ASSERT_TRUE(QDir().mkpath(dir));
@@ -33,28 +21,7 @@ protected:
         file.write(content);
     }
 
-    Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(home_.path());
-        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
-        Result r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput().toStdString();
-        r.err = process.readAllStandardError().toStdString();
-        return r;
-    }
-
     std::string path(const QString& p) const { return QDir::cleanPath(p).toStdString(); }
-
-    QTemporaryDir home_;
 };
 
 void expectLines(const std::string& out, const std::vector<std::string>& lines) {
@@ -83,7 +50,7 @@ TEST_F(Cli, SettingsOfAFirstStartAreTheDefaults) {
         "COM port for Modem=3", "Modem Initialisation=TUS5Y8W4=4", "Font=Arial",
         "Live1=", "[Colours]", "Colour3=236 000 000", "Colour19=236 000 000",
         "[AutoRead]", "Read x Readings=100", "[Ports]", "COM2=/dev/ttyS1",
-        "Data Directory=" + path(home_.path()),
+        "Data Directory=" + path(dir_.path()),
         "App Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor")),
     });
     EXPECT_EQ(r.out.find("XYset"), std::string::npos);

@@ -4,51 +4,27 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/CliHarness.h"
+
 namespace vantor {
 namespace {
 
+using test::ByteImage;
+using test::coldStoreUnitRecord;
+using test::sensorRecord;
+
 constexpr std::uint32_t kStart = 1'700'000'040;  // on a whole minute
 
-// A recording file put together byte by byte: little-endian words, length-prefixed
-// strings, codes high byte first.
-class FileImage {
-public:
-    FileImage& u8(unsigned v) {
-        bytes_.append(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    FileImage& u16(unsigned v) { return u8(v).u8(v >> 8); }
-    FileImage& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    FileImage& str(const QByteArray& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes_.append(s);
-        return *this;
-    }
-    FileImage& code(unsigned c) { return u8(c >> 8).u8(c); }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-};
-
-void sensorRecord(FileImage& f, std::uint32_t serial, int type, int channel, const QByteArray& name) {
-    f.u16(2).u32(serial).u16(static_cast<unsigned>(type)).u16(static_cast<unsigned>(channel))
-        .u16(80).u16(0).str(name).u16(10).u16(1).u16(static_cast<unsigned>(channel)).u16(1).u16(0)
-        .u32(0x0000FF);
-}
-
-void noteRecord(FileImage& f, std::uint32_t record, const QByteArray& text) {
+void noteRecord(ByteImage& f, std::uint32_t record, const QByteArray& text) {
     f.u32(record).str(text).u32(0xFFFF);
 }
 
-void alarmRecord(FileImage& f, int kind, const QByteArray& project, std::uint32_t raised) {
+void alarmRecord(ByteImage& f, int kind, const QByteArray& project, std::uint32_t raised) {
     f.u32(1234).u32(kind != 0 ? 1 : 0xFFFFFFFF).u32(static_cast<std::uint32_t>(kind))
         .u32(kind != 0 ? 150 : static_cast<std::uint32_t>(-100000)).u32(0)
         .str(project).str(kind != 0 ? "cold.vtd" : "").u32(raised).u32(0).u32(0).u32(0);
@@ -57,11 +33,8 @@ void alarmRecord(FileImage& f, int kind, const QByteArray& project, std::uint32_
 // A collection unit 12-34 with two channels, three records and one code of a fourth,
 // a note and an alarm; its file kind is "txt".
 QByteArray recordingFile() {
-    FileImage f;
-    f.u16(7).str("Vantor").u16(32).u16(1234).u16(0).u16(1).u16(60).u16(0).u16(1).u16(0);
-    for (const char* text : {"Cold store", "Op", "?", "?", "ATX2V1E0S0=2&W0Z0", "", "?"}) f.str(text);
-    f.u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
-    f.u16(0).u16(0).u16(0).u16(8).u16(0);
+    ByteImage f;
+    coldStoreUnitRecord(f);
     sensorRecord(f, 0x01140101, 1, 0, "Freezer \xBA" "1");
     sensorRecord(f, 0x01140102, 3, 1, "Chiller");
     sensorRecord(f, 0, 0, 0xFFFF, "N");
@@ -82,52 +55,7 @@ QByteArray recordingFile() {
     return f.bytes();
 }
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-class DocumentCli : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir_.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
-        Result r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = process.readAllStandardError();
-        return r;
-    }
-
-    QJsonObject info(const QString& path, QStringList extra = {}) {
-        const Result r = run(QStringList{QStringLiteral("info"), path, QStringLiteral("--json")} + extra);
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        QJsonParseError error{};
-        const QJsonDocument json = QJsonDocument::fromJson(r.out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-        return json.object();
-    }
-
-    QTemporaryDir dir_;
-};
+class DocumentCli : public test::CliTest<> {};
 
 TEST_F(DocumentCli, InfoDescribesTheRecordingAsJson) {
     const QJsonObject j = info(write(QStringLiteral("cold.vtd"), recordingFile()));

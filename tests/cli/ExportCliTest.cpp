@@ -2,55 +2,27 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/CliHarness.h"
+
 namespace vantor {
 namespace {
 
+using test::ByteImage;
+using test::coldStoreUnitRecord;
+using test::sensorRecord;
+
 constexpr std::uint32_t kStart = 1'700'000'040;  // 14 Nov 2023 22:14:00 UTC
-
-// A recording file put together byte by byte: little-endian words, length-prefixed
-// strings, codes high byte first.
-class FileImage {
-public:
-    FileImage& u8(unsigned v) {
-        bytes_.append(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    FileImage& u16(unsigned v) { return u8(v).u8(v >> 8); }
-    FileImage& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    FileImage& str(const QByteArray& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes_.append(s);
-        return *this;
-    }
-    FileImage& code(unsigned c) { return u8(c >> 8).u8(c); }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-};
-
-void sensorRecord(FileImage& f, std::uint32_t serial, int type, int channel, const QByteArray& name,
-                  int zone) {
-    f.u16(2).u32(serial).u16(static_cast<unsigned>(type)).u16(static_cast<unsigned>(channel))
-        .u16(80).u16(0).str(name).u16(10).u16(1).u16(static_cast<unsigned>(channel))
-        .u16(static_cast<unsigned>(zone)).u16(0).u32(0x0000FF);
-}
 
 // A collection unit 12-34 with "Freezer, left" in zone 1 and "Chiller" in zone 2,
 // three records inside the alarm limits, a note on record 2 and no alarm.
 QByteArray recordingFile() {
-    FileImage f;
-    f.u16(7).str("Vantor").u16(32).u16(1234).u16(0).u16(1).u16(60).u16(0).u16(1).u16(0);
-    for (const char* text : {"Cold store", "Op", "?", "?", "ATX2V1E0S0=2&W0Z0", "", "?"}) f.str(text);
-    f.u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
-    f.u16(0).u16(0).u16(0).u16(8).u16(0);
+    ByteImage f;
+    coldStoreUnitRecord(f);
     sensorRecord(f, 0x01140101, 1, 0, "Freezer, left", 1);
     sensorRecord(f, 0x01140102, 3, 1, "Chiller", 2);
     sensorRecord(f, 0, 0, 0xFFFF, "N", 1);
@@ -71,39 +43,14 @@ QByteArray recordingFile() {
     return f.bytes();
 }
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-class ExportCli : public ::testing::Test {
+class ExportCli : public test::CliTest<> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        QFile file(dir_.filePath(QStringLiteral("cold.vtd")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(recordingFile());
-        source_ = file.fileName();
-    }
-
-    Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
-        Result r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = process.readAllStandardError();
-        return r;
+        ASSERT_NO_FATAL_FAILURE(CliTest::SetUp());
+        // The expected texts show the recording's times in UTC.
+        env_.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        source_ = write(QStringLiteral("cold.vtd"), recordingFile());
+        ASSERT_FALSE(HasFailure()) << "the recording to export could not be written";
     }
 
     // Runs an export and gives the file it wrote.
@@ -116,7 +63,6 @@ protected:
         return file.readAll().toStdString();
     }
 
-    QTemporaryDir dir_;
     QString source_;
 };
 

@@ -4,115 +4,64 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
 
+#include "cli/CliHarness.h"
+
 namespace vantor {
 namespace {
 
+using test::ByteImage;
+
 constexpr std::uint32_t kStart = 1'700'000'040;  // on a whole minute
 
-// A recorder file put together byte by byte: little-endian words, length-prefixed
-// strings, readings as the file stores them.
-class RecorderImage {
-public:
-    RecorderImage& u8(unsigned v) {
-        bytes_.append(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    RecorderImage& u16(unsigned v) { return u8(v).u8(v >> 8); }
-    RecorderImage& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    RecorderImage& str(const QByteArray& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes_.append(s);
-        return *this;
-    }
-    // The tagged times and count that start a data part.
-    RecorderImage& dataHeader() {
-        return str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(kStart).str(" Rec").u16(2);
-    }
-    // Listing layout, grid, the time marker of times stored as they are, reserved words.
-    RecorderImage& dataFooter() {
-        u16(0).u16(0).u16(32);
-        for (int i = 0; i < 5; ++i) u16(0);
-        return *this;
-    }
-    const QByteArray& bytes() const { return bytes_; }
+// The tagged times and count that start a data part of a recorder file.
+ByteImage& dataHeader(ByteImage& f) {
+    return f.str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(kStart).str(" Rec").u16(2);
+}
 
-private:
-    QByteArray bytes_;
-};
+// Listing layout, grid, the time marker of times stored as they are, reserved words.
+ByteImage& dataFooter(ByteImage& f) {
+    f.u16(0).u16(0).u16(32);
+    for (int i = 0; i < 5; ++i) f.u16(0);
+    return f;
+}
 
 // XC 00-29-05 whose model word (22) no XC has, one channel (status 1: type 8) and two
 // readings, 10 and 16 of thermistor table A.
 QByteArray xcFile() {
-    RecorderImage f;
+    ByteImage f;
     f.str("VT1").u16(22).u16(0x1D05).u16(60).u16(0).u16(1).u16(1);
     f.u8(0).u8(1).u16(0x50).u16(0);
     f.str("Cold store").str("Probe").str("Ann");
-    f.dataHeader().u8(10).u8(16).u8(0xFF).dataFooter();
+    dataHeader(f).u8(10).u8(16).u8(0xFF);
+    dataFooter(f);
     return f.bytes();
 }
 
 // XA of collection unit 43-21 in the extended layout: channel 1 (type 8) and channel 0
 // (type 10, named "Zero"), their serial numbers, two records.
 QByteArray xaFile() {
-    RecorderImage f;
+    ByteImage f;
     f.str("VT1").u16(0x2222).u16(4321).u16(60).u16(0).u16(1).u16(2);
     f.u8(1).u8(1).u16(0x50).u16(0).u8(0).u8(4).u16(0x50).u16(0);
     f.str("Bakery").str("Zero").str("Bob");
     f.str("").u32(0x01140101).u16(15).u32(0x01140100).u16(20).u16(0);
-    f.dataHeader();
-    for (unsigned c : {1100u, 1200u, 1110u, 1210u, 0xFFFFu}) f.u8(c >> 8).u8(c);
-    f.dataFooter();
+    dataHeader(f);
+    for (unsigned c : {1100u, 1200u, 1110u, 1210u, 0xFFFFu}) f.code(c);
+    dataFooter(f);
     return f.bytes();
 }
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-class ImportCli : public ::testing::Test {
+class ImportCli : public test::CliTest<> {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
     QString path(const QString& name) const { return dir_.filePath(name); }
-
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    Result run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
-        Result r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = process.readAllStandardError();
-        return r;
-    }
 
     Result import(const QString& file, const QString& out) {
         return run({QStringLiteral("import"), file, QStringLiteral("--out"), out});
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(ImportCli, ImportedRecordingIsSavedAndDescribedByInfo) {
@@ -162,8 +111,7 @@ TEST_F(ImportCli, ImportedRecordingIsSavedAndDescribedByInfo) {
         }
     }
     // The extended layout's serial numbers reached the saved channels.
-    const Result r = run({QStringLiteral("info"), path(QStringLiteral("bakery.xa.vtd")), QStringLiteral("--json")});
-    const QJsonArray channels = QJsonDocument::fromJson(r.out).object()[QStringLiteral("channels")].toArray();
+    const QJsonArray channels = info(path(QStringLiteral("bakery.xa.vtd")))[QStringLiteral("channels")].toArray();
     ASSERT_EQ(channels.size(), 2);
     EXPECT_EQ(channels[0].toObject()[QStringLiteral("serialNumber")].toInteger(), 0x01140100);
     EXPECT_EQ(channels[0].toObject()[QStringLiteral("alarmDelay")].toInt(), 20);

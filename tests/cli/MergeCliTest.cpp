@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/User.h"
+#include "cli/CliHarness.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
@@ -21,12 +20,6 @@ namespace {
 using test::Record;
 
 constexpr Time kT0 = 1'699'999'800;  // a whole multiple of 300 s
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::vector<Record> recordsOf(const Logdata& doc) {
     std::vector<Record> records;
@@ -39,10 +32,8 @@ std::vector<Record> recordsOf(const Logdata& doc) {
     return records;
 }
 
-class MergeCli : public ::testing::Test {
+class MergeCli : public test::CliTest<std::string> {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
     std::string path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
 
     // Writes a recording of one channel per record code, `interval` s apart from `start`.
@@ -55,24 +46,10 @@ protected:
         return file;
     }
 
-    CliRun run(const std::vector<std::string>& args) {
+    Result run(const std::vector<std::string>& args) {
         QStringList list;
         for (const std::string& a : args) list << QString::fromStdString(a);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VANTOR_CLI_PATH), list);
-        CliRun r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vantor-cli did not finish normally";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput().toStdString();
-        r.err = process.readAllStandardError().toStdString();
-        return r;
+        return CliTest::run(list);
     }
 
     // Loads a file the command wrote; the test fails when it cannot.
@@ -82,7 +59,6 @@ protected:
         return recordsOf(doc);
     }
 
-    QTemporaryDir dir_;
     FixedClock clock_{kT0};
     RecordingUser user_;
 };
@@ -111,7 +87,7 @@ TEST_F(MergeCli, MergesTheFilesInOrderAndAnswersTheQuestionsAsTold) {
         std::vector<std::string> args = {"merge", "--out", out, missing, a, b};
         if (c.yes) args.push_back("--yes");
 
-        const CliRun r = run(args);
+        const Result r = run(args);
 
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, out + "\n");
@@ -125,7 +101,7 @@ TEST_F(MergeCli, MergesTheFilesInOrderAndAnswersTheQuestionsAsTold) {
 }
 
 TEST_F(MergeCli, FailsWhenNoFileCouldBeMerged) {
-    const CliRun r = run({"merge", "--out", path("out.vtd"), path("none.vtd")});
+    const Result r = run({"merge", "--out", path("out.vtd"), path("none.vtd")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("out.vtd"))));
@@ -136,7 +112,7 @@ TEST_F(MergeCli, AveragesARecordingToThePeriod) {
                                  kT0 + 60, 60);
     const std::string out = path("avg.vtd");
 
-    const CliRun r = run({"average", in, "--period", "300", "--out", out});
+    const Result r = run({"average", in, "--period", "300", "--out", out});
 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, out + "\n");
@@ -161,12 +137,12 @@ TEST_F(MergeCli, UsageErrors) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1] + " " + args.back());
-        const CliRun r = run(args);
+        const Result r = run(args);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
     }
 
-    const CliRun shorter = run({"average", in, "--period", "60", "--out", out});
+    const Result shorter = run({"average", in, "--period", "60", "--out", out});
     EXPECT_EQ(shorter.exitCode, 1) << "a period shorter than the interval is refused";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
