@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "base/AtomicFile.h"
@@ -15,7 +16,7 @@ class AtomicFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("vantor-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("vantor-atomic-" + std::to_string(std::random_device()()) +
                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 
 #include "base/StringId.h"
@@ -18,9 +19,11 @@ protected:
         std::ofstream(path_, std::ios::binary) << content;
     }
     void TearDown() override { std::filesystem::remove(path_); }
+    // Each test process has a file of its own: the suites run in parallel.
     std::string path_ = (std::filesystem::temp_directory_path() /
-                         ("vantor-lang-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                              ->random_seed()) + ".lng"))
+                         ("vantor-lang-" + std::to_string(std::random_device()()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          ".lng"))
                             .string();
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -88,7 +89,8 @@ public:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = fs::temp_directory_path() /
-                (std::string("vantor-archive-") + info->test_suite_name() + "-" + info->name());
+                (std::string("vantor-archive-") + std::to_string(std::random_device{}()) + "-" +
+                 info->test_suite_name() + "-" + info->name());
         fs::remove_all(root_);
         sources_.clear();
         data_ = root_ / "data";
