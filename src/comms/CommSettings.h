@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// Link kinds ("COM type") and connection kinds of a unit share these numbers.
+inline constexpr int kLinkCable = 0;
+inline constexpr int kLinkRadio = 1;
+inline constexpr int kLinkModem = 2;
+inline constexpr int kLinkNetwork = 3;
+
+// Unit types a conversation may address beyond those of the unit descriptor.
+inline constexpr int kUnitOverridePort = 99;
+inline constexpr int kUnitRepeater = 128;
+
+// What the communications code takes from the settings and the running program.
+struct CommSettings {
+    int cuPort = 1;          // "COM port for CU"
+    int xbPort = 1;          // "COM port for XB"
+    int xcPort = 1;          // "COM port for XC"
+    int modemPort = 3;       // "COM port for Modem"
+    int overridePort = 0;    // a port that replaces the others while set (0: none)
+    int linkKind = kLinkCable;  // "COM type"
+    bool networkOption = false;
+    std::string modemInitialisation = "TUS5Y8W4=4";
+    int automaticMode = 0;   // AutoRead "enabled": 0 interactive, 1 or 2 automatic
+    bool readPartOnly = false;
+    int readXReadings = 100;
+    bool highResolutionTimer = false;  // the "q" switch
+    int testMode = 0;
+    int runMode = 0;         // shown in the port status
+
+    bool automatic() const { return automaticMode == 1 || automaticMode == 2; }
+};
+
+}  // namespace vantor
