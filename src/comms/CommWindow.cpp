@@ -1,1 +1,527 @@
-// to be written
+// The port of a conversation: opening and closing it through the slot table, the byte
+// operations, and the waits that keep the window responsive and end on Cancel.
+//
+// Every wait runs on the link's own clock (the machine's on a real port, virtual time
+// on a simulated line) in short slices; between slices the window is polled, so a
+// click on Cancel ends any wait within one slice.
+
+#include "comms/CommWindow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+#include "model/Logger.h"
+#include "model/LoggerGroup.h"
+
+namespace vantor {
+
+namespace {
+
+// The window is polled at least this often during every wait.
+constexpr Micros kPollSlice = Millis(10);
+// A byte wait on any port but the modem's runs in slices of this length.
+constexpr int kByteSliceMs = 100;
+constexpr Millis kTxEmptyWait{200};
+constexpr Millis kCloseSettle{200};
+// Pacing unit: "ticks per unit" is the link clock's ticks per second / 66, and a unit
+// of pace is ticksPerUnit * 66 / 1000 ticks, about a millisecond.
+constexpr std::int64_t kClockTicksPerSecond = Micros::period::den;
+// A byte needs at most 11 bit times (start, 8 data, 2 stop).
+constexpr int kBitsPerByteMax = 11;
+// PutByte's pace 0 stands for one unit: the settings hold no per-character delay.
+constexpr int kDefaultPace = 1;
+
+Millis ceilMillis(Micros t) {
+    return std::chrono::ceil<Millis>(std::max(t, Micros(0)));
+}
+
+bool isRecorder(int unitType) { return unitType == kUnitXB || unitType == kUnitXC; }
+
+bool usesTwoStopBits(int unitType) {
+    return isRecorder(unitType) || unitType == kUnitRepeater;
+}
+
+bool accepts(int b, int expected) {
+    if (expected > 0) return b == expected;
+    if (expected == 0) return true;
+    return b != -expected;
+}
+
+const char* connectionText(int connection) {
+    switch (connection) {
+        case kConnectionCable: return "Cable";
+        case kConnectionRadio: return "Radio";
+        case kConnectionModem: return "Modem";
+        case kConnectionExtraPort: return "Network";
+        default: return "No Connection";
+    }
+}
+
+// The COM number in a unit's extra-port text ("COM5" → 5): the first run of digits,
+// 0 when there is none or it is too long to be a port.
+int portNumberIn(const std::string& text) {
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    int n = 0;
+    for (auto it = first; it != text.end() && std::isdigit(static_cast<unsigned char>(*it)); ++it) {
+        n = n * 10 + (*it - '0');
+        if (n > 999) return 0;
+    }
+    return n;
+}
+
+bool validComNumber(int n) { return n >= 1 && n < PortTable::kSlots; }
+
+}  // namespace
+
+CommWindow::CommWindow(CommContext& context, Logger& unit) : context_(context), unit_(unit) {
+    txBuffer_.reserve(kTxBufferSize);
+}
+
+CommWindow::~CommWindow() {
+    // A port the modem layer keeps for incoming calls stays with its slot.
+    if (portOpen()) ClosePort(false);
+}
+
+int CommWindow::cuCode() const { return unit_.serialNumber; }
+
+void CommWindow::setCuCode(int code) { unit_.serialNumber = code; }
+
+int CommWindow::settingsBlocks() const {
+    return unit_.unitType == kUnitXB ? kSettingsBlocks + 2 : kSettingsBlocks;
+}
+
+bool CommWindow::onCuPort() const {
+    return comNumber_ != 0 && comNumber_ == context_.settings.cuPort;
+}
+
+bool CommWindow::onModemPort() const {
+    return comNumber_ != 0 && comNumber_ == context_.settings.modemPort;
+}
+
+int CommWindow::chooseComNumber(bool forceSettings) const {
+    const CommSettings& s = context_.settings;
+    int n = s.cuPort;
+    if (s.overridePort != 0 || unit_.unitType == kUnitOverridePort)
+        n = s.overridePort;
+    else if (unit_.unitType == kUnitXB)
+        n = s.xbPort;
+    else if (unit_.unitType == kUnitXC)
+        n = s.xcPort;
+
+    if (!s.automatic() || forceSettings) {
+        if (s.linkKind == kLinkModem)
+            n = s.modemPort;
+        else if (s.linkKind == kLinkNetwork && !forceSettings)
+            n = portNumberIn(unit_.extraPort);
+    } else if (unit_.connection == kConnectionModem) {
+        n = s.modemPort;
+    } else if (unit_.connection == kConnectionExtraPort) {
+        n = portNumberIn(unit_.extraPort);
+    }
+    return n;
+}
+
+// The slot may be shared with another window (a port kept open for incoming calls);
+// when that window has closed it, this one's link is gone too.
+bool CommWindow::portOpen() {
+    if (link_ != nullptr && (slot_ == nullptr || slot_->link.get() != link_)) link_ = nullptr;
+    return link_ != nullptr;
+}
+
+std::string CommWindow::portName() const { return "COM" + std::to_string(comNumber_); }
+
+// --- opening and closing ---------------------------------------------------------
+
+int CommWindow::OpenLink(bool keepAlive, bool forceSettings) {
+    CommView& view = context_.view;
+    comNumber_ = chooseComNumber(forceSettings);
+    if (!validComNumber(comNumber_)) {
+        // No slot for it: the same answer as a port that does not exist.
+        slot_ = nullptr;
+        link_ = nullptr;
+        PortOpenError error;
+        error.kind = PortOpenError::Kind::NotAvailable;
+        reportOpenError(error);
+        return 0;
+    }
+    slot_ = &context_.ports.slot(comNumber_);
+
+    if (!slot_->running || slot_->link == nullptr) {
+        slot_->baud = unit_.baudRate;
+        if (OpenPort() == 0) return 0;
+        if (keepAlive) {
+            // The automatic window: a modem on its port is put into answer mode.
+            if (context_.keepAliveTimers) context_.keepAliveTimers(false);
+            if (onModemPort()) {
+                PurgeRx();
+                PurgeTx();
+                if (InitModem() == 0) {
+                    ClosePort(true);
+                    return 0;
+                }
+            }
+            if (context_.keepAliveTimers) context_.keepAliveTimers(true);
+        }
+        ShowPortStatus();
+    } else {
+        link_ = slot_->link.get();
+    }
+
+    if (!windowReady_) {
+        if (keepAlive) {
+            const int title = onModemPort() ? str::AutoModemTitle : str::AutoReadingTitle;
+            view.setTitle(formatString(title, {comNumber_, slot_->baud}));
+        } else {
+            view.setItemText(kItemConnection, loadString(str::ConnectionTo));
+            // "COM1".."COM9" as ever; two-digit numbers are shown whole ("COM12").
+            view.setItemText(kItemPortName, portName());
+        }
+        CalibrateTiming();
+        ShowPortStatus();
+        windowReady_ = true;
+    }
+
+    if (context_.keepAliveTimers) context_.keepAliveTimers(keepAlive);
+    slot_->running = true;
+    return 1;
+}
+
+int CommWindow::OpenPort() {
+    if (!validComNumber(comNumber_)) return 0;
+    slot_ = &context_.ports.slot(comNumber_);
+
+    LineSettings line;
+    line.baud = slot_->baud;
+    line.stopBits = usesTwoStopBits(unit_.unitType) ? 2 : 1;
+
+    PortOpenError error;
+    std::unique_ptr<Link> opened = context_.ports.opener().open(comNumber_, line, error);
+    if (opened == nullptr) {
+        if (error.kind == PortOpenError::Kind::None) error.kind = PortOpenError::Kind::Other;
+        reportOpenError(error);
+        return 0;
+    }
+    slot_->link = std::move(opened);
+    link_ = slot_->link.get();
+    slot_->running = true;
+
+    // DTR stays up on a network adaptor, which takes it as "terminal ready"; every
+    // other device starts with both lines down until the preamble raises them.
+    link_->setDtr(unit_.connection == kConnectionExtraPort);
+    link_->setRts(false);
+    if (!link_->setLine(line)) {
+        if (!context_.settings.automatic()) context_.user.message("SetCommState Error");
+        slot_->link.reset();
+        slot_->running = false;
+        link_ = nullptr;
+        portOk_ = false;
+        return 0;
+    }
+    return 1;
+}
+
+void CommWindow::reportOpenError(const PortOpenError& error) {
+    portOk_ = false;
+    if (context_.settings.automatic()) return;
+
+    std::string name = portName();
+    const std::string device =
+        validComNumber(comNumber_) ? context_.ports.opener().deviceName(comNumber_) : "";
+    if (!device.empty() && device != name) name += " (" + device + ")";
+
+    std::string text;
+    switch (error.kind) {
+        case PortOpenError::Kind::NotAvailable:
+            text = formatMessage(" %s is not available", {name});
+            break;
+        case PortOpenError::Kind::InUse:
+            text = formatMessage("Unable to open %s, is it already in use?", {name});
+            break;
+        case PortOpenError::Kind::NoPermission: {
+            const std::string group =
+                error.detail.empty() ? "the group that owns the port" : "\"" + error.detail + "\"";
+            text = "Unable to open " + name +
+                   ": permission denied. Serial ports may be used by members of " + group +
+                   "; ask for your account to be added to it, then log out and log in again.";
+            break;
+        }
+        case PortOpenError::Kind::Other:
+        case PortOpenError::Kind::None:
+            text = formatMessage("Unable to open port, error %d", {error.code});
+            break;
+    }
+    context_.user.message(text);
+}
+
+void CommWindow::ClosePort(bool hangUp) {
+    if (!portOpen()) return;
+    const int type = unit_.unitType;
+    if (type == kUnitCollection || type == kUnitLivePC) {
+        if (ReleaseModem(hangUp) == 0) return;  // kept open for incoming calls
+    }
+    StopWait();
+
+    link_->setBreak(false);
+    link_->purgeRx();
+    link_->purgeTx();
+    txBuffer_.clear();
+    if (isRecorder(type)) context_.view.setItemText(kItemPortName, "COM?");
+    // The device settles before the port can be opened again.
+    link_->sleep(kCloseSettle);
+
+    slot_->link.reset();
+    slot_->running = false;
+    slot_ = nullptr;
+    link_ = nullptr;
+    ShowPortStatus();
+    comNumber_ = 0;
+    windowReady_ = false;
+}
+
+// --- sending -------------------------------------------------------------------
+
+void CommWindow::PutByte(std::uint8_t b, int pace) {
+    txBuffer_.push_back(b);
+    ++txCount_;
+    if (isRecorder(unit_.unitType)) {
+        // Recorders take one character at a time.
+        Flush();
+        WaitTxEmpty();
+        PaceDelay(pace == 0 ? kDefaultPace : pace);
+    } else if (txBuffer_.size() >= kTxBufferSize) {
+        Flush();
+    }
+}
+
+void CommWindow::Flush() {
+    if (txBuffer_.empty()) return;
+    if (portOpen()) {
+        const std::size_t n = txBuffer_.size();
+        WriteBytes(txBuffer_);  // a shortfall is not retried
+        // Wait until the bytes are on the line, so that a purge of the transmit queue
+        // that follows cannot drop them.
+        const int baud = std::max(link_->line().baud, 300);
+        const auto lineTime =
+            Millis(static_cast<std::int64_t>(n) * kBitsPerByteMax * 1000 / baud);
+        link_->drain(lineTime + kTxEmptyWait);
+    }
+    txBuffer_.clear();
+}
+
+int CommWindow::SendByteNow(std::uint8_t b) {
+    if (cancelCode_ != 0) return 0;
+    Flush();  // what was queued goes first
+    WriteBytes(std::span(&b, 1));
+    ++txCount_;
+    return 1;
+}
+
+std::size_t CommWindow::WriteBytes(std::span<const std::uint8_t> bytes) {
+    if (!portOpen() || bytes.empty()) return 0;
+    return link_->write(bytes);
+}
+
+int CommWindow::WaitTxEmpty() {
+    if (!portOpen() || link_->txQueued() == 0) return 0;
+    return link_->drain(kTxEmptyWait) ? 1 : 0;
+}
+
+// --- receiving -----------------------------------------------------------------
+
+int CommWindow::ReadByte() {
+    if (cancelCode_ != 0) return kCancelled;
+    if (!portOpen()) return -1;
+    const int b = link_->readByte();
+    if (b >= 0) {
+        rxByte_ = b;
+        readSincePump_ = true;
+    }
+    return b;
+}
+
+int CommWindow::waitSlice(Micros deadline, int expected, bool& lastReadEmpty) {
+    for (;;) {
+        const int b = ReadByte();
+        if (cancelCode_ != 0) return cancelCode_;
+        if (!portOpen()) return -1;  // closed by another window meanwhile
+        const Micros now = link_->now();
+        if (b >= 0) {
+            lastReadEmpty = false;
+            if (accepts(b, expected)) return b;
+            if (now >= deadline) return -1;
+            continue;
+        }
+        lastReadEmpty = true;
+        if (now >= deadline) return -1;
+        link_->waitForData(ceilMillis(std::min(deadline - now, kPollSlice)));
+        if (pollWindow() != 0) return cancelCode_;
+    }
+}
+
+int CommWindow::WaitByte(int timeoutMs, int expected) {
+    if (cancelCode_ != 0) return cancelCode_;
+    if (!portOpen()) return -1;
+    bool lastReadEmpty = true;
+    if (onModemPort() || timeoutMs <= 0)
+        return waitSlice(link_->now() + Millis(std::max(timeoutMs, 0)), expected, lastReadEmpty);
+
+    for (int left = timeoutMs; left > 0;) {
+        left -= kByteSliceMs;
+        if (!portOpen()) return -1;
+        const int r = waitSlice(link_->now() + Millis(kByteSliceMs), expected, lastReadEmpty);
+        if (r != -1) return r;
+        if (unit_.unitType == kUnitCollection && lastReadEmpty) ClearAfterTimeout();
+    }
+    return -1;
+}
+
+void CommWindow::PurgeRx() {
+    if (portOpen()) link_->purgeRx();
+}
+
+void CommWindow::PurgeTx() {
+    if (portOpen()) link_->purgeTx();
+}
+
+void CommWindow::ClearAfterTimeout() {
+    if (!portOpen()) return;
+    const bool live = context_.anyLiveDocument && context_.anyLiveDocument();
+    if (live || onCuPort()) PurgeRx();
+}
+
+// --- line controls ---------------------------------------------------------------
+
+void CommWindow::SetBreak() {
+    if (!portOpen()) return;
+    WaitTxEmpty();
+    link_->setBreak(true);
+}
+
+void CommWindow::ClearBreak() {
+    if (portOpen()) link_->setBreak(false);
+}
+
+void CommWindow::SetRts(bool on) {
+    if (portOpen()) link_->setRts(on);
+}
+
+void CommWindow::SetDtr(bool on) {
+    if (portOpen()) link_->setDtr(on);
+}
+
+int CommWindow::ChangeBaud(int rate) {
+    if (!portOpen()) return 0;
+    const int old = slot_->baud;
+    if (rate == 0) rate = old == 9600 ? 19200 : old == 19200 ? 9600 : 0;
+
+    LineSettings line = link_->line();
+    line.baud = rate;
+    const bool ok = rate > 0 && link_->setLine(line);
+    if (ok) {
+        slot_->baud = rate;
+        unit_.baudRate = rate;
+    } else {
+        line.baud = old;
+        link_->setLine(line);
+        slot_->baud = old;
+        unit_.baudRate = old;
+    }
+    ShowPortStatus();
+    return ok ? 1 : 0;
+}
+
+// --- waiting -----------------------------------------------------------------------
+
+void CommWindow::StartWait(int ms) {
+    if (!portOpen() || waiting_) return;
+    waitUntil_ = link_->now() + Millis(std::max(ms, 0));
+    waiting_ = true;
+}
+
+void CommWindow::StopWait() { waiting_ = false; }
+
+// Handles what the window has waiting: a click on Cancel, and the wait timer running
+// out. Never blocks.
+int CommWindow::pollWindow() {
+    if (context_.view.pollCancel()) Cancel();
+    if (waiting_ && (!portOpen() || link_->now() >= waitUntil_)) waiting_ = false;
+    return cancelCode_;
+}
+
+// While a wait runs, pumping lets time pass until something could have happened: a
+// byte arriving, the timer, or one poll slice. A caller that reads what arrived is
+// not held up; one that only waits lets the slice pass.
+void CommWindow::idleInWait() {
+    const Micros left = waitUntil_ - link_->now();
+    if (left <= Micros(0)) return;
+    const Micros step = std::min(left, kPollSlice);
+    if (link_->rxAvailable() == 0 && step >= Millis(1))
+        link_->waitForData(std::chrono::floor<Millis>(step));
+    else if (link_->rxAvailable() == 0 || !readSincePump_)
+        link_->sleep(step);
+}
+
+int CommWindow::PumpMessages() {
+    if (pollWindow() != 0) return cancelCode_;
+    if (waiting_ && portOpen()) {
+        idleInWait();
+        pollWindow();
+    }
+    readSincePump_ = false;
+    return cancelCode_;
+}
+
+void CommWindow::Delay(int ms) {
+    StartWait(ms);
+    while (waiting_ && PumpMessages() == 0) {
+    }
+    StopWait();
+}
+
+void CommWindow::CalibrateTiming() {
+    // The link clock is monotonic with microsecond ticks everywhere, so the
+    // high-resolution branch always applies.
+    ticksPerUnit = kClockTicksPerSecond / 66;
+}
+
+void CommWindow::PaceDelay(int units) {
+    if (!portOpen() || units <= 0) return;
+    if (ticksPerUnit <= 0) CalibrateTiming();
+    // Sleeping on the link clock rather than spinning: on a simulated line a spin
+    // would never see time move.
+    Micros left(ticksPerUnit * 66 / 1000 * units);
+    while (left > Micros(0)) {
+        const Micros step = std::min(left, kPollSlice);
+        link_->sleep(step);
+        left -= step;
+        if (pollWindow() != 0 || !portOpen()) return;
+    }
+}
+
+void CommWindow::ShowPortStatus() {
+    std::string text;
+    if (portOpen()) {
+        text = formatMessage("COM%d %d %s (%d)(%ld)",
+                             {comNumber_, slot_->baud, std::string(connectionText(unit_.connection)),
+                              context_.settings.runMode, static_cast<long long>(ticksPerUnit / 40)});
+    } else {
+        text = formatMessage("COM%d closed", {comNumber_});
+    }
+    context_.view.setPortStatus(text);
+}
+
+void CommWindow::Cancel() {
+    cancelCode_ = kCancelled;
+    if (context_.settings.automaticMode != 2) return;
+    if (!context_.user.askYesNo(loadString(str::CancelReadingAllUnits))) return;
+    if (context_.units == nullptr) return;
+    for (std::size_t i = 0; i < context_.units->size(); ++i) context_.units->at(i).timerEvent = 0;
+}
+
+}  // namespace vantor

@@ -142,7 +142,11 @@ public:
     // --- state ----------------------------------------------------------------
     Logger& unit() { return unit_; }
     CommContext& context() { return context_; }
-    Link* link() const { return link_; }
+    // The open link, or none; none as well once another window sharing the slot has
+    // closed the port.
+    Link* link() const {
+        return slot_ != nullptr && slot_->link.get() == link_ ? link_ : nullptr;
+    }
     int comNumber() const { return comNumber_; }
     int cancelCode() const { return cancelCode_; }
     void setCancelCode(int code) { cancelCode_ = code; }
@@ -157,6 +161,12 @@ private:
     bool onCuPort() const;
     bool onModemPort() const;
     int chooseComNumber(bool forceSettings) const;
+    std::string portName() const;
+    bool portOpen();
+    void reportOpenError(const PortOpenError& error);
+    int pollWindow();
+    int waitSlice(Micros deadline, int expected, bool& lastReadEmpty);
+    void idleInWait();
 
     CommContext& context_;
     Logger& unit_;
@@ -171,6 +181,7 @@ private:
     std::vector<std::uint8_t> txBuffer_;
     long txCount_ = 0;
     int rxByte_ = -1;
+    bool readSincePump_ = false;  // a byte was read since the last PumpMessages
 };
 
 }  // namespace vantor

@@ -1,1 +1,690 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "comms/CommWindow.h"
+#include "comms/ScriptedDevice.h"
+#include "comms/TestComm.h"
+#include "model/LoggerGroup.h"
+
+namespace vantor::test {
+namespace {
+
+Micros ms(long long n) { return Millis(n); }
+
+// --- waiting for a byte -------------------------------------------------------------
+
+struct WaitModeCase {
+    const char* name;
+    int expected;
+    int result;
+    int next;  // what a following wait for any byte finds
+};
+
+TEST(CommWindowWaitByte, ExpectedValueAnyByteAndFirstDifferent) {
+    const WaitModeCase cases[] = {
+        {"any byte", 0, 0x05, 0x05},
+        {"that byte, others discarded", 0x09, 0x09, -1},
+        {"first byte other than 5", -0x05, 0x07, 0x09},
+        {"a byte that never comes", 0x42, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        cu.sendAt(comm.now() + ms(20), {0x05, 0x05, 0x07, 0x09});
+        EXPECT_EQ(comm.window.WaitByte(500, c.expected), c.result);
+        EXPECT_EQ(comm.window.WaitByte(100, 0), c.next);
+    }
+}
+
+TEST(CommWindowWaitByte, ReturnsAsSoonAsTheByteArrives) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    const Micros start = comm.now();
+    cu.sendAt(start + ms(40), {0x33});
+    EXPECT_EQ(comm.window.WaitByte(1000, 0), 0x33);
+    const Micros took = comm.now() - start;
+    EXPECT_GE(took, ms(40));
+    EXPECT_LT(took, ms(45));
+}
+
+struct SliceCase {
+    const char* name;
+    int unitType;
+    int linkKind;
+    int timeoutMs;
+    Micros waited;
+    int clears;  // receive purges after empty slices
+};
+
+// Slices of 100 ms are taken while some of the time-out is left, the last one whole;
+// a collection unit's empty slices each end with a receive purge on the CU port. The
+// modem port waits once for the whole time-out.
+TEST(CommWindowWaitByte, SlicesOfAHundredMilliseconds) {
+    const SliceCase cases[] = {
+        {"CU 250 ms: three slices", kUnitCollection, kLinkCable, 250, ms(300), 3},
+        {"CU 100 ms: one slice", kUnitCollection, kLinkCable, 100, ms(100), 1},
+        {"CU 101 ms: two slices", kUnitCollection, kLinkCable, 101, ms(200), 2},
+        {"XB 250 ms: no purges", kUnitXB, kLinkCable, 250, ms(300), 0},
+        {"modem port: one whole wait", kUnitCollection, kLinkModem, 250, ms(250), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice device;
+        TestComm comm(device, c.unitType);
+        comm.settings.linkKind = c.linkKind;
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        const int purgesBefore = comm.opener.counts.purgeRx;
+        const Micros start = comm.now();
+        EXPECT_EQ(comm.window.WaitByte(c.timeoutMs, 0), -1);
+        EXPECT_EQ(comm.now() - start, c.waited);
+        EXPECT_EQ(comm.opener.counts.purgeRx - purgesBefore, c.clears);
+    }
+}
+
+TEST(CommWindowWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
+    struct Case {
+        const char* name;
+        bool live;
+        int purges;
+    };
+    const Case cases[] = {{"network port, nothing live", false, 0},
+                          {"network port, a live document", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.settings.linkKind = kLinkNetwork;
+        comm.unit.extraPort = "COM5";
+        comm.context.anyLiveDocument = [&] { return c.live; };
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.window.comNumber(), 5);
+        const int before = comm.opener.counts.purgeRx;
+        EXPECT_EQ(comm.window.WaitByte(250, 0), -1);
+        EXPECT_EQ(comm.opener.counts.purgeRx - before, c.purges);
+    }
+}
+
+// Each empty slice before the byte comes is followed by one purge; the byte itself
+// ends the wait at once.
+TEST(CommWindowWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
+    struct Case {
+        int arrivesMs;
+        int purges;
+    };
+    for (const Case& c : {Case{50, 0}, Case{150, 1}, Case{250, 2}}) {
+        SCOPED_TRACE(c.arrivesMs);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        const Micros start = comm.now();
+        cu.sendAt(start + ms(c.arrivesMs), {0x02});
+        const int before = comm.opener.counts.purgeRx;
+        EXPECT_EQ(comm.window.WaitByte(1000, 0x02), 0x02);
+        EXPECT_EQ(comm.opener.counts.purgeRx - before, c.purges);
+        EXPECT_LT(comm.now() - start, ms(c.arrivesMs + 2));
+    }
+}
+
+// --- cancel -------------------------------------------------------------------------
+
+TEST(CommWindowCancel, ACancelClickEndsEveryWait) {
+    struct Case {
+        const char* name;
+        int (*wait)(CommWindow&);
+    };
+    const Case cases[] = {
+        {"Delay", [](CommWindow& w) { w.Delay(60000); return w.cancelCode(); }},
+        {"WaitByte", [](CommWindow& w) { return w.WaitByte(60000, 0); }},
+        {"PaceDelay", [](CommWindow& w) { w.PaceDelay(60000); return w.cancelCode(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        comm.view.cancelAtPoll = comm.view.polls + 5;
+        const Micros start = comm.now();
+        EXPECT_EQ(c.wait(comm.window), kCancelled);
+        EXPECT_EQ(comm.window.cancelCode(), kCancelled);
+        // Five polls at most 10 ms apart.
+        EXPECT_LE(comm.now() - start, ms(50));
+        EXPECT_EQ(comm.window.ReadByte(), kCancelled);
+        EXPECT_EQ(comm.window.SendByteNow(0x55), 0);
+    }
+}
+
+TEST(CommWindowCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
+    struct Case {
+        int automaticMode;
+        bool answerYes;
+        bool asked;
+        int timerEventAfter;
+    };
+    const Case cases[] = {{2, true, true, 0}, {2, false, true, 1}, {1, true, false, 1},
+                          {0, true, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.automaticMode);
+        SCOPED_TRACE(c.answerYes);
+        ScriptedDevice cu;
+        TestComm comm(cu, kUnitCollection, c.answerYes);
+        LoggerGroup units("");
+        for (int code : {101, 102}) units.Update(code, "P", "0", "", kConnectionCable, false);
+        for (std::size_t i = 0; i < units.size(); ++i) units.at(i).timerEvent = 1;
+        comm.context.units = &units;
+        comm.settings.automaticMode = c.automaticMode;
+
+        comm.window.Cancel();
+        EXPECT_EQ(comm.window.cancelCode(), kCancelled);
+        EXPECT_EQ(comm.user.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(comm.user.questions[0], "Cancel reading all units?");
+        }
+        for (std::size_t i = 0; i < units.size(); ++i)
+            EXPECT_EQ(units.at(i).timerEvent, c.timerEventAfter);
+    }
+}
+
+// --- baud rate ----------------------------------------------------------------------
+
+TEST(CommWindowChangeBaud, TogglesAndRestoresOnFailure) {
+    struct Case {
+        int from;
+        int rate;
+        int result;
+        int after;
+    };
+    const Case cases[] = {
+        {9600, 0, 1, 19200},
+        {19200, 0, 1, 9600},
+        {4800, 0, 0, 4800},  // only 9600 and 19200 toggle
+        {9600, 4800, 1, 4800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(c.rate);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.unit.baudRate = c.from;
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.opener.line.line().baud, c.from);
+        EXPECT_EQ(comm.window.ChangeBaud(c.rate), c.result);
+        EXPECT_EQ(comm.opener.line.line().baud, c.after);
+        EXPECT_EQ(comm.unit.baudRate, c.after);
+        EXPECT_EQ(cu.line().baud, c.after);
+        EXPECT_EQ(comm.view.lastPortStatus().rfind("COM1 " + std::to_string(c.after) + " ", 0), 0u)
+            << comm.view.lastPortStatus();
+    }
+}
+
+// --- opening --------------------------------------------------------------------------
+
+TEST(CommWindowOpen, OpenErrorsSayWhatWentWrong) {
+    struct Case {
+        PortOpenError::Kind kind;
+        int code;
+        const char* detail;
+        const char* message;
+    };
+    const Case cases[] = {
+        {PortOpenError::Kind::NotAvailable, 0, "", " COM1 is not available"},
+        {PortOpenError::Kind::InUse, 0, "", "Unable to open COM1, is it already in use?"},
+        {PortOpenError::Kind::Other, 5, "", "Unable to open port, error 5"},
+        {PortOpenError::Kind::NoPermission, 13, "dialout",
+         "Unable to open COM1: permission denied. Serial ports may be used by members of "
+         "\"dialout\"; ask for your account to be added to it, then log out and log in again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.opener.fail(1, c.kind, c.code, c.detail);
+        EXPECT_EQ(comm.window.OpenLink(), 0);
+        EXPECT_FALSE(comm.window.portOk());
+        EXPECT_EQ(comm.window.link(), nullptr);
+        EXPECT_EQ(comm.window.comNumber(), 1);
+        EXPECT_FALSE(comm.ports.slot(1).running);
+        ASSERT_EQ(comm.user.messages.size(), 1u);
+        EXPECT_EQ(comm.user.messages[0], c.message);
+    }
+}
+
+TEST(CommWindowOpen, LineSettingsThePortRefusesCloseItAgain) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    comm.unit.baudRate = 0;  // no line runs at that rate
+    EXPECT_EQ(comm.window.OpenLink(), 0);
+    EXPECT_EQ(comm.user.messages, std::vector<std::string>{"SetCommState Error"});
+    EXPECT_FALSE(comm.ports.slot(1).running);
+    EXPECT_EQ(comm.ports.slot(1).link, nullptr);
+    EXPECT_EQ(comm.window.link(), nullptr);
+}
+
+TEST(CommWindowOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    comm.opener.deviceNames[1] = "/dev/ttyUSB0";
+    comm.opener.fail(1, PortOpenError::Kind::InUse);
+    EXPECT_EQ(comm.window.OpenLink(), 0);
+    ASSERT_EQ(comm.user.messages.size(), 1u);
+    EXPECT_EQ(comm.user.messages[0], "Unable to open COM1 (/dev/ttyUSB0), is it already in use?");
+
+    ScriptedDevice cu2;
+    TestComm automatic(cu2);
+    automatic.settings.automaticMode = 1;
+    automatic.opener.fail(1, PortOpenError::Kind::NotAvailable);
+    EXPECT_EQ(automatic.window.OpenLink(), 0);
+    EXPECT_FALSE(automatic.window.portOk());
+    EXPECT_TRUE(automatic.user.messages.empty());
+}
+
+TEST(CommWindowOpen, ChoosesTheComNumber) {
+    struct Case {
+        const char* name;
+        int unitType;
+        int overridePort;
+        int linkKind;
+        int automaticMode;
+        int connection;
+        const char* extraPort;
+        bool forceSettings;
+        int com;
+    };
+    // Ports: CU 1, XB 2, XC 4, modem 3.
+    const Case cases[] = {
+        {"CU", kUnitCollection, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
+        {"live PC", kUnitLivePC, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
+        {"XB", kUnitXB, 0, kLinkCable, 0, kConnectionCable, "", false, 2},
+        {"XC", kUnitXC, 0, kLinkCable, 0, kConnectionCable, "", false, 4},
+        {"override set wins over the unit type", kUnitXB, 7, kLinkCable, 0, 0, "", false, 7},
+        {"type 99 takes the override port", kUnitOverridePort, 6, kLinkCable, 0, 0, "", false, 6},
+        {"interactive modem kind", kUnitCollection, 0, kLinkModem, 0, 0, "", false, 3},
+        {"interactive network kind", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", false, 5},
+        {"network kind with forced settings", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5",
+         true, 1},
+        {"network two digits", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
+        {"automatic, modem unit", kUnitCollection, 0, kLinkCable, 1, kConnectionModem, "", false,
+         3},
+        {"automatic, network unit", kUnitCollection, 0, kLinkCable, 2, kConnectionExtraPort,
+         "COM9", false, 9},
+        {"automatic ignores the link kind", kUnitCollection, 0, kLinkModem, 1, kConnectionCable,
+         "", false, 1},
+        {"automatic with forced settings follows the kind", kUnitCollection, 0, kLinkModem, 1,
+         kConnectionCable, "", true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice device;
+        TestComm comm(device, c.unitType);
+        comm.settings.cuPort = 1;
+        comm.settings.xbPort = 2;
+        comm.settings.xcPort = 4;
+        comm.settings.modemPort = 3;
+        comm.settings.overridePort = c.overridePort;
+        comm.settings.linkKind = c.linkKind;
+        comm.settings.automaticMode = c.automaticMode;
+        comm.unit.connection = c.connection;
+        comm.unit.extraPort = c.extraPort;
+        EXPECT_EQ(comm.window.OpenLink(false, c.forceSettings), 1);
+        EXPECT_EQ(comm.window.comNumber(), c.com);
+        ASSERT_EQ(comm.opener.opened.size(), 1u);
+        EXPECT_EQ(comm.opener.opened[0], c.com);
+        EXPECT_TRUE(comm.ports.slot(c.com).running);
+    }
+}
+
+TEST(CommWindowOpen, ANumberWithoutASlotIsNotAvailable) {
+    for (const char* extra : {"", "COM20", "network"}) {
+        SCOPED_TRACE(extra);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.settings.linkKind = kLinkNetwork;
+        comm.unit.extraPort = extra;
+        EXPECT_EQ(comm.window.OpenLink(), 0);
+        EXPECT_TRUE(comm.opener.opened.empty());
+        ASSERT_EQ(comm.user.messages.size(), 1u);
+        EXPECT_NE(comm.user.messages[0].find("is not available"), std::string::npos);
+    }
+}
+
+TEST(CommWindowOpen, LineSettingsByUnitType) {
+    struct Case {
+        int unitType;
+        int connection;
+        int stopBits;
+        bool dtr;
+    };
+    const Case cases[] = {
+        {kUnitXB, kConnectionCable, 2, false},
+        {kUnitXC, kConnectionCable, 2, false},
+        {kUnitRepeater, kConnectionRadio, 2, false},
+        {kUnitCollection, kConnectionCable, 1, false},
+        {kUnitCollection, kConnectionExtraPort, 1, true},
+        {kUnitLivePC, kConnectionRadio, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unitType);
+        SCOPED_TRACE(c.connection);
+        ScriptedDevice device;
+        TestComm comm(device, c.unitType);
+        comm.unit.connection = c.connection;
+        comm.unit.baudRate = 19200;
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.opener.openSettings.size(), 1u);
+        EXPECT_EQ(comm.opener.openSettings[0].stopBits, c.stopBits);
+        EXPECT_EQ(comm.opener.openSettings[0].baud, 19200);
+        EXPECT_EQ(comm.opener.line.line().stopBits, c.stopBits);
+        EXPECT_EQ(device.line().dtr, c.dtr);
+        EXPECT_FALSE(device.line().rts);
+    }
+}
+
+TEST(CommWindowOpen, ShowsTheConnectionAndThePort) {
+    struct Case {
+        const char* extraPort;
+        const char* portItem;
+    };
+    for (const Case& c : {Case{"COM5", "COM5"}, Case{"COM12", "COM12"}}) {
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.settings.linkKind = kLinkNetwork;
+        comm.unit.extraPort = c.extraPort;
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        EXPECT_EQ(comm.view.item(kItemConnection), "Connection to ");
+        EXPECT_EQ(comm.view.item(kItemPortName), c.portItem);
+    }
+}
+
+TEST(CommWindowOpen, ARunningPortIsReusedAndClosingFreesIt) {
+    ScriptedDevice cu;
+    TestComm comm(cu, kUnitXB);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    Link* first = comm.window.link();
+    ASSERT_NE(first, nullptr);
+
+    // A second window on the same COM number finds the slot running.
+    Logger other;
+    other.unitType = kUnitXB;
+    {
+        CommWindow second(comm.context, other);
+        ASSERT_EQ(second.OpenLink(), 1);
+        EXPECT_EQ(second.link(), first);
+        EXPECT_EQ(comm.opener.opened.size(), 1u);
+    }
+
+    ScriptedDevice cu2;
+    TestComm fresh(cu2, kUnitXB);
+    ASSERT_EQ(fresh.window.OpenLink(), 1);
+    const Micros before = fresh.now();
+    fresh.window.ClosePort(true);
+    EXPECT_EQ(fresh.window.link(), nullptr);
+    EXPECT_EQ(fresh.window.comNumber(), 0);
+    EXPECT_FALSE(fresh.ports.slot(1).running);
+    EXPECT_EQ(fresh.ports.slot(1).link, nullptr);
+    EXPECT_EQ(fresh.view.lastPortStatus(), "COM1 closed");
+    EXPECT_EQ(fresh.view.item(kItemPortName), "COM?");
+    EXPECT_GE(fresh.now() - before, ms(200));
+    // Closing twice does nothing; opening again reopens.
+    fresh.window.ClosePort(true);
+    ASSERT_EQ(fresh.window.OpenLink(), 1);
+    EXPECT_EQ(fresh.opener.opened.size(), 2u);
+}
+
+TEST(CommWindowOpen, TheAutomaticWindowPutsTheModemIntoAnswerMode) {
+    struct Case {
+        const char* name;
+        bool modemAnswers;
+        int result;
+        const char* title;
+        std::vector<bool> timers;  // keep-alive timers stopped / started, in order
+    };
+    const Case cases[] = {
+        {"modem answers OK", true, 1, "Vantor Auto Modem (COM3 9600)", {false, true, true}},
+        {"modem silent", false, 0, "Modem  could not be Initialised", {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice modem;
+        if (c.modemAnswers) modem.on({'\r'}, {'O', 'K', '\r'});
+        std::vector<bool> timers;  // outlives the window, which closes the port last
+        TestComm comm(modem);
+        comm.settings.automaticMode = 1;
+        comm.unit.connection = kConnectionModem;
+        comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
+        EXPECT_EQ(comm.window.OpenLink(true), c.result);
+        EXPECT_EQ(comm.view.title(), c.title);
+        EXPECT_EQ(timers, c.timers);
+        EXPECT_EQ(comm.ports.slot(3).running, c.result == 1);
+        const std::string sent(modem.received.begin(), modem.received.end());
+        EXPECT_EQ(sent.rfind("TUS5Y8W4=4\r", 0), 0u) << sent;
+    }
+}
+
+TEST(CommWindowOpen, TheAutomaticReadingWindowIsTitledWithPortAndBaud) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    comm.unit.baudRate = 19200;
+    ASSERT_EQ(comm.window.OpenLink(true), 1);
+    EXPECT_EQ(comm.view.title(), "Vantor Auto Reading (COM1 19200)");
+    EXPECT_TRUE(comm.view.item(kItemConnection).empty());
+}
+
+// A collection unit's port stays open when the modem layer keeps it for incoming
+// calls, and closes on a hang-up.
+TEST(CommWindowClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
+    struct Case {
+        const char* name;
+        bool hangUp;
+        bool autoReadSlotInUse;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"kept for automatic reading", false, true, true},
+        {"hang-up closes anyway", true, true, false},
+        {"nothing waits for calls", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.context.anyAutoReadSlotInUse = [&] { return c.autoReadSlotInUse; };
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        comm.window.ClosePort(c.hangUp);
+        EXPECT_EQ(comm.window.link() != nullptr, c.stillOpen);
+        EXPECT_EQ(comm.ports.slot(1).running, c.stillOpen);
+        EXPECT_EQ(comm.window.comNumber(), c.stillOpen ? 1 : 0);
+    }
+}
+
+// Two windows share a running slot; when one closes the port the other sees it closed
+// instead of using a link that is gone.
+TEST(CommWindowClose, AWindowSharingAClosedSlotSeesItClosed) {
+    ScriptedDevice xb;
+    TestComm comm(xb, kUnitXB);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    Logger other;
+    other.unitType = kUnitXB;
+    {
+        CommWindow second(comm.context, other);
+        ASSERT_EQ(second.OpenLink(), 1);
+    }  // closes the port on the way out
+    EXPECT_EQ(comm.window.link(), nullptr);
+    EXPECT_EQ(comm.window.WaitByte(100, 0), -1);
+    EXPECT_EQ(comm.window.ReadByte(), -1);
+    comm.window.PutByte(0x55);
+    comm.window.ClosePort(true);
+    EXPECT_TRUE(xb.received.empty());
+}
+
+// --- waiting --------------------------------------------------------------------------
+
+// Delay takes its time on the link's clock whether or not bytes arrive meanwhile, and
+// leaves them for the conversation to read.
+TEST(CommWindowDelay, TakesItsTimeAndLeavesTheBytes) {
+    struct Case {
+        const char* name;
+        int ms;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{"quiet line", 1000, 0}, Case{"bytes arriving", 500, 40},
+                          Case{"no time", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        if (c.bytes > 0) cu.sendAt(comm.now() + Millis(5), Bytes(c.bytes, 0x11));
+        const Micros start = comm.now();
+        const int pollsBefore = comm.view.polls;
+        comm.window.Delay(c.ms);
+        EXPECT_EQ(comm.now() - start, Millis(c.ms));
+        EXPECT_EQ(comm.opener.line.rxAvailable(), c.bytes);
+        // The window was polled at least every 10 ms.
+        EXPECT_GE(comm.view.polls - pollsBefore, c.ms / 10);
+    }
+}
+
+TEST(CommWindowDelay, PaceDelayIsAboutAMillisecondAUnit) {
+    ScriptedDevice xb;
+    TestComm comm(xb, kUnitXB);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    const Micros start = comm.now();
+    comm.window.PaceDelay(100);
+    // 15151 ticks a unit * 66 / 1000 = 999 us.
+    EXPECT_EQ(comm.now() - start, Micros(99'900));
+}
+
+// --- status -----------------------------------------------------------------------------
+
+TEST(CommWindowStatus, PortStatusText) {
+    struct Case {
+        int connection;
+        int baud;
+        int runMode;
+        const char* text;
+    };
+    // ticksPerUnit is the link clock's microseconds per second / 66 = 15151; / 40 = 378.
+    const Case cases[] = {
+        {kConnectionCable, 9600, 0, "COM1 9600 Cable (0)(378)"},
+        {kConnectionRadio, 9600, 3, "COM1 9600 Radio (3)(378)"},
+        {kConnectionModem, 19200, 0, "COM1 19200 Modem (0)(378)"},
+        {kConnectionExtraPort, 19200, 1, "COM1 19200 Network (1)(378)"},
+        {-1, 9600, 0, "COM1 9600 No Connection (0)(378)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.unit.connection = c.connection;
+        comm.unit.baudRate = c.baud;
+        comm.settings.runMode = c.runMode;
+        comm.settings.linkKind = kLinkCable;
+        comm.settings.overridePort = 1;  // a network unit on COM1 too
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        EXPECT_EQ(comm.view.lastPortStatus(), c.text);
+    }
+}
+
+// --- sending ----------------------------------------------------------------------------
+
+TEST(CommWindowSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
+    struct Case {
+        int unitType;
+        std::size_t heardBeforeFlush;
+    };
+    for (const Case& c : {Case{kUnitXB, 3}, Case{kUnitXC, 3}, Case{kUnitCollection, 0}}) {
+        SCOPED_TRACE(c.unitType);
+        ScriptedDevice device;
+        TestComm comm(device, c.unitType);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        const Micros start = comm.now();
+        for (std::uint8_t b : {0xAA, 0xAB, 0xAC}) comm.window.PutByte(b, 3);
+        EXPECT_EQ(device.received.size(), c.heardBeforeFlush);
+        if (c.heardBeforeFlush > 0) {
+            // Each byte left the port (11 bit times at 9600 baud) and was paced 3 units.
+            EXPECT_GE(comm.now() - start, 3 * (Micros(1145) + ms(3)) - Micros(10));
+            EXPECT_EQ(comm.opener.line.txQueued(), 0u);
+        }
+        comm.window.Flush();
+        EXPECT_EQ(device.received, (Bytes{0xAA, 0xAB, 0xAC}));
+    }
+}
+
+// Flush hands the bytes over in one write and returns when they are on the line, so
+// that a transmit purge right after it cannot lose them.
+TEST(CommWindowSend, FlushIsOneWriteAndWaitsUntilSent) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    const int writes = comm.opener.counts.writes;
+    for (int i = 0; i < 100; ++i) comm.window.PutByte(static_cast<std::uint8_t>(i));
+    const Micros start = comm.now();
+    comm.window.Flush();
+    EXPECT_EQ(comm.opener.counts.writes - writes, 1);
+    EXPECT_EQ(comm.opener.line.txQueued(), 0u);
+    EXPECT_GE(comm.now() - start, 100 * Micros(1041));
+    comm.window.PurgeTx();
+    EXPECT_EQ(cu.received.size(), 100u);
+    comm.window.Flush();  // nothing left: no write
+    EXPECT_EQ(comm.opener.counts.writes - writes, 1);
+}
+
+TEST(CommWindowSend, WaitTxEmptyOnlyWhenSomethingIsQueued) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    EXPECT_EQ(comm.window.WaitTxEmpty(), 0);
+    const std::uint8_t few[10] = {};
+    comm.window.WriteBytes(few);
+    EXPECT_EQ(comm.window.WaitTxEmpty(), 1);
+    const std::vector<std::uint8_t> many(400);  // 417 ms at 9600 baud
+    comm.window.WriteBytes(many);
+    EXPECT_EQ(comm.window.WaitTxEmpty(), 0);
+}
+
+TEST(CommWindowSend, SendByteNowGoesBehindWhatWasQueued) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    comm.window.PutByte(0x01);
+    comm.window.PutByte(0x02);
+    EXPECT_EQ(comm.window.SendByteNow(0x03), 1);
+    comm.opener.line.drain(Millis(100));
+    EXPECT_EQ(cu.received, (Bytes{0x01, 0x02, 0x03}));
+}
+
+TEST(CommWindowSend, AFullBufferIsSentRatherThanOverrun) {
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    for (std::size_t i = 0; i < CommWindow::kTxBufferSize + 10; ++i) comm.window.PutByte(0x11);
+    EXPECT_EQ(cu.received.size(), CommWindow::kTxBufferSize);
+    comm.window.Flush();
+    EXPECT_EQ(cu.received.size(), CommWindow::kTxBufferSize + 10);
+}
+
+// --- unit facts ----------------------------------------------------------------------------
+
+TEST(CommWindowUnit, SettingsBlocksAndCuCode) {
+    struct Case {
+        int unitType;
+        int blocks;
+    };
+    for (const Case& c : {Case{kUnitXB, 6}, Case{kUnitXC, 4}, Case{kUnitCollection, 4}}) {
+        ScriptedDevice cu;
+        TestComm comm(cu, c.unitType);
+        EXPECT_EQ(comm.window.settingsBlocks(), c.blocks);
+        EXPECT_EQ(comm.window.highestBlockNumber(), c.blocks + 129);
+    }
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    comm.window.setCuCode(0x1234);
+    EXPECT_EQ(comm.unit.serialNumber, 0x1234);
+    EXPECT_EQ(comm.window.cuCode(), 0x1234);
+}
+
+}  // namespace
+}  // namespace vantor::test
