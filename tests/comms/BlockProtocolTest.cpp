@@ -1,1 +1,551 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "comms/CommWindow.h"
+#include "comms/ScriptedDevice.h"
+#include "comms/TestComm.h"
+#include "sensors/Sensor.h"
+
+namespace vantor {
+namespace {
+
+using test::Bytes;
+using test::ScriptedDevice;
+using test::TestComm;
+
+const Bytes kSync = {0xF0, 0xF0, 0xAA, 0xAA};
+const Bytes kPreamble = {0xFF, 0xFF, 0x00, 0x00, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xAA, 0xAA};
+const Bytes kAskedForData = {0xAA, 0xAA, 0x11};
+const Bytes kRefused = {0xAA, 0xAA, 0x15};
+const Bytes kAccepted = {0xAA, 0xAA, 0x06};
+
+Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes blockData(int number) {
+    Bytes data(CommWindow::kBlockSize);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(number * 31 + static_cast<int>(i) * 7);
+    return data;
+}
+
+int sumOf(const Bytes& bytes, int start) {
+    for (const std::uint8_t b : bytes) start += b;
+    return start;
+}
+
+// A unit's block as it comes after the sync pattern: 0x02, N, the data, N + sum.
+Bytes cuBlock(int number, int checksumError = 0) {
+    const Bytes data = blockData(number);
+    Bytes block = join({kSync, {0x02, static_cast<std::uint8_t>(number)}, data});
+    block.push_back(static_cast<std::uint8_t>(sumOf(data, number) + checksumError));
+    return block;
+}
+
+std::size_t countOf(const Bytes& heard, const Bytes& pattern) {
+    std::size_t n = 0;
+    for (auto it = heard.begin();
+         (it = std::search(it, heard.end(), pattern.begin(), pattern.end())) != heard.end();
+         it += static_cast<std::ptrdiff_t>(pattern.size()))
+        ++n;
+    return n;
+}
+
+// The unit answers the request for data with the first reply and each refusal with
+// the next one; an empty reply is silence.
+void script(ScriptedDevice& cu, const std::vector<Bytes>& replies) {
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        cu.on(i == 0 ? kAskedForData : kRefused, replies[i], Millis(5), 1);
+}
+
+void askForData(TestComm& comm) {
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    comm.unit.serialNumber = 0x1234;
+    comm.window.SendPreamble();
+    comm.window.PutByte(0x11);
+}
+
+// --- ReceiveBlock ----------------------------------------------------------------
+
+struct ReceiveCase {
+    std::string name;
+    int wanted;
+    std::vector<Bytes> replies;
+    int expected;
+    std::string status;  // item 253 afterwards
+    std::size_t refusals;
+};
+
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Bytes> times(int n, const Bytes& reply) {
+    return std::vector<Bytes>(n, reply);
+}
+
+std::vector<Bytes> then(std::vector<Bytes> first, const Bytes& last) {
+    first.push_back(last);
+    return first;
+}
+
+std::vector<ReceiveCase> receiveCases() {
+    const Bytes silence;
+    const Bytes wrongStart = join({kSync, {0x03}});
+    const Bytes numberZero = join({kSync, {0x02, 0x00}});
+    const Bytes numberTooHigh = join({kSync, {0x02, 134}});  // highest is 4 + 129
+    return {
+        {"good block", 1, {cuBlock(1)}, 1, "Data 1", 0},
+        {"bad checksum refused then accepted", 1, {cuBlock(1, 1), cuBlock(1)}, 1, "Data 1:", 1},
+        {"failed starts marked with dots",
+         1,
+         {silence, wrongStart, numberZero, numberTooHigh, cuBlock(1)},
+         1,
+         "Data 1....",
+         4},
+        {"lower number acknowledged and returned", 3, {cuBlock(2)}, 2, "Data 2", 0},
+        {"higher number refused", 5, {cuBlock(6), cuBlock(5)}, 5, "Record 0.", 1},
+        {"twenty silent attempts", 1, {}, kErrNoResponse, std::string(20, '.'), 20},
+        {"twenty bad checksums", 1, times(20, cuBlock(1, 1)), kErrDataBlock,
+         "Data 1" + std::string(20, ':'), 20},
+        {"last attempt silent", 1, then(times(19, cuBlock(1, 1)), silence), kErrNoResponse,
+         "Data 1" + std::string(19, ':') + ".", 20},
+        {"last attempt a bad number", 1, then(times(19, silence), numberTooHigh), kErrDataBlock,
+         std::string(20, '.'), 20},
+    };
+}
+
+class ReceiveBlockTest : public ::testing::TestWithParam<ReceiveCase> {};
+
+TEST_P(ReceiveBlockTest, AnswersRetriesAndResult) {
+    const ReceiveCase& c = GetParam();
+    ScriptedDevice cu;
+    script(cu, c.replies);
+    TestComm comm(cu);
+    askForData(comm);
+
+    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
+    EXPECT_EQ(comm.window.ReceiveBlock(c.wanted, buffer), c.expected);
+    comm.window.Flush();
+
+    EXPECT_EQ(comm.view.item(kItemStatus), c.status);
+    EXPECT_EQ(countOf(cu.received, kRefused), c.refusals);
+    const bool accepted = c.expected > 0;
+    EXPECT_EQ(countOf(cu.received, kAccepted), accepted ? 1u : 0u);
+    if (accepted) {
+        const Bytes expected = blockData(c.expected);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ReceiveBlockTest, ::testing::ValuesIn(receiveCases()),
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+// A byte lost on the way leaves the block one short; a checksum that happens to fit
+// the 255 bytes that came must not let it through.
+TEST(ReceiveBlock, RefusesABlockWithAByteMissingWhateverItsChecksum) {
+    ScriptedDevice cu;
+    const Bytes data = blockData(1);
+    const Bytes shortData(data.begin(), data.end() - 1);
+    cu.on(kRefused, cuBlock(1), Millis(5), 1);
+    TestComm comm(cu);
+    askForData(comm);
+    comm.window.Flush();
+
+    // 255 bytes, then the sum of those bytes after a pause longer than a byte's wait.
+    const Micros start = comm.now() + Millis(5);
+    cu.sendAt(start, join({kSync, {0x02, 0x01}, shortData}));
+    cu.sendAt(start + cu.byteTime() * 261 + Millis(150),
+              {static_cast<std::uint8_t>(sumOf(shortData, 1))});
+
+    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
+    EXPECT_EQ(comm.window.ReceiveBlock(1, buffer), 1);
+    comm.window.Flush();
+    EXPECT_EQ(countOf(cu.received, kRefused), 1u);
+    EXPECT_EQ(comm.view.item(kItemStatus), "Data 1:");
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), buffer.begin()));
+}
+
+TEST(ReceiveBlock, CancelAbandonsTheConnection) {
+    ScriptedDevice cu;  // never answers
+    TestComm comm(cu);
+    askForData(comm);
+    comm.view.cancelAtPoll = 40;
+    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
+    EXPECT_EQ(comm.window.ReceiveBlock(1, buffer), kErrConnectionAbandoned);
+    EXPECT_LT(countOf(cu.received, kRefused), 20u);
+}
+
+struct LabelCase {
+    int cuModel;
+    int channels;
+    int number;
+    std::string label;
+};
+
+TEST(ReceiveBlock, ShowsTheRecordOrSettingsBlockBeingRead) {
+    const LabelCase cases[] = {
+        {8, 0, 3, "Data 3"},
+        {8, 0, 6, "Record 256"},
+        {8, 3, 7, "Record 170"},  // 2 blocks of 256 bytes over 3 channels
+        {16, 3, 7, "Record 85"},  // two bytes a reading on the 100-series unit
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedDevice cu;
+        script(cu, {cuBlock(c.number)});
+        TestComm comm(cu);
+        comm.unit.cuModel = c.cuModel;
+        for (int i = 0; i < c.channels; ++i)
+            comm.unit.AddChannel(std::make_unique<Sensor>(
+                &comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i), 1, 0, 0, 0));
+        askForData(comm);
+        std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
+        EXPECT_EQ(comm.window.ReceiveBlock(c.number, buffer), c.number);
+        EXPECT_EQ(comm.view.item(kItemStatus), c.label);
+    }
+}
+
+// The time the unit heard the PC's answer (0x06 or 0x15) to its first reply.
+Micros answerTime(const Bytes& reply, bool onCuPort, std::uint8_t answer) {
+    ScriptedDevice cu;
+    script(cu, {reply});
+    TestComm comm(cu);
+    if (!onCuPort) comm.settings.overridePort = 2;
+    askForData(comm);
+    comm.view.cancelAtPoll = 0;
+    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
+    comm.window.ReceiveBlock(1, buffer);
+    comm.window.Flush();
+    const Bytes pattern = {0xAA, 0xAA, answer};
+    const auto at =
+        std::search(cu.received.begin(), cu.received.end(), pattern.begin(), pattern.end());
+    if (at == cu.received.end()) return Micros(-1);
+    return cu.receivedAt[static_cast<std::size_t>(at - cu.received.begin()) + 2];
+}
+
+TEST(ReceiveBlock, WaitsBeforeAnsweringOnlyOnTheCuPort) {
+    struct Case {
+        const char* name;
+        Bytes reply;
+        std::uint8_t answer;
+        int delayMs;
+    } cases[] = {
+        {"accepted block", cuBlock(1), 0x06, 50},
+        {"full block with a bad sum", cuBlock(1, 1), 0x15, 99},
+        {"no block start", join({kSync, {0x03}}), 0x15, 356},
+        {"no answer at all", {}, 0x15, 356},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Micros cuPort = answerTime(c.reply, true, c.answer);
+        const Micros otherPort = answerTime(c.reply, false, c.answer);
+        ASSERT_GE(otherPort.count(), 0);
+        EXPECT_NEAR(static_cast<double>((cuPort - otherPort).count()) / 1000.0, c.delayMs, 1.5);
+    }
+}
+
+// --- ReadStatusHeader --------------------------------------------------------------
+
+const Bytes kStatusBytes = {3, 7, 0x01, 0x20, 0x34, 0x56, 24, 5, 17, 13, 45, 30, 0xAB, 0xCD, 0x7F};
+
+// 0, L, the L-1 status bytes, L + their sum (`withLength` false leaves L out of it).
+Bytes statusHeader(const Bytes& status, bool withLength = true, std::uint8_t first = 0) {
+    const int length = static_cast<int>(status.size()) + 1;
+    Bytes header = join({kSync, {first, static_cast<std::uint8_t>(length)}, status});
+    header.push_back(static_cast<std::uint8_t>(sumOf(status, withLength ? length : 0)));
+    return header;
+}
+
+struct StatusCase {
+    std::string name;
+    Bytes reply;
+    int delayMs;
+    bool partialRead;
+    int expected;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadStatusHeaderTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ReadStatusHeaderTest, ChecksTheHeader) {
+    const StatusCase& c = GetParam();
+    ScriptedDevice cu;
+    cu.on({0x11}, c.reply, Millis(c.delayMs), 1);
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    EXPECT_EQ(comm.window.ReadStatusHeader(c.partialRead), c.expected);
+}
+
+Bytes longerStatus() {
+    Bytes s = kStatusBytes;
+    s.insert(s.end(), {9, 8, 7});
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, ReadStatusHeaderTest,
+    ::testing::Values(
+        StatusCase{"good", statusHeader(kStatusBytes), 5, false, 0},
+        StatusCase{"further_bytes_counted", statusHeader(longerStatus()), 5, false, 0},
+        StatusCase{"sum_without_the_length_byte", statusHeader(kStatusBytes, false), 5, false,
+                   kErrBadResponse},
+        StatusCase{"first_byte_not_zero", statusHeader(kStatusBytes, true, 1), 5, false,
+                   kErrNoResponse},
+        StatusCase{"silence", {}, 5, false, kErrNoResponse},
+        StatusCase{"too_short_for_the_fields", statusHeader({3, 7, 1, 0}), 5, false,
+                   kErrBadResponse},
+        StatusCase{"late_answer", statusHeader(kStatusBytes), 1000, false, kErrNoResponse},
+        StatusCase{"late_answer_to_a_partial_read", statusHeader(kStatusBytes), 1000, true, 0}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(ReadStatusHeader, FillsTheStatus) {
+    ScriptedDevice cu;
+    cu.on({0x11}, statusHeader(longerStatus()), Millis(5), 1);
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.window.ReadStatusHeader(), 0);
+    const CuStatus& s = comm.window.status;
+    EXPECT_EQ(s.versionMajor, 3);
+    EXPECT_EQ(s.versionMinor, 7);
+    EXPECT_EQ(s.dataStart, 0x0120);
+    EXPECT_EQ(s.dataEnd, 0x3456);
+    EXPECT_EQ(s.clock, (std::array<int, 6>{24, 5, 17, 13, 45, 30}));
+    EXPECT_EQ(s.programSum, 0xABCD);
+    EXPECT_EQ(s.model, 0x7F);
+    EXPECT_EQ(s.bytes, longerStatus());
+    EXPECT_EQ(countOf(cu.received, {0x11}), 1u);
+}
+
+// --- command frames -----------------------------------------------------------------
+
+TEST(SendCommand, FramesTheLetterWithTheCuCode) {
+    const struct {
+        char letter;
+        int repeat;
+        Bytes body;
+    } cases[] = {
+        {'R', 2, {0x66, 0x66, 'R', 'R', 0x12, 0x34, 0x34}},
+        {'S', 3, {0x66, 0x66, 'S', 'S', 'S', 0x12, 0x34, 0x34}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        ASSERT_EQ(comm.window.OpenLink(), 1);
+        comm.unit.serialNumber = 0x1234;
+        comm.window.SendCommand(c.letter, c.repeat);
+        comm.window.Flush();
+        EXPECT_EQ(cu.received, join({kPreamble, c.body}));
+    }
+}
+
+// --- SendBlock ------------------------------------------------------------------------
+
+constexpr int kUploadBlocks = 8;
+
+Bytes uploadImage() {
+    Bytes image(kUploadBlocks * CommWindow::kUploadBlockSize);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 13 + i / 128);
+    return image;
+}
+
+// What the PC sends for block n: n, 128 bytes, n + sum.
+Bytes uploadFrame(const Bytes& image, int n) {
+    const auto from = image.begin() + n * CommWindow::kUploadBlockSize;
+    Bytes frame{static_cast<std::uint8_t>(n)};
+    frame.insert(frame.end(), from, from + CommWindow::kUploadBlockSize);
+    frame.push_back(
+        static_cast<std::uint8_t>(sumOf({from, from + CommWindow::kUploadBlockSize}, n)));
+    return frame;
+}
+
+// The block numbers of the frames the unit heard, in order.
+std::vector<int> framesHeard(const Bytes& heard, const Bytes& image) {
+    std::vector<int> sent;
+    for (std::size_t p = 0; p < heard.size();) {
+        bool found = false;
+        for (int n = 0; n < kUploadBlocks && !found; ++n) {
+            const Bytes frame = uploadFrame(image, n);
+            if (heard.size() - p >= frame.size() &&
+                std::equal(frame.begin(), frame.end(),
+                           heard.begin() + static_cast<std::ptrdiff_t>(p))) {
+                sent.push_back(n);
+                p += frame.size();
+                found = true;
+            }
+        }
+        if (!found) ++p;
+    }
+    return sent;
+}
+
+struct SendCase {
+    std::string name;
+    bool numbered;  // the unit answered "s": it names the block it wants
+    int start;
+    std::vector<std::pair<int, Bytes>> answers;  // the frame answered, the answer; once each
+    int expected;
+    int blockAfter;
+    std::vector<int> framesSent;
+};
+
+void PrintTo(const SendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Bytes written(std::initializer_list<std::uint8_t> tail = {}) {
+    return join({kSync, {0x06}, kSync, {0x06}, Bytes(tail)});
+}
+Bytes refused(std::initializer_list<std::uint8_t> tail = {}) {
+    return join({kSync, {0x15}, Bytes(tail)});
+}
+
+std::vector<SendCase> sendCases() {
+    return {
+        {"written", false, 2, {{2, written()}}, 1, 3, {2}},
+        {"written_unit_names_the_next", true, 2, {{2, written({6})}}, 1, 6, {2}},
+        {"end_byte_first", false, 2, {{2, join({kSync, {0xFF}})}}, 2, 2, {2}},
+        {"end_byte_second", false, 2, {{2, join({kSync, {0x06}, kSync, {0xFF}})}}, 2, 2, {2}},
+        {"refused_then_written", false, 2, {{2, refused()}, {2, written()}}, 1, 3, {2, 2}},
+        {"unnumbered_ignores_the_asked_block",
+         false,
+         5,
+         {{5, refused({3})}, {5, written()}},
+         1,
+         6,
+         {5, 5}},
+        {"resend_from_an_earlier_block",
+         true,
+         5,
+         {{5, refused({2})}, {2, written({3})}},
+         1,
+         3,
+         {5, 2}},
+        {"skip_to_the_next_block", true, 5, {{5, refused({6})}, {6, written({7})}}, 1, 7, {5, 6}},
+        {"too_far_back_resends_the_same",
+         true,
+         5,
+         {{5, refused({1})}, {5, written({6})}},
+         1,
+         6,
+         {5, 5}},
+        {"too_far_ahead_resends_the_same",
+         true,
+         5,
+         {{5, refused({7})}, {5, written({6})}},
+         1,
+         6,
+         {5, 5}},
+        {"past_the_image_resends_the_same",
+         true,
+         7,
+         {{7, refused({8})}, {7, written({8})}},
+         1,
+         8,
+         {7, 7}},
+        {"ten_unanswered_attempts", false, 0, {}, kErrNoGood, 0, std::vector<int>(10, 0)},
+    };
+}
+
+class SendBlockTest : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(SendBlockTest, FollowsTheUnit) {
+    const SendCase& c = GetParam();
+    const Bytes image = uploadImage();
+    ScriptedDevice cu;
+    for (const auto& [block, answer] : c.answers)
+        cu.on(uploadFrame(image, block), answer, Millis(5), 1);
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    comm.window.cuWantsBlockNumbers = c.numbered;
+
+    int blockNo = c.start;
+    EXPECT_EQ(
+        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
+        c.expected);
+    EXPECT_EQ(blockNo, c.blockAfter);
+    EXPECT_EQ(framesHeard(cu.received, image), c.framesSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upload, SendBlockTest, ::testing::ValuesIn(sendCases()),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(SendBlock, ShowsTheProgressOfAWrittenBlock) {
+    const Bytes image = uploadImage();
+    ScriptedDevice cu;
+    cu.on(uploadFrame(image, 2), written(), Millis(5), 1);
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    int blockNo = 2;
+    ASSERT_EQ(
+        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
+        1);
+    EXPECT_EQ(comm.view.item(kItemStatus), "37%");
+    ASSERT_FALSE(comm.view.progress.empty());
+    EXPECT_EQ(comm.view.progress.back(), 37);
+}
+
+TEST(SendBlock, CancelAbandonsTheConnection) {
+    const Bytes image = uploadImage();
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    ASSERT_EQ(comm.window.OpenLink(), 1);
+    comm.view.cancelAtPoll = 30;
+    int blockNo = 0;
+    EXPECT_EQ(
+        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
+        kErrConnectionAbandoned);
+    EXPECT_LT(framesHeard(cu.received, image).size(), 10u);
+}
+
+// --- VariableOffset ---------------------------------------------------------------------
+
+TEST(VariableOffset, MapsVariablesForBothUnitModels) {
+    const struct {
+        int variable;
+        int cuModel;
+        int offset;
+        bool invalid;
+    } cases[] = {
+        {0, 8, 2, false},    {1, 8, 0, false},     {8, 8, 8, false},     {9, 8, 9, false},
+        {10, 8, 11, false},  {11, 8, 13, false},   {12, 8, 15, false},   {14, 8, 16, false},
+        {15, 8, 17, false},  {20, 8, 23, false},   {21, 8, 24, false},   {21, 16, 24, false},
+        {22, 8, 56, false},  {22, 16, 72, false},  {23, 8, 88, false},   {23, 16, 120, false},
+        {24, 8, 120, false}, {24, 16, 144, false}, {25, 8, 152, false},  {25, 16, 168, false},
+        {26, 8, 184, false}, {26, 16, 192, false}, {27, 16, 216, false}, {28, 8, 248, false},
+        {35, 8, 255, false}, {13, 8, 0, true},     {13, 16, 0, true},    {36, 8, 0, true},
+        {-1, 8, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variable " << c.variable << " model " << c.cuModel);
+        ScriptedDevice cu;
+        TestComm comm(cu);
+        comm.unit.cuModel = c.cuModel;
+        EXPECT_EQ(comm.window.VariableOffset(c.variable), c.offset);
+        const std::vector<std::string> expectedMessages =
+            c.invalid ? std::vector<std::string>{"Internal error: Bad Var Offset"}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(comm.user.messages, expectedMessages);
+    }
+}
+
+}  // namespace
+}  // namespace vantor
