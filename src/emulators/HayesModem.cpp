@@ -1,0 +1,244 @@
+#include "emulators/HayesModem.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vantor {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kPlus = '+';
+constexpr std::size_t kMaxLine = 255;
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The digits of a number after a command letter, or `fallback` when there are none.
+int numberAt(const std::string& s, std::size_t& i, int fallback) {
+    if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
+    int v = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 100000)
+        v = v * 10 + (s[i++] - '0');
+    return v;
+}
+
+}  // namespace
+
+HayesModem::HayesModem(Device& farEnd) : HayesModem(farEnd, Config{}) {}
+
+HayesModem::HayesModem(Device& farEnd, Config config)
+    : farEnd_(farEnd), config_(std::move(config)), output_(config_.baud != 0 ? config_.baud : 9600) {}
+
+void HayesModem::receive(std::span<const std::uint8_t> bytes, Micros now) {
+    advance(now);
+    for (const std::uint8_t b : bytes) {
+        switch (mode_) {
+            case Mode::Command: onCommandByte(b, now); break;
+            case Mode::Dialling:
+                // Any key aborts the dialling.
+                dialDoneAt_.reset();
+                mode_ = Mode::Command;
+                respond("NO CARRIER", now);
+                break;
+            case Mode::Online: onOnlineByte(b, now); break;
+        }
+    }
+}
+
+void HayesModem::lineChanged(const LineState& line, Micros now) {
+    advance(now);
+    lineBaud_ = line.baud;
+    output_.setBaud(baud());
+    const bool dropped = dtr_ && !line.dtr;
+    dtr_ = line.dtr;
+    if (!dropped) return;
+    if (mode_ == Mode::Online) {
+        endCall("NO CARRIER", now);
+    } else if (mode_ == Mode::Dialling) {
+        dialDoneAt_.reset();
+        mode_ = Mode::Command;
+        respond("NO CARRIER", now);
+    }
+}
+
+std::vector<std::uint8_t> HayesModem::takeOutput(Micros now) {
+    advance(now);
+    std::vector<std::uint8_t> out = output_.take(now);
+    std::vector<std::uint8_t> far = farEnd_.takeOutput(now);
+    // Without a call what the far device says goes nowhere.
+    if (mode_ == Mode::Online) out.insert(out.end(), far.begin(), far.end());
+    return out;
+}
+
+std::optional<Micros> HayesModem::nextOutputTime() const {
+    std::optional<Micros> next = output_.next();
+    auto consider = [&next](std::optional<Micros> t) {
+        if (t && (!next || *t < *next)) next = t;
+    };
+    consider(nextEvent());
+    consider(farEnd_.nextOutputTime());
+    return next;
+}
+
+void HayesModem::ring(Micros now) {
+    advance(now);
+    if (mode_ != Mode::Command || nextRingAt_) return;
+    rings_ = 0;
+    nextRingAt_ = now;
+    advance(now);
+}
+
+// --- command mode ------------------------------------------------------------------
+
+void HayesModem::onCommandByte(std::uint8_t b, Micros now) {
+    if (echo_) output_.send(std::span(&b, 1), now);
+    if (b == kCarriageReturn) {
+        const std::string line = std::exchange(line_, {});
+        runCommandLine(line, now);
+    } else if (b == kBackspace) {
+        if (!line_.empty()) line_.pop_back();
+    } else if (b >= 32 && b < 127 && line_.size() < kMaxLine) {
+        line_ += static_cast<char>(b);  // line feeds and other control bytes are dropped
+    }
+}
+
+void HayesModem::runCommandLine(const std::string& text, Micros now) {
+    std::string line = upper(text);
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    if (line.empty()) return;
+    if (line.rfind("AT", 0) != 0) {
+        respond(config_.strictAt ? "ERROR" : "OK", now);
+        return;
+    }
+    std::size_t i = 2;
+    while (i < line.size()) {
+        const char command = line[i++];
+        switch (command) {
+            case 'D': {
+                number_.clear();
+                for (; i < line.size(); ++i) {
+                    const char c = line[i];
+                    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') number_ += c;
+                }
+                if (number_.empty()) {
+                    respond("ERROR", now);
+                    return;
+                }
+                mode_ = Mode::Dialling;
+                dialDoneAt_ = now + config_.dialTime;
+                return;
+            }
+            case 'A':
+                if (nextRingAt_) {
+                    nextRingAt_.reset();
+                    connect(now + config_.responseDelay);
+                    return;
+                }
+                respond("NO CARRIER", now);
+                return;
+            case 'E': echo_ = numberAt(line, i, 0) != 0; break;
+            case 'H': numberAt(line, i, 0); break;
+            case 'S': {
+                const int reg = numberAt(line, i, 0);
+                if (i < line.size() && line[i] == '=') {
+                    ++i;
+                    const int value = numberAt(line, i, 0);
+                    if (reg == 0) s0_ = value;
+                } else if (i < line.size() && line[i] == '?') {
+                    ++i;
+                }
+                break;
+            }
+            case '&':
+                if (i < line.size()) ++i;
+                numberAt(line, i, 0);
+                break;
+            default:
+                // Z, V, Q, X, M, L, W and the rest: taken, with their number.
+                numberAt(line, i, 0);
+                break;
+        }
+    }
+    respond("OK", now);
+}
+
+void HayesModem::respond(const std::string& text, Micros at) {
+    const std::string bytes = "\r\n" + text + "\r\n";
+    output_.send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                 at + config_.responseDelay);
+}
+
+// --- the call ------------------------------------------------------------------------
+
+void HayesModem::connect(Micros at) {
+    mode_ = Mode::Online;
+    plusCount_ = 0;
+    escapeAt_.reset();
+    lastOnlineByte_ = at;
+    respond(config_.connectText, at);
+    farEnd_.lineChanged(LineState{farEnd_.baud(), true, true, false}, at);
+}
+
+void HayesModem::endCall(const std::string& result, Micros at) {
+    mode_ = Mode::Command;
+    escapeAt_.reset();
+    plusCount_ = 0;
+    farEnd_.lineChanged(LineState{farEnd_.baud(), false, false, false}, at);
+    respond(result, at);
+}
+
+void HayesModem::onOnlineByte(std::uint8_t b, Micros now) {
+    const Micros quiet = now - lastOnlineByte_;
+    lastOnlineByte_ = now;
+    if (b == kPlus && ((plusCount_ == 0 && quiet >= config_.guardTime) ||
+                       (plusCount_ > 0 && plusCount_ < 3 && quiet < config_.guardTime))) {
+        if (++plusCount_ == 3) escapeAt_ = now + config_.guardTime;
+    } else {
+        plusCount_ = 0;
+        escapeAt_.reset();
+    }
+    farEnd_.receive(std::span(&b, 1), now);
+}
+
+std::optional<Micros> HayesModem::nextEvent() const {
+    std::optional<Micros> next;
+    for (const auto& t : {dialDoneAt_, escapeAt_, nextRingAt_})
+        if (t && (!next || *t < *next)) next = t;
+    return next;
+}
+
+void HayesModem::advance(Micros now) {
+    for (std::optional<Micros> t = nextEvent(); t && *t <= now; t = nextEvent()) {
+        const Micros at = *t;
+        if (dialDoneAt_ == t) {
+            dialDoneAt_.reset();
+            mode_ = Mode::Command;
+            switch (config_.result) {
+                case DialResult::Connect: connect(at); break;
+                case DialResult::Busy: respond("BUSY", at); break;
+                case DialResult::NoCarrier: respond("NO CARRIER", at); break;
+                case DialResult::NoDialtone: respond("NO DIALTONE", at); break;
+                case DialResult::NoAnswer: respond("NO ANSWER", at); break;
+            }
+        } else if (escapeAt_ == t) {
+            endCall("OK", at);
+        } else {
+            ++rings_;
+            respond("RING", at);
+            if (s0_ > 0 && rings_ >= s0_) {
+                nextRingAt_.reset();
+                connect(at + config_.responseDelay);
+            } else if (rings_ >= config_.maxRings) {
+                nextRingAt_.reset();
+            } else {
+                nextRingAt_ = at + config_.ringInterval;
+            }
+        }
+    }
+}
+
+}  // namespace vantor

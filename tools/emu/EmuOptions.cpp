@@ -1,0 +1,148 @@
+#include "EmuOptions.h"
+
+#include <charconv>
+#include <optional>
+
+namespace vantor {
+
+namespace {
+
+std::optional<long long> number(const std::string& text) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || p != end) return std::nullopt;
+    return v;
+}
+
+// "a:b:c" split at the colons.
+std::vector<std::string> fields(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (const char c : text) {
+        if (c == ':') out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+// One --fault: checksum:N[:K], repeat:N, silent:BAUD, late:MS[:K], nostatus:K.
+bool addFault(const std::string& spec, FaultPlan& plan) {
+    const std::vector<std::string> f = fields(spec);
+    std::vector<long long> n;
+    for (std::size_t i = 1; i < f.size(); ++i) {
+        const auto v = number(f[i]);
+        if (!v || *v < 0 || *v > 1'000'000) return false;
+        n.push_back(*v);
+    }
+    auto arg = [&n](std::size_t i, long long fallback) { return i < n.size() ? n[i] : fallback; };
+    if (f[0] == "checksum" && (n.size() == 1 || n.size() == 2)) {
+        plan.badChecksum.push_back({static_cast<int>(n[0]), static_cast<int>(arg(1, 1))});
+    } else if (f[0] == "repeat" && n.size() == 1) {
+        plan.repeatBlock.push_back(static_cast<int>(n[0]));
+    } else if (f[0] == "silent" && n.size() == 1) {
+        plan.silentAtBaud = static_cast<int>(n[0]);
+    } else if (f[0] == "late" && (n.size() == 1 || n.size() == 2)) {
+        plan.lateBy = Millis(n[0]);
+        plan.lateTimes = static_cast<int>(arg(1, 0));
+    } else if (f[0] == "nostatus" && n.size() == 1) {
+        plan.dropStatus = static_cast<int>(n[0]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The demonstration channels, repeated with new serial numbers and names when more
+// are asked for.
+std::vector<CuChannel> channels(int count) {
+    const std::vector<CuChannel> demo = CuConfig::demonstration().channels;
+    std::vector<CuChannel> out;
+    for (int i = 0; i < count; ++i) {
+        CuChannel ch = demo[static_cast<std::size_t>(i) % demo.size()];
+        if (i >= static_cast<int>(demo.size())) {
+            ch.serial = (ch.serial & 0xFFFF0000u) | (static_cast<std::uint32_t>(i + 1) << 8);
+            ch.name = "Channel " + std::to_string(i + 1);
+        }
+        out.push_back(ch);
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* emuUsage() {
+    return "usage: vantor-emu cu [--code N] [--model standard|100] [--baud 9600|19200]\n"
+           "                     [--channels N] [--records N] [--interval S] [--wrap] [--lost N]\n"
+           "                     [--version M.m] [--delay MS] [--modem] [--radio] [--seed N]\n"
+           "                     [--fault checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K]...\n"
+           "Prints the pseudo-terminal's path on the first line and serves until killed or\n"
+           "until standard input closes.\n";
+}
+
+bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::string& error) {
+    CuConfig& c = o.unit;
+    int channelCount = static_cast<int>(c.channels.size());
+    bool wrap = false;
+    long long lost = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto integer = [&](long long low, long long high) -> std::optional<long long> {
+            const auto text = value();
+            if (!text) return std::nullopt;
+            const auto v = number(*text);
+            if (!v || *v < low || *v > high) return std::nullopt;
+            return v;
+        };
+        std::optional<long long> v;
+        if (a == "--modem") o.modem = true;
+        else if (a == "--radio") o.radio = true;
+        else if (a == "--wrap") wrap = true;
+        else if (a == "--code" && (v = integer(0, 0xFFFF))) c.code = static_cast<int>(*v);
+        else if (a == "--baud" && (v = integer(9600, 19200)) && (*v == 9600 || *v == 19200))
+            c.baud = static_cast<int>(*v);
+        else if (a == "--channels" && (v = integer(0, 32))) channelCount = static_cast<int>(*v);
+        else if (a == "--records" && (v = integer(0, 1'000'000))) c.records = static_cast<int>(*v);
+        else if (a == "--interval" && (v = integer(1, 0xFFFF))) c.interval = static_cast<int>(*v);
+        else if (a == "--lost" && (v = integer(0, 0xFFFF))) lost = *v;
+        else if (a == "--delay" && (v = integer(0, 60000))) c.answerDelay = Millis(*v);
+        else if (a == "--seed" && (v = integer(0, 0xFFFFFFFFLL))) c.seed = static_cast<std::uint32_t>(*v);
+        else if (a == "--model") {
+            const auto m = value();
+            if (m == "standard") c.model = CuModel::Standard;
+            else if (m == "100") c.model = CuModel::Series100;
+            else return error = "--model takes standard or 100", false;
+        } else if (a == "--version") {
+            const auto text = value();
+            const std::size_t dot = text ? text->find('.') : std::string::npos;
+            const auto major = dot == std::string::npos ? std::nullopt : number(text->substr(0, dot));
+            const auto minor = dot == std::string::npos ? std::nullopt : number(text->substr(dot + 1));
+            if (!major || !minor || *major < 0 || *major > 255 || *minor < 0 || *minor > 255)
+                return error = "--version takes M.m, each 0..255", false;
+            c.versionMajor = static_cast<int>(*major);
+            c.versionMinor = static_cast<int>(*minor);
+        } else if (a == "--fault") {
+            const auto spec = value();
+            if (!spec || !addFault(*spec, o.faults)) return error = "bad --fault " + spec.value_or(""), false;
+        } else {
+            return error = "unknown or bad option " + a, false;
+        }
+    }
+    if (o.modem && o.radio) return error = "--modem and --radio exclude each other", false;
+
+    c.channels = channels(channelCount);
+    if (lost > 0) c.lost = {{c.records / 2, static_cast<int>(lost)}};
+    if (wrap) {
+        // The records cross the top of the ring: half of them above, half wrapped.
+        const CuImage plain(c);
+        const int bytes = CuImage::distance(plain.dataStart(), plain.dataEnd());
+        c.ringStart = std::max(CuImage::kRingBase, 0x10000 - bytes / 2);
+    }
+    error = validateCuConfig(c);
+    return error.empty();
+}
+
+}  // namespace vantor
