@@ -40,5 +40,6 @@ int runMergeCommand(const GlobalOptions& options, const std::vector<std::string>
 int runAverageCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runImportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runArchiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runReadCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -16,6 +16,10 @@ const std::vector<CliCommand>& cliCommands() {
          runImportCommand},
         {"archive", "--to FOLDER [--move] [--yes] [--] FILE...", "copy or move recordings to an archive",
          runArchiveCommand},
+        {"read-cu",
+         "--port DEVICE --out FILE [--code N] [--part N] [--connection cable|radio|modem|network] [--phone NUMBER] [--log FILE] [--yes]",
+         "read a collection unit into a new recording (FILE, or its default name in the folder FILE)",
+         runReadCuCommand},
     };
     return commands;
 }

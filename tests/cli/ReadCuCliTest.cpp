@@ -1,0 +1,193 @@
+// vantor-cli read-cu against the collection-unit stand-in behind a real
+// pseudo-terminal (vantor-emu), and against a terminal where nobody answers.
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <string>
+#include <vector>
+
+#include "cli/CliHarness.h"
+
+namespace vantor::test {
+namespace {
+
+// A running `vantor-emu cu ARGS`, stopped when it goes out of scope (it ends when its
+// standard input closes; a kill makes sure).
+class Emulator {
+public:
+    explicit Emulator(const QStringList& args) {
+        process_.start(QStringLiteral(VANTOR_EMU_PATH), QStringList{QStringLiteral("cu")} + args);
+        if (!process_.waitForStarted(10000)) return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+        }
+        pty_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~Emulator() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    const QString& pty() const { return pty_; }
+
+private:
+    QProcess process_;
+    QString pty_;
+};
+
+// A pseudo-terminal with nothing behind it.
+class SilentTerminal {
+public:
+    SilentTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        if (const char* name = ::ptsname(master_)) path_ = QString::fromLocal8Bit(name);
+    }
+    ~SilentTerminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    SilentTerminal(const SilentTerminal&) = delete;
+    SilentTerminal& operator=(const SilentTerminal&) = delete;
+
+    const QString& path() const { return path_; }
+
+private:
+    int master_ = -1;
+    QString path_;
+};
+
+class ReadCuCli : public CliTest<std::string> {};
+
+struct ReadCase {
+    const char* name;
+    QStringList emulator;
+    QStringList options;  // besides --port and --out
+    bool intoFolder;
+    int code;
+    int cuModel;
+    int channels;
+    int records;
+    const char* firstName;
+};
+
+TEST_F(ReadCuCli, ReadsTheUnitIntoARecording) {
+    const std::vector<ReadCase> cases = {
+        {"the demonstration unit into a folder", {}, {"--yes"}, true, 1234, 8, 8, 300, "Freezer 1"},
+        {"part of a 100-series unit into a file",
+         {"--model", "100", "--code", "4321", "--channels", "3", "--records", "500"},
+         {"--part", "50"},
+         false,
+         4321,
+         16,
+         3,
+         50,
+         nullptr},
+        {"a unit called by its code through its modem",
+         {"--modem", "--code", "4321", "--channels", "3", "--records", "200"},
+         {"--code", "4321", "--connection", "modem", "--phone", "5550100"},
+         false,
+         4321,
+         8,
+         3,
+         200,
+         nullptr},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Emulator emu(c.emulator);
+        ASSERT_FALSE(emu.pty().isEmpty());
+        const QString folder = dir_.filePath(QString::fromLatin1(c.name).replace(' ', '-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString out = c.intoFolder ? folder : folder + "/reading.vtd";
+        const QString expected = c.intoFolder ? folder + QString("/%1-%2.vtd")
+                                                             .arg(c.code / 100, 2, 10, QChar('0'))
+                                                             .arg(c.code % 100, 2, 10, QChar('0'))
+                                              : out;
+
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const Result r = run(QStringList{"read-cu", "--port", emu.pty(), "--out", out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, expected.toStdString() + "\n");
+        EXPECT_EQ(r.err.find("message:"), std::string::npos) << r.err;
+
+        const QJsonObject json = info(expected);
+        const QJsonObject unit = json["unit"].toObject();
+        EXPECT_EQ(unit["unitType"].toInt(), 32);
+        EXPECT_EQ(unit["serialNumber"].toInt(), c.code);
+        EXPECT_EQ(unit["cuModel"].toInt(), c.cuModel);
+        EXPECT_EQ(json["recordCount"].toInt(), c.records);
+        const QJsonArray channels = json["channels"].toArray();
+        ASSERT_EQ(channels.size(), c.channels);
+        if (c.firstName != nullptr) {
+            EXPECT_EQ(channels[0].toObject()["name"].toString(), c.firstName);
+        }
+        // The last record was taken about when the unit was read, by the unit's clock
+        // (the machine's, for the stand-in).
+        const qint64 end = json["endTime"].toInteger();
+        EXPECT_GE(end, before - 2 * unit["interval"].toInt() - 5);
+        EXPECT_LE(end, QDateTime::currentSecsSinceEpoch() + 5);
+        EXPECT_TRUE(QFile::exists(dataHome() + "/Brackwater/Vantor/vt.cdu"));
+    }
+}
+
+TEST_F(ReadCuCli, NothingReadNothingSaved) {
+    SilentTerminal silent;
+    ASSERT_FALSE(silent.path().isEmpty());
+    struct Case {
+        const char* name;
+        QString port;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"a port that does not exist",
+         dir_.filePath("no-such-port"),
+         {"is not available\n", "message: Invalid reading of recorder. Please try again.\n"}},
+        {"nobody answers",
+         silent.path(),
+         {"question: Cannot find a reciever. Continue searching? -> No\n",
+          "message: Invalid reading of recorder. Please try again.\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir_.filePath("never.vtd");
+        const Result r = run({"read-cu", "--port", c.port, "--out", out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        for (const std::string& text : c.told)
+            EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST_F(ReadCuCli, UsageErrors) {
+    const std::vector<QStringList> cases = {
+        {"read-cu", "--port", "/dev/null"},
+        {"read-cu", "--out", "x.vtd"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "--connection", "carrier-pigeon"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "--connection", "radio"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "--code", "12", "--connection",
+         "modem"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "--code", "0"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "--part", "-5"},
+        {"read-cu", "--port", "/dev/null", "--out", "x.vtd", "extra"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("vantor-cli: read-cu"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace vantor::test

@@ -1,0 +1,312 @@
+// vantor-cli read-cu --port DEVICE --out FILE [--code N] [--part N]
+// [--connection cable|radio|modem|network] [--phone NUMBER] [--log FILE] [--yes]:
+// "&Read Collection Unit" from the command line. The unit on DEVICE is found (or the
+// unit with CU code N is called), read into a new recording, and the recording is
+// saved to FILE, or under its default name in FILE when that is a folder.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CliCommand.h"
+#include "CliDocument.h"
+#include "CliUser.h"
+#include "base/Clock.h"
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+#include "comms/CommSettings.h"
+#include "comms/CommView.h"
+#include "comms/CommWindow.h"
+#include "comms/CuDownload.h"
+#include "comms/LoggingLink.h"
+#include "comms/PortTable.h"
+#include "model/DocumentEnvironment.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentLifecycle.h"
+#include "model/Logdata.h"
+#include "model/LoggerGroup.h"
+#include "model/SaveFile.h"
+#include "platform/AppPaths.h"
+#include "platform/DevicePortOpener.h"
+#include "platform/QSettingsStore.h"
+#include "shell/Settings.h"
+
+namespace vantor::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxCode = 0xFFFF;
+constexpr int kRadioBaud = 9600;
+constexpr int kCableBaud = 19200;
+// "Continue searching?" and "Continue trying?" are answered Yes this often with
+// --yes, then No, so that an absent unit ends the command.
+constexpr int kMostYesToOneQuestion = 3;
+
+struct ReadCuOptions {
+    std::string port;
+    std::string outPath;
+    int code = 0;                   // 0: found by discovery
+    std::optional<int> part;        // "Read Part Only" with this many readings
+    std::optional<int> connection;  // kConnection...
+    std::optional<std::string> phone;
+    std::string connectionName;
+    std::string logPath;
+    bool yes = false;
+};
+
+bool parseNumber(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text.size() > 6) return false;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n < low || n > high) return false;
+    value = n;
+    return true;
+}
+
+std::optional<int> connectionOf(const std::string& name) {
+    static const std::map<std::string, int> kinds = {{"cable", kConnectionCable},
+                                                     {"radio", kConnectionRadio},
+                                                     {"modem", kConnectionModem},
+                                                     {"network", kConnectionExtraPort}};
+    const auto k = kinds.find(name);
+    if (k == kinds.end()) return std::nullopt;
+    return k->second;
+}
+
+// The usage error, or "" when the arguments are good.
+std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& options) {
+    const auto value = [&](std::size_t& i) -> const std::string* {
+        if (i + 1 == args.size() || args[i + 1].empty()) return nullptr;
+        return &args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::string* v = nullptr;
+        if (arg == "--yes") {
+            options.yes = true;
+            continue;
+        }
+        if (!arg.starts_with("--")) return "read-cu takes no file; give --out FILE";
+        if ((v = value(i)) == nullptr) return "read-cu: " + arg + " needs a value";
+        if (arg == "--port") {
+            options.port = *v;
+        } else if (arg == "--out") {
+            options.outPath = *v;
+        } else if (arg == "--code") {
+            if (!parseNumber(*v, 1, kMaxCode, options.code))
+                return "read-cu: --code needs a CU code from 1 to 65535";
+        } else if (arg == "--part") {
+            int n = 0;
+            if (!parseNumber(*v, 1, kMaxCode, n))
+                return "read-cu: --part needs a number of readings from 1 to 65535";
+            options.part = n;
+        } else if (arg == "--connection") {
+            options.connection = connectionOf(*v);
+            options.connectionName = *v;
+            if (!options.connection)
+                return "read-cu: --connection needs cable, radio, modem or network";
+        } else if (arg == "--phone") {
+            options.phone = *v;
+        } else if (arg == "--log") {
+            options.logPath = *v;
+        } else {
+            return "read-cu: unknown option '" + arg + "'";
+        }
+    }
+    if (options.port.empty()) return "read-cu needs --port DEVICE";
+    if (options.outPath.empty()) return "read-cu needs --out FILE";
+    // Only a cable unit answers with its code; any other is called by its code.
+    if (options.connection.value_or(kConnectionCable) != kConnectionCable && options.code == 0) {
+        return "read-cu: a " + options.connectionName + " connection needs --code N";
+    }
+    if (options.connection == kConnectionModem && !options.phone)
+        return "read-cu: --connection modem needs --phone NUMBER";
+    return "";
+}
+
+// The person at the terminal, as CliUser shows them; with --yes a question that keeps
+// coming back is answered No at last, so that an absent unit is not sought for ever.
+class ReadCuUser final : public User {
+public:
+    explicit ReadCuUser(bool yes) : yes_(yes), told_(false) {}
+
+    void message(std::string_view text) override { told_.message(text); }
+    bool askYesNo(std::string_view question) override {
+        return answerYes(question) ? yesUser_.askYesNo(question) : noUser_.askYesNo(question);
+    }
+    bool askRetryCancel(std::string_view question) override {
+        return answerYes(question) ? yesUser_.askRetryCancel(question)
+                                   : noUser_.askRetryCancel(question);
+    }
+
+private:
+    bool answerYes(std::string_view question) {
+        return yes_ && ++asked_[std::string(question)] <= kMostYesToOneQuestion;
+    }
+
+    bool yes_;
+    CliUser told_;
+    CliUser yesUser_{true};
+    CliUser noUser_{false};
+    std::map<std::string, int> asked_;
+};
+
+// Every link the conversation opens is written to the log file as well.
+class LoggingOpener final : public PortOpener {
+public:
+    LoggingOpener(PortOpener& inner, std::ostream& log) : inner_(inner), log_(log) {}
+    std::unique_ptr<Link> open(int comNumber, const LineSettings& settings,
+                               PortOpenError& error) override {
+        std::unique_ptr<Link> link = inner_.open(comNumber, settings, error);
+        if (link == nullptr) return nullptr;
+        return std::make_unique<LoggingLink>(std::move(link), log_);
+    }
+    std::string deviceName(int comNumber) const override { return inner_.deviceName(comNumber); }
+
+private:
+    PortOpener& inner_;
+    std::ostream& log_;
+};
+
+CommSettings commSettingsOf(const Settings& s, const ReadCuOptions& options) {
+    CommSettings c;
+    c.cuPort = s.cuPort;
+    c.xbPort = s.xbPort;
+    c.xcPort = s.xcPort;
+    c.modemPort = s.modemPort;
+    c.linkKind = options.connection.value_or(s.comType);
+    c.modemInitialisation = s.modemInitialisation;
+    c.automaticMode = 0;  // a read from the command line is interactive use
+    c.readPartOnly = options.part.has_value() || (!options.part && s.readPartOnly != 0);
+    c.readXReadings = options.part.value_or(s.readXReadings);
+    return c;
+}
+
+// The unit called by its code: its entry in the unit list, with the connection given.
+void prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuPort) {
+    Logger* entry = units.Find(options.code);
+    const bool given = options.connection.has_value() || options.phone.has_value();
+    if (entry == nullptr || given) {
+        const int connection =
+            options.connection.value_or(entry ? entry->connection : kConnectionCable);
+        const std::string phone =
+            options.phone.value_or(entry ? entry->unitPhone : std::string("?"));
+        std::string extraPort = entry ? entry->extraPort : std::string();
+        if (connection == kConnectionExtraPort && extraPort.empty())
+            extraPort = "COM" + std::to_string(cuPort);
+        entry = units.Update(options.code, entry ? entry->projectName : std::string(), phone,
+                             extraPort, connection, false);
+    }
+    // As automatic reading sets them: a radio unit at 9600 baud, any other at 19200.
+    entry->baudRate = entry->connection == kConnectionRadio ? kRadioBaud : kCableBaud;
+}
+
+// The stale-data warning of a new reading: the last record is long before the read.
+void warnIfDataMissing(Logdata& doc, Time readStarted, bool automaticReading) {
+    const Time behind = readStarted - doc.endTime;
+    const Time recordSpan = static_cast<Time>(doc.channelCount()) * doc.unit.interval;
+    if (recordSpan <= 0) return;
+    if (behind / recordSpan > 2 && behind > 1000 && automaticReading && doc.unit.statusBit0 == 0) {
+        doc.user().message(loadString(str::DataAppearsMissing));
+    }
+}
+
+// FILE, or the default name inside FILE when it is a folder; "" when the name the
+// unit's texts give is not a file name (told).
+std::string outputPath(Logdata& doc, const std::string& out, const std::string& name) {
+    std::error_code error;
+    if (!fs::is_directory(out, error)) return out;
+    const std::string path = (fs::path(out) / (name + "." + kDocumentExtension)).string();
+    if (name.empty() || name.find('/') != std::string::npos) {
+        doc.user().message(formatMessage(kIncorrectFileName, {path}));
+        return {};
+    }
+    return path;
+}
+
+}  // namespace
+
+int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
+    ReadCuOptions options;
+    if (const std::string problem = parseReadCu(args, options); !problem.empty())
+        return usageError(problem);
+
+    ReadCuUser user(options.yes);
+    QSettingsStore store;
+    const AppPaths paths(global.appDirectory);
+    const SystemClock clock;
+    Settings settings = LoadSettings(store, clock, AppPaths::currentDirectory());
+    settings.appDirectory = paths.appDirectory();
+
+    std::ofstream log;
+    if (!options.logPath.empty()) {
+        log.open(options.logPath, std::ios::out | std::ios::trunc);
+        if (!log) return fileError(options.logPath, "cannot write the log");
+    }
+    DevicePortOpener devices(settings, options.port);
+    LoggingOpener logged(devices, log);
+    PortTable ports(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged);
+    CommSettings commSettings = commSettingsOf(settings, options);
+
+    // A damaged unit list is left as it is rather than replaced by this one unit.
+    LoggerGroup units(settings.appDirectory);
+    bool unitsLoaded = true;
+    try {
+        units.Load();
+    } catch (const std::exception& e) {
+        unitsLoaded = false;
+        std::fprintf(stderr, "vantor-cli: %s: %s\n",
+                     (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
+                     e.what());
+    }
+    if (options.code != 0) prepareCalledUnit(units, options, commSettings.cuPort);
+
+    HiddenCommView view;
+    CommContext context{ports, commSettings, user, view, nullptr, &units, settings.serialNumber,
+                        {},    {},           {},   {},   {}};
+    Logdata doc(clock, user);
+    const Time started = PrepareUnitRead(doc, kUnitCollection);
+    int result = 0;
+    {
+        CommWindow window(context, doc.unit);
+        CuDownload download(window, doc);
+        result = download.ReadCU(true, options.code);
+        window.ClosePort(true);
+    }
+    if (result == 1) {
+        if (unitsLoaded) units.Save(user);
+        store.writeInt(kOptionsSection, "Serial Number", context.rememberedCuCode);
+    }
+
+    DocumentEnvironment env;
+    env.dataDirectory = settings.dataDirectory;
+    env.appDirectory = settings.appDirectory;
+    env.store = &store;
+    env.fileNameType = settings.fileNameType;
+    env.lastContactedUnit = context.rememberedCuCode;
+    const NewDocumentResult finished =
+        FinishNewDocument(doc, ReadOutcome{result == 1 ? 1 : 0, true, false, started}, env);
+    if (finished.step != NewDocumentStep::AskForName) return kExitFailure;
+
+    warnIfDataMissing(doc, started, settings.autoReadEnabled > 0);
+    doc.RebuildAlarms();
+    const std::string path = outputPath(doc, options.outPath, doc.title);
+    if (path.empty()) return reportSaved("", options.outPath);
+    return reportSaved(saveDocumentFile(doc, path) ? path : "", options.outPath);
+}
+
+}  // namespace vantor::cli
