@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/IntegerMath.h"
 #include "base/LocalTime.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -14,6 +15,7 @@
 #include "base/User.h"
 #include "model/Logdata.h"
 #include "model/Logger.h"
+#include "sensors/SensorTypes.h"
 
 namespace vantor {
 
@@ -79,41 +81,6 @@ int wordAt(std::span<const std::uint8_t> block, int offset) {
     return byteAt(block, offset) << 8 | byteAt(block, offset + 1);
 }
 
-// Round half away from zero, 64-bit in between.
-long long mulDivRounded(long long a, long long b, long long c) {
-    if (c == 0) return 0;
-    const long long product = a * b;
-    const long long half = std::llabs(c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(c);
-    return negative ? -magnitude : magnitude;
-}
-
-// The type of an old-style transmitter from its serial bytes b (the kind) and c.
-int oldStyleType(int b, int c) {
-    if (b == 6 && c < 40) return 4;
-    switch (b) {
-        case 0:
-        case 252:
-            return 0;
-        case 2:
-            return 128;
-        case 5:
-            return 8;
-        case 6:
-            return 9;
-        case 7:
-            return 6;
-        case 8:
-            return 10;
-        case 9:
-            return 14;
-        case 11:
-            return 2;
-        default:
-            return 8;
-    }
-}
 
 // The limits as stored: a standard unit keeps a byte a limit, a 100-series unit a
 // word. Which scale applies depends on the type as the unit reports it.
@@ -261,13 +228,13 @@ void DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn&
         const int delay = byteAt(block, offset(kVarDelays) + i);
         auto sensor = std::make_unique<Sensor>(&unit, i, Sensor::PackSerial(a, b, c, d), type, high,
                                                low, delay);
-        if (a == kOldStyleSerialA) sensor->type = oldStyleType(b, c);
+        if (a == kOldStyleSerialA) sensor->type = OldStyleType(b, c);
         unit.AddChannel(std::move(sensor));
     }
 
     unit.EnsureOneChannel(doc.user());
     const long long printHoursAll =
-        mulDivRounded(wordAt(block, offset(kVarPrintCount)), interval, 3600);
+        roundedMulDiv(wordAt(block, offset(kVarPrintCount)), interval, 3600);
     unit.printHours = static_cast<int>(printHoursAll / std::max(unit.ChannelCount(), 1));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/IntegerMath.h"
 #include "sensors/ConversionTables.h"
 #include "sensors/Sensor.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr ReadingCode kPT100Low = 10;
 constexpr ReadingCode kPT100High = 64999;
-
-// a × b / c with a 64-bit intermediate, rounded to the nearest integer, halves away
-// from zero. c must not be 0.
-long long roundedMulDiv(long long a, long long b, long long c) {
-    const long long n = a * b;
-    long long q = n / c;
-    const long long r = n % c;
-    if (2 * std::llabs(r) >= std::llabs(c)) q += ((n < 0) != (c < 0)) ? -1 : 1;
-    return q;
-}
 
 ReadingCode clampedPT100Code(long long code) {
     if (code < kPT100Low) return kPT100Low;

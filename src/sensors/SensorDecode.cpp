@@ -24,6 +24,7 @@
 
 #include "sensors/Sensor.h"
 #include "sensors/SensorContext.h"
+#include "sensors/SensorTypes.h"
 
 namespace vantor {
 namespace {
@@ -71,28 +72,6 @@ bool testMode() {
     return sensorContext().testMode != 0;
 }
 
-int oldStyleType(std::uint8_t kind, std::uint8_t serialC) {
-    if (kind == 6 && serialC < 40) return 4;  // internal 0/+90 of the first series
-    struct Entry {
-        std::uint8_t kind;
-        int type;
-    };
-    static constexpr std::array<Entry, 9> kTypes = {{
-        {0, 0},
-        {252, 0},
-        {2, 128},
-        {5, 8},
-        {6, 9},
-        {7, 6},
-        {8, 10},
-        {9, 14},
-        {11, 2},
-    }};
-    for (const Entry& e : kTypes)
-        if (e.kind == kind) return e.type;
-    return 8;
-}
-
 bool apart(std::uint8_t a, std::uint8_t b) {
     return (a > b ? a - b : b - a) > 1;
 }
@@ -116,7 +95,7 @@ bool decodeOldStyle(const MessageBytes& b, Sensor& sensor) {
     if (b[9] != sum) return false;
 
     const std::uint8_t kind = b[4];
-    int type = oldStyleType(kind, b[5]);
+    int type = OldStyleType(kind, b[5]);
     // In Test Mode a repeater is named after the path it was heard on; otherwise the
     // path does not belong to the identity.
     if (type == 128 && testMode()) type += path - 2;

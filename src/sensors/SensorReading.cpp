@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/IntegerMath.h"
 #include "sensors/ConversionTables.h"
 #include "sensors/Sensor.h"
 #include "sensors/SensorContext.h"
@@ -31,16 +32,9 @@ ReadingCode add16(ReadingCode code, int delta) {
     return static_cast<ReadingCode>(code + delta);
 }
 
-// a × b / divisor rounded to the nearest integer, halves away from zero; a zero
-// divisor gives -1.
-std::int64_t roundedMulDiv(std::int64_t a, std::int64_t b, std::int64_t divisor) {
-    if (divisor == 0) return -1;
-    const std::int64_t product = a * b;
-    std::int64_t quotient = product / divisor;
-    const std::int64_t remainder = product % divisor;
-    if (2 * std::llabs(remainder) >= std::llabs(divisor))
-        quotient += ((product < 0) != (divisor < 0)) ? -1 : 1;
-    return quotient;
+// The humidity ratio: a zero divisor gives -1, as the transmitter's own arithmetic does.
+std::int64_t humidityRatio(std::int64_t a, std::int64_t b, std::int64_t divisor) {
+    return divisor == 0 ? -1 : roundedMulDiv(a, b, divisor);
 }
 
 ReadingCode clampToMeasurement(int code) {
@@ -48,7 +42,7 @@ ReadingCode clampToMeasurement(int code) {
 }
 
 ReadingCode humidityCode(const std::array<std::uint8_t, 7>& r) {
-    const auto d = static_cast<std::uint8_t>(roundedMulDiv(r[1], 127, (r[0] + r[2]) >> 1));
+    const auto d = static_cast<std::uint8_t>(humidityRatio(r[1], 127, (r[0] + r[2]) >> 1));
     if (d > 220) return kCodeOverRange;
     if (d < 40) return kCodeLowestMeasurement;
     return static_cast<ReadingCode>(tableValue(ConversionTable::Humidity, d) + 1000);

@@ -86,6 +86,21 @@ SensorTypeInfo sensorTypeInfo(int type, int interval) {
     return info;
 }
 
+int OldStyleType(int kind, int serialC) {
+    if (kind == 6 && serialC < 40) return 4;
+    struct Entry {
+        int kind;
+        int type;
+    };
+    static constexpr std::array<Entry, 9> kOldStyleTypes = {{
+        {0, 0}, {252, 0}, {2, 128}, {5, 8}, {6, 9}, {7, 6}, {8, 10}, {9, 14}, {11, 2},
+    }};
+    for (const Entry& e : kOldStyleTypes) {
+        if (e.kind == kind) return e.type;
+    }
+    return 8;
+}
+
 int sensorTypeScale(int type) {
     const TypeRow* row = findRow(type);
     return row == nullptr ? 1 : row->scale;

@@ -18,6 +18,10 @@ struct SensorTypeInfo {
 // unit.
 SensorTypeInfo sensorTypeInfo(int type, int interval = 60);
 
+// The type of an old-style transmitter from its kind (serial byte b) and serial byte
+// c: the kind of the first internal 0/+90 series overlaps that of the XD 0/+90.
+int OldStyleType(int kind, int serialC);
+
 // The scale alone, without building the texts: it is asked for every value shown.
 int sensorTypeScale(int type);
 
