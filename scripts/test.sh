@@ -20,6 +20,9 @@ echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON
 
+echo "== the window on a real X server (Xvfb)"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$top/build/bin/vantor_tests_gui"
+
 echo "== core libraries without Qt"
 cmake -S "$top" -B "$top/build-core" -G Ninja -DVANTOR_CORE_ONLY=ON -DVANTOR_BENCH=OFF \
   -DVANTOR_TESTS=OFF -DCMAKE_FIND_PACKAGE_DISABLE_Qt6=ON

@@ -360,3 +360,23 @@ Sensor* Logdata::SensorForChannel(int channel) {
 const char* Logdata::TimeFormat() const { return unit.interval < 60 ? "%H:%M:%S" : "%H:%M"; }
 
 }  // namespace vantor
+
+namespace vantor {
+
+int Logdata::AddObserver(Observer observer) {
+    const int id = nextObserverId_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Logdata::RemoveObserver(int id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+// A view may close (and unregister) while it is told: walk a copy.
+void Logdata::UpdateAllViews(const Hint& hint) {
+    const auto observers = observers_;
+    for (const auto& [id, observer] : observers) observer(hint);
+}
+
+}  // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/Time.h"
 #include "model/AlarmList.h"
 #include "model/CNoteList.h"
+#include "model/Hint.h"
 #include "model/Logger.h"
 #include "sensors/ReadingCode.h"
 
@@ -101,6 +103,14 @@ public:
     // Clears the alarm list and every channel's state, then replays every record.
     void RebuildAlarms();
 
+    // --- views ------------------------------------------------------------------
+    // The views of the document register here and are told what changed.
+    using Observer = std::function<void(const Hint&)>;
+    int AddObserver(Observer observer);
+    void RemoveObserver(int id);
+    void UpdateAllViews(const Hint& hint = {});
+    void SetModifiedFlag(bool on = true) { modified = on; }
+
     // --- the document file ------------------------------------------------------
     void Serialize(ArchiveWriter& archive);
     void Serialize(ArchiveReader& archive);
@@ -135,6 +145,7 @@ public:
     int clockJump = 0;
     std::string title;  // the document's title (file name without folder)
     bool allSignalsLost = false;
+    bool modified = false;
     // Where the alarm pass beeps, sends and reports events; null: nowhere.
     AlarmHooks* alarmHooks = nullptr;
 
@@ -150,6 +161,8 @@ private:
     Position recordsEnd() const;
     ReadingCode codeOr(Position p, ReadingCode fallback) const;
 
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextObserverId_ = 1;
     const Clock& clock_;
     User& user_;
     std::vector<ReadingCode> buffer_;  // its size is the allocation

@@ -1,0 +1,9 @@
+#include "app/AppCommands.h"
+#include "app/CMainFrame.h"
+
+namespace vantor {
+
+void RunReadCollectionUnitCommand(CMainFrame&) {}
+void RunDemonstrationModeCommand(CMainFrame&) {}
+
+}  // namespace vantor

@@ -1,0 +1,15 @@
+#include "app/AppCommands.h"
+#include "app/CMainFrame.h"
+
+namespace vantor {
+
+void RunMergeCommand(CMainFrame&) {}
+void RunArchiveCommand(CMainFrame&) {}
+void RunAverageReadingsCommand(CMainFrame&) {}
+void RunAnnotateCommand(CMainFrame&) {}
+void RunSelectChannelsCommand(CMainFrame&) {}
+void RunDefinedZoomCommand(CMainFrame&) {}
+void RunRecorderTypesCommand(CMainFrame&) {}
+void RunComPortsCommand(CMainFrame&) {}
+
+}  // namespace vantor

@@ -1,0 +1,1 @@
+// The dialogs are added here one file each.
