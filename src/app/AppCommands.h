@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+class QWidget;
+
 namespace vantor {
 
 class CMainFrame;
@@ -10,10 +14,16 @@ class CMainFrame;
 // Documents and files (FileCommands.cpp): open with the imports, save, save as /
 // export, close, the name options, the font, help and About.
 void RunOpenCommand(CMainFrame& frame);
+// Opens a file by its kind: a recording, or an .xa / .xc / .vt1 recorder file imported
+// into a new document. False (after telling the user) when it cannot be opened.
+bool OpenFileByKind(CMainFrame& frame, const std::string& path);
 void RunSaveCommand(CMainFrame& frame);
 void RunSaveAsExportCommand(CMainFrame& frame);
+void RunCloseCommand(CMainFrame& frame);
+void RunNameOptionCommand(CMainFrame& frame, int fileNameType);
 void RunChangeFontCommand(CMainFrame& frame);
-void RunHelpCommand(CMainFrame& frame, int helpContext);
+// Help by context number (the dialog or command ids of the help table; 0: contents).
+void RunHelpCommand(QWidget* parent, int helpContext);
 void RunAboutCommand(CMainFrame& frame);
 
 // Dialogs on a document or the program's settings (SetupCommands.cpp).
@@ -23,11 +33,15 @@ void RunAverageReadingsCommand(CMainFrame& frame);
 void RunAnnotateCommand(CMainFrame& frame);
 void RunSelectChannelsCommand(CMainFrame& frame);
 void RunDefinedZoomCommand(CMainFrame& frame);
-void RunRecorderTypesCommand(CMainFrame& frame);
-void RunComPortsCommand(CMainFrame& frame);
+// "&Recorder Types" and "&Com Ports"; true when OK was pressed (the settings are
+// then saved).
+bool RunRecorderTypesCommand(CMainFrame& frame);
+bool RunComPortsCommand(CMainFrame& frame);
 
 // Reading units (ReadCommands.cpp).
 void RunReadCollectionUnitCommand(CMainFrame& frame);
+// The tool bar's "Read": the one installed type, or the type the user chooses.
+void RunReadToolbarCommand(CMainFrame& frame);
 void RunDemonstrationModeCommand(CMainFrame& frame);
 
 }  // namespace vantor

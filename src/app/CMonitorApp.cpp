@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archive/ArchiveError.h"
+#include "model/Logdata.h"
 
 namespace vantor {
 
@@ -26,6 +27,28 @@ void CMonitorApp::LoadState() {
     } catch (const ArchiveError&) {
     }
     alarmLog.LoadFromFile(appDirectory_);
+    viewContext.settings = &settings;
+    viewContext.user = &user_;
+}
+
+DocumentEnvironment CMonitorApp::environment() const {
+    DocumentEnvironment env = hooks;
+    env.dataDirectory = settings.dataDirectory;
+    env.appDirectory = settings.appDirectory;
+    env.store = &store_;
+    env.fileNameType = settings.fileNameType;
+    env.automaticReading = settings.autoReadEnabled > 0;
+    env.messageService = settings.messageService;
+    env.lastContactedUnit = settings.serialNumber;
+    env.exportOptions.shortDateFormat = settings.shortDateFormat;
+    env.exportOptions.recordNumbers = settings.recordNumbersWanted != 0;
+    return env;
+}
+
+bool CMonitorApp::anyDocumentLive() const {
+    for (const Logdata* doc : documents)
+        if (doc->unit.live) return true;
+    return false;
 }
 
 void CMonitorApp::SaveState() {

@@ -9,10 +9,12 @@
 #include "base/Store.h"
 #include "base/User.h"
 #include "model/AlarmList.h"
+#include "model/DocumentEnvironment.h"
 #include "model/LoggerGroup.h"
 #include "sensors/SensorGroup.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
+#include "views/ViewContext.h"
 
 namespace vantor {
 
@@ -31,6 +33,12 @@ public:
     // Saves the settings and the lists at an orderly end.
     void SaveState();
 
+    // What a document's life needs now: the folders and settings of this moment with
+    // the program's hooks (set by the main window in `hooks`).
+    DocumentEnvironment environment() const;
+    // True while any open document records live.
+    bool anyDocumentLive() const;
+
     Store& store() { return store_; }
     User& user() { return user_; }
     const Clock& clock() const { return clock_; }
@@ -42,6 +50,8 @@ public:
     LoggerGroup units;
     AppAlarmList alarmLog;
     std::deque<Logdata*> documents;  // open documents, most recent first (owned by frames)
+    DocumentEnvironment hooks;       // the window's hooks for documents (update, status ...)
+    ViewContext viewContext;         // what every view takes from the program (font, settings)
     bool readingInProgress = false;
     int requestedUnitType = 0;
     bool demonstrationMode = false;

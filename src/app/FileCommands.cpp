@@ -4,10 +4,13 @@
 namespace vantor {
 
 void RunOpenCommand(CMainFrame&) {}
+bool OpenFileByKind(CMainFrame& frame, const std::string& path) { return frame.OpenDocument(path); }
 void RunSaveCommand(CMainFrame&) {}
 void RunSaveAsExportCommand(CMainFrame&) {}
+void RunCloseCommand(CMainFrame&) {}
+void RunNameOptionCommand(CMainFrame&, int) {}
 void RunChangeFontCommand(CMainFrame&) {}
-void RunHelpCommand(CMainFrame&, int) {}
+void RunHelpCommand(QWidget*, int) {}
 void RunAboutCommand(CMainFrame&) {}
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 namespace vantor {
 
 void RunReadCollectionUnitCommand(CMainFrame&) {}
+void RunReadToolbarCommand(CMainFrame&) {}
 void RunDemonstrationModeCommand(CMainFrame&) {}
 
 }  // namespace vantor

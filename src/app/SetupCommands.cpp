@@ -9,7 +9,7 @@ void RunAverageReadingsCommand(CMainFrame&) {}
 void RunAnnotateCommand(CMainFrame&) {}
 void RunSelectChannelsCommand(CMainFrame&) {}
 void RunDefinedZoomCommand(CMainFrame&) {}
-void RunRecorderTypesCommand(CMainFrame&) {}
-void RunComPortsCommand(CMainFrame&) {}
+bool RunRecorderTypesCommand(CMainFrame&) { return false; }
+bool RunComPortsCommand(CMainFrame&) { return false; }
 
 }  // namespace vantor
