@@ -49,7 +49,8 @@ void KeepListingInWindow(Logdata& doc);
 bool ChangeZone(Logdata& doc);
 void SetRecordsPerLine(Logdata& doc, int n);
 void SetLineWidth(Logdata& doc, int width);
-// Toggles the grid; while `anyDocumentLive`, the channels' reception counters are cleared.
+// Toggles the grid. `anyDocumentLive` is for the channels' reception counters, which a
+// live run clears here once the channels keep them.
 void ToggleGrid(Logdata& doc, bool anyDocumentLive);
 void RequestScalingDialog(Logdata& doc);
 // Toggles "Record Numbers Wanted" (a program-wide setting) and re-lays out the listing.
@@ -59,6 +60,18 @@ void SetSimulationMode(Logdata& doc, int mode);
 std::string StepSimulationMode(Logdata& doc);
 // After the channel selection dialog changed zones, delays and colours.
 void ChannelsSelected(Logdata& doc);
+// The channel selection dialog's OK: every channel takes over the zone, alarm delay and
+// colour of its copy (the copies in the unit's list order; extra copies are ignored),
+// then as ChannelsSelected.
+void TakeOverChannelSelection(Logdata& doc, const std::vector<Sensor>& copies);
+
+// The texts of the refusals that the string table has no number for.
+inline constexpr const char* kCannotZoomAnyMore = "Cannot zoom any more";
+inline constexpr const char* kStartTimeOutside = "Start time must be later than data start time";
+inline constexpr const char* kEndTimeOutside = "End time must be less than data end time";
+
+// The records-per-line choices of the listing, in menu order.
+inline constexpr int kRecordsPerLineChoices[] = {1, 2, 4, 5, 8, 10, 12};
 
 // --- enabling and check marks -----------------------------------------------------------
 bool CanZoomIn(const Logdata& doc);
@@ -68,5 +81,7 @@ bool CanGoToBeginning(const Logdata& doc);
 bool CanGoToEnd(const Logdata& doc);
 bool CanChangeZone(Logdata& doc);
 bool CanSetRecordsPerLine(Logdata& doc, int n);
+// Zones 0..10 that hold at least one channel.
+int ZonesWithChannels(const Logdata& doc);
 
 }  // namespace vantor
