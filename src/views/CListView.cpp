@@ -1,16 +1,310 @@
 #include "views/CListView.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "base/Text.h"
+#include "model/DocumentCommands.h"
 #include "model/Logdata.h"
+#include "presentation/ListingScroll.h"
+#include "sensors/Sensor.h"
+#include "shell/Settings.h"
 
 namespace vantor {
 
+namespace {
+
+QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+
+QColor colourOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+// The scroll codes of the scroll bars' actions; the ends of the bar are thumb positions
+// (the bar has already put its slider there).
+int scrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return kScrollLineUp;
+        case QAbstractSlider::SliderSingleStepAdd: return kScrollLineDown;
+        case QAbstractSlider::SliderPageStepSub: return kScrollPageUp;
+        case QAbstractSlider::SliderPageStepAdd: return kScrollPageDown;
+        case QAbstractSlider::SliderMove: return kScrollThumbTrack;
+        case QAbstractSlider::SliderToMinimum:
+        case QAbstractSlider::SliderToMaximum: return kScrollThumbPosition;
+        default: return kScrollEnd;
+    }
+}
+
+}  // namespace
+
 CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
     : QWidget(parent), doc_(doc), context_(context) {
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {vbar_, hbar_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { scrollBarAction(bar, action); });
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (doc_.scaleSensor == nullptr) ChooseScaleSensor(doc_);
+    resetScrollRanges();
     observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
 }
 
 CListView::~CListView() { doc_.RemoveObserver(observer_); }
 
-void CListView::OnUpdate(const Hint&) { update(); }
+// --- hints ---------------------------------------------------------------------------
+
+void CListView::OnUpdate(const Hint& hint) {
+    if (telling_) return;
+    if (holdingCursor_) {
+        // The cursor is lent to a command on another record: draw once it is back.
+        update();
+        return;
+    }
+    const ListingHintReaction reaction = ReactToListingHint(doc_, hint, lastRow_);
+    if (reaction.clearHover) hoverColumn_ = -1;
+    if (reaction.repaint) {
+        // The listed records are what the other views mark: they follow at once.
+        compose();
+        update();
+    } else if (reaction.resetScrollRanges) {
+        resetScrollRanges();
+    }
+    if (reaction.forward) tellOthers(*reaction.forward);
+}
+
+void CListView::tellOthers(const Hint& hint) {
+    telling_ = true;
+    doc_.UpdateAllViews(hint);
+    telling_ = false;
+}
+
+// --- scrolling -----------------------------------------------------------------------
+
+void CListView::VerticalScroll(int code, int position) {
+    if (!ScrollListingVertically(doc_, code, position, lastRow_)) return;
+    compose();
+    update();
+    // The shown window follows the listing; a window that moved redraws every view,
+    // otherwise the other views just move their mark of the listing.
+    KeepListingInWindow(doc_);
+    if (doc_.windowShifted != 0) {
+        doc_.UpdateAllViews();
+        doc_.windowShifted = 0;
+    } else {
+        tellOthers({kHintListingScrolled, code, doc_.cursorRecord});
+    }
+    if (context_.documentMoved) context_.documentMoved();
+}
+
+void CListView::HorizontalScroll(int code, int position) {
+    const SideScroll scroll = ScrollListingSideways(doc_, code, position);
+    if (!scroll.changed) return;
+    hbar_->setValue(scroll.position);
+    hoverColumn_ = -1;
+    if (scroll.typeChanged) {
+        doc_.UpdateAllViews();  // the graph scales afresh
+    } else {
+        compose();
+        update();
+        tellOthers({kHintScaleChannel, code, doc_.cursorRecord});
+    }
+}
+
+void CListView::scrollBarAction(QScrollBar* bar, int action) {
+    const int code = scrollCode(action);
+    const int position = bar->sliderPosition();
+    if (bar == vbar_) {
+        VerticalScroll(code, position);
+        bar->setSliderPosition(doc_.cursorRecord);
+    } else {
+        HorizontalScroll(code, position);
+        bar->setSliderPosition(HorizontalScrollPosition(doc_));
+    }
+}
+
+void CListView::resetScrollRanges() {
+    const QSignalBlocker blockV(vbar_);
+    const QSignalBlocker blockH(hbar_);
+    vbar_->setRange(1, VerticalScrollMaximum(doc_));
+    vbar_->setPageStep(std::max(lastRow_ - 1, 1));
+    vbar_->setValue(doc_.cursorRecord);
+    hbar_->setRange(1, HorizontalScrollMaximum(doc_));
+    hbar_->setPageStep(1);
+    hbar_->setValue(HorizontalScrollPosition(doc_));
+}
+
+void CListView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up: VerticalScroll(kScrollLineUp, 0); break;
+        case Qt::Key_Down: VerticalScroll(kScrollLineDown, 0); break;
+        case Qt::Key_PageUp: VerticalScroll(kScrollPageUp, 0); break;
+        case Qt::Key_PageDown: VerticalScroll(kScrollPageDown, 0); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CListView::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    // One line a notch, and at least one for the small steps of a touch pad.
+    const int steps = std::max(std::abs(delta) / 120, delta != 0 ? 1 : 0);
+    for (int i = 0; i < steps; ++i) VerticalScroll(delta > 0 ? kScrollLineUp : kScrollLineDown, 0);
+    event->accept();
+}
+
+// --- layout and drawing ----------------------------------------------------------------
+
+QRect CListView::listingArea() const {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QRect(0, 0, std::max(width() - extent, 0), std::max(height() - extent, 0));
+}
+
+ListingOptions CListView::options() const {
+    ListingOptions options;
+    if (context_.settings != nullptr) {
+        options.recordNumbers = context_.settings->recordNumbersWanted != 0;
+        options.shortDateFormat = context_.settings->shortDateFormat;
+    }
+    return options;
+}
+
+int CListView::cuPort() const { return context_.settings != nullptr ? context_.settings->cuPort : 1; }
+
+void CListView::compose() {
+    const QFontMetrics metrics(context_.font);
+    lineHeight_ = std::max(metrics.height(), 1);
+    charWidth_ = std::max(metrics.averageCharWidth(), 1);
+    lastRow_ = std::max(listingArea().height() / lineHeight_, 1);
+    // The end of the data is looked for once the window is shown with rows to show it in.
+    const bool atEnd = startAtEnd_ && lastRow_ >= 2 && isVisible();
+    screen_ = ComposeListingScreen(doc_, options(), lastRow_, atEnd, cuPort());
+    if (atEnd && screen_.blank == ListingBlank::None) startAtEnd_ = false;
+    columnLeftPixels_.clear();
+    for (const int left : screen_.columnLeft) columnLeftPixels_.push_back(left * charWidth_);
+    resetScrollRanges();
+}
+
+void CListView::paintEvent(QPaintEvent*) {
+    compose();
+    QPainter painter(this);
+    draw(painter);
+}
+
+void CListView::draw(QPainter& painter) {
+    const QRect area = listingArea();
+    // The corner between the two scroll bars.
+    painter.fillRect(QRect(area.width(), area.height(), width() - area.width(), height() - area.height()),
+                     palette().color(QPalette::Window));
+    painter.fillRect(area, Qt::white);
+    painter.setClipRect(area);
+    painter.setFont(context_.font);
+    const int ascent = QFontMetrics(context_.font).ascent();
+    if (!screen_.message.empty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(0, ascent, qt(screen_.message));
+        return;
+    }
+    const QColor border = palette().color(QPalette::Active, QPalette::Button);
+    for (const ListingLine& line : screen_.lines) {
+        const int y = line.row * lineHeight_;
+        if (line.kind == ListingLine::Kind::Header) {
+            painter.fillRect(QRect(0, y, area.width(), lineHeight_ + lineHeight_ / 6), border);
+        } else {
+            painter.fillRect(QRect(0, y + lineHeight_ / 8, area.width(), lineHeight_), Qt::white);
+        }
+        for (const ListingRun& run : line.runs) {
+            painter.setPen(colourOf(run.colour));
+            painter.drawText(run.x * charWidth_, y + ascent, qt(run.text));
+        }
+    }
+}
+
+void CListView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QRect area = listingArea();
+    vbar_->setGeometry(area.width(), 0, width() - area.width(), area.height());
+    hbar_->setGeometry(0, area.height(), area.width(), height() - area.height());
+    if (!sized_) recordShare();
+}
+
+// The listing's width and height as percentages of its document frame, the first time
+// it is given a size.
+void CListView::recordShare() {
+    if (width() <= 0 || height() <= 0) return;
+    QWidget* frame = window();
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w->inherits("vantor::C3WaySplitterFrame")) {
+            frame = w;
+            break;
+        }
+    }
+    if (frame == nullptr || frame->width() <= 0 || frame->height() <= 0) return;
+    widthShare_ = std::min(width() * 100 / frame->width(), 100);
+    heightShare_ = std::min(height() * 100 / frame->height(), 100);
+    sized_ = true;
+}
+
+// --- mouse -----------------------------------------------------------------------------
+
+void CListView::mouseMoveEvent(QMouseEvent* event) {
+    readOut(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+// The channel under the mouse in the status bar and the tool tip.
+void CListView::readOut(QPoint at) {
+    if (!context_.statusText || (doc_.unit.live == 0 && cuPort() < 0)) return;
+    const int twoThirdHeight = (lineHeight_ * 2 + 1) / 3;
+    const QRect area = listingArea();
+    const bool inside = at.x() >= 6 * twoThirdHeight && at.x() <= area.right() && at.y() >= 0 &&
+                        at.y() <= area.height() - lineHeight_ / 2;
+    if (!inside) {
+        setToolTip(QString());
+        hoverColumn_ = -1;
+        return;
+    }
+    const int column = ColumnAt(columnLeftPixels_, at.x());
+    if (column != hoverColumn_ && column >= 0 &&
+        column < static_cast<int>(screen_.columnChannel.size())) {
+        const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
+        context_.statusText(text);
+        setToolTip(qt(text));
+    }
+    hoverColumn_ = column;
+}
+
+void CListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        annotateAt(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// The annotate command on the record of the clicked line; the listing stays where it is.
+void CListView::annotateAt(QPoint at) {
+    const int record = RecordAtRow(screen_.lines, at.y() / lineHeight_);
+    if (record < 1 || record > doc_.recordCount || !context_.annotate) return;
+    const int first = doc_.cursorRecord;
+    holdingCursor_ = true;
+    doc_.SeekRecord(record);
+    context_.annotate(doc_);
+    doc_.SeekRecord(first);
+    holdingCursor_ = false;
+    if (first > doc_.recordCount) doc_.Advance(1);
+    update();
+}
 
 }  // namespace vantor

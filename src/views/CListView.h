@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "model/Hint.h"
+#include "presentation/ListingLayout.h"
 #include "views/ViewContext.h"
+
+class QScrollBar;
 
 namespace vantor {
 
 class Logdata;
 
 // The text listing of a recording: records with their times and values, several
-// records a line, exceptions in colour, day header rows.
+// records a line, exceptions in colour, day header rows. The lines, columns, scrolling
+// and hint reactions come from the presentation library; this widget draws them with
+// the data font and forwards the scroll bars, keys and mouse.
 class CListView : public QWidget {
     Q_OBJECT
 
@@ -20,10 +26,64 @@ public:
 
     void OnUpdate(const Hint& hint);
 
+    // Scrolling by the codes of Hint.h (scroll bars, keys and the other views).
+    void VerticalScroll(int code, int position);
+    void HorizontalScroll(int code, int position);
+
+    QScrollBar* verticalBar() const { return vbar_; }
+    QScrollBar* horizontalBar() const { return hbar_; }
+    // The client area of the listing: the widget without its scroll bars.
+    QRect listingArea() const;
+    // Metrics and rows of the last composition.
+    int lineHeight() const { return lineHeight_; }
+    int characterWidth() const { return charWidth_; }
+    int lastRow() const { return lastRow_; }
+    const ListingScreen& screen() const { return screen_; }
+    int hoverColumn() const { return hoverColumn_; }
+    // The listing's share of its document frame (percent) at the first size event.
+    bool sized() const { return sized_; }
+    int widthShare() const { return widthShare_; }
+    int heightShare() const { return heightShare_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    // Lays the listing out again from the cursor: the document's listed records and
+    // rows follow, and the scroll bars.
+    void compose();
+    void draw(QPainter& painter);
+    void resetScrollRanges();
+    void tellOthers(const Hint& hint);
+    void scrollBarAction(QScrollBar* bar, int action);
+    void readOut(QPoint at);
+    void annotateAt(QPoint at);
+    void recordShare();
+    ListingOptions options() const;
+    int cuPort() const;
+
     Logdata& doc_;
     ViewContext& context_;
     int observer_ = 0;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    ListingScreen screen_;
+    std::vector<int> columnLeftPixels_;
+    int lineHeight_ = 1;
+    int charWidth_ = 1;
+    int lastRow_ = 1;
+    int hoverColumn_ = -1;
+    bool startAtEnd_ = true;
+    bool telling_ = false;        // the listing's own hint is going round the views
+    bool holdingCursor_ = false;  // the cursor stands on a clicked record for a command
+    bool sized_ = false;
+    int widthShare_ = 0;
+    int heightShare_ = 0;
 };
 
 }  // namespace vantor

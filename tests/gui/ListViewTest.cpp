@@ -1,1 +1,292 @@
-// placeholder: tests come with the implementation
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QScrollBar>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/User.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "presentation/ListingLayout.h"
+#include "shell/Settings.h"
+#include "views/CListView.h"
+#include "views/ViewContext.h"
+
+namespace vantor {
+namespace {
+
+constexpr Time kStart = 1'765'533'600;  // 2025-12-12 10:00 UTC
+
+// A recording of two temperature channels (value = code - 1000 tenths, limits 0.0 and
+// 8.0) with 60 records, listed in a shown view; every hint the document sends is kept.
+class ListViewTest : public ::testing::Test {
+protected:
+    ListViewTest() : doc(clock, user) {
+        test::AddChannels(doc.unit, {1, 1});
+        context.settings = &settings;
+        context.user = &user;
+        context.font = QFont("DejaVu Sans", 10);
+        context.statusText = [this](const std::string& text) { status = text; };
+        doc.AddObserver([this](const Hint& hint) { hints.push_back(hint); });
+    }
+
+    // Record r reads 2.0 + r/10 on channel 1; channel 2 reads 2.0, or `secondCode` in
+    // `hotRecord`.
+    CListView& show(ReadingCode secondCode = 1020, int hotRecord = 0) {
+        std::vector<test::Record> records;
+        for (int r = 1; r <= 60; ++r) {
+            records.push_back({static_cast<ReadingCode>(1020 + r),
+                               r == hotRecord ? secondCode : ReadingCode{1020}});
+        }
+        test::FillRecords(doc, records, kStart, 60);
+        doc.firstShownRecord = 1;  // the graph shows all records
+        doc.lastShownRecord = 60;
+        view = std::make_unique<CListView>(doc, context, nullptr);
+        view->resize(500, 300);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        image = view->grab().toImage();
+        return *view;
+    }
+
+    void repaint() { image = view->grab().toImage(); }
+
+    static int scrollCodeOf(Qt::Key key) {
+        switch (key) {
+            case Qt::Key_Up: return kScrollLineUp;
+            case Qt::Key_Down: return kScrollLineDown;
+            case Qt::Key_PageUp: return kScrollPageUp;
+            default: return kScrollPageDown;
+        }
+    }
+
+    const ListingLine* lineOf(int record) const {
+        for (const ListingLine& line : view->screen().lines)
+            if (line.kind == ListingLine::Kind::Data && line.record == record) return &line;
+        return nullptr;
+    }
+
+    // The pixels of a text run of a line.
+    QRect cellOf(const ListingLine& line, std::size_t run) const {
+        const int h = view->lineHeight();
+        const int x = line.runs[run].x * view->characterWidth();
+        const int w = 6 * view->characterWidth();
+        return QRect(x, line.row * h, w, h);
+    }
+
+    int countPixels(QRect area, bool (*test)(QColor)) const {
+        int count = 0;
+        area = area.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (test(image.pixelColor(x, y))) ++count;
+        return count;
+    }
+    static bool red(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+
+    int firstListed() const { return view->screen().lines.at(1).record; }
+
+    std::vector<Hint> hintsOf(int kind) const {
+        std::vector<Hint> found;
+        for (const Hint& h : hints)
+            if (h.kind == kind) found.push_back(h);
+        return found;
+    }
+
+    FixedClock clock{kStart + 7200};
+    RecordingUser user;
+    Logdata doc;
+    Settings settings;
+    ViewContext context;
+    std::string status;
+    std::vector<Hint> hints;
+    std::unique_ptr<CListView> view;
+    QImage image;
+};
+
+TEST_F(ListViewTest, FirstPaintShowsTheEndWithTheHeaderBand) {
+    show();
+    const ListingScreen& screen = view->screen();
+    ASSERT_GE(screen.lines.size(), 3u);
+    // The last record sits on the last whole row.
+    EXPECT_EQ(screen.lines.back().record, 60);
+    EXPECT_EQ(screen.lines.back().row, view->lastRow() - 1);
+    EXPECT_EQ(doc.firstListedRecord, firstListed());
+    EXPECT_EQ(view->verticalBar()->value(), firstListed());
+
+    // Row 0 is a band of the window-border colour, the data rows are white.
+    const QColor border = view->palette().color(QPalette::Active, QPalette::Button);
+    ASSERT_NE(border, QColor(Qt::white));
+    const QRect area = view->listingArea();
+    EXPECT_EQ(image.pixelColor(area.right() - 2, 1), border);
+    EXPECT_EQ(image.pixelColor(area.right() - 2, 3 * view->lineHeight() + view->lineHeight() / 2),
+              QColor(Qt::white));
+}
+
+TEST_F(ListViewTest, ValueAboveTheHighLimitIsRedInItsCell) {
+    struct Case {
+        int showLimits;
+        ReadingCode code;
+        bool red;
+    } cases[] = {{1, 1095, true}, {1, 1050, false}, {0, 1095, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.showLimits << " " << c.code);
+        doc.unit.showLimits = c.showLimits;
+        show(c.code, 55);
+        const ListingLine* line = lineOf(55);
+        ASSERT_NE(line, nullptr);
+        // Runs: record, time, channel 1, channel 2.
+        EXPECT_EQ(countPixels(cellOf(*line, 3), red) > 0, c.red);
+        EXPECT_EQ(countPixels(cellOf(*line, 2), red), 0);
+    }
+}
+
+TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
+    show();
+    QScrollBar* bar = view->verticalBar();
+    view->VerticalScroll(kScrollThumbPosition, 20);
+    repaint();
+    ASSERT_EQ(firstListed(), 20);
+
+    struct Step {
+        Qt::Key key;
+        int first;
+    } steps[] = {
+        {Qt::Key_Down, 21},
+        {Qt::Key_Up, 19},  // line up moves one record more when all were there
+        {Qt::Key_PageDown, 19 + view->lastRow() - 2},
+        {Qt::Key_PageUp, 19},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        hints.clear();
+        QTest::keyClick(view.get(), step.key);
+        repaint();
+        EXPECT_EQ(firstListed(), step.first);
+        EXPECT_EQ(bar->value(), step.first);
+        EXPECT_EQ(doc.cursorRecord, step.first);
+        // The graph hears where the listing went.
+        const std::vector<Hint> told = hintsOf(kHintListingScrolled);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].value1, scrollCodeOf(step.key));
+        EXPECT_EQ(told[0].value2, step.first);
+    }
+
+    // The scroll bars' arrows do as the keys; sideways the next channel becomes the
+    // graph's scale channel, and with the same type only its axis is redrawn.
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    repaint();
+    EXPECT_EQ(firstListed(), 20);
+    EXPECT_EQ(bar->value(), 20);
+    hints.clear();
+    view->horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(doc.scaleSensor, &doc.unit.at(1));
+    EXPECT_EQ(view->horizontalBar()->value(), 2);
+    EXPECT_EQ(hintsOf(kHintScaleChannel).size(), 1u);
+    repaint();
+    EXPECT_EQ(view->screen().columnChannel.front(), &doc.unit.at(1));
+
+    // A listing that leaves the graph's window takes the window along, and every view
+    // redraws.
+    doc.firstShownRecord = 1;
+    doc.lastShownRecord = 10;
+    hints.clear();
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_GT(doc.firstShownRecord, 1);
+    EXPECT_EQ(doc.windowShifted, 0);
+    EXPECT_EQ(hintsOf(kHintPlain).size(), 1u);
+    EXPECT_TRUE(hintsOf(kHintListingScrolled).empty());
+}
+
+TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
+    show();
+    // 5: a new first record, drawn at once.
+    doc.SeekRecord(10);
+    doc.UpdateAllViews({kHintListingRecord, 10, 0});
+    EXPECT_EQ(doc.firstListedRecord, 10);
+    EXPECT_EQ(firstListed(), 10);
+
+    // 8: a cursor too near the end is brought back so that the listing ends at the
+    // last record, and the other views hear it as hint 6.
+    doc.SeekRecord(58);
+    hints.clear();
+    doc.UpdateAllViews({kHintBringRecord, 58, 1});
+    repaint();
+    EXPECT_LT(doc.cursorRecord, 58);
+    EXPECT_EQ(view->screen().lines.back().record, 60);
+    const std::vector<Hint> six = hintsOf(kHintShownWindow);
+    ASSERT_EQ(six.size(), 1u);
+    EXPECT_EQ(six[0].value1, doc.cursorRecord);
+
+    // 13: a live record makes the listing follow the end.
+    view->VerticalScroll(kScrollThumbPosition, 1);
+    repaint();
+    ASSERT_EQ(firstListed(), 1);
+    doc.UpdateAllViews({kHintLiveRecord, 0, 0});
+    repaint();
+    EXPECT_EQ(view->screen().lines.back().record, 60);
+}
+
+TEST_F(ListViewTest, RightClickAnnotatesTheClickedRecord) {
+    std::vector<int> annotated;
+    // Like the annotate dialog, the command redraws every view of the document.
+    context.annotate = [&annotated](Logdata& d) {
+        annotated.push_back(d.cursorRecord);
+        d.UpdateAllViews();
+    };
+    show();
+    const int first = doc.cursorRecord;
+    const ListingLine& line = view->screen().lines.at(3);
+    ASSERT_EQ(line.kind, ListingLine::Kind::Data);
+    const QPoint at(40, line.row * view->lineHeight() + view->lineHeight() / 2);
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_EQ(annotated.size(), 1u);
+    EXPECT_EQ(annotated[0], line.record);
+    EXPECT_EQ(doc.cursorRecord, first);
+    EXPECT_EQ(doc.firstListedRecord, first);
+
+    // The header row is no record.
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(40, 2));
+    EXPECT_EQ(annotated.size(), 1u);
+}
+
+TEST_F(ListViewTest, MouseOverAColumnReadsOutItsChannel) {
+    doc.unit.at(1).SetName("Freezer");
+    show();
+    const std::vector<int>& left = view->screen().columnLeft;
+    ASSERT_EQ(left.size(), 3u);
+    const int x = (left[1] + 3) * view->characterWidth();
+    // Sent as an event: on a real X server QTest::mouseMove moves the pointer, and
+    // whether a move event follows is up to the server.
+    const QPoint at(x, 3 * view->lineHeight());
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &move);
+    EXPECT_EQ(status, "Chan   2 Freezer");
+    EXPECT_EQ(view->toolTip(), QString("Chan   2 Freezer"));
+    EXPECT_EQ(view->hoverColumn(), 1);
+}
+
+TEST_F(ListViewTest, FirstSizeRecordsTheListingsShareOfItsFrame) {
+    test::FillRecords(doc, {{1020, 1020}}, kStart, 60);
+    QWidget frame;
+    frame.resize(1000, 500);
+    auto* listing = new CListView(doc, context, &frame);
+    listing->setGeometry(500, 0, 500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_TRUE(listing->sized());
+    EXPECT_EQ(listing->widthShare(), 50);
+    EXPECT_EQ(listing->heightShare(), 60);
+    // Later sizes leave the first share alone.
+    listing->resize(100, 100);
+    EXPECT_EQ(listing->widthShare(), 50);
+}
+
+}  // namespace
+}  // namespace vantor

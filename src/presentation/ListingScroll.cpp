@@ -1,0 +1,163 @@
+#include "presentation/ListingScroll.h"
+
+#include <algorithm>
+
+#include "model/Logdata.h"
+#include "presentation/ListingLayout.h"
+#include "sensors/Sensor.h"
+
+namespace vantor {
+
+namespace {
+
+// The zone's channels in the unit's list order and the index of scaleSensor among
+// them (0 when it is not one of them).
+std::size_t scaleIndex(const std::vector<Sensor*>& zone, const Sensor* scale) {
+    const auto found = std::find(zone.begin(), zone.end(), scale);
+    return found == zone.end() ? 0 : static_cast<std::size_t>(found - zone.begin());
+}
+
+std::size_t wrapped(long long index, std::size_t count) {
+    const auto n = static_cast<long long>(count);
+    return static_cast<std::size_t>(((index % n) + n) % n);
+}
+
+}  // namespace
+
+int ListWindow(const Logdata& doc) { return doc.lastListedRecord - doc.firstListedRecord; }
+
+int VerticalScrollMaximum(const Logdata& doc) {
+    return std::max(doc.recordCount - ListWindow(doc) + 1, 1);
+}
+
+int HorizontalScrollMaximum(Logdata& doc) {
+    return std::max(static_cast<int>(ListingChannels(doc, nullptr).size()), 1);
+}
+
+int HorizontalScrollPosition(Logdata& doc) {
+    return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.scaleSensor)) + 1;
+}
+
+bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
+    const int perLine = std::max(doc.recordsPerLine, 1);
+    // A window too small for a page still never pages the wrong way.
+    const int page = std::max(lastRow - 1 - perLine, 0);
+    switch (code) {
+        case kScrollLineUp:
+            if (doc.Retreat(perLine) == perLine) doc.Retreat(1);
+            return true;
+        case kScrollLineDown:
+            if (ListWindow(doc) + doc.cursorRecord <= doc.recordCount + perLine) doc.Advance(1);
+            return true;
+        case kScrollPageUp:
+            doc.Retreat(page);
+            return true;
+        case kScrollPageDown: {
+            int n = page;
+            while (n > 0 && doc.cursorRecord + n >= doc.recordCount) --n;
+            doc.Advance(n);
+            return true;
+        }
+        case kScrollThumbTrack:
+        case kScrollThumbPosition:
+            doc.SeekRecord(position);
+            return true;
+        default:
+            return false;
+    }
+}
+
+SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
+    SideScroll result;
+    const std::vector<Sensor*> zone = ListingChannels(doc, nullptr);
+    if (zone.empty()) return result;
+    const std::size_t current = scaleIndex(zone, doc.scaleSensor);
+    result.position = static_cast<int>(current) + 1;
+
+    long long target = static_cast<long long>(current);
+    switch (code) {
+        case kScrollLineDown:  // line right
+        case kScrollPageDown:  // page right
+            ++target;
+            break;
+        case kScrollThumbTrack:
+        case kScrollThumbPosition:
+            target += position - result.position;
+            break;
+        case kScrollEnd:  // the end of a scroll action moves nothing
+            return result;
+        default:
+            --target;
+            break;
+    }
+    Sensor* old = doc.scaleSensor;
+    Sensor* next = zone[wrapped(target, zone.size())];
+    if (next == old) return result;
+    doc.scaleSensor = next;
+    result.changed = true;
+    result.typeChanged = old == nullptr || old->type != next->type;
+    result.position = static_cast<int>(wrapped(target, zone.size())) + 1;
+    return result;
+}
+
+ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastRow) {
+    ListingHintReaction reaction;
+    switch (hint.kind) {
+        case kHintPlain:
+            reaction.resetScrollRanges = true;
+            reaction.repaint = true;
+            break;
+        case kHintListingLayout:
+        case kHintScrollRange:
+            reaction.resetScrollRanges = true;
+            reaction.clearHover = true;
+            reaction.repaint = true;
+            break;
+        case kHintListingScrolled:
+            reaction.scrolled = ScrollListingVertically(doc, hint.value1, hint.value2, lastRow);
+            reaction.repaint = reaction.scrolled;
+            break;
+        case kHintListingRecord:
+            doc.firstListedRecord = hint.value1;
+            reaction.repaint = true;
+            break;
+        case kHintBringRecord:
+            // After a zoom: no listing that runs past the last record.
+            while (doc.cursorRecord - 1 + ListWindow(doc) > doc.recordCount && doc.Retreat(1) == 1) {
+            }
+            reaction.repaint = true;
+            reaction.forward = Hint{kHintShownWindow, doc.cursorRecord, hint.value2};
+            break;
+        case kHintLiveRecord:
+            if (ListWindow(doc) < doc.recordCount) {
+                doc.lastListedRecord = doc.recordCount;
+                doc.firstListedRecord = std::max(doc.lastListedRecord - lastRow + 2, 1);
+                doc.SeekRecord(doc.firstListedRecord);
+            }
+            reaction.repaint = true;
+            break;
+        default:
+            break;
+    }
+    return reaction;
+}
+
+int RecordAtRow(const std::vector<ListingLine>& lines, int row) {
+    for (const ListingLine& line : lines) {
+        if (line.row == row) return line.kind == ListingLine::Kind::Data ? line.record : 0;
+    }
+    return 0;
+}
+
+int ColumnAt(const std::vector<int>& columnLeft, int x) {
+    for (std::size_t k = 0; k < columnLeft.size(); ++k) {
+        if (x <= columnLeft[k]) return static_cast<int>(k) - 1;
+    }
+    return -1;
+}
+
+std::string ChannelReadout(const Sensor& channel) {
+    return "Chan " + channel.ChannelText() + " " + channel.name;
+}
+
+}  // namespace vantor
