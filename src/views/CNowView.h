@@ -2,15 +2,22 @@
 
 #include <QWidget>
 
+#include "base/Time.h"
 #include "model/Hint.h"
+#include "monitoring/NowRows.h"
 #include "views/ViewContext.h"
+
+class QScrollBar;
 
 namespace vantor {
 
 class Logdata;
 
-// The current readings of a recording: each shown channel's value under the cursor
-// (the latest one while recording live) with its alarm colours.
+// The current readings of a recording: one large row per channel of the current zone
+// with its value under the cursor (the latest one while recording live) in its alarm
+// colours, blinking and beeping for a raised alarm; a click on an alarmed row
+// acknowledges it. The rows, texts and colours come from NowRows; this widget draws
+// them and forwards the user's clicks and scrolling.
 class CNowView : public QWidget {
     Q_OBJECT
 
@@ -20,10 +27,33 @@ public:
 
     void OnUpdate(const Hint& hint);
 
+    NowRows& rows() { return rows_; }
+    QScrollBar* scrollBar() const { return vbar_; }
+    // The sizes of the last paint.
+    const NowLayout& layout() const { return layout_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    // The data font at the height that fits the width; sets layout_.
+    QFont fitFont();
+    void drawValues(QPainter& painter, const std::vector<Sensor*>& rows, Time now);
+    void updateTitle();
+    void updateScrollRange();
+    void scrollAction(int action);
+    QRect valueArea() const;
+
     Logdata& doc_;
     ViewContext& context_;
     int observer_ = 0;
+    NowRows rows_;
+    QScrollBar* vbar_ = nullptr;
+    NowLayout layout_;
+    Time lastBeep_ = 0;
 };
 
 }  // namespace vantor
