@@ -1,0 +1,31 @@
+#include "setup/MissingRecordsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vantor {
+
+MissingRecordsDialog::MissingRecordsDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Missing Records"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Filling in record..."), this));
+    record_ = new QLabel(this);
+    layout->addWidget(record_);
+    layout->addWidget(
+        new QLabel(QStringLiteral("If cancelled, recording times from now on will be incorrect."), this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &MissingRecordsDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void MissingRecordsDialog::setRemaining(int records) { record_->setText(QString::number(records)); }
+
+void MissingRecordsDialog::reject() {
+    cancelled_ = true;
+    QDialog::reject();
+}
+
+}  // namespace vantor

@@ -1,1 +1,0 @@
-// The dialogs are added here one file each.

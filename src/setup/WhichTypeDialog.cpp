@@ -1,0 +1,82 @@
+#include "setup/WhichTypeDialog.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "setup/WhichUnitsDialog.h"
+
+namespace vantor {
+
+namespace {
+
+// In the dialog's order (radios 0..3).
+constexpr int kTypes[4] = {kTypeXc, kTypeXb, kTypeCu, kTypeLive};
+constexpr const char* kNames[4] = {"Vantor XC Recorder", "Vantor XB, Quill or PT100 Recorder",
+                                   "Vantor Collection Unit", "Vantor Live PC"};
+constexpr const char* kButtons[4] = {"XC", "XB", "CU", "PC"};
+
+}  // namespace
+
+int InitialRecorderType(int recorderTypes, int currentType) {
+    for (int type : kTypes)
+        if (type == currentType && (recorderTypes & type) != 0) return type;
+    for (int type : kTypes)
+        if ((recorderTypes & type) != 0) return type;
+    return 0;
+}
+
+WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, int currentType)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Which Type of Recorder?"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    for (std::size_t i = 0; i < radios_.size(); ++i) {
+        // Only the installed types are offered.
+        const bool present = (recorderTypes & kTypes[i]) != 0;
+        auto* button = new QPushButton(QString::fromLatin1(kButtons[i]), this);
+        button->setAutoDefault(false);
+        radios_[i] = new QRadioButton(QString::fromLatin1(kNames[i]), this);
+        button->setVisible(present);
+        radios_[i]->setVisible(present);
+        radios_[i]->setEnabled(present);
+        connect(button, &QPushButton::clicked, radios_[i], [r = radios_[i]] { r->setChecked(true); });
+        grid->addWidget(button, static_cast<int>(i), 0);
+        grid->addWidget(radios_[i], static_cast<int>(i), 1);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    choose(InitialRecorderType(recorderTypes, currentType));
+}
+
+int WhichTypeDialog::chosenType() const {
+    for (std::size_t i = 0; i < radios_.size(); ++i)
+        if (radios_[i]->isChecked() && radios_[i]->isEnabled()) return kTypes[i];
+    return 0;
+}
+
+void WhichTypeDialog::choose(int unitType) {
+    for (std::size_t i = 0; i < radios_.size(); ++i)
+        if (kTypes[i] == unitType && radios_[i]->isEnabled()) radios_[i]->setChecked(true);
+}
+
+bool WhichTypeDialog::offered(int unitType) const {
+    for (std::size_t i = 0; i < radios_.size(); ++i)
+        if (kTypes[i] == unitType) return radios_[i]->isEnabled();
+    return false;
+}
+
+int ChooseRecorderType(QWidget* parent, int recorderTypes, int& currentType) {
+    WhichTypeDialog dialog(parent, recorderTypes, currentType);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    const int type = dialog.chosenType();
+    if (type != 0) currentType = type;
+    return type;
+}
+
+}  // namespace vantor

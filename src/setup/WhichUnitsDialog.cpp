@@ -1,0 +1,74 @@
+#include "setup/WhichUnitsDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kBits[4] = {kTypeXb, kTypeXc, kTypeCu, kTypeLive};
+constexpr const char* kLabels[4] = {"Vantor XB recorders", "Vantor XC recorders",
+                                    "Collection Unit with radio transmitters",
+                                    "Radio transmitters recording live to the PC"};
+
+}  // namespace
+
+bool UnitTypesAcceptable(int recorderTypes) {
+    return (recorderTypes & (kTypeXb | kTypeXc | kTypeCu | kTypeLive)) != 0;
+}
+
+int CurrentTypeAfter(int currentType, int recorderTypes) {
+    return (currentType & recorderTypes) != 0 ? currentType : 0;
+}
+
+WhichUnitsDialog::WhichUnitsDialog(QWidget* parent, int recorderTypes, User& user)
+    : QDialog(parent), user_(user) {
+    setWindowTitle(recorderTypes == 0
+                       ? QString::fromLatin1(loadString(str::WelcomeTitle).c_str())
+                       : QStringLiteral("Which Vantor Units do you wish to use?"));
+    auto* layout = new QVBoxLayout(this);
+    for (std::size_t i = 0; i < checks_.size(); ++i) {
+        checks_[i] = new QCheckBox(QString::fromLatin1(kLabels[i]), this);
+        layout->addWidget(checks_[i]);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &WhichUnitsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &WhichUnitsDialog::reject);
+    layout->addWidget(buttons);
+    setRecorderTypes(recorderTypes);
+}
+
+int WhichUnitsDialog::recorderTypes() const {
+    int types = 0;
+    for (std::size_t i = 0; i < checks_.size(); ++i)
+        if (checks_[i]->isChecked()) types |= kBits[i];
+    return types;
+}
+
+void WhichUnitsDialog::setRecorderTypes(int types) {
+    for (std::size_t i = 0; i < checks_.size(); ++i) checks_[i]->setChecked((types & kBits[i]) != 0);
+}
+
+void WhichUnitsDialog::accept() {
+    if (!UnitTypesAcceptable(recorderTypes())) {
+        user_.message(loadString(str::ChooseOneUnitType));
+        return;
+    }
+    QDialog::accept();
+}
+
+bool ChooseUnitTypes(QWidget* parent, int& recorderTypes, int& currentType, User& user) {
+    WhichUnitsDialog dialog(parent, recorderTypes, user);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    recorderTypes = dialog.recorderTypes();
+    currentType = CurrentTypeAfter(currentType, recorderTypes);
+    return true;
+}
+
+}  // namespace vantor
