@@ -1,46 +1,194 @@
 #include "app/C3WaySplitterFrame.h"
 
-#include <QLabel>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/CMonitorApp.h"
 #include "base/Text.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
+#include "model/LiveRecording.h"
+#include "views/CListView.h"
+#include "views/CNowView.h"
 #include "views/ChartPane.h"
 
 namespace vantor {
 
+namespace {
+
+// Show states as the "Maximized" setting keeps them.
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+
+int showStateOf(const QWidget* window) {
+    if (window->isMaximized()) return kShowMaximized;
+    if (window->isMinimized()) return kShowMinimized;
+    return kShowNormal;
+}
+
+QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+
+}  // namespace
+
 C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata> doc,
                                        QWidget* parent)
     : QWidget(parent), app_(app), doc_(std::move(doc)) {
-    setWindowTitle(QString::fromStdString(latin1ToUtf8(doc_->title)));
+    setWindowTitle(qt(doc_->title));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     columns_ = new QSplitter(Qt::Horizontal, this);
-    rightColumn_ = new QSplitter(Qt::Vertical, columns_);
     chart_ = new ChartPane(*doc_, columns_);
-    columns_->insertWidget(0, chart_);
-    listing_ = new QLabel(QStringLiteral("listing"), rightColumn_);
-    now_ = new QLabel(QStringLiteral("current readings"), rightColumn_);
+    rightColumn_ = new QSplitter(Qt::Vertical, columns_);
+    list_ = new CListView(*doc_, app_.viewContext, rightColumn_);
+    now_ = new CNowView(*doc_, app_.viewContext, rightColumn_);
+    columns_->addWidget(chart_);
+    columns_->addWidget(rightColumn_);
+    rightColumn_->addWidget(list_);
+    rightColumn_->addWidget(now_);
+    for (QSplitter* splitter : {columns_, rightColumn_}) {
+        splitter->setChildrenCollapsible(false);
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { userMovedSplitter_ = true; });
+    }
+    // A share of 0 or 100 leaves the other pane one pixel: nothing may hold it wider.
+    for (QWidget* pane : {chart_, static_cast<QWidget*>(rightColumn_), static_cast<QWidget*>(list_),
+                          static_cast<QWidget*>(now_)})
+        pane->setMinimumSize(1, 1);
     layout->addWidget(columns_);
+    // The listing is the active view: it takes the keys of the frame.
+    setFocusProxy(list_);
     app_.documents.push_front(doc_.get());
-    applyShares(50, 100);
+    showState_ = app_.settings.window.maximized;
 }
 
 C3WaySplitterFrame::~C3WaySplitterFrame() {
-    std::erase(app_.documents, doc_.get());
+    app_.settings.window.maximized = showState_;
+    leaveDocumentList();
+    // The views leave the document before it goes.
+    delete columns_;
+    columns_ = nullptr;
 }
 
-// Each pane keeps at least one pixel, so that a share of 0 or 100 still leaves the
-// splitter handles where the user can drag them.
-void C3WaySplitterFrame::applyShares(int listingWidthPercent, int listingHeightPercent) {
-    const int width = std::max(columns_->width(), 2);
-    const int right = std::clamp(width * listingWidthPercent / 100, 1, width - 1);
-    columns_->setSizes({width - right, right});
-    const int height = std::max(rightColumn_->height(), 2);
-    const int upper = std::clamp(height * listingHeightPercent / 100, 1, height - 1);
-    rightColumn_->setSizes({upper, height - upper});
+void C3WaySplitterFrame::leaveDocumentList() { std::erase(app_.documents, doc_.get()); }
+
+bool C3WaySplitterFrame::live() const { return doc_->unit.live != 0; }
+
+QMdiSubWindow* C3WaySplitterFrame::subWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void C3WaySplitterFrame::arrangeNewFrame() {
+    layoutMode_ = kLayoutHalf;
+    const FrameShares shares = NewFrameShares(live(), doc_->channelCount());
+    app_.settings.window.lWidth = shares.lWidth;
+    app_.settings.window.lHeight = shares.lHeight;
+    userMovedSplitter_ = false;
+    applyShares();
+    doc_->UpdateAllViews();
+}
+
+void C3WaySplitterFrame::cycleLayout() {
+    layoutMode_ = NextLayoutMode(layoutMode_, live());
+    WindowLayout& window = app_.settings.window;
+    const FrameShares shares = LayoutModeShares(layoutMode_, live(), doc_->channelCount(),
+                                                {window.lWidth, window.lHeight});
+    window.lWidth = shares.lWidth;
+    window.lHeight = shares.lHeight;
+    userMovedSplitter_ = false;
+    applyShares();
+    doc_->UpdateAllViews();
+}
+
+void C3WaySplitterFrame::applyShares() {
+    const WindowLayout& window = app_.settings.window;
+    const PaneSizes sizes = SplitterPaneSizes(columns_->width() - columns_->handleWidth(),
+                                              rightColumn_->height() - rightColumn_->handleWidth(),
+                                              {window.lWidth, window.lHeight});
+    columns_->setSizes({sizes.graphWidth, sizes.rightWidth});
+    rightColumn_->setSizes({sizes.listingHeight, sizes.nowHeight});
+}
+
+void C3WaySplitterFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    watchSubWindow();
+    // The splitters keep the shares until the user drags a bar.
+    if (!userMovedSplitter_) applyShares();
+    storeFrameRectangle();
+}
+
+void C3WaySplitterFrame::watchSubWindow() {
+    QMdiSubWindow* sub = subWindow();
+    if (sub == nullptr || sub == watched_) return;
+    watched_ = sub;
+    sub->installEventFilter(this);
+    showState_ = showStateOf(sub);
+}
+
+bool C3WaySplitterFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_) {
+        if (event->type() == QEvent::WindowStateChange) showState_ = showStateOf(watched_);
+        if (event->type() == QEvent::Move) storeFrameRectangle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The rectangle within the document area is kept while the frame is shown normally:
+// that of a maximised frame is the whole area and says nothing about where the user
+// put it.
+void C3WaySplitterFrame::storeFrameRectangle() {
+    QMdiSubWindow* sub = subWindow();
+    if (sub == nullptr || !sub->isVisible()) return;
+    if (showStateOf(sub) == kShowNormal) {
+        const QRect r = sub->geometry();
+        WindowLayout& window = app_.settings.window;
+        window.splitLeft = r.left();
+        window.splitTop = r.top();
+        window.splitRight = r.left() + r.width();
+        window.splitBottom = r.top() + r.height();
+    }
+    SaveWindowLayout(app_.settings.window, app_.store());
+}
+
+void C3WaySplitterFrame::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    if (QMdiSubWindow* sub = subWindow()) showState_ = showStateOf(sub);
+    app_.settings.window.maximized = showState_;
+    leaveDocumentList();
+    event->accept();
+}
+
+bool C3WaySplitterFrame::mayClose() {
+    if (!CanCloseWithoutAsking(*doc_) && !askToSaveLiveRecording()) return false;
+    return CloseDocument(*doc_, app_.environment());
+}
+
+// The usual question about unsaved changes, asked only of a live recording: every other
+// recording was saved when it was made, and what changed since is how it is viewed.
+bool C3WaySplitterFrame::askToSaveLiveRecording() {
+    if (!doc_->modified) return true;
+    const QString question = QStringLiteral("Save changes to %1?").arg(qt(doc_->title));
+    const auto answer = QMessageBox::question(this, QStringLiteral("Vantor"), question,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (answer == QMessageBox::No) return true;
+    if (answer != QMessageBox::Yes) return false;
+    const std::string stem = LiveTitleStem(*doc_);
+    if (stem.empty()) return false;
+    const auto path = std::filesystem::path(app_.settings.dataDirectory) /
+                      (stem + "." + kDocumentExtension);
+    // A save that failed was told to the user; the recording stays open to try again.
+    if (!saveDocumentFile(*doc_, path.string())) return false;
+    doc_->SetModifiedFlag(false);
+    return true;
 }
 
 }  // namespace vantor

@@ -5,13 +5,20 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include "shell/FrameLayout.h"
+
+class QMdiSubWindow;
+
 namespace vantor {
 
+class CListView;
 class CMonitorApp;
+class CNowView;
 class Logdata;
 
 // The frame of one recording: the graph on the left; on the right the listing above
-// the current readings. It owns its document for as long as it is open.
+// the current readings. It owns its document for as long as it is open and keeps the
+// document in the program's list of open documents meanwhile.
 class C3WaySplitterFrame : public QWidget {
     Q_OBJECT
 
@@ -20,27 +27,55 @@ public:
     ~C3WaySplitterFrame() override;
 
     Logdata& document() { return *doc_; }
+    const Logdata& document() const { return *doc_; }
 
-    // Layout modes: 0 half and half, 1 all listing, 2 all current readings, 3 all graph.
+    // Layout modes (FrameLayout.h): 0 half and half, 1 all listing, 2 all current
+    // readings, 3 all graph.
     int layoutMode() const { return layoutMode_; }
-    // Applies the column and row shares ("Lwidth", "LHeight", percent).
-    void applyShares(int listingWidthPercent, int listingHeightPercent);
+    // A new frame's arrangement: half and half with the listing share of the recording.
+    void arrangeNewFrame();
+    // "Vie&ws": the next layout mode, its shares applied and the views redrawn.
+    void cycleLayout();
+    // Applies the program's "Lwidth" / "LHeight" to the two splitters.
+    void applyShares();
 
+    CListView* listView() const { return list_; }
+    CNowView* nowView() const { return now_; }
     QWidget* chartPane() const { return chart_; }
-    QWidget* listingPane() const { return listing_; }
-    QWidget* nowPane() const { return now_; }
     QSplitter* columns() const { return columns_; }
     QSplitter* rightColumn() const { return rightColumn_; }
 
+    // The frame's sub-window in the main window's document area (null before it is
+    // placed there).
+    QMdiSubWindow* subWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The close rules: a live recording asks about its unsaved changes and may be
+    // refused by the document's own close; true when the frame may close.
+    bool mayClose();
+    bool askToSaveLiveRecording();
+    // Keeps the sub-window's rectangle and show state in the window layout.
+    void watchSubWindow();
+    void storeFrameRectangle();
+    bool live() const;
+    void leaveDocumentList();
+
     CMonitorApp& app_;
     std::unique_ptr<Logdata> doc_;
-    int layoutMode_ = 0;
+    int layoutMode_ = kLayoutHalf;
+    int showState_ = 3;            // "Maximized": 3 maximised, 1 normal, 2 minimised
+    bool userMovedSplitter_ = false;
+    QMdiSubWindow* watched_ = nullptr;
     QSplitter* columns_ = nullptr;
     QSplitter* rightColumn_ = nullptr;
     QWidget* chart_ = nullptr;
-    QWidget* listing_ = nullptr;
-    QWidget* now_ = nullptr;
+    CListView* list_ = nullptr;
+    CNowView* now_ = nullptr;
 };
 
 }  // namespace vantor

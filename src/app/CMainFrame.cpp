@@ -1,39 +1,453 @@
 #include "app/CMainFrame.h"
 
-#include <QFileDialog>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
 
+#include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/DocumentActions.h"
+#include "app/FileCommands.h"
+#include "app/HeartbeatTimer.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/Text.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "setup/AnnotateDialog.h"
+#include "shell/LiveDocuments.h"
 
 namespace vantor {
+
+namespace {
+
+QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A menu text as `action()` looks it up: without "&", "..." and the key after a TAB.
+QString plainText(QString text) {
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+    return text.trimmed();
+}
+
+// The seven "&Name Options", in "FileName Type" order.
+const char* const kNameOptions[] = {
+    "Based on &Serial Number",        "Based on &Project Name",          "Based on &Operator Name",
+    "Based on &Date",                 "Based on &Project &And Date",     "Based on &Serial No. A&nd Date",
+    "Based on &Project and &Month",
+};
+
+constexpr const char* kStopLiveQuestion = "Stop live recording this window?";
+constexpr int kMenuRefreshMs = 500;
+
+}  // namespace
 
 CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("Vantor"));
     setCentralWidget(mdi_);
+    setAcceptDrops(true);
+    mdi_->viewport()->setMouseTracking(true);
+    mdi_->viewport()->installEventFilter(this);
+    loadRecentFiles();
+    fillHooks();
+    documentActions_ = new DocumentActions(*this);
     buildMenus();
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    buildToolBar();
+    buildStatusBar();
+    heartbeat_ = new HeartbeatTimer(app_, [this](const QString& s) { setStatusText(2, s); }, this);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { refreshCommands(); });
+    // The tool bar follows the documents (a save making one unmodified, say) as the
+    // menus do when they open.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { refreshCommands(); });
+    idle->start(kMenuRefreshMs);
+    refreshCommands();
     resize(900, 600);
 }
 
-void CMainFrame::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { openCommand(); });
-    file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+CMainFrame::~CMainFrame() {
+    // The frames close while this window is whole: their documents' views and the
+    // commands that watch the active frame must not outlive it.
+    disconnect(mdi_, nullptr, this, nullptr);
+    delete heartbeat_;
+    heartbeat_ = nullptr;
+    delete documentActions_;
+    documentActions_ = nullptr;
+    delete takeCentralWidget();
+    mdi_ = nullptr;
 }
 
-void CMainFrame::openCommand() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open an Vantor data file"),
-        QString::fromStdString(latin1ToUtf8(app_.settings.dataDirectory)),
-        QStringLiteral("Vantor Files (*.vtd)"));
-    if (!path.isEmpty()) OpenDocument(utf8ToLatin1(path.toStdString()));
+// --- what the documents and views need of the window -------------------------------
+
+void CMainFrame::fillHooks() {
+    app_.hooks.update = [](Logdata& doc, DocumentUpdate what) {
+        if (what == DocumentUpdate::RecordAdded) {
+            doc.SetModifiedFlag();
+            doc.UpdateAllViews(Hint{kHintLiveRecord});
+        } else {
+            doc.UpdateAllViews();
+        }
+    };
+    app_.hooks.status = [this](const std::string& text) { setStatusText(0, qt(text)); };
+    // Shown by the desktop's own viewer for text files; no shell command is built.
+    app_.hooks.showTextFile = [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(path)));
+    };
+    app_.hooks.addRecentFile = [this](const std::string& path) { AddRecentFile(path); };
+    app_.hooks.saveSettings = [this] { SaveSettings(app_.settings, app_.store()); };
+    // Under the watchdog a live recording is stopped only on purpose; the access
+    // password follows with the watchdog itself.
+    app_.hooks.mayStopLive = [this](Logdata&) {
+        if (app_.settings.watchdog == 0 && !app_.commandLine.watchdog) return true;
+        return app_.user().askYesNo(kStopLiveQuestion);
+    };
+
+    ViewContext& views = app_.viewContext;
+    views.font = DataFont(app_.settings.font);
+    views.settings = &app_.settings;
+    views.user = &app_.user();
+    views.acknowledgeFile = [this](const std::string& title) {
+        const Time now = app_.clock().now();
+        for (std::size_t i = app_.alarmLog.size(); i-- > 0;) {
+            Alarm& alarm = app_.alarmLog.at(i);
+            if (alarm.fileName == title && alarm.acknowledgedTime == 0) alarm.acknowledgedTime = now;
+        }
+        app_.alarmLog.SaveToFile(app_.appDirectory(), now, app_.user());
+    };
+    views.documentMoved = [this] { refreshCommands(); };
+    views.annotate = [this](Logdata& doc) { AnnotateDocument(this, doc, app_.settings.shortDateFormat); };
+    views.statusText = [this](const std::string& text) { setStatusText(1, qt(text)); };
+}
+
+// --- menus, tool bar, status bar ------------------------------------------------------
+
+QAction* CMainFrame::addMenuAction(QMenu* menu, const QString& text, std::function<void()> run) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(plainText(text));
+    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        run();
+        refreshCommands();
+    });
+    return a;
+}
+
+QAction* CMainFrame::addCommand(QMenu* menu, const QString& text, std::function<void()> run,
+                                AppCommand command) {
+    QAction* a = addMenuAction(menu, text, std::move(run));
+    commands_.emplace_back(a, command);
+    return a;
+}
+
+void CMainFrame::buildMenus() {
+    buildFileMenu();
+    if (QMenu* view = documentActions_->viewMenu()) {
+        menuBar()->addMenu(view);
+        connect(view, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
+    }
+    buildReadMenu();
+    buildSetupMenu();
+    buildWindowMenu();
+    buildHelpMenu();
+}
+
+void CMainFrame::buildFileMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* open = addMenuAction(file, QStringLiteral("&Open..."), [this] { RunOpenCommand(*this); });
+    open->setShortcut(QKeySequence::Open);
+    open->setToolTip(QStringLiteral("Open an existing recording"));
+    closeAction_ = addMenuAction(file, QStringLiteral("&Close"), [this] { RunCloseCommand(*this); });
+    saveAction_ = addMenuAction(file, QStringLiteral("&Save"), [this] { RunSaveCommand(*this); });
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction_->setToolTip(QStringLiteral("Save the active recording"));
+    saveAsAction_ = addMenuAction(file, QStringLiteral("Save as / &Export..."),
+                              [this] { RunSaveAsExportCommand(*this); });
+    file->addSeparator();
+    addMenuAction(file, QStringLiteral("&Merge..."), [this] { RunMergeCommand(*this); });
+    addMenuAction(file, QStringLiteral("&Archive..."), [this] { RunArchiveCommand(*this); });
+    recentSeparator_ = file->addSeparator();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction* a = file->addAction(QString());
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (i >= static_cast<int>(recentFiles_.size())) return;
+            const std::string path = recentFiles_[static_cast<std::size_t>(i)];
+            // A file that has gone leaves the list, as it can no longer be opened.
+            if (!OpenDocument(path)) RemoveRecentFile(path);
+        });
+        recentActions_[static_cast<std::size_t>(i)] = a;
+    }
+    file->addSeparator();
+    QAction* exit = addMenuAction(file, QStringLiteral("E&xit"), [this] { close(); });
+    exit->setShortcut(QKeySequence::Quit);
+    connect(file, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
+    refreshRecentFiles();
+}
+
+void CMainFrame::buildReadMenu() {
+    QMenu* read = menuBar()->addMenu(QStringLiteral("&Read"));
+    addCommand(read, QStringLiteral("&Read Collection Unit"), [this] { RunReadCollectionUnitCommand(*this); },
+               AppCommand::ReadCollectionUnit);
+    read->addSeparator();
+    QAction* demo = addCommand(read, QStringLiteral("&Demonstration mode"),
+                               [this] { RunDemonstrationModeCommand(*this); }, AppCommand::DemonstrationMode);
+    demo->setCheckable(true);
+    demo->setStatusTip(QStringLiteral("Run the software without any recorders"));
+    connect(read, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
+}
+
+void CMainFrame::buildSetupMenu() {
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
+    addCommand(setup, QStringLiteral("&Com Ports..."), [this] { RunComPortsCommand(*this); }, AppCommand::ComPorts);
+    addCommand(setup, QStringLiteral("&Recorder Types..."), [this] { RunRecorderTypesCommand(*this); },
+               AppCommand::RecorderTypes);
+    QMenu* names = setup->addMenu(QStringLiteral("&Name Options"));
+    for (int type = 0; type < 7; ++type) {
+        QAction* a = addMenuAction(names, QString::fromLatin1(kNameOptions[type]),
+                               [this, type] { RunNameOptionCommand(*this, type); });
+        a->setCheckable(true);
+        nameOptions_.emplace_back(a, type);
+    }
+    setup->addSeparator();
+    addCommand(setup, QStringLiteral("Change &Font..."), [this] { RunChangeFontCommand(*this); },
+               AppCommand::ChangeFont);
+    averageAction_ = addMenuAction(setup, QStringLiteral("Average Readings..."),
+                               [this] { RunAverageReadingsCommand(*this); });
+    connect(setup, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
+}
+
+void CMainFrame::buildWindowMenu() {
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] { refreshWindowList(); });
+    refreshWindowList();
+}
+
+void CMainFrame::refreshWindowList() {
+    windowMenu_->clear();
+    addMenuAction(windowMenu_, QStringLiteral("&Cascade"), [this] { mdi_->cascadeSubWindows(); });
+    addMenuAction(windowMenu_, QStringLiteral("&Tile"), [this] { tileHorizontally(); });
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+    if (subs.isEmpty()) return;
+    windowMenu_->addSeparator();
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == mdi_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+    }
+}
+
+void CMainFrame::buildHelpMenu() {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* contents = addMenuAction(help, QStringLiteral("&Help Topics"), [this] { RunHelpCommand(this, 0); });
+    contents->setShortcut(QKeySequence::HelpContents);
+    contents->setToolTip(QStringLiteral("Help"));
+    addMenuAction(help, QStringLiteral("&Version..."), [this] { RunAboutCommand(*this); });
+}
+
+void CMainFrame::buildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    QStyle* s = style();
+    QAction* open = action(QStringLiteral("Open"));
+    open->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    toolBar_->addAction(open);
+    saveAction_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    toolBar_->addAction(saveAction_);
+    QAction* read = toolBar_->addAction(s->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Read"));
+    read->setObjectName(QStringLiteral("Read"));
+    read->setToolTip(QStringLiteral("Read a recorder or collection unit"));
+    read->setStatusTip(read->toolTip());
+    connect(read, &QAction::triggered, this, [this] {
+        RunReadToolbarCommand(*this);
+        refreshCommands();
+    });
+    commands_.emplace_back(read, AppCommand::ReadToolbar);
+    toolBar_->addSeparator();
+    toolBar_->addActions(documentActions_->toolBarActions());
+    toolBar_->addSeparator();
+    QAction* help = action(QStringLiteral("Help Topics"));
+    help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    toolBar_->addAction(help);
+
+    if (QMenu* view = documentActions_->viewMenu()) {
+        view->addSeparator();
+        QAction* bar = toolBar_->toggleViewAction();
+        bar->setText(QStringLiteral("&Toolbar"));
+        view->addAction(bar);
+    }
+}
+
+void CMainFrame::buildStatusBar() {
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        panes_[i] = new QLabel(this);
+        panes_[i]->setObjectName(QStringLiteral("statusPane%1").arg(i));
+    }
+    statusBar()->addWidget(panes_[0], 1);
+    statusBar()->addPermanentWidget(panes_[1]);
+    panes_[2]->setMinimumWidth(200);
+    panes_[2]->setText(qt(loadString(str::TimeNow)));
+    statusBar()->addPermanentWidget(panes_[2]);
+    if (QMenu* view = documentActions_->viewMenu()) {
+        QAction* bar = view->addAction(QStringLiteral("&Status Bar"));
+        bar->setCheckable(true);
+        bar->setChecked(true);
+        connect(bar, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    }
+}
+
+QAction* CMainFrame::action(const QString& text) const {
+    const QString wanted = plainText(text);
+    const QList<QAction*> all = findChildren<QAction*>();
+    for (QAction* a : all) {
+        if (a->objectName() == wanted) return a;
+    }
+    for (QAction* a : all) {
+        if (plainText(a->text()) == wanted && a->menu() == nullptr) return a;
+    }
+    return nullptr;
+}
+
+void CMainFrame::setStatusText(int pane, const QString& text) {
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+    panes_[static_cast<std::size_t>(pane)]->setText(text);
+}
+
+QString CMainFrame::statusText(int pane) const {
+    if (pane < 0 || pane >= static_cast<int>(panes_.size())) return {};
+    return panes_[static_cast<std::size_t>(pane)]->text();
+}
+
+// --- enabling ---------------------------------------------------------------------------
+
+CommandState CMainFrame::commandState(AppCommand command, int nameOption) const {
+    AppCommandContext context;
+    context.recorderTypes = app_.settings.recorderTypes;
+    context.autoReadEnabled = app_.settings.autoReadEnabled;
+    context.fileNameType = app_.settings.fileNameType;
+    context.openDocuments = static_cast<int>(app_.documents.size());
+    context.demonstrationMode = app_.demonstrationMode;
+    context.nameOption = nameOption;
+    return AppCommandState(command, context);
+}
+
+void CMainFrame::refreshCommands() {
+    if (mdi_ == nullptr) return;
+    for (auto& [a, command] : commands_) {
+        const CommandState state = commandState(command);
+        a->setEnabled(state.enabled);
+        if (a->isCheckable()) a->setChecked(state.checked);
+    }
+    for (auto& [a, type] : nameOptions_) {
+        const CommandState state = commandState(AppCommand::NameOption, type);
+        a->setEnabled(state.enabled);
+        a->setChecked(state.checked);
+    }
+    C3WaySplitterFrame* active = activeFrame();
+    saveAction_->setEnabled(active != nullptr && active->document().modified);
+    saveAsAction_->setEnabled(active != nullptr);
+    closeAction_->setEnabled(active != nullptr);
+    averageAction_->setEnabled(active != nullptr);
+}
+
+// --- recent files -------------------------------------------------------------------------
+
+void CMainFrame::loadRecentFiles() {
+    recentFiles_.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string path = app_.store().getString(kRecentFileSection, "File" + std::to_string(i), "");
+        if (!path.empty() && std::find(recentFiles_.begin(), recentFiles_.end(), path) == recentFiles_.end())
+            recentFiles_.push_back(path);
+    }
+}
+
+void CMainFrame::saveRecentFiles() {
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        app_.store().writeString(kRecentFileSection, "File" + std::to_string(i + 1),
+                                 at < recentFiles_.size() ? recentFiles_[at] : std::string());
+    }
+}
+
+void CMainFrame::AddRecentFile(const std::string& path) {
+    if (path.empty()) return;
+    std::erase(recentFiles_, path);
+    recentFiles_.insert(recentFiles_.begin(), path);
+    if (recentFiles_.size() > static_cast<std::size_t>(kRecentFiles)) recentFiles_.resize(kRecentFiles);
+    saveRecentFiles();
+    refreshRecentFiles();
+}
+
+void CMainFrame::RemoveRecentFile(const std::string& path) {
+    std::erase(recentFiles_, path);
+    saveRecentFiles();
+    refreshRecentFiles();
+}
+
+void CMainFrame::refreshRecentFiles() {
+    for (std::size_t i = 0; i < recentActions_.size(); ++i) {
+        QAction* a = recentActions_[i];
+        if (a == nullptr) continue;
+        const bool used = i < recentFiles_.size();
+        a->setVisible(used);
+        if (used) {
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(fromPath(recentFiles_[i])));
+            a->setToolTip(fromPath(recentFiles_[i]));
+        }
+    }
+    if (recentSeparator_ != nullptr) recentSeparator_->setVisible(!recentFiles_.empty());
+}
+
+// --- documents ----------------------------------------------------------------------------
+
+C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
+    if (!doc) return nullptr;
+    // What the graph shows first: the whole recording.
+    if (doc->lastShownRecord <= 0) {
+        doc->firstShownRecord = 1;
+        doc->lastShownRecord = std::max(doc->recordCount, 1);
+    }
+    auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
+    QMdiSubWindow* sub = mdi_->addSubWindow(frame);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    placeNewFrame(sub);
+    frame->arrangeNewFrame();
+    mdi_->setActiveSubWindow(sub);
+    frame->setFocus();
+    refreshCommands();
+    return frame;
+}
+
+void CMainFrame::placeNewFrame(QMdiSubWindow* sub) {
+    const WindowLayout& window = app_.settings.window;
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const QSize client = mdi_->viewport()->size();
+    const FrameRect r = NewFrameRect({window.splitLeft, window.splitTop, window.splitRight, window.splitBottom},
+                                     client.width(), client.height(), border);
+    sub->setGeometry(r.left, r.top, r.width(), r.height());
+    if (window.maximized == 3)
+        sub->showMaximized();
+    else
+        sub->show();
 }
 
 bool CMainFrame::OpenDocument(const std::string& path) {
@@ -43,18 +457,138 @@ bool CMainFrame::OpenDocument(const std::string& path) {
         app_.user().message(path + ": " + error);
         return false;
     }
-    doc->firstShownRecord = 1;
-    doc->lastShownRecord = doc->recordCount;
-    auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
-    QMdiSubWindow* sub = mdi_->addSubWindow(frame);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->showMaximized();
+    AddRecentFile(path);
+    ShowDocument(std::move(doc));
     return true;
 }
 
 C3WaySplitterFrame* CMainFrame::activeFrame() const {
+    if (mdi_ == nullptr) return nullptr;
     QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (sub == nullptr) sub = mdi_->currentSubWindow();
     return sub != nullptr ? qobject_cast<C3WaySplitterFrame*>(sub->widget()) : nullptr;
+}
+
+std::vector<C3WaySplitterFrame*> CMainFrame::frames() const {
+    std::vector<C3WaySplitterFrame*> result;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (auto* frame = qobject_cast<C3WaySplitterFrame*>(sub->widget())) result.push_back(frame);
+    }
+    return result;
+}
+
+void CMainFrame::tileHorizontally() {
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (!sub->isMinimized()) subs.push_back(sub);
+    }
+    if (subs.isEmpty()) return;
+    const QSize client = mdi_->viewport()->size();
+    const int height = std::max(client.height() / static_cast<int>(subs.size()), 1);
+    int top = 0;
+    for (QMdiSubWindow* sub : subs) {
+        sub->showNormal();
+        sub->setGeometry(0, top, client.width(), height);
+        top += height;
+    }
+}
+
+// --- the window itself --------------------------------------------------------------------
+
+void CMainFrame::showByStoredState() {
+    const WindowLayout& window = app_.settings.window;
+    const int width = window.windowRight - window.windowLeft;
+    const int height = window.windowBottom - window.windowTop;
+    if (width >= 200 && height >= 120) setGeometry(window.windowLeft, window.windowTop, width, height);
+    switch (app_.settings.windowShow) {
+        case 3:  // maximised
+            showMaximized();
+            break;
+        case 2:  // minimised
+        case 6:
+        case 7:
+            showMinimized();
+            break;
+        default:
+            show();
+            break;
+    }
+}
+
+void CMainFrame::storeWindowRectangle() {
+    WindowLayout& window = app_.settings.window;
+    app_.settings.windowShow = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    window.windowLeft = r.left();
+    window.windowTop = r.top();
+    window.windowRight = r.left() + r.width();
+    window.windowBottom = r.top() + r.height();
+}
+
+bool CMainFrame::closeAllFrames() {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (!sub->close()) return false;
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (app_.settings.autoReadEnabled != 0 || app_.anyDocumentLive()) {
+        // The access password is asked here once passwords are kept.
+        if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive))) {
+            event->ignore();
+            return;
+        }
+    }
+    // Every frame closes first (a live recording may still ask about its changes); only
+    // a close that will happen stops the heartbeat.
+    if (!closeAllFrames()) {
+        event->ignore();
+        return;
+    }
+    delete heartbeat_;
+    heartbeat_ = nullptr;
+    storeWindowRectangle();
+    app_.SaveState();
+    // An orderly end: nothing is left to resume at the next start.
+    ClearLiveDocuments(app_.store());
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) OpenFileByKind(*this, toPath(url.toLocalFile()));
+    }
+    refreshCommands();
+}
+
+// The window values go out with every frame resize (SaveWindowLayout), so they follow
+// the window as it moves.
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible()) storeWindowRectangle();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible()) storeWindowRectangle();
+}
+
+void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
+    setStatusText(0, qt(loadString(str::PressF1ForHelp)));
+    QMainWindow::mouseMoveEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (mdi_ != nullptr && watched == mdi_->viewport() && event->type() == QEvent::MouseMove)
+        setStatusText(0, qt(loadString(str::PressF1ForHelp)));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace vantor

@@ -2,33 +2,124 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "shell/FrameLayout.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
 
 namespace vantor {
 
 class CMonitorApp;
 class C3WaySplitterFrame;
+class DocumentActions;
+class HeartbeatTimer;
+class Logdata;
+
+// The recent-file list: four paths, the latest first, kept in the settings store.
+inline constexpr int kRecentFiles = 4;
+inline constexpr const char* kRecentFileSection = "Recent File List";
 
 // The main window: the documents' frames in a multi-document area, the menus, the tool
-// bar and the status bar.
+// bar and the status bar of three panes (0 messages, 1 the views' read-out, 2 the time
+// or the next automatic reading).
 class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
 public:
     explicit CMainFrame(CMonitorApp& app);
+    ~CMainFrame() override;
 
-    // Opens a recording in a new frame; false (after telling the user why) when it
-    // cannot be read.
+    // Shows a document in a new frame, arranged as a new frame; the document joins the
+    // open documents (at the front) until its frame closes.
+    C3WaySplitterFrame* ShowDocument(std::unique_ptr<Logdata> doc);
+    // Loads a recording and shows it; false (after telling the user why) when it cannot
+    // be read.
     bool OpenDocument(const std::string& path);
 
     C3WaySplitterFrame* activeFrame() const;
+    std::vector<C3WaySplitterFrame*> frames() const;
     QMdiArea* mdiArea() const { return mdi_; }
     CMonitorApp& app() { return app_; }
+    DocumentActions* documentActions() const { return documentActions_; }
+
+    // The recent-file list: the path goes to the front (once), the oldest falls off.
+    void AddRecentFile(const std::string& path);
+    void RemoveRecentFile(const std::string& path);
+    const std::vector<std::string>& recentFiles() const { return recentFiles_; }
+
+    void setStatusText(int pane, const QString& text);
+    QString statusText(int pane) const;
+
+    // Shows the window as "Window Show" and the stored rectangle say.
+    void showByStoredState();
+    // The document frames one above the other, each the full width ("&Tile").
+    void tileHorizontally();
+    // Enabling and check marks of the program's commands, as now.
+    void refreshCommands();
+    CommandState commandState(AppCommand command, int nameOption = 0) const;
+
+    // The actions of the menus and the tool bar, by their menu text without "&" and
+    // "..." (for instance "Open", "Read Collection Unit", "Based on Date"); null when
+    // there is none.
+    QAction* action(const QString& text) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fillHooks();
     void buildMenus();
-    void openCommand();
+    void buildFileMenu();
+    void buildReadMenu();
+    void buildSetupMenu();
+    void buildWindowMenu();
+    void buildHelpMenu();
+    void buildToolBar();
+    void buildStatusBar();
+    QAction* addCommand(QMenu* menu, const QString& text, std::function<void()> run,
+                        AppCommand command);
+    QAction* addMenuAction(QMenu* menu, const QString& text, std::function<void()> run);
+    void refreshRecentFiles();
+    void refreshWindowList();
+    void saveRecentFiles();
+    void loadRecentFiles();
+    bool closeAllFrames();
+    void storeWindowRectangle();
+    void placeNewFrame(QMdiSubWindow* sub);
 
     CMonitorApp& app_;
     QMdiArea* mdi_;
+    QMenu* windowMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    std::array<QLabel*, 3> panes_{};
+    std::array<QAction*, kRecentFiles> recentActions_{};
+    QAction* recentSeparator_ = nullptr;
+    std::vector<std::pair<QAction*, AppCommand>> commands_;
+    std::vector<std::pair<QAction*, int>> nameOptions_;
+    QAction* saveAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* averageAction_ = nullptr;
+    std::vector<std::string> recentFiles_;
+    DocumentActions* documentActions_ = nullptr;
+    HeartbeatTimer* heartbeat_ = nullptr;
+    bool closing_ = false;
 };
 
 }  // namespace vantor

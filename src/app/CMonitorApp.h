@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 
 namespace vantor {
 
+class CMainFrame;
 class Logdata;
 
 // The program-wide state of a run: the settings, the station's transmitter and unit
@@ -27,8 +30,10 @@ class CMonitorApp {
 public:
     CMonitorApp(Store& store, std::string appDirectory, User& user, const Clock& clock);
 
-    // Loads the settings, the language file and the lists (start-up steps that need
-    // no window).
+    // The start-up steps before the main window: the language file of the user's
+    // language, the settings and lists (LoadState), and the system's short-date format.
+    void InitInstance();
+    // Loads the settings and the lists.
     void LoadState();
     // Saves the settings and the lists at an orderly end.
     void SaveState();
@@ -62,5 +67,22 @@ private:
     User& user_;
     const Clock& clock_;
 };
+
+// What start-up takes from parts of the program that tests replace: the two dialogs
+// of a first start and the live collection window. Empty members use the program's
+// own ("&Recorder Types", "&Com Ports"; no live collection window yet).
+struct StartUpHooks {
+    std::function<bool(CMainFrame&)> recorderTypes;
+    std::function<bool(CMainFrame&)> comPorts;
+    std::function<bool(Logdata&)> openLiveWindow;
+};
+
+// The start-up steps with the main window, in order: while no unit type is installed,
+// the "&Recorder Types" and "&Com Ports" dialogs again and again; the live recordings
+// left open by an abnormal end resumed, their missed intervals filled as gaps (with a
+// progress window that can cancel), and restarted; the frames tiled; then the file
+// named on the command line opened. Returns the exit code when the program is to end
+// (the named file could not be opened), nothing to go on.
+std::optional<int> RunStartUp(CMonitorApp& app, CMainFrame& frame, const StartUpHooks& hooks = {});
 
 }  // namespace vantor

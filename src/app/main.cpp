@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,7 +7,6 @@
 #include "app/CMonitorApp.h"
 #include "app/QtUser.h"
 #include "base/Clock.h"
-#include "base/Text.h"
 #include "platform/AppPaths.h"
 #include "platform/FileSync.h"
 #include "platform/QSettingsStore.h"
@@ -17,26 +16,25 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     vantor::installFileSyncHook();
 
+    // Arguments stay file-system bytes: a file named here is opened as given.
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const vantor::CommandLine commandLine = vantor::ParseCommandLine(arguments);
+    if (!commandLine.error.empty()) std::cerr << "vantor: " << commandLine.error << '\n';
 
     vantor::QSettingsStore store;
     const vantor::AppPaths paths(commandLine.appDirectory);
-    const std::string appDirectory = paths.appDirectory();
     vantor::QtUser user;
     const vantor::SystemClock clock;
-    vantor::CMonitorApp app(store, appDirectory, user, clock);
+    vantor::CMonitorApp app(store, paths.appDirectory(), user, clock);
     app.commandLine = commandLine;
-    app.LoadState();
+    app.InitInstance();
 
     vantor::CMainFrame frame(app);
     user.setParent(&frame);
-    frame.show();
-    if (!commandLine.fileToOpen.empty() && !frame.OpenDocument(vantor::utf8ToLatin1(commandLine.fileToOpen))) {
-        return 1;  // a file named on the command line that cannot be opened ends the program
-    }
-    const int result = qtApp.exec();
-    app.SaveState();
-    return result;
+    frame.showByStoredState();
+    // A file named on the command line that cannot be opened ends the program.
+    if (const auto exitCode = vantor::RunStartUp(app, frame)) return *exitCode;
+    // Closing the main window saves the settings and ends the run.
+    return qtApp.exec();
 }

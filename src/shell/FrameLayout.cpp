@@ -1,1 +1,113 @@
-// placeholder: replaced by the frame layout rules
+#include "shell/FrameLayout.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+FrameShares NewFrameShares(bool live, int channelCount) {
+    if (!live) return {50, 100};
+    return {50, channelCount < 3 ? 80 : 50};
+}
+
+int NextLayoutMode(int mode, bool live) {
+    int next = (mode + 1) % 4;
+    if (next < 0) next = kLayoutHalf;
+    if (next == kLayoutNow && !live) next = kLayoutGraph;
+    return next;
+}
+
+FrameShares LayoutModeShares(int mode, bool live, int channelCount, FrameShares current) {
+    switch (mode) {
+        case kLayoutListing:
+            return {100, 100};
+        case kLayoutNow:
+            return {100, 0};
+        case kLayoutGraph:
+            return {0, current.lHeight};
+        default:
+            return NewFrameShares(live, channelCount);
+    }
+}
+
+PaneSizes SplitterPaneSizes(int width, int height, FrameShares shares) {
+    const int right = std::max(width * shares.lWidth / 100, 0);
+    const int listing = std::max(height * shares.lHeight / 100, 0);
+    PaneSizes sizes;
+    sizes.rightWidth = std::max(right, 1);
+    sizes.graphWidth = std::max(width - right, 1);
+    sizes.listingHeight = std::max(listing, 1);
+    sizes.nowHeight = std::max(height - listing, 1);
+    return sizes;
+}
+
+FrameRect NewFrameRect(const FrameRect& stored, int clientWidth, int clientHeight, int border) {
+    int width = std::max(stored.width(), kMinFrameWidth);
+    int height = std::max(stored.height(), kMinFrameHeight);
+    int left = std::max(stored.left, -border);
+    int top = std::max(stored.top, -border);
+    if (left + width < stored.right) width = stored.right - left;
+    if (top + height < stored.bottom) height = stored.bottom - top;
+    // Moved back into the client area; a frame larger than the area keeps its corner
+    // on it, so that its title bar stays reachable.
+    if (left + width > clientWidth) left = std::max(clientWidth - width, -border);
+    if (top + height > clientHeight) top = std::max(clientHeight - height, -border);
+    return {left, top, left + width, top + height};
+}
+
+namespace {
+
+bool installed(const AppCommandContext& c, int typeBits) { return (c.recorderTypes & typeBits) != 0; }
+
+// Set-up and list changes would disturb the units that automatic reading talks to.
+CommandState setUp(const AppCommandContext& c, int typeBits) {
+    return {installed(c, typeBits) && c.autoReadEnabled <= 0, false};
+}
+
+}  // namespace
+
+CommandState AppCommandState(AppCommand command, const AppCommandContext& c) {
+    const bool autoReading = c.autoReadEnabled > 0;
+    switch (command) {
+        case AppCommand::ReadXC:
+            return {installed(c, kTypeXC), false};
+        case AppCommand::ReadXB:
+            return {installed(c, kTypeXB), false};
+        case AppCommand::ReadCollectionUnit:
+        case AppCommand::AutomaticReading:
+            return {installed(c, kTypeCollectionUnit), false};
+        case AppCommand::ReadToolbar:
+            return {installed(c, kTypeXB | kTypeXC | kTypeCollectionUnit), false};
+        case AppCommand::SetUpXC:
+            return setUp(c, kTypeXC);
+        case AppCommand::SetUpXB:
+            return setUp(c, kTypeXB);
+        case AppCommand::SetUpCollectionUnit:
+        case AppCommand::Upgrade:
+        case AppCommand::ModifyList:
+            return setUp(c, kTypeCollectionUnit);
+        case AppCommand::SetUpToolbar:
+            return setUp(c, kTypeXB | kTypeXC | kTypeCollectionUnit);
+        case AppCommand::StartLivePc:
+            return setUp(c, kTypeLivePc);
+        case AppCommand::ComPorts:
+        case AppCommand::RecorderTypes:
+            return {!autoReading, false};
+        case AppCommand::NameOption: {
+            // A stored type outside 0..6 names files as type 0 does.
+            const int current = c.fileNameType >= 0 && c.fileNameType <= 6 ? c.fileNameType : 0;
+            return {!autoReading, c.nameOption == current};
+        }
+        case AppCommand::ChangeFont:
+        case AppCommand::Views:
+            return {c.openDocuments > 0, false};
+        case AppCommand::Summary:
+            return {c.openDocuments > 0, c.summaryShown};
+        case AppCommand::SendDdeData:
+            return {true, c.ddeRunning};
+        case AppCommand::DemonstrationMode:
+            return {true, c.demonstrationMode};
+    }
+    return {};
+}
+
+}  // namespace vantor

@@ -1,1 +1,361 @@
-// placeholder: tests come with the implementation
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "app/C3WaySplitterFrame.h"
+#include "app/DocumentActions.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "model/DocumentCommands.h"
+#include "model/Hint.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+
+namespace vantor {
+namespace {
+
+using Command = DocumentActions::Command;
+using test::AddChannels;
+using test::FillRecords;
+using test::Record;
+
+constexpr Time kStart = 1699990020;
+
+const std::vector<Command> kAllCommands = {
+    Command::ZoomIn,         Command::ZoomOut,        Command::AllData,
+    Command::DefinedZoom,    Command::Beginning,      Command::End,
+    Command::ChangeZone,     Command::NewZone,        Command::SelectChannels,
+    Command::Grid,           Command::Scaling,        Command::RecordNumbers,
+    Command::ShowOriginal,   Command::ShowSimulation, Command::ShowBoth,
+    Command::SimulationStep, Command::Annotate,       Command::Views};
+
+// A main window showing one recording of `records` one-minute records whose channels
+// lie in the given zones, with the hints its views get recorded.
+class DocumentActionsTest : public test::GuiFixture {
+protected:
+    void Open(int records, const std::vector<int>& zones) {
+        auto doc = std::make_unique<Logdata>(app.clock(), app.user());
+        AddChannels(doc->unit, std::vector<int>(zones.size(), 1));
+        for (std::size_t i = 0; i < zones.size(); ++i) doc->unit.at(i).zone = zones[i];
+        FillRecords(*doc,
+                    std::vector<Record>(static_cast<std::size_t>(records),
+                                        Record(zones.size(), ReadingCode{1200})),
+                    kStart, 60);
+        shown = frame->ShowDocument(std::move(doc));
+        ASSERT_NE(shown, nullptr);
+        actions = frame->documentActions();
+        ASSERT_NE(actions, nullptr);
+        doc_ = &shown->document();
+        doc_->AddObserver([this](const Hint& h) { hints.push_back(h.kind); });
+    }
+    Logdata& doc() { return *doc_; }
+    // The listing and the window as a test wants them, the actions computed again.
+    void Set(int firstShown, int lastShown, int firstListed, int lastListed) {
+        doc().firstShownRecord = firstShown;
+        doc().lastShownRecord = lastShown;
+        doc().firstListedRecord = firstListed;
+        doc().lastListedRecord = lastListed;
+        actions->refresh();
+    }
+    bool Saw(int kind) const { return std::find(hints.begin(), hints.end(), kind) != hints.end(); }
+    QAction* A(Command c) const { return actions->action(c); }
+
+    C3WaySplitterFrame* shown = nullptr;
+    DocumentActions* actions = nullptr;
+    Logdata* doc_ = nullptr;
+    std::vector<int> hints;
+};
+
+TEST_F(DocumentActionsTest, EverythingDisabledWithoutADocument) {
+    DocumentActions* a = frame->documentActions();
+    ASSERT_NE(a, nullptr);
+    a->refresh();
+    for (const Command c : kAllCommands) {
+        SCOPED_TRACE(static_cast<int>(c));
+        ASSERT_NE(a->action(c), nullptr);
+        EXPECT_FALSE(a->action(c)->isEnabled());
+    }
+    for (const int n : kRecordsPerLineChoices)
+        EXPECT_FALSE(a->recordsPerLineAction(n)->isEnabled());
+    for (int w = 1; w <= 5; ++w) EXPECT_FALSE(a->lineWidthAction(w)->isEnabled());
+    EXPECT_EQ(a->toolBarActions().size(), 9);
+    EXPECT_EQ(a->action(Command::NewZone)->text(), QStringLiteral("New Zone"));
+}
+
+TEST_F(DocumentActionsTest, MenuCarriesTheCommandsWithTheirKeys) {
+    Open(300, {1});
+    const std::vector<std::pair<Command, QList<QKeySequence>>> keys = {
+        {Command::ZoomIn, {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}},
+        {Command::ZoomOut, {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
+        {Command::AllData,
+         {QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk), QKeySequence(Qt::Key_U)}},
+        {Command::Beginning, {QKeySequence(Qt::Key_Home)}},
+        {Command::End, {QKeySequence(Qt::Key_End)}},
+        {Command::ChangeZone, {QKeySequence(Qt::Key_Z)}},
+        {Command::Grid, {QKeySequence(Qt::Key_G)}},
+        {Command::Scaling, {QKeySequence(Qt::Key_L)}},
+        {Command::RecordNumbers, {QKeySequence(Qt::Key_N)}},
+        {Command::Annotate, {QKeySequence(Qt::Key_A)}},
+    };
+    for (const auto& [command, sequences] : keys) {
+        SCOPED_TRACE(A(command)->text().toStdString());
+        EXPECT_EQ(A(command)->shortcuts(), sequences);
+        EXPECT_TRUE(actions->viewMenu()->actions().contains(A(command)));
+    }
+    EXPECT_EQ(A(Command::Annotate)->text(), QStringLiteral("&Annotate"));
+    EXPECT_EQ(A(Command::Annotate)->statusTip(), QStringLiteral("Add an annotation to the data"));
+    EXPECT_EQ(A(Command::Views)->text(), QStringLiteral("Vie&ws"));
+    EXPECT_EQ(actions->recordsPerLineAction(12)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(actions->recordsPerLineAction(10)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+}
+
+struct StateCase {
+    const char* name;
+    std::function<void(Logdata&, CMonitorApp&)> set;
+    std::function<QAction*(DocumentActions&)> action;
+    bool enabled;
+    bool checked;
+};
+
+TEST_F(DocumentActionsTest, EnablingAndCheckMarksFollowTheDocument) {
+    auto of = [](Command c) { return [c](DocumentActions& a) { return a.action(c); }; };
+    auto perLine = [](int n) {
+        return [n](DocumentActions& a) { return a.recordsPerLineAction(n); };
+    };
+    auto window = [](int fs, int ls, int fl, int ll) {
+        return [=](Logdata& d, CMonitorApp&) {
+            d.firstShownRecord = fs;
+            d.lastShownRecord = ls;
+            d.firstListedRecord = fl;
+            d.lastListedRecord = ll;
+        };
+    };
+    auto nothing = [](Logdata&, CMonitorApp&) {};
+    const std::vector<StateCase> cases = {
+        {"zoom in with room", window(1, 300, 1, 20), of(Command::ZoomIn), true, false},
+        {"zoom in, listing fills half", window(1, 40, 1, 21), of(Command::ZoomIn), false, false},
+        {"zoom out showing all", window(1, 300, 1, 20), of(Command::ZoomOut), false, false},
+        {"zoom out showing part", window(1, 100, 1, 20), of(Command::ZoomOut), true, false},
+        {"all data showing all", window(1, 300, 1, 20), of(Command::AllData), false, false},
+        {"all data showing part", window(1, 100, 1, 20), of(Command::AllData), true, false},
+        {"beginning at the start", window(1, 100, 1, 20), of(Command::Beginning), false, false},
+        {"beginning further on", window(1, 100, 5, 24), of(Command::Beginning), true, false},
+        {"end before the end", window(1, 100, 5, 24), of(Command::End), true, false},
+        {"end at the end", window(200, 300, 281, 300), of(Command::End), false, false},
+        {"one zone", nothing, of(Command::ChangeZone), false, false},
+        {"one zone, tool bar", nothing, of(Command::NewZone), false, false},
+        {"12 per line with 300 records", nothing, perLine(12), true, false},
+        {"1 per line checked", nothing, perLine(1), true, true},
+        {"4 per line checked", [](Logdata& d, CMonitorApp&) { d.recordsPerLine = 4; }, perLine(4),
+         true, true},
+        {"grid off", nothing, of(Command::Grid), true, false},
+        {"grid on", [](Logdata& d, CMonitorApp&) { d.showGrid = 1; }, of(Command::Grid), true,
+         true},
+        {"line width 3", [](Logdata& d, CMonitorApp&) { d.lineWidth = 3; },
+         [](DocumentActions& a) { return a.lineWidthAction(3); }, true, true},
+        {"line width 1 unchecked", [](Logdata& d, CMonitorApp&) { d.lineWidth = 3; },
+         [](DocumentActions& a) { return a.lineWidthAction(1); }, true, false},
+        {"show both", [](Logdata& d, CMonitorApp&) { d.unit.simulationMode = 2; },
+         of(Command::ShowBoth), true, true},
+        {"show original then", [](Logdata& d, CMonitorApp&) { d.unit.simulationMode = 2; },
+         of(Command::ShowOriginal), true, false},
+        {"record numbers wanted",
+         [](Logdata&, CMonitorApp& a) { a.settings.recordNumbersWanted = 1; },
+         of(Command::RecordNumbers), true, true},
+        {"record numbers not wanted",
+         [](Logdata&, CMonitorApp& a) { a.settings.recordNumbersWanted = 0; },
+         of(Command::RecordNumbers), true, false},
+        {"defined zoom", nothing, of(Command::DefinedZoom), true, false},
+        {"views", nothing, of(Command::Views), true, false},
+    };
+    Open(300, {1});
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(doc(), app);
+        actions->refresh();
+        QAction* a = c.action(*actions);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isEnabled(), c.enabled);
+        EXPECT_EQ(a->isChecked(), c.checked);
+    }
+}
+
+TEST_F(DocumentActionsTest, RecordsPerLineFollowTheShownChannels) {
+    Open(300, {1, 1});
+    actions->refresh();
+    EXPECT_FALSE(actions->recordsPerLineAction(12)->isEnabled());  // two shown channels
+    EXPECT_TRUE(actions->recordsPerLineAction(4)->isEnabled());
+    EXPECT_FALSE(A(Command::ChangeZone)->isEnabled());  // one zone, and it has channels
+}
+
+TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
+    Open(300, {1, 2});
+    Set(1, 300, 1, 20);
+    hints.clear();
+    A(Command::ZoomIn)->trigger();
+    EXPECT_EQ(doc().lastShownRecord - doc().firstShownRecord, 299 / 2);
+    EXPECT_TRUE(doc().modified);
+    EXPECT_TRUE(Saw(kHintShownWindow));
+    EXPECT_TRUE(Saw(kHintBringRecord));
+    // The state follows at once: the window is no longer all the data.
+    EXPECT_TRUE(A(Command::AllData)->isEnabled());
+
+    hints.clear();
+    A(Command::Grid)->trigger();
+    EXPECT_EQ(doc().showGrid, 1);
+    EXPECT_TRUE(A(Command::Grid)->isChecked());
+    EXPECT_TRUE(Saw(kHintGrid));
+
+    hints.clear();
+    A(Command::NewZone)->trigger();
+    EXPECT_EQ(doc().currentZone, 2);
+    EXPECT_EQ(doc().scaleSensor, &doc().unit.at(1));
+    EXPECT_TRUE(Saw(kHintPlain));
+
+    hints.clear();
+    A(Command::SimulationStep)->trigger();
+    EXPECT_EQ(doc().unit.simulationMode, 1);
+    EXPECT_TRUE(A(Command::ShowSimulation)->isChecked());
+    EXPECT_EQ(frame->statusText(0), QString::fromLatin1(loadString(str::ShowSimulationOnly)));
+
+    hints.clear();
+    A(Command::Scaling)->trigger();
+    EXPECT_TRUE(Saw(kHintScalingDialog));
+
+    hints.clear();
+    actions->lineWidthAction(4)->trigger();
+    EXPECT_EQ(doc().lineWidth, 4);
+    EXPECT_TRUE(actions->lineWidthAction(4)->isChecked());
+
+    const int mode = shown->layoutMode();
+    A(Command::Views)->trigger();
+    EXPECT_NE(shown->layoutMode(), mode);
+}
+
+// The commands with a dialog open it on the active document; cancelled, the window
+// stays (an annotation marks the document modified even then).
+TEST_F(DocumentActionsTest, DialogCommandsOpenTheirDialog) {
+    Open(300, {1});
+    const std::vector<std::pair<Command, bool>> cases = {
+        {Command::DefinedZoom, false}, {Command::SelectChannels, false}, {Command::Annotate, true}};
+    for (const auto& [c, modified] : cases) {
+        SCOPED_TRACE(A(c)->text().toStdString());
+        Set(1, 300, 1, 20);
+        doc().SetModifiedFlag(false);
+        test::ModalAnswerer answer([](QWidget* w) {
+            if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+        });
+        A(c)->trigger();
+        EXPECT_EQ(answer.answered, 1);
+        EXPECT_EQ(doc().firstShownRecord, 1);
+        EXPECT_EQ(doc().lastShownRecord, 300);
+        EXPECT_EQ(doc().modified, modified);
+    }
+}
+
+TEST_F(DocumentActionsTest, AClosedFrameLeavesTheActionsDisabled) {
+    Open(300, {1});
+    actions->refresh();
+    EXPECT_TRUE(A(Command::Grid)->isEnabled());
+    frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    actions->refresh();
+    EXPECT_FALSE(A(Command::Grid)->isEnabled());
+    A(Command::Grid)->trigger();  // nothing to act on, and nothing breaks
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<int>&)> done;
+};
+
+// Every key starts from the window 76..225 with the listing 100..119 in it and the
+// cursor at 100, so that each command has something to do.
+TEST_F(DocumentActionsTest, KeysReachTheActions) {
+    using Check = std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<int>&)>;
+    auto window = [](int first, int last) -> Check {
+        return [=](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+            return d.firstShownRecord == first && d.lastShownRecord == last;
+        };
+    };
+    auto perLine = [](int n) -> Check {
+        return [n](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+            return d.recordsPerLine == n;
+        };
+    };
+    const std::vector<KeyCase> cases = {
+        {"keypad + zooms in", Qt::Key_Plus, Qt::KeypadModifier, window(63, 137)},
+        {"keypad - zooms out", Qt::Key_Minus, Qt::KeypadModifier, window(1, 299)},
+        {"keypad * shows all", Qt::Key_Asterisk, Qt::KeypadModifier, window(1, 300)},
+        {"U shows all", Qt::Key_U, Qt::NoModifier, window(1, 300)},
+        {"Home goes to the beginning", Qt::Key_Home, Qt::NoModifier, window(1, 150)},
+        {"End goes to the end", Qt::Key_End, Qt::NoModifier, window(151, 300)},
+        {"Z changes zone", Qt::Key_Z, Qt::NoModifier,
+         [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+             return d.currentZone == 2;
+         }},
+        {"G toggles the grid", Qt::Key_G, Qt::NoModifier,
+         [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+             return d.showGrid == 1;
+         }},
+        {"L asks for scaling", Qt::Key_L, Qt::NoModifier,
+         [](const Logdata&, const CMonitorApp&, const std::vector<int>& h) {
+             return std::find(h.begin(), h.end(), kHintScalingDialog) != h.end();
+         }},
+        {"N toggles record numbers", Qt::Key_N, Qt::NoModifier,
+         [](const Logdata&, const CMonitorApp& a, const std::vector<int>&) {
+             return a.settings.recordNumbersWanted == 0;
+         }},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, perLine(2)},
+        {"Ctrl+4", Qt::Key_4, Qt::ControlModifier, perLine(4)},
+        {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, perLine(8)},
+        {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, perLine(10)},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, perLine(12)},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, perLine(1)},
+    };
+    Open(300, {1, 2});
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    app.settings.recordNumbersWanted = 1;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().SeekRecord(100);
+        Set(76, 225, 100, 119);
+        hints.clear();
+        QTest::keyClick(frame.get(), c.key, c.modifiers);
+        EXPECT_TRUE(c.done(doc(), app, hints));
+    }
+    // A plain "+" is not the keypad's.
+    Set(1, 300, 100, 119);
+    QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::NoModifier);
+    EXPECT_EQ(doc().lastShownRecord, 300);
+}
+
+TEST_F(DocumentActionsTest, KeysMeetTheStateOfTheMoment) {
+    Open(300, {1});
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Set(1, 40, 1, 21);  // the listing fills half the window: no zoom in
+    QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(doc().firstShownRecord, 1);
+    EXPECT_EQ(doc().lastShownRecord, 40);
+    EXPECT_TRUE(user.messages.empty());
+    // The listing shrank without telling anyone: the key still finds zoom in allowed.
+    doc().lastListedRecord = 5;
+    ASSERT_FALSE(A(Command::ZoomIn)->isEnabled());
+    QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(doc().lastShownRecord - doc().firstShownRecord, 39 / 2);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,51 +1,308 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "app/C3WaySplitterFrame.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "gui/GuiFixture.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "shell/LiveDocuments.h"
+#include "views/CListView.h"
+#include "views/CNowView.h"
 
 namespace vantor {
 namespace {
 
 using test::GuiFixture;
+using test::ModalAnswerer;
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 class MainFrame : public GuiFixture {
 protected:
-    // A recording of two channels and five records saved into the temporary folder.
-    std::string writeRecording() {
-        Logdata doc(clock, user);
-        doc.ResetData();
-        for (int ch = 0; ch < 2; ++ch) {
-            doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, ch, 0x0A0B0C00u + ch, 1, 80, 0, 10));
+    MainFrame() = default;
+    explicit MainFrame(bool userAnswers) : GuiFixture(userAnswers) {}
+
+    // A recording of `channels` channels and five records; live ones record now.
+    std::unique_ptr<Logdata> recording(int channels, bool live = false, const std::string& title = "cold.vtd") {
+        auto doc = std::make_unique<Logdata>(clock, user);
+        test::AddChannels(doc->unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
+        std::vector<test::Record> records;
+        for (int r = 0; r < 5; ++r) records.push_back(test::Record(static_cast<std::size_t>(channels), 1200));
+        test::FillRecords(*doc, records, 1'700'000'000 - 300, 60);
+        doc->title = title;
+        if (live) {
+            doc->unit.unitType = 64;
+            doc->unit.live = 2;
         }
-        doc.Rewind();
-        for (int r = 0; r < 5; ++r) {
-            for (int ch = 0; ch < 2; ++ch) doc.AppendCode(static_cast<ReadingCode>(1200 + r + ch));
-        }
-        doc.AppendCode(kEndOfData);
-        doc.RebuildTimeBase(1'700'000'000, 60, 60);
-        const std::string path = dir.filePath("cold.vtd").toStdString();
-        EXPECT_TRUE(saveDocumentFile(doc, path));
+        return doc;
+    }
+
+    std::string writeRecording(const std::string& name = "cold.vtd") {
+        auto doc = recording(2);
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        EXPECT_TRUE(saveDocumentFile(*doc, path));
         return path;
     }
+
+    C3WaySplitterFrame* show(std::unique_ptr<Logdata> doc) {
+        C3WaySplitterFrame* docFrame = frame->ShowDocument(std::move(doc));
+        settle();
+        return docFrame;
+    }
+
+    bool enabled(const char* text) {
+        frame->refreshCommands();
+        QAction* a = frame->action(QString::fromLatin1(text));
+        EXPECT_NE(a, nullptr) << text;
+        return a != nullptr && a->isEnabled();
+    }
+    bool checked(const char* text) {
+        frame->refreshCommands();
+        QAction* a = frame->action(QString::fromLatin1(text));
+        EXPECT_NE(a, nullptr) << text;
+        return a != nullptr && a->isChecked();
+    }
+    std::string stored(const char* section, const std::string& name) { return store.getString(section, name, "?"); }
 };
 
-TEST_F(MainFrame, OpensARecordingInAFrameOfThreePanes) {
-    ASSERT_TRUE(frame->OpenDocument(writeRecording()));
-    C3WaySplitterFrame* docFrame = frame->activeFrame();
-    ASSERT_NE(docFrame, nullptr);
-    EXPECT_EQ(docFrame->document().recordCount, 5);
-    EXPECT_EQ(app.documents.size(), 1u);
-    EXPECT_EQ(docFrame->columns()->count(), 2);
-    EXPECT_EQ(docFrame->rightColumn()->count(), 2);
-    frame->mdiArea()->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+TEST_F(MainFrame, ReadAndSetupItemsFollowTheInstalledTypesAndAutomaticReading) {
+    struct Case {
+        int types;
+        int autoRead;
+        bool readCu, readToolbar, comPorts, recorderTypes, nameOption;
+    };
+    const Case cases[] = {
+        {32, 0, true, true, true, true, true},
+        {1, 0, false, true, true, true, true},
+        {64, 0, false, false, true, true, true},
+        {32 | 2, 1, true, true, false, false, false},
+        {32, 2, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "types " << c.types << " automatic reading " << c.autoRead);
+        app.settings.recorderTypes = c.types;
+        app.settings.autoReadEnabled = c.autoRead;
+        EXPECT_EQ(enabled("&Read Collection Unit"), c.readCu);
+        EXPECT_EQ(enabled("Read"), c.readToolbar);
+        EXPECT_EQ(enabled("&Com Ports..."), c.comPorts);
+        EXPECT_EQ(enabled("&Recorder Types..."), c.recorderTypes);
+        EXPECT_EQ(enabled("Based on &Date"), c.nameOption);
+    }
+}
+
+TEST_F(MainFrame, TheCurrentNameOptionAndDemonstrationModeCarryCheckMarks) {
+    const char* names[] = {"Based on Serial Number",    "Based on Project Name",      "Based on Operator Name",
+                           "Based on Date",             "Based on Project And Date", "Based on Serial No. And Date",
+                           "Based on Project and Month"};
+    app.settings.fileNameType = 4;
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(checked(names[i]), i == 4);
+    }
+    EXPECT_FALSE(checked("Demonstration mode"));
+    app.demonstrationMode = true;
+    EXPECT_TRUE(checked("Demonstration mode"));
+}
+
+TEST_F(MainFrame, ChangeFontAndAveragingNeedAnOpenDocument) {
+    EXPECT_FALSE(enabled("Change &Font..."));
+    EXPECT_FALSE(enabled("Average Readings"));
+    C3WaySplitterFrame* docFrame = show(recording(2));
+    EXPECT_TRUE(enabled("Change &Font..."));
+    EXPECT_TRUE(enabled("Average Readings"));
+    ASSERT_TRUE(docFrame->subWindow()->close());
+    settle();
+    EXPECT_FALSE(enabled("Change &Font..."));
+}
+
+TEST_F(MainFrame, AShownDocumentGetsThreePanesArrangedAsANewFrame) {
+    struct Case {
+        const char* name;
+        int channels;
+        bool live;
+        int listingShare;
+    };
+    const Case cases[] = {{"not live", 4, false, 100}, {"live, two channels", 2, true, 80},
+                          {"live, three channels", 3, true, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logdata* doc = nullptr;
+        {
+            auto made = recording(c.channels, c.live);
+            doc = made.get();
+            show(std::move(made));
+        }
+        C3WaySplitterFrame* docFrame = frame->activeFrame();
+        ASSERT_NE(docFrame, nullptr);
+        EXPECT_EQ(&docFrame->document(), doc);
+        EXPECT_EQ(app.documents.front(), doc);
+        EXPECT_EQ(docFrame->layoutMode(), kLayoutHalf);
+        EXPECT_EQ(app.settings.window.lWidth, 50);
+        EXPECT_EQ(app.settings.window.lHeight, c.listingShare);
+        ASSERT_NE(docFrame->listView(), nullptr);
+        ASSERT_NE(docFrame->nowView(), nullptr);
+        EXPECT_EQ(docFrame->columns()->widget(0), docFrame->chartPane());
+        EXPECT_EQ(docFrame->rightColumn()->widget(0), docFrame->listView());
+        EXPECT_EQ(docFrame->rightColumn()->widget(1), docFrame->nowView());
+        EXPECT_EQ(docFrame->focusProxy(), docFrame->listView()) << "the listing is the active view";
+
+        const QList<int> columns = docFrame->columns()->sizes();
+        EXPECT_LE(std::abs(columns[0] - columns[1]), 2) << columns[0] << " / " << columns[1];
+        const QList<int> rows = docFrame->rightColumn()->sizes();
+        const int height = rows[0] + rows[1];
+        EXPECT_NEAR(rows[0], height * c.listingShare / 100, 2);
+        EXPECT_GE(rows[1], 1);
+        frame->mdiArea()->closeAllSubWindows();
+        settle();
+    }
     EXPECT_TRUE(app.documents.empty());
+}
+
+TEST_F(MainFrame, ViewsCyclesTheSplitters) {
+    struct Step {
+        int mode;
+        bool graphClosed, rightClosed, listingClosed, nowClosed;
+    };
+    struct Case {
+        const char* name;
+        bool live;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"not live", false,
+         {{kLayoutListing, true, false, false, true},
+          {kLayoutGraph, false, true, false, true},
+          {kLayoutHalf, false, false, false, true}}},
+        {"live", true,
+         {{kLayoutListing, true, false, false, true},
+          {kLayoutNow, true, false, true, false},
+          {kLayoutGraph, false, true, true, false},
+          {kLayoutHalf, false, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C3WaySplitterFrame* docFrame = show(recording(4, c.live));
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << "mode " << step.mode);
+            docFrame->cycleLayout();
+            settle();
+            EXPECT_EQ(docFrame->layoutMode(), step.mode);
+            const QList<int> columns = docFrame->columns()->sizes();
+            const QList<int> rows = docFrame->rightColumn()->sizes();
+            EXPECT_EQ(columns[0] <= 1, step.graphClosed) << columns[0];
+            EXPECT_EQ(columns[1] <= 1, step.rightClosed) << columns[1];
+            EXPECT_EQ(rows[0] <= 1, step.listingClosed) << rows[0];
+            EXPECT_EQ(rows[1] <= 1, step.nowClosed) << rows[1];
+        }
+        frame->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
+TEST_F(MainFrame, ANewFrameOpensAtTheStoredRectangleWithinTheRules) {
+    app.settings.window.maximized = 1;
+    struct Case {
+        const char* name;
+        QRect stored;  // left, top, width, height
+        QRect expected;
+    };
+    const QSize client = frame->mdiArea()->viewport()->size();
+    const Case cases[] = {
+        {"50 x 50 opens at 200 x 120", QRect(10, 20, 50, 50), QRect(10, 20, 200, 120)},
+        {"past the area: moved in", QRect(client.width() - 100, 30, 300, 150),
+         QRect(client.width() - 300, 30, 300, 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowLayout& w = app.settings.window;
+        w.splitLeft = c.stored.left();
+        w.splitTop = c.stored.top();
+        w.splitRight = c.stored.left() + c.stored.width();
+        w.splitBottom = c.stored.top() + c.stored.height();
+        C3WaySplitterFrame* docFrame = show(recording(2));
+        EXPECT_EQ(docFrame->subWindow()->geometry(), c.expected);
+        frame->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+}
+
+TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
+    app.settings.window.maximized = 1;
+    C3WaySplitterFrame* docFrame = show(recording(2));
+    docFrame->subWindow()->setGeometry(40, 50, 420, 330);
+    settle();
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Left", -1), 40);
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Top", -1), 50);
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Right", -1), 460);
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Bottom", -1), 380);
+
+    docFrame->subWindow()->showMaximized();
+    settle();
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Right", -1), 460) << "a maximised frame keeps the stored one";
+    ASSERT_TRUE(docFrame->subWindow()->close());
+    settle();
+    EXPECT_EQ(app.settings.window.maximized, 3);
+
+    app.settings.window.maximized = 1;
+    docFrame = show(recording(2));
+    ASSERT_TRUE(docFrame->subWindow()->close());
+    settle();
+    EXPECT_EQ(app.settings.window.maximized, 1);
+
+    // The main window's rectangle goes out with the frames' layout.
+    frame->setGeometry(30, 40, 900, 650);
+    settle();
+    docFrame = show(recording(2));
+    docFrame->subWindow()->resize(300, 200);
+    settle();
+    EXPECT_EQ(store.getInt("Options", "Window Right", -1) - store.getInt("Options", "Window Left", -1), 900);
+    EXPECT_EQ(store.getInt("Options", "Window Bottom", -1) - store.getInt("Options", "Window Top", -1), 650);
+}
+
+TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
+    for (const char* path : {"/d/a.vtd", "/d/b.vtd", "/d/c.vtd", "/d/d.vtd", "/d/e.vtd", "/d/c.vtd"})
+        frame->AddRecentFile(path);
+    const std::vector<std::string> expected{"/d/c.vtd", "/d/e.vtd", "/d/d.vtd", "/d/b.vtd"};
+    EXPECT_EQ(frame->recentFiles(), expected);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored(kRecentFileSection, "File" + std::to_string(i + 1)), expected[static_cast<std::size_t>(i)]);
+        EXPECT_NE(frame->action(QStringLiteral("%1 %2").arg(i + 1).arg(QString::fromStdString(expected[static_cast<std::size_t>(i)]))),
+                  nullptr);
+    }
+    CMainFrame again(app);
+    EXPECT_EQ(again.recentFiles(), expected) << "read back at the next start";
+
+    const std::string path = writeRecording();
+    ASSERT_TRUE(frame->OpenDocument(path));
+    EXPECT_EQ(frame->recentFiles().front(), path);
+
+    // A file that has gone leaves the list when it is chosen.
+    QAction* gone = frame->action(QStringLiteral("2 /d/c.vtd"));
+    ASSERT_NE(gone, nullptr);
+    gone->trigger();
+    EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{path, "/d/e.vtd", "/d/d.vtd"}));
+    EXPECT_EQ(stored(kRecentFileSection, "File4"), "");
 }
 
 TEST_F(MainFrame, AFileThatCannotBeReadIsReportedAndOpensNothing) {
@@ -53,6 +310,176 @@ TEST_F(MainFrame, AFileThatCannotBeReadIsReportedAndOpensNothing) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_NE(user.messages[0].find("missing.vtd"), std::string::npos);
     EXPECT_EQ(frame->activeFrame(), nullptr);
+    EXPECT_TRUE(frame->recentFiles().empty());
+}
+
+TEST_F(MainFrame, ADroppedFileIsOpened) {
+    const std::string path = writeRecording("dropped.vtd");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &drop);
+    settle();
+    ASSERT_NE(frame->activeFrame(), nullptr);
+    EXPECT_EQ(frame->activeFrame()->document().recordCount, 5);
+}
+
+TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
+    auto* time = frame->findChild<QLabel*>(QStringLiteral("statusPane2"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_GE(time->minimumWidth(), 200);
+    EXPECT_NE(frame->findChild<QLabel*>(QStringLiteral("statusPane1")), nullptr);
+
+    QWidget* area = frame->mdiArea()->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    EXPECT_EQ(frame->statusText(0).toStdString(), loadString(str::PressF1ForHelp));
+
+    app.environment().showStatus("Saving Freezer");
+    EXPECT_EQ(frame->statusText(0), QStringLiteral("Saving Freezer"));
+    app.viewContext.statusText("14:05  -3.5");
+    EXPECT_EQ(frame->statusText(1), QStringLiteral("14:05  -3.5"));
+    frame->setStatusText(2, QStringLiteral("Next due: "));
+    EXPECT_EQ(time->text(), QStringLiteral("Next due: "));
+}
+
+TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
+    C3WaySplitterFrame* docFrame = show(recording(2, true));
+    Logdata& doc = docFrame->document();
+    std::vector<int> kinds;
+    const int observer = doc.AddObserver([&](const Hint& h) { kinds.push_back(h.kind); });
+    app.environment().notify(doc, DocumentUpdate::RecordAdded);
+    app.environment().notify(doc, DocumentUpdate::Redraw);
+    doc.RemoveObserver(observer);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(kinds, (std::vector<int>{kHintLiveRecord, kHintPlain}));
+
+    app.environment().addRecentFile("/d/saved.vtd");
+    EXPECT_EQ(frame->recentFiles().front(), "/d/saved.vtd");
+}
+
+TEST_F(MainFrame, AcknowledgingAFileStampsItsOpenAlarmsInTheStationLog) {
+    for (const char* file : {"Freezer.vtd", "Chiller.vtd", "Freezer.vtd"}) {
+        auto alarm = std::make_unique<Alarm>(clock.now() - 100);
+        alarm->fileName = file;
+        app.alarmLog.AddAlarm(std::move(alarm));
+    }
+    app.alarmLog.at(2).acknowledgedTime = 5;
+    app.viewContext.acknowledgeFile("Freezer.vtd");
+    EXPECT_EQ(app.alarmLog.at(0).acknowledgedTime, clock.now());
+    EXPECT_EQ(app.alarmLog.at(1).acknowledgedTime, 0);
+    EXPECT_EQ(app.alarmLog.at(2).acknowledgedTime, 5) << "an acknowledged alarm keeps its time";
+    EXPECT_TRUE(std::filesystem::exists(dir.filePath("vt.ala").toStdString()));
+}
+
+// --- closing -----------------------------------------------------------------------------
+
+TEST_F(MainFrame, ClosingDuringAutomaticReadingAsksAndNoKeepsTheProgramRunning) {
+    app.settings.autoReadEnabled = 1;
+    show(recording(2));
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(user.questions[0], loadString(str::StopAutomaticOrLive));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(app.documents.size(), 1u);
+    EXPECT_FALSE(store.contains("Options", "Recorder Types")) << "the settings are not saved";
+}
+
+TEST_F(MainFrame, ClosingWithoutAutomaticOrLiveRecordingAsksNothing) {
+    show(recording(2));
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_TRUE(store.contains("Options", "Recorder Types")) << "the settings are saved";
+}
+
+TEST_F(MainFrame, UnderTheWatchdogALiveRecordingStopsOnlyWhenTheUserSaysSo) {
+    app.settings.watchdog = 1;
+    auto doc = recording(2, true, "Freezer.vtd");
+    doc->SetModifiedFlag(false);
+    RegisterLiveDocument(store, "Freezer.vtd");
+    C3WaySplitterFrame* docFrame = show(std::move(doc));
+    EXPECT_FALSE(docFrame->subWindow()->close());
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Stop live recording this window?"});
+    EXPECT_EQ(docFrame->document().unit.live, 2);
+    EXPECT_EQ(LiveDocumentTitles(store), std::vector<std::string>{"Freezer.vtd"});
+
+    app.settings.watchdog = 0;
+    EXPECT_TRUE(docFrame->subWindow()->close());
+    EXPECT_TRUE(LiveDocumentTitles(store).empty());
+}
+
+class MainFrameYes : public MainFrame {
+protected:
+    MainFrameYes() : MainFrame(true) {}
+};
+
+TEST_F(MainFrameYes, AnOrderlyCloseSavesTheSettingsAndLeavesNoLiveRecordingToResume) {
+    app.settings.dataDirectory = dir.path().toStdString();
+    auto live = recording(2, true, "Freezer.vtd");
+    live->SetModifiedFlag(false);
+    show(std::move(live));
+    RegisterLiveDocument(store, "Freezer.vtd");
+    RegisterLiveDocument(store, "Chiller.vtd");  // a title whose recording was not resumed
+    app.settings.window.lWidth = 37;
+
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(user.questions, std::vector<std::string>{loadString(str::StopAutomaticOrLive)});
+    EXPECT_TRUE(LiveDocumentTitles(store).empty());
+    EXPECT_EQ(store.getInt("Options", "Lwidth", 0), 37) << "settings saved";
+    settle();
+    EXPECT_TRUE(app.documents.empty());
+}
+
+TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
+    app.settings.dataDirectory = dir.path().toStdString();
+    // A recording that is not live closes without a question, modified or not.
+    {
+        auto doc = recording(2);
+        doc->SetModifiedFlag();
+        C3WaySplitterFrame* docFrame = show(std::move(doc));
+        ModalAnswerer none([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        EXPECT_TRUE(docFrame->subWindow()->close());
+        settle();
+        EXPECT_EQ(none.answered, 0);
+    }
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {{QMessageBox::Cancel, false, false},
+                          {QMessageBox::No, true, false},
+                          {QMessageBox::Yes, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer);
+        std::filesystem::remove(dir.filePath("Freezer.vtd").toStdString());
+        auto doc = recording(2, true, "Freezer.vtd");
+        doc->SetModifiedFlag();
+        RegisterLiveDocument(store, "Freezer.vtd");
+        C3WaySplitterFrame* docFrame = show(std::move(doc));
+        QMdiSubWindow* sub = docFrame->subWindow();
+        ModalAnswerer answer([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_NE(box->text().indexOf(QStringLiteral("Freezer.vtd")), -1);
+            box->button(c.answer)->click();
+        });
+        EXPECT_EQ(sub->close(), c.closes);
+        EXPECT_EQ(answer.answered, 1);
+        EXPECT_EQ(std::filesystem::exists(dir.filePath("Freezer.vtd").toStdString()), c.saved);
+        EXPECT_EQ(LiveDocumentTitles(store).empty(), c.closes) << "a closed live recording leaves the registry";
+        settle();
+        EXPECT_EQ(app.documents.size(), c.closes ? 0u : 1u);
+        if (!c.closes) {
+            docFrame->document().SetModifiedFlag(false);
+            EXPECT_TRUE(sub->close());
+            settle();
+        }
+    }
 }
 
 }  // namespace

@@ -1,1 +1,193 @@
-// placeholder: tests come with the implementation
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/C3WaySplitterFrame.h"
+#include "base/Text.h"
+#include "gui/GuiFixture.h"
+#include "model/DocumentFile.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "sensors/ReadingCode.h"
+#include "setup/CommsDialog.h"
+#include "setup/MissingRecordsDialog.h"
+#include "setup/WhichUnitsDialog.h"
+#include "shell/LiveDocuments.h"
+
+namespace vantor {
+namespace {
+
+using test::GuiFixture;
+using test::ModalAnswerer;
+
+constexpr int kInterval = 60;
+
+class Startup : public GuiFixture {
+protected:
+    Startup() {
+        app.settings.recorderTypes = 32;
+        app.settings.dataDirectory = dir.path().toStdString();
+    }
+
+    // A live recording of two channels saved in the data folder, its last record
+    // `behind` seconds before now, registered as the program would have left it.
+    void leaveLiveRecording(const std::string& title, Time behind, int records = 3) {
+        Logdata doc(clock, user);
+        doc.unit.unitType = 64;
+        test::AddChannels(doc.unit, {1, 1});
+        std::vector<test::Record> codes(static_cast<std::size_t>(records), test::Record{1500, 1600});
+        test::FillRecords(doc, codes, clock.now() - behind - (records - 1) * kInterval, kInterval);
+        doc.unit.live = 2;
+        doc.title = title;
+        const std::string path = (std::filesystem::path(app.settings.dataDirectory) / title).string();
+        ASSERT_TRUE(saveDocumentFile(doc, path));
+        ASSERT_TRUE(RegisterLiveDocument(store, title));
+    }
+
+    static ReadingCode code(const Logdata& doc, int record, int channel) {
+        return doc.codeAt(static_cast<std::size_t>((record - 1) * doc.channelCount() + channel));
+    }
+};
+
+TEST_F(Startup, AFirstStartRepeatsTheUnitTypeAndPortDialogsUntilATypeIsChosen) {
+    app.settings.recorderTypes = 0;
+    std::vector<std::string> seen;
+    ModalAnswerer answer([&](QWidget* w) {
+        if (auto* types = qobject_cast<WhichUnitsDialog*>(w)) {
+            seen.push_back("types");
+            // The first round is cancelled; the second chooses the collection unit.
+            if (std::count(seen.begin(), seen.end(), "types") == 1) {
+                types->reject();
+            } else {
+                types->setRecorderTypes(kTypeCu);
+                types->accept();
+            }
+        } else if (auto* ports = qobject_cast<CommsDialog*>(w)) {
+            seen.push_back("ports");
+            ports->reject();
+        } else {
+            seen.push_back(w->metaObject()->className());
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    EXPECT_EQ(RunStartUp(app, *frame), std::nullopt);
+    EXPECT_EQ(seen, (std::vector<std::string>{"types", "ports", "types", "ports"}));
+    EXPECT_EQ(app.settings.recorderTypes, kTypeCu);
+    EXPECT_EQ(store.getInt("Options", "Recorder Types", 0), kTypeCu) << "saved on OK";
+    frame->refreshCommands();
+    EXPECT_TRUE(frame->action(QStringLiteral("Read Collection Unit"))->isEnabled());
+}
+
+TEST_F(Startup, WithAUnitTypeInstalledNoDialogOpens) {
+    int asked = 0;
+    StartUpHooks hooks;
+    hooks.recorderTypes = [&](CMainFrame&) { return ++asked > 0; };
+    hooks.comPorts = hooks.recorderTypes;
+    EXPECT_EQ(RunStartUp(app, *frame, hooks), std::nullopt);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(frame->activeFrame(), nullptr);
+}
+
+TEST_F(Startup, AFileNamedOnTheCommandLineIsOpenedOrEndsTheProgram) {
+    const std::string good = dir.filePath("named.vtd").toStdString();
+    {
+        Logdata doc(clock, user);
+        test::AddChannels(doc.unit, {1});
+        test::FillRecords(doc, {{1200}, {1201}}, clock.now() - 600, kInterval);
+        ASSERT_TRUE(saveDocumentFile(doc, good));
+    }
+    struct Case {
+        std::string file;
+        std::optional<int> exitCode;
+        bool shown;
+    };
+    const Case cases[] = {{good, std::nullopt, true},
+                          {dir.filePath("missing.vtd").toStdString(), 1, false},
+                          {"", std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        app.commandLine.fileToOpen = c.file;
+        EXPECT_EQ(RunStartUp(app, *frame), c.exitCode);
+        EXPECT_EQ(frame->activeFrame() != nullptr, c.shown);
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Startup, ALiveRecordingLeftOpenResumesWithItsGapFilledAndRecordsOn) {
+    leaveLiveRecording("Freezer.vtd", 10 * kInterval + 15);
+    leaveLiveRecording("Chiller.vtd", 2 * kInterval);
+    ASSERT_TRUE(RegisterLiveDocument(store, "Gone.vtd"));  // its file is not there: skipped
+
+    EXPECT_EQ(RunStartUp(app, *frame), std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app.documents.size(), 2u);
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+
+    const std::vector<C3WaySplitterFrame*> frames = frame->frames();
+    ASSERT_EQ(frames.size(), 2u);
+    Logdata& freezer = frames[0]->document();
+    EXPECT_EQ(freezer.title, "Freezer.vtd");
+    EXPECT_EQ(freezer.unit.live, 2) << "recording again";
+    ASSERT_EQ(freezer.recordCount, 3 + 10);
+    // The first missed interval takes the channels' latest codes; the rest are gaps.
+    for (int r = 5; r <= freezer.recordCount; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(code(freezer, r, 0), kCodeGap);
+        EXPECT_EQ(code(freezer, r, 1), kCodeGap);
+    }
+    EXPECT_EQ(frames[1]->document().recordCount, 3 + 2);
+
+    // The resumed frames are tiled one above the other, each the full width.
+    const QRect first = frames[0]->subWindow()->geometry();
+    const QRect second = frames[1]->subWindow()->geometry();
+    EXPECT_FALSE(frames[0]->subWindow()->isMaximized());
+    EXPECT_EQ(first.width(), frame->mdiArea()->viewport()->width());
+    EXPECT_EQ(second.width(), first.width());
+    EXPECT_NE(first.top(), second.top());
+    EXPECT_EQ(LiveDocumentTitles(store), (std::vector<std::string>{"Freezer.vtd", "Chiller.vtd", "Gone.vtd"}))
+        << "the titles stay registered until an orderly end";
+}
+
+TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
+    leaveLiveRecording("Freezer.vtd", 5000 * kInterval);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<MissingRecordsDialog*>(w); progress && progress->isVisible())
+                progress->reject();
+        }
+    });
+    cancel.start(0);
+    StartUpHooks hooks;
+    bool restarted = false;
+    hooks.openLiveWindow = [&](Logdata&) { return restarted = true; };
+    EXPECT_EQ(RunStartUp(app, *frame, hooks), std::nullopt);
+    cancel.stop();
+    ASSERT_EQ(app.documents.size(), 1u);
+    const Logdata& doc = *app.documents.front();
+    EXPECT_GT(doc.recordCount, 3);
+    EXPECT_LT(doc.recordCount, 3 + 5000);
+    EXPECT_TRUE(restarted) << "recording goes on after a cancel";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<MissingRecordsDialog*>(w) && w->isVisible()) << "the progress window is gone";
+}
+
+TEST_F(Startup, TheShortDateFormatComesFromTheSystemLocale) {
+    app.InitInstance();
+    const std::string expected =
+        utf8ToLatin1(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString()).substr(0, 80);
+    EXPECT_EQ(app.settings.shortDateFormat, expected.empty() ? std::string("dd/MM/yy") : expected);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,1 +1,201 @@
-// placeholder: tests come with the implementation
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/FrameLayout.h"
+
+namespace vantor {
+namespace {
+
+TEST(FrameLayout, ANewFrameIsHalfAndHalfWithTheListingShareByLiveAndChannels) {
+    struct Case {
+        bool live;
+        int channels;
+        FrameShares expected;
+    };
+    const Case cases[] = {
+        {false, 1, {50, 100}}, {false, 8, {50, 100}}, {true, 0, {50, 80}},
+        {true, 2, {50, 80}},   {true, 3, {50, 50}},   {true, 32, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "live " << c.live << " channels " << c.channels);
+        EXPECT_EQ(NewFrameShares(c.live, c.channels), c.expected);
+        EXPECT_EQ(LayoutModeShares(kLayoutHalf, c.live, c.channels, {0, 0}), c.expected);
+    }
+}
+
+// Walks the "Vie&ws" cycle from the half-and-half mode and returns the modes met.
+std::vector<int> cycle(bool live) {
+    std::vector<int> modes{kLayoutHalf};
+    for (int i = 0; i < 4; ++i) modes.push_back(NextLayoutMode(modes.back(), live));
+    return modes;
+}
+
+TEST(FrameLayout, ViewsSkipsTheCurrentReadingsOfARecordingThatIsNotLive) {
+    EXPECT_EQ(cycle(false), (std::vector<int>{kLayoutHalf, kLayoutListing, kLayoutGraph, kLayoutHalf,
+                                              kLayoutListing}));
+    EXPECT_EQ(cycle(true), (std::vector<int>{kLayoutHalf, kLayoutListing, kLayoutNow, kLayoutGraph,
+                                             kLayoutHalf}));
+}
+
+TEST(FrameLayout, EachModeGivesItsShares) {
+    const FrameShares current{37, 63};
+    struct Case {
+        int mode;
+        bool live;
+        int channels;
+        FrameShares expected;
+    };
+    const Case cases[] = {
+        {kLayoutListing, false, 4, {100, 100}},
+        {kLayoutNow, true, 4, {100, 0}},
+        {kLayoutGraph, false, 4, {0, 63}},  // the listing's row share is left alone
+        {kLayoutHalf, true, 4, {50, 50}},
+        {kLayoutHalf, false, 4, {50, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        EXPECT_EQ(LayoutModeShares(c.mode, c.live, c.channels, current), c.expected);
+    }
+}
+
+TEST(FrameLayout, PaneSizesFollowTheSharesAndKeepEveryPaneOnePixel) {
+    struct Case {
+        int width, height;
+        FrameShares shares;
+        PaneSizes expected;  // graph, right, listing, now
+    };
+    const Case cases[] = {
+        {800, 600, {50, 100}, {400, 400, 600, 1}},
+        {801, 601, {50, 50}, {401, 400, 300, 301}},
+        {800, 600, {50, 80}, {400, 400, 480, 120}},
+        {800, 600, {100, 100}, {1, 800, 600, 1}},
+        {800, 600, {100, 0}, {1, 800, 1, 600}},
+        {800, 600, {0, 60}, {800, 1, 360, 240}},
+        {0, 0, {50, 50}, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " shares " << c.shares.lWidth
+                                        << "/" << c.shares.lHeight);
+        EXPECT_EQ(SplitterPaneSizes(c.width, c.height, c.shares), c.expected);
+    }
+}
+
+TEST(FrameLayout, ANewFrameRectangleIsAtLeastTheMinimumAndFitsTheClientArea) {
+    const int border = 4;
+    struct Case {
+        const char* name;
+        FrameRect stored;
+        int clientWidth, clientHeight;
+        FrameRect expected;
+    };
+    const Case cases[] = {
+        {"stored 50 x 50 opens at 200 x 120", {10, 20, 60, 70}, 1000, 700, {10, 20, 210, 140}},
+        {"fits: kept as stored", {30, 40, 530, 440}, 1000, 700, {30, 40, 530, 440}},
+        {"corner above and left of the border comes to minus the border",
+         {-50, -30, 400, 300}, 1000, 700, {-4, -4, 446, 326}},
+        {"past the right and bottom edges: moved left and up", {700, 500, 1100, 800}, 1000, 700,
+         {600, 400, 1000, 700}},
+        {"wider than the client area: the corner stays on it", {100, 100, 1300, 300}, 1000, 700,
+         {-4, 100, 1196, 300}},
+        {"empty stored rectangle", {0, 0, 0, 0}, 1000, 700, {0, 0, 200, 120}},
+        {"inverted stored rectangle", {300, 300, 100, 100}, 1000, 700, {300, 300, 500, 420}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrameRect r = NewFrameRect(c.stored, c.clientWidth, c.clientHeight, border);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_GE(r.width(), kMinFrameWidth);
+        EXPECT_GE(r.height(), kMinFrameHeight);
+    }
+}
+
+struct EnablingCase {
+    const char* name;
+    AppCommand command;
+    AppCommandContext context;
+    CommandState expected;
+};
+
+AppCommandContext types(int bits, int autoRead = 0) {
+    AppCommandContext c;
+    c.recorderTypes = bits;
+    c.autoReadEnabled = autoRead;
+    return c;
+}
+
+AppCommandContext nameOption(int item, int fileNameType, int autoRead = 0) {
+    AppCommandContext c = types(kTypeCollectionUnit, autoRead);
+    c.nameOption = item;
+    c.fileNameType = fileNameType;
+    return c;
+}
+
+AppCommandContext documents(int open) {
+    AppCommandContext c = types(kTypeCollectionUnit);
+    c.openDocuments = open;
+    return c;
+}
+
+TEST(FrameLayout, CommandEnablingFollowsTypeBitsAutomaticReadingAndDocuments) {
+    const CommandState on{true, false};
+    const CommandState off{false, false};
+    const CommandState checked{true, true};
+    const CommandState uncheckedOff{false, false};
+    AppCommandContext demo = types(kTypeXB);
+    demo.demonstrationMode = true;
+    AppCommandContext dde = types(kTypeXB);
+    dde.ddeRunning = true;
+    const EnablingCase cases[] = {
+        {"read XB with XB", AppCommand::ReadXB, types(kTypeXB), on},
+        {"read XB without XB", AppCommand::ReadXB, types(kTypeXC | kTypeCollectionUnit | kTypeLivePc), off},
+        {"read XC with XC", AppCommand::ReadXC, types(kTypeXC), on},
+        {"read XC without XC", AppCommand::ReadXC, types(kTypeXB), off},
+        {"read CU with CU", AppCommand::ReadCollectionUnit, types(kTypeCollectionUnit), on},
+        {"read CU only live", AppCommand::ReadCollectionUnit, types(kTypeLivePc), off},
+        {"reading stays on during automatic reading", AppCommand::ReadCollectionUnit,
+         types(kTypeCollectionUnit, 2), on},
+        {"automatic reading needs a CU", AppCommand::AutomaticReading, types(kTypeXB), off},
+        {"automatic reading dialog stays open to turn it off", AppCommand::AutomaticReading,
+         types(kTypeCollectionUnit, 1), on},
+        {"tool bar read with one readable type", AppCommand::ReadToolbar, types(kTypeXC), on},
+        {"tool bar read with only live PC", AppCommand::ReadToolbar, types(kTypeLivePc), off},
+        {"set up XB", AppCommand::SetUpXB, types(kTypeXB), on},
+        {"set up XB during automatic reading", AppCommand::SetUpXB, types(kTypeXB, 1), off},
+        {"set up XC without XC", AppCommand::SetUpXC, types(kTypeXB), off},
+        {"set up CU", AppCommand::SetUpCollectionUnit, types(kTypeCollectionUnit), on},
+        {"set up CU during automatic reading", AppCommand::SetUpCollectionUnit,
+         types(kTypeCollectionUnit, 2), off},
+        {"tool bar set-up during automatic reading", AppCommand::SetUpToolbar, types(kTypeXB, 1), off},
+        {"modify list with CU", AppCommand::ModifyList, types(kTypeCollectionUnit), on},
+        {"modify list without CU", AppCommand::ModifyList, types(kTypeXB), off},
+        {"modify list during automatic reading", AppCommand::ModifyList, types(kTypeCollectionUnit, 1), off},
+        {"upgrade with CU", AppCommand::Upgrade, types(kTypeCollectionUnit), on},
+        {"upgrade during automatic reading", AppCommand::Upgrade, types(kTypeCollectionUnit, 1), off},
+        {"start live PC with live", AppCommand::StartLivePc, types(kTypeLivePc), on},
+        {"start live PC without live", AppCommand::StartLivePc, types(kTypeCollectionUnit), off},
+        {"start live PC during automatic reading", AppCommand::StartLivePc, types(kTypeLivePc, 1), off},
+        {"com ports", AppCommand::ComPorts, types(kTypeXB), on},
+        {"com ports during automatic reading", AppCommand::ComPorts, types(kTypeXB, 1), off},
+        {"recorder types during automatic reading", AppCommand::RecorderTypes, types(kTypeXB, 2), off},
+        {"recorder types", AppCommand::RecorderTypes, types(0), on},
+        {"name option current", AppCommand::NameOption, nameOption(3, 3), checked},
+        {"name option other", AppCommand::NameOption, nameOption(2, 3), on},
+        {"name option during automatic reading", AppCommand::NameOption, nameOption(3, 3, 1),
+         CommandState{false, true}},
+        {"name option of an unknown stored type", AppCommand::NameOption, nameOption(0, 9), checked},
+        {"change font without a document", AppCommand::ChangeFont, documents(0), off},
+        {"change font with a document", AppCommand::ChangeFont, documents(1), on},
+        {"views without a document", AppCommand::Views, documents(0), uncheckedOff},
+        {"demonstration mode active", AppCommand::DemonstrationMode, demo, checked},
+        {"demonstration mode off", AppCommand::DemonstrationMode, types(kTypeXB), on},
+        {"DDE running", AppCommand::SendDdeData, dde, checked},
+    };
+    for (const EnablingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AppCommandState(c.command, c.context), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace vantor
