@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
 #ifndef VANTOR_SHARE_DIR
 #define VANTOR_SHARE_DIR "/usr/local/share/vantor"
@@ -50,7 +52,19 @@ std::string AppPaths::defaultAppDirectory() {
     return toPath(QDir(base).filePath(QStringLiteral("Brackwater/Vantor")));
 }
 
-std::string AppPaths::installedShareDirectory() { return VANTOR_SHARE_DIR; }
+std::string AppPaths::installedShareDirectory() {
+    // The program's own folder decides first: "<prefix>/bin/vantor" ships its files in
+    // "<prefix>/share/vantor", which is also how the build tree is laid out, so a
+    // program run from the build or from a moved installation finds its manual and
+    // demonstration documents.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "vantor";
+        if (std::filesystem::is_directory(beside, error)) return beside.string();
+    }
+    return VANTOR_SHARE_DIR;
+}
 
 std::string AppPaths::currentDirectory() { return toPath(QDir::currentPath()); }
 

@@ -25,6 +25,7 @@ public:
 
     // The per-user data folder of the program.
     static std::string defaultAppDirectory();
+    // share/vantor beside the program's bin folder when it exists, else
     // ${CMAKE_INSTALL_PREFIX}/share/vantor of the build.
     static std::string installedShareDirectory();
     // The "Data Directory" of a first start.

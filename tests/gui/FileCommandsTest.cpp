@@ -1,1 +1,579 @@
-// placeholder: tests come with the implementation
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppCommands.h"
+#include "app/C3WaySplitterFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CMonitorApp.h"
+#include "app/FileCommands.h"
+#include "app/FileDialogs.h"
+#include "base/Clock.h"
+#include "base/MemoryStore.h"
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentLifecycle.h"
+#include "model/Hint.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "shell/HelpContext.h"
+
+namespace vantor {
+namespace {
+
+constexpr Time kStart = 1'699'990'020;  // a whole minute
+constexpr int kInterval = 60;
+
+// Answers every question as told and keeps what it was told and asked.
+class ScriptedUser final : public User {
+public:
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view q) override {
+        questions.emplace_back(q);
+        return answer;
+    }
+    bool askRetryCancel(std::string_view q) override { return askYesNo(q); }
+
+    bool answer = true;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+};
+
+// Little-endian bytes of an older recorder file.
+struct Image {
+    std::string bytes;
+    Image& u8(unsigned v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    Image& u16(unsigned v) { return u8(v).u8(v >> 8); }
+    Image& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Image& str(const std::string& s) {
+        u8(static_cast<unsigned>(s.size()));
+        bytes += s;
+        return *this;
+    }
+};
+
+// The data part after the unit part: tagged times, the count, the readings, then the
+// listing layout, grid, time marker 32 (times as stored) and five reserved words.
+Image& dataPart(Image& f, int records, const std::function<void(Image&)>& readings) {
+    f.str(" Stt")
+        .u32(kStart)
+        .str(" End")
+        .u32(kStart + 99999)
+        .str(" Ini")
+        .u32(kStart - 3600)
+        .str(" Rec");
+    f.u16(static_cast<unsigned>(records));
+    readings(f);
+    f.u16(1).u16(0).u16(32);
+    for (int i = 0; i < 5; ++i) f.u16(0);
+    return f;
+}
+
+// An XA file of a collection unit (basic layout) with two channels and `records`
+// records, codes high byte first.
+std::string xaFile(int records) {
+    Image f;
+    f.str("VT1").u16(1).u16(2500).u16(kInterval).u16(1).u16(0);
+    f.u16(2).u8(0).u8(1).u16(80).u16(0).u8(1).u8(1).u16(80).u16(0);
+    f.str("Cold store").str("Chiller").str("Ann");
+    dataPart(f, records, [records](Image& g) {
+        for (int r = 0; r < records; ++r)
+            for (unsigned slot = 0; slot < 2; ++slot)
+                g.u8(0x02).u8(static_cast<unsigned>(r) + slot * 16);
+        g.u8(0xFF).u8(0xFF);
+    });
+    return f.bytes;
+}
+
+// An XC file with one channel and one byte per reading.
+std::string xcFile(int records) {
+    Image f;
+    f.str("VT1").u16(20).u16(0x1D05).u16(kInterval).u16(1).u16(0);
+    f.u16(1).u8(0).u8(1).u16(80).u16(0);
+    f.str("Dairy").str("Probe").str("Ann");
+    dataPart(f, records, [records](Image& g) {
+        for (int r = 0; r < records; ++r) g.u8(0x40 + static_cast<unsigned>(r % 64));
+        g.u8(0xFF);
+    });
+    return f.bytes;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A main window over an in-memory store, the file dialogs replaced by scripted choices
+// and the desktop by a list of the pages it was asked to show.
+class FileCommands : public ::testing::Test {
+protected:
+    FileCommands() : app(store, dir.path().toStdString(), user, clock) {
+        app.LoadState();
+        app.settings.dataDirectory = dataDir();
+        frame = std::make_unique<CMainFrame>(app);
+        frame->resize(1000, 700);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        // What a TAB export shows goes to the file commands' own desktop hand-off.
+        app.hooks.showTextFile = nullptr;
+
+        saved_ = fileDialogs();
+        fileDialogs().open = [this](const FileDialogRequest& r) {
+            openRequests.push_back(r);
+            return openChoice;
+        };
+        fileDialogs().save = [this](const FileDialogRequest& r) {
+            saveRequests.push_back(r);
+            return saveChoice;
+        };
+        fileDialogs().font = [this](QWidget*, const QFont& initial) {
+            fontsOffered.push_back(initial);
+            return fontChoice;
+        };
+        fileDialogs().openUrl = [this](const QUrl& url) {
+            urls.push_back(url);
+            return desktopShows;
+        };
+    }
+    ~FileCommands() override {
+        frame.reset();
+        fileDialogs() = saved_;
+    }
+
+    std::string dataDir() const { return dir.path().toStdString(); }
+    std::string path(const std::string& name) const { return dataDir() + "/" + name; }
+
+    std::unique_ptr<Logdata> recording(int records) {
+        auto doc = std::make_unique<Logdata>(clock, user);
+        doc->unit.unitType = 32;
+        doc->unit.interval = kInterval;
+        test::AddChannels(doc->unit, {1, 1});
+        std::vector<test::Record> rows;
+        for (int r = 0; r < records; ++r)
+            rows.push_back({static_cast<ReadingCode>(500 + r), static_cast<ReadingCode>(600 + r)});
+        test::FillRecords(*doc, rows, kStart, kInterval);
+        doc->firstShownRecord = 1;
+        doc->lastShownRecord = doc->recordCount;
+        return doc;
+    }
+
+    Logdata& show(int records) {
+        C3WaySplitterFrame* shown = frame->ShowDocument(recording(records));
+        QApplication::processEvents();
+        return shown->document();
+    }
+
+    Logdata* activeDocument() const {
+        C3WaySplitterFrame* active = frame->activeFrame();
+        return active != nullptr ? &active->document() : nullptr;
+    }
+
+    QTemporaryDir dir;
+    MemoryStore store;
+    ScriptedUser user;
+    FixedClock clock{1'700'000'000};
+    CMonitorApp app;
+    std::unique_ptr<CMainFrame> frame;
+
+    FileDialogChoice openChoice;
+    FileDialogChoice saveChoice;
+    std::optional<QFont> fontChoice;
+    bool desktopShows = true;
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    std::vector<QFont> fontsOffered;
+    std::vector<QUrl> urls;
+
+private:
+    FileDialogs saved_;
+};
+
+// --- opening ------------------------------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    const char* file;
+    int filter;    // the open dialog's filter chosen
+    int unitType;  // of the document shown
+    int records;
+};
+
+TEST_F(FileCommands, OpenShowsRecordingsAndImportsByTheFilterChosen) {
+    const std::string sub = path("store");
+    QDir().mkpath(QString::fromStdString(sub));
+    saveDocumentFile(*recording(30), sub + "/plain.vtd");
+    writeFile(sub + "/old.xa", xaFile(12));
+    writeFile(sub + "/old.xc", xcFile(9));
+    writeFile(sub + "/old.vt1", xcFile(7));
+
+    const OpenCase cases[] = {
+        {"recording", "plain.vtd", 1, 32, 30},
+        {"XA import", "old.xa", 2, 32, 12},
+        {"XC import", "old.xc", 3, 2, 9},
+        {"VT1 import", "old.vt1", 4, 2, 7},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.settings.dataDirectory = dataDir();
+        openChoice = {QString::fromStdString(sub + "/" + c.file), c.filter};
+        const std::size_t before = app.documents.size();
+        RunOpenCommand(*frame);
+        QApplication::processEvents();
+
+        ASSERT_EQ(app.documents.size(), before + 1);
+        const Logdata& doc = *app.documents.front();
+        EXPECT_EQ(doc.unit.unitType, c.unitType);
+        EXPECT_EQ(doc.recordCount, c.records);
+        EXPECT_EQ(doc.title, c.file);
+        // The folder chosen becomes the data folder.
+        EXPECT_EQ(app.settings.dataDirectory, sub);
+        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+    }
+
+    const FileDialogRequest& request = openRequests.front();
+    EXPECT_EQ(request.title.toStdString(), loadString(str::OpenDataFileTitle));
+    EXPECT_EQ(request.directory.toStdString(), dataDir());
+    EXPECT_EQ(request.filters, QStringList({"Vantor Files (*.vtd)", "Vantor XA Files (*.xa)",
+                                            "Vantor XC Files (*.xc)", "Vantor Vt1 Files (*.vt1)"}));
+}
+
+TEST_F(FileCommands, OpenFileByKindImportsByExtensionAndRefusesABrokenFile) {
+    writeFile(path("unit.XA"), xaFile(5));
+    ASSERT_TRUE(OpenFileByKind(*frame, path("unit.XA")));
+    ASSERT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(app.documents.front()->unit.unitType, 32);
+    EXPECT_EQ(app.documents.front()->recordCount, 5);
+
+    // A file that ends inside its readings is reported and not shown in part.
+    const std::string whole = xaFile(40);
+    writeFile(path("cut.xa"), whole.substr(0, whole.size() - 60));
+    EXPECT_FALSE(OpenFileByKind(*frame, path("cut.xa")));
+    EXPECT_FALSE(OpenFileByKind(*frame, path("missing.xc")));
+    EXPECT_EQ(app.documents.size(), 1u);
+    ASSERT_EQ(user.messages.size(), 2u);
+    for (const std::string& m : user.messages) {
+        EXPECT_EQ(m.rfind("Cannot open file " + dataDir(), 0), 0u) << m;
+    }
+}
+
+TEST_F(FileCommands, CancelledOpenChangesNothing) {
+    openChoice = {};
+    RunOpenCommand(*frame);
+    EXPECT_TRUE(app.documents.empty());
+    EXPECT_EQ(app.settings.dataDirectory, dataDir());
+}
+
+// --- saving ---------------------------------------------------------------------------
+
+TEST_F(FileCommands, SaveOfAZoomedWindowAsksThenKeepsOnlyTheShownRecords) {
+    Logdata& doc = show(100);
+    ASSERT_EQ(activeDocument(), &doc);
+    doc.firstShownRecord = 11;
+    doc.lastShownRecord = 20;
+    saveChoice = {QString::fromStdString(path("cut")), 1};
+
+    RunSaveCommand(*frame);
+
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(user.questions[0], kDataChangedQuestion);
+    ASSERT_EQ(saveRequests.size(), 1u);
+    // "&Save" offers the document file only, named by the naming rule, in the data folder.
+    EXPECT_EQ(saveRequests[0].filters, QStringList({"Vantor File (*.vtd)"}));
+    EXPECT_EQ(saveRequests[0].directory.toStdString(), dataDir());
+    EXPECT_EQ(saveRequests[0].fileName.toStdString(), DefaultDocumentName(doc, app.environment()));
+    EXPECT_EQ(doc.recordCount, 10);
+    EXPECT_EQ(doc.title, "cut.vtd");
+
+    Logdata reread(clock, user);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(reread, path("cut.vtd"), error)) << error;
+    EXPECT_EQ(reread.recordCount, 10);
+    EXPECT_EQ(reread.startTime, kStart + 10 * kInterval);
+    // The settings were written back with the save (the data folder may have changed).
+    EXPECT_EQ(store.readString("Options", "Data Directory"), dataDir());
+}
+
+TEST_F(FileCommands, CancelOfTheQuestionSavesNothingAndKeepsTheRecords) {
+    Logdata& doc = show(100);
+    doc.firstShownRecord = 11;
+    doc.lastShownRecord = 20;
+    user.answer = false;
+    saveChoice = {QString::fromStdString(path("never")), 1};
+
+    RunSaveCommand(*frame);
+
+    EXPECT_EQ(user.questions.size(), 1u);
+    EXPECT_TRUE(saveRequests.empty());
+    EXPECT_EQ(doc.recordCount, 100);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("never.vtd"))));
+}
+
+struct ExportCase {
+    const char* name;
+    int filter;
+    const char* written;  // the file written for the chosen name "out"
+    char separator;
+    bool shown;  // opened in the desktop's viewer
+};
+
+TEST_F(FileCommands, SaveAsExportWritesTheChosenKind) {
+    Logdata& doc = show(25);
+    const ExportCase cases[] = {
+        {"csv", 2, "out.csv", ',', false},
+        {"txt", 3, "out.txt", '\t', true},
+        {"document", 1, "out.vtd", 0, false},
+    };
+    for (const ExportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        urls.clear();
+        saveChoice = {QString::fromStdString(path("out")), c.filter};
+        RunSaveAsExportCommand(*frame);
+
+        const std::string written = path(c.written);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(written)));
+        if (c.separator != 0) {
+            const std::string text = readFile(written);
+            EXPECT_NE(text.find(c.separator), std::string::npos);
+        }
+        EXPECT_EQ(doc.title, c.written);
+        ASSERT_EQ(urls.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(urls[0], QUrl::fromLocalFile(QString::fromStdString(written)));
+        }
+    }
+    // The whole recording was kept (nothing was zoomed), and no question asked.
+    EXPECT_EQ(doc.recordCount, 25);
+    EXPECT_TRUE(user.questions.empty());
+
+    // The export filters, preselected by the file kind the document has now.
+    const FileDialogRequest& last = saveRequests.back();
+    EXPECT_EQ(last.filters,
+              QStringList({"Vantor File (*.vtd)", "CSV File (*.csv)", "Text File (*.txt)"}));
+    EXPECT_EQ(saveRequests[1].selectedFilter, 2);  // after the csv export
+    EXPECT_EQ(saveRequests[1].defaultSuffix, "csv");
+}
+
+TEST_F(FileCommands, SaveToAMissingFolderTellsTheUserWhy) {
+    show(10);
+    saveChoice = {QString::fromStdString(path("no/such/folder/x")), 2};
+    RunSaveAsExportCommand(*frame);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], formatMessage(kIncorrectFileName, {path("no/such/folder/x.csv")}));
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+TEST_F(FileCommands, CloseClosesTheActiveRecordingOnly) {
+    show(5);
+    Logdata& second = show(6);
+    ASSERT_EQ(activeDocument(), &second);
+    RunCloseCommand(*frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(app.documents.front()->recordCount, 5);
+    EXPECT_TRUE(user.questions.empty());
+}
+
+TEST_F(FileCommands, CloseOfALiveRecordingFollowsTheClosingRules) {
+    Logdata& live = show(5);
+    live.unit.live = 2;
+    app.settings.watchdog = 1;  // stopping a live recording is then asked
+    user.answer = false;
+    RunCloseCommand(*frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(user.questions.size(), 1u);
+    ASSERT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(live.unit.live, 2);
+
+    user.answer = true;
+    RunCloseCommand(*frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(user.questions.size(), 2u);
+    EXPECT_TRUE(app.documents.empty());
+}
+
+// --- settings -----------------------------------------------------------------------------
+
+TEST_F(FileCommands, NameOptionsSetAndSaveTheNamingRule) {
+    for (int type = 6; type >= 0; --type) {
+        SCOPED_TRACE(type);
+        RunNameOptionCommand(*frame, type);
+        EXPECT_EQ(app.settings.fileNameType, type);
+        EXPECT_EQ(store.readInt("Options", "FileName Type"), type);
+    }
+    // Not while automatic readings are being named by it.
+    app.settings.autoReadEnabled = 1;
+    RunNameOptionCommand(*frame, 3);
+    EXPECT_EQ(app.settings.fileNameType, 0);
+}
+
+TEST_F(FileCommands, ChangeFontStoresTheFontAndRedrawsEveryRecording) {
+    std::vector<int> hints;
+    Logdata& a = show(5);
+    Logdata& b = show(5);
+    const int idA = a.AddObserver([&hints](const Hint& h) { hints.push_back(h.kind); });
+    const int idB = b.AddObserver([&hints](const Hint& h) { hints.push_back(h.kind); });
+
+    QFont chosen(QStringLiteral("Courier New"));
+    chosen.setPixelSize(17);
+    chosen.setWeight(QFont::Bold);
+    fontChoice = chosen;
+    RunChangeFontCommand(*frame);
+
+    ASSERT_EQ(fontsOffered.size(), 1u);
+    EXPECT_EQ(fontsOffered[0].family(), QStringLiteral("Arial"));
+    EXPECT_EQ(fontsOffered[0].pixelSize(), 12);
+    EXPECT_EQ(app.settings.font.face, "Courier New");
+    EXPECT_EQ(app.settings.font.height, -17);
+    EXPECT_EQ(app.settings.font.weight, 700);
+    EXPECT_EQ(store.readString("Options", "Font"), "Courier New");
+    EXPECT_EQ(store.readInt("Options", "Font Height"), -17);
+    EXPECT_EQ(app.viewContext.font.pixelSize(), 17);
+    EXPECT_EQ(app.viewContext.font.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), kHintPlain), 2);
+
+    // Cancel leaves everything as it is.
+    hints.clear();
+    fontChoice.reset();
+    RunChangeFontCommand(*frame);
+    EXPECT_EQ(app.settings.font.height, -17);
+    EXPECT_TRUE(hints.empty());
+    a.RemoveObserver(idA);
+    b.RemoveObserver(idB);
+}
+
+TEST(FileCommandsFont, DataFontFollowsTheStoredHeightAndWeight) {
+    EXPECT_EQ(DataFont({"Arial", -12, 400}).pixelSize(), 12);
+    EXPECT_EQ(DataFont({"Arial", 15, 400}).pixelSize(), 15);
+    EXPECT_EQ(DataFont({"Arial", -12, 0}).weight(), QFont::Normal);  // "any weight"
+    EXPECT_EQ(DataFont({"", -12, 700}).family(), QStringLiteral("Arial"));
+    const std::string longFace(40, 'F');
+    QFont font(QString::fromStdString(longFace));
+    font.setPixelSize(9);
+    EXPECT_EQ(FontSettingOf(font).face.size(), kFontFaceMax);
+}
+
+// --- help -----------------------------------------------------------------------------------
+
+TEST_F(FileCommands, HelpOpensThePageOfTheContext) {
+    struct Case {
+        int context;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {57603, "saving.html", "topic-3"},            // save
+        {0x10000 + 57603, "saving.html", "topic-3"},  // only the low 16 bits count
+        {471, "annotations.html", "topic-17"},        // Insert Annotation
+        {476, "zones.html", "topic-24"},              // channel selection
+        {470, "alarms.html", "topic-15"},             // the alarm list
+        {478, "reading.html", "topic-26"},            // communications set-up
+        {485, "settings.html", "topic-39"},           // password
+        {0, "index.html", ""},
+        {12345, "index.html", ""},  // not in the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        urls.clear();
+        RunHelpCommand(frame.get(), c.context);
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_TRUE(urls[0].isLocalFile());
+        EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).fileName().toStdString(), c.page);
+        EXPECT_TRUE(QFileInfo(urls[0].toLocalFile()).isFile());
+        EXPECT_EQ(urls[0].fragment().toStdString(), c.anchor);
+    }
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(FileCommands, HelpThatCannotBeShownGivesMessage122) {
+    desktopShows = false;
+    // Asked from a dialog (F1): the message goes to the main window's user.
+    QWidget dialog(frame.get(), Qt::Dialog);
+    RunHelpCommand(&dialog, 471);
+    ASSERT_EQ(urls.size(), 1u);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], loadString(str::HelpNeedsInternetExplorer));
+}
+
+// Every topic of the help table has a page of the shipped manual with its anchor.
+TEST(FileCommandsHelp, TheManualExplainsEveryTopic) {
+    const QString index = FindHelpIndex({});
+    ASSERT_FALSE(index.isEmpty()) << "the manual is not found beside the program";
+    const QDir manual = QFileInfo(index).dir();
+    std::set<int> topics;
+    for (unsigned id = 0; id <= 0xFFFF; ++id)
+        if (const int topic = HelpTopic(id); topic != kDefaultHelpTopic) topics.insert(topic);
+    EXPECT_EQ(topics.size(), 54u);
+    for (const int topic : topics) {
+        SCOPED_TRACE(topic);
+        const HelpPage page = HelpPageOfTopic(topic);
+        QFile file(manual.filePath(QString::fromStdString(page.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.file;
+        const std::string html = file.readAll().toStdString();
+        EXPECT_NE(html.find("id=\"" + page.anchor + "\""), std::string::npos) << page.file;
+    }
+}
+
+// --- About ------------------------------------------------------------------------------------
+
+TEST(FileCommandsAbout, ShowsVersionMemoryAndTheProgramFilesHeld) {
+    QTemporaryDir appDir;
+    const std::string folder = appDir.path().toStdString();
+    std::string image(kProgramFileBytes, '\0');
+    image[1] = 4;
+    image[2] = 21;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        if (i >= 3) image[i] = static_cast<char>((i * 7) & 0xFF);
+        if (i >= 6) sum += static_cast<unsigned char>(image[i]);
+    }
+    writeFile(folder + "/cu.cod", image);
+    writeFile(folder + "/cu100.cod", image.substr(0, 100));  // not a program file
+
+    const std::optional<ProgramImageVersion> version = ReadProgramImageVersion(folder + "/cu.cod");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->major, 4);
+    EXPECT_EQ(version->minor, 21);
+    EXPECT_EQ(version->sum, sum & 0xFFFF);
+    EXPECT_FALSE(ReadProgramImageVersion(folder + "/cu100.cod"));
+
+    const std::string text = AboutText(folder, 5u * 1024 * 1024);
+    EXPECT_NE(text.find("4.40.04"), std::string::npos);
+    EXPECT_NE(text.find("Nov 27 2003"), std::string::npos);
+    EXPECT_NE(text.find("5120 KB"), std::string::npos);
+    EXPECT_NE(text.find(formatString(str::CuCodeVersion,
+                                     {4LL, 21LL, static_cast<long long>(sum & 0xFFFF)})),
+              std::string::npos);
+    EXPECT_NE(text.find("\"cu100.cod\" is installed"), std::string::npos);
+    EXPECT_EQ(text.find("100-series CU code version"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor
