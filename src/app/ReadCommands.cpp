@@ -1,10 +1,187 @@
+// The read commands: "&Read Collection Unit", the tool bar's "Read" and
+// "&Demonstration mode". A read makes a new recording from a unit (or, in
+// demonstration mode, from the demonstration document of the unit's type) and shows
+// it in a new frame.
+
+#include <QMdiSubWindow>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "app/AppCommands.h"
+#include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CMonitorApp.h"
+#include "app/CommProgressDialog.h"
+#include "app/EmulatedPortOpener.h"
+#include "comms/CommSettings.h"
+#include "comms/CommWindow.h"
+#include "comms/CuDownload.h"
+#include "comms/PortTable.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentLifecycle.h"
+#include "model/Logdata.h"
+#include "platform/AppPaths.h"
+#include "sensors/SensorUnit.h"
+#include "setup/WhichTypeDialog.h"
+#include "shell/Settings.h"
 
 namespace vantor {
+namespace {
 
-void RunReadCollectionUnitCommand(CMainFrame&) {}
-void RunReadToolbarCommand(CMainFrame&) {}
-void RunDemonstrationModeCommand(CMainFrame&) {}
+constexpr const char* kApplicationTitle = "Vantor";
+// As the main window shows it whenever it refreshes its commands.
+constexpr const char* kDemonstrationTitle = "Vantor (Demonstration)";
+constexpr int kPortStatusPane = 1;
+
+// The reading flag of the application, set for the length of one read, however it
+// ends.
+class ReadInProgress {
+public:
+    explicit ReadInProgress(CMonitorApp& app) : app_(app) { app_.readingInProgress = true; }
+    ~ReadInProgress() { app_.readingInProgress = false; }
+    ReadInProgress(const ReadInProgress&) = delete;
+    ReadInProgress& operator=(const ReadInProgress&) = delete;
+
+private:
+    CMonitorApp& app_;
+};
+
+CommSettings commSettingsOf(const Settings& s) {
+    CommSettings c;
+    c.cuPort = s.cuPort;
+    c.xbPort = s.xbPort;
+    c.xcPort = s.xcPort;
+    c.modemPort = s.modemPort;
+    c.linkKind = s.comType;
+    c.modemInitialisation = s.modemInitialisation;
+    // Automatic mode depends on the automatic-reading setting, whoever starts the
+    // conversation.
+    c.automaticMode = s.autoReadEnabled;
+    c.readPartOnly = s.readPartOnly != 0;
+    c.readXReadings = s.readXReadings;
+    return c;
+}
+
+// The collection unit read into `doc` behind the communications window: 1 read, 0
+// nothing read, -2 cancelled (the user has already been told "Connection abandoned").
+int readCollectionUnit(CMainFrame& frame, Logdata& doc) {
+    CMonitorApp& app = frame.app();
+    EmulatedPortOpener opener(app.settings, app.clock());
+    PortTable ports(opener);
+    CommSettings comm = commSettingsOf(app.settings);
+
+    CommProgressDialog dialog(&frame);
+    dialog.setPortStatusSink([&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
+    dialog.show();
+
+    CommContext context{ports, comm, app.user(), dialog, &app.transmitters, &app.units,
+                        app.settings.serialNumber, {}, {}, {}, {}, {}};
+    context.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
+
+    int result = 0;
+    bool cancelled = false;
+    {
+        CommWindow window(context, doc.unit);
+        CuDownload download(window, doc);
+        result = download.ReadCU(true, 0);
+        cancelled = window.cancelCode() != 0;
+        window.ClosePort(true);
+    }
+    dialog.hide();
+
+    if (result == 1) {
+        app.units.Save(app.user());
+        app.settings.serialNumber = context.rememberedCuCode;
+        app.store().writeInt(kOptionsSection, "Serial Number", context.rememberedCuCode);
+        return 1;
+    }
+    return cancelled ? kCancelled : 0;
+}
+
+// The demonstration document of a unit type, from the App Directory or else from the
+// files installed with the program.
+bool loadDemonstration(CMonitorApp& app, Logdata& doc, int unitType, DocumentEnvironment env) {
+    const AppPaths paths(app.appDirectory());
+    const std::string shipped = paths.findShippedFile(DemonstrationFileName(unitType));
+    if (!shipped.empty()) env.appDirectory = std::filesystem::path(shipped).parent_path().string();
+    return LoadDemonstrationDocument(doc, unitType, env);
+}
+
+// A new reading replaces any other open recording of the same title.
+void closeOtherFramesTitled(CMainFrame& frame, C3WaySplitterFrame* kept) {
+    const std::string title = kept->document().title;
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
+        auto* other = qobject_cast<C3WaySplitterFrame*>(sub->widget());
+        if (other != nullptr && other != kept && other->document().title == title) sub->close();
+    }
+}
+
+void showNewDocument(CMainFrame& frame, std::unique_ptr<Logdata> doc, NewDocumentStep step) {
+    C3WaySplitterFrame* shown = frame.ShowDocument(std::move(doc));
+    // A demonstration document is only shown.
+    if (shown == nullptr || step == NewDocumentStep::Shown) return;
+    // A manual reading is named by the user ("&Save"); an automatic one is saved.
+    if (step == NewDocumentStep::AskForName) RunSaveCommand(frame);
+    closeOtherFramesTitled(frame, shown);
+}
+
+void readUnit(CMainFrame& frame, int unitType) {
+    CMonitorApp& app = frame.app();
+    if (app.readingInProgress) return;  // one read at a time
+    const ReadInProgress reading(app);
+    app.requestedUnitType = unitType;
+
+    auto doc = std::make_unique<Logdata>(app.clock(), app.user());
+    ReadOutcome outcome;
+    outcome.manual = true;
+    if (app.demonstrationMode) {
+        outcome.started = app.clock().now();
+        outcome.demonstration = true;
+        outcome.result = 1;
+        if (!loadDemonstration(app, *doc, unitType, app.environment())) return;
+    } else if (unitType == kUnitCollection) {
+        outcome.started = PrepareUnitRead(*doc, unitType);
+        outcome.result = readCollectionUnit(frame, *doc);
+    } else {
+        app.user().message(unitType == kUnitXB
+                               ? "Reading an XB recorder is not available in this version yet. "
+                                 "Demonstration mode shows an XB recording."
+                               : "Reading an XC recorder is not available in this version yet. "
+                                 "Demonstration mode shows an XC recording.");
+        return;
+    }
+
+    const NewDocumentResult finished = FinishNewDocument(*doc, outcome, app.environment());
+    if (finished.step == NewDocumentStep::Failed) return;
+    showNewDocument(frame, std::move(doc), finished.step);
+}
+
+bool singleType(int types) { return types != 0 && (types & (types - 1)) == 0; }
+
+}  // namespace
+
+void RunReadCollectionUnitCommand(CMainFrame& frame) { readUnit(frame, kUnitCollection); }
+
+void RunReadToolbarCommand(CMainFrame& frame) {
+    CMonitorApp& app = frame.app();
+    if (app.readingInProgress) return;
+    // The live PC type is started, not read: it is never offered here.
+    const int readable = app.settings.recorderTypes & (kUnitXB | kUnitXC | kUnitCollection);
+    int type = readable;
+    if (!singleType(readable)) {
+        type = ChooseRecorderType(&frame, readable, app.settings.currentType);
+        if (type == 0) return;
+        app.settings.currentType = type;
+    }
+    readUnit(frame, type);
+}
+
+void RunDemonstrationModeCommand(CMainFrame& frame) {
+    CMonitorApp& app = frame.app();
+    app.demonstrationMode = !app.demonstrationMode;
+    frame.setWindowTitle(QString::fromLatin1(app.demonstrationMode ? kDemonstrationTitle
+                                                                   : kApplicationTitle));
+}
 
 }  // namespace vantor

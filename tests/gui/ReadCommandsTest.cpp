@@ -1,1 +1,263 @@
-// placeholder: tests come with the implementation
+// Reading a unit from the window: the emulated collection unit behind a real
+// pseudo-terminal, read through the communications window as the menu command does;
+// the refusal of a second read, Cancel, and demonstration mode.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppCommands.h"
+#include "app/C3WaySplitterFrame.h"
+#include "app/CommProgressDialog.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "gui/GuiFixture.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentLifecycle.h"
+#include "model/Logdata.h"
+#include "platform/AppPaths.h"
+#include "sensors/Sensor.h"
+#include "sensors/SensorUnit.h"
+#include "shell/Settings.h"
+
+namespace vantor::test {
+namespace {
+
+constexpr int kCuPort = 2;
+
+// Watches the modal windows while a command runs: the communications window is
+// handed to `onCommWindow` once, when it first shows; any other modal dialog (the
+// save dialog that follows a read) is dismissed.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(CommProgressDialog&)> onCommWindow = {})
+        : onCommWindow_(std::move(onCommWindow)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(20);
+    }
+
+    bool commWindowSeen = false;
+    int commWindowsAtOnce = 0;  // the most communications windows shown together
+    QString title;
+    QString packets;
+
+private:
+    void look() {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<CommProgressDialog*>(w); d != nullptr && d->isVisible()) {
+                ++shown;
+                title = d->windowTitle();
+                packets = d->itemText(kItemPackets);
+            }
+        }
+        commWindowsAtOnce = std::max(commWindowsAtOnce, shown);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* comm = qobject_cast<CommProgressDialog*>(modal)) {
+            if (!commWindowSeen && onCommWindow_) {
+                // From a timer of its own, so that this one keeps watching while
+                // the handler runs (a timer does not fire inside its own slot).
+                QPointer<CommProgressDialog> window(comm);
+                QTimer::singleShot(0, [this, window] {
+                    if (window) onCommWindow_(*window);
+                });
+            }
+            commWindowSeen = true;
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    }
+
+    std::function<void(CommProgressDialog&)> onCommWindow_;
+    QTimer timer_;
+};
+
+class ReadCommandsTest : public GuiFixture {
+protected:
+    ReadCommandsTest() {
+        app.settings.cuPort = kCuPort;
+        app.settings.comDevices[kCuPort - 1] = kEmulatedCuDevice;
+        app.settings.dataDirectory = dir.path().toStdString();
+        app.settings.recorderTypes = kUnitCollection;
+    }
+
+    int frames() const { return static_cast<int>(frame->mdiArea()->subWindowList().size()); }
+
+    bool told(int stringId) const {
+        const std::string text = loadString(stringId);
+        return std::find(user.messages.begin(), user.messages.end(), text) != user.messages.end();
+    }
+
+    // A small recording of a unit type, saved as its demonstration document.
+    void writeDemonstration(int unitType, const char* channelName, int records) {
+        Logdata doc(clock, user);
+        doc.ResetData();
+        doc.unit.unitType = unitType;
+        doc.unit.interval = 600;
+        doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, 0, Sensor::PackSerial(0, 0, 0, 1), 1,
+                                                     50, 0, 10))
+            ->SetName(channelName);
+        for (int r = 0; r < records; ++r) doc.AppendCode(static_cast<ReadingCode>(1020 + r));
+        doc.AppendCode(kEndOfData);
+        doc.RebuildTimeBase(clock.now() - 600 * (records - 1), 600, 0);
+        const std::string path =
+            (std::filesystem::path(dir.path().toStdString()) / DemonstrationFileName(unitType)).string();
+        ASSERT_TRUE(saveDocumentFile(doc, path));
+    }
+};
+
+TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
+    const int before = frames();
+    ModalWatcher watcher;
+    RunReadCollectionUnitCommand(*frame);
+
+    EXPECT_TRUE(watcher.commWindowSeen);
+    EXPECT_TRUE(watcher.title.startsWith(QString::fromLatin1(loadString(str::ReadCollectionUnitTitle).c_str())))
+        << watcher.title.toStdString();
+    EXPECT_TRUE(watcher.packets.contains(QStringLiteral("300"))) << watcher.packets.toStdString();
+    EXPECT_FALSE(app.readingInProgress);
+    ASSERT_EQ(frames(), before + 1);
+    ASSERT_EQ(app.documents.size(), 1u);
+
+    Logdata& doc = *app.documents.front();
+    EXPECT_EQ(doc.unit.unitType, kUnitCollection);
+    EXPECT_EQ(doc.channelCount(), 8);
+    EXPECT_EQ(doc.recordCount, 300);
+    EXPECT_EQ(doc.unit.at(0).name, "Freezer 1");
+    EXPECT_EQ(doc.unit.interval, 60);
+    // The unit's clock shows the PC's time: its last record is at most a minute old.
+    EXPECT_LE(std::abs(static_cast<long long>(clock.now() - doc.endTime)), 120);
+
+    EXPECT_EQ(app.settings.serialNumber, 1234);
+    EXPECT_EQ(store.readInt(kOptionsSection, "Serial Number"), 1234);
+    EXPECT_NE(app.units.Find(1234), nullptr);
+    EXPECT_FALSE(told(str::InvalidRecorderReading));
+}
+
+TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument) {
+    const int before = frames();
+    qint64 nestedMs = -1;
+    bool flagDuringRead = false;
+    ModalWatcher watcher([&](CommProgressDialog& comm) {
+        flagDuringRead = app.readingInProgress;
+        QElapsedTimer t;
+        t.start();
+        RunReadCollectionUnitCommand(*frame);  // refused: returns at once
+        RunReadToolbarCommand(*frame);         // likewise
+        nestedMs = t.elapsed();
+        comm.cancelButton()->click();
+    });
+    RunReadCollectionUnitCommand(*frame);
+
+    ASSERT_TRUE(watcher.commWindowSeen);
+    EXPECT_TRUE(flagDuringRead);
+    EXPECT_GE(nestedMs, 0);
+    EXPECT_LT(nestedMs, 500);
+    EXPECT_EQ(watcher.commWindowsAtOnce, 1);
+
+    EXPECT_EQ(frames(), before);
+    EXPECT_TRUE(app.documents.empty());
+    EXPECT_FALSE(app.readingInProgress);
+    EXPECT_TRUE(told(str::ConnectionAbandoned));
+    // A cancelled read is not called an invalid one.
+    EXPECT_FALSE(told(str::InvalidRecorderReading));
+}
+
+// During a conversation keys do nothing; a click on Cancel is reported once.
+TEST(CommProgressDialogTest, OnlyAClickOnCancelCancels) {
+    CommProgressDialog dialog;
+    dialog.show();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(&dialog, key);
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, key);
+        EXPECT_FALSE(dialog.pollCancel()) << key;
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.pollCancel());
+    EXPECT_FALSE(dialog.pollCancel());  // reported once
+    EXPECT_TRUE(dialog.cancelClicked());
+}
+
+struct DemonstrationCase {
+    int installedTypes;
+    int unitType;       // the type read
+    bool toolbar;       // through the tool bar's "Read", else "&Read Collection Unit"
+    const char* channel;
+};
+
+TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType) {
+    writeDemonstration(kUnitCollection, "Demo CU channel", 12);
+    writeDemonstration(kUnitXB, "Demo XB channel", 20);
+    RunDemonstrationModeCommand(*frame);
+    ASSERT_TRUE(app.demonstrationMode);
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Demonstration")));
+
+    const DemonstrationCase cases[] = {
+        {kUnitCollection, kUnitCollection, false, "Demo CU channel"},
+        {kUnitXB, kUnitXB, true, "Demo XB channel"},
+    };
+    for (const DemonstrationCase& c : cases) {
+        SCOPED_TRACE(c.channel);
+        app.settings.recorderTypes = c.installedTypes;
+        const int before = frames();
+        ModalWatcher watcher;
+        if (c.toolbar) RunReadToolbarCommand(*frame);
+        else RunReadCollectionUnitCommand(*frame);
+
+        EXPECT_FALSE(watcher.commWindowSeen);  // no unit is talked to
+        EXPECT_FALSE(app.readingInProgress);
+        ASSERT_EQ(frames(), before + 1);
+        Logdata& doc = *app.documents.front();
+        EXPECT_EQ(doc.title, DemonstrationFileName(c.unitType));
+        ASSERT_EQ(doc.channelCount(), 1);
+        EXPECT_EQ(doc.unit.at(0).name, c.channel);
+    }
+
+    // The XC document is missing: told with its path, and no document.
+    if (AppPaths(dir.path().toStdString()).findShippedFile(DemonstrationFileName(kUnitXC)).empty()) {
+        app.settings.recorderTypes = kUnitXC;
+        const int before = frames();
+        RunReadToolbarCommand(*frame);
+        EXPECT_EQ(frames(), before);
+        EXPECT_FALSE(app.readingInProgress);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_NE(user.messages.back().find(DemonstrationFileName(kUnitXC)), std::string::npos);
+    }
+
+    RunDemonstrationModeCommand(*frame);
+    EXPECT_FALSE(app.demonstrationMode);
+    EXPECT_FALSE(frame->windowTitle().contains(QStringLiteral("Demonstration")));
+}
+
+TEST_F(ReadCommandsTest, RecorderReadsOutsideDemonstrationModeAreNotAvailableYet) {
+    for (const int type : {kUnitXB, kUnitXC}) {
+        SCOPED_TRACE(type);
+        app.settings.recorderTypes = type;
+        const std::size_t told = user.messages.size();
+        RunReadToolbarCommand(*frame);
+        ASSERT_EQ(user.messages.size(), told + 1);
+        EXPECT_NE(user.messages.back().find("not available"), std::string::npos);
+        EXPECT_NE(user.messages.back().find(type == kUnitXB ? "XB" : "XC"), std::string::npos);
+        EXPECT_TRUE(app.documents.empty());
+        EXPECT_FALSE(app.readingInProgress);
+    }
+}
+
+}  // namespace
+}  // namespace vantor::test
