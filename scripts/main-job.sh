@@ -23,3 +23,10 @@ fi
 
 recording=$("$bin/vantor-cli" read-cu --port "$pty" --out "$data" --yes)
 "$bin/vantor-cli" info "$recording"
+
+# With a display, the program opens on the recording just read (and keeps running
+# after this script ends).
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "main-job: opening $recording in Vantor"
+  nohup "$bin/vantor" "$recording" >/dev/null 2>&1 &
+fi
