@@ -22,6 +22,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== the window on a real X server (Xvfb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$top/build/bin/vantor_tests_gui"
+echo "-- the program itself on the demonstration recording"
+"$top/scripts/screenshot.sh" "" "$top/build/vantor-screenshot.png"
 
 echo "== core libraries without Qt"
 cmake -S "$top" -B "$top/build-core" -G Ninja -DVANTOR_CORE_ONLY=ON -DVANTOR_BENCH=OFF \
