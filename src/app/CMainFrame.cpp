@@ -23,6 +23,7 @@
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/DialogHelp.h"
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     setAcceptDrops(true);
     mdi_->viewport()->setMouseTracking(true);
     mdi_->viewport()->installEventFilter(this);
+    qApp->installEventFilter(new DialogHelpFilter(this));
     loadRecentFiles();
     fillHooks();
     documentActions_ = new DocumentActions(*this);

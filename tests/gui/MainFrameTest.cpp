@@ -9,12 +9,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "app/C3WaySplitterFrame.h"
+#include "app/FileCommands.h"
+#include "app/FileDialogs.h"
+#include "setup/AnnotateDialog.h"
+#include "shell/HelpContext.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
@@ -480,6 +485,27 @@ TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
             settle();
         }
     }
+}
+
+// F1 in one of the program's dialogs opens the manual at that dialog's topic; the
+// main window's own F1 is the contents.
+TEST_F(MainFrame, F1InADialogOpensItsHelpTopic) {
+    std::vector<QUrl> opened;
+    const FileDialogs saved = fileDialogs();
+    fileDialogs().openUrl = [&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    Logdata doc(clock, user);
+    AnnotateDialog dialog(frame.get(), doc, "dd/MM/yy");
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    fileDialogs() = saved;
+
+    ASSERT_EQ(opened.size(), 1u);
+    const HelpPage page = HelpPageOfTopic(HelpTopic(471));
+    EXPECT_TRUE(opened[0].path().endsWith(QString::fromStdString(page.file))) << opened[0].toString().toStdString();
+    EXPECT_EQ(opened[0].fragment().toStdString(), page.anchor);
 }
 
 }  // namespace
