@@ -67,8 +67,9 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("Vantor"));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
-    mdi_->viewport()->setMouseTracking(true);
-    mdi_->viewport()->installEventFilter(this);
+    mdiViewport_ = mdi_->viewport();
+    mdiViewport_->setMouseTracking(true);
+    mdiViewport_->installEventFilter(this);
     qApp->installEventFilter(new DialogHelpFilter(this));
     loadRecentFiles();
     fillHooks();
@@ -95,6 +96,8 @@ CMainFrame::~CMainFrame() {
     heartbeat_ = nullptr;
     delete documentActions_;
     documentActions_ = nullptr;
+    mdiViewport_->removeEventFilter(this);
+    mdiViewport_ = nullptr;
     delete takeCentralWidget();
     mdi_ = nullptr;
 }
@@ -588,7 +591,9 @@ void CMainFrame::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (mdi_ != nullptr && watched == mdi_->viewport() && event->type() == QEvent::MouseMove)
+    // Compared, never called: while the area is being destroyed its viewport still
+    // sends events here, and the area is no longer a scroll area then.
+    if (watched == mdiViewport_ && event->type() == QEvent::MouseMove)
         setStatusText(0, qt(loadString(str::PressF1ForHelp)));
     return QMainWindow::eventFilter(watched, event);
 }

@@ -105,6 +105,7 @@ private:
 
     CMonitorApp& app_;
     QMdiArea* mdi_;
+    QWidget* mdiViewport_ = nullptr;  // the area's viewport, whose mouse moves are watched
     QMenu* windowMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::array<QLabel*, 3> panes_{};
