@@ -16,7 +16,7 @@
 #include "model/LiveRecording.h"
 #include "views/CListView.h"
 #include "views/CNowView.h"
-#include "views/ChartPane.h"
+#include "views/LineChart.h"
 
 namespace vantor {
 
@@ -44,7 +44,7 @@ C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     columns_ = new QSplitter(Qt::Horizontal, this);
-    chart_ = new ChartPane(*doc_, columns_);
+    chart_ = new LineChart(*doc_, app_.viewContext, columns_);
     rightColumn_ = new QSplitter(Qt::Vertical, columns_);
     list_ = new CListView(*doc_, app_.viewContext, rightColumn_);
     now_ = new CNowView(*doc_, app_.viewContext, rightColumn_);

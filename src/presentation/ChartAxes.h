@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "presentation/ChartLayout.h"
+
+namespace vantor {
+
+class Sensor;
+
+// One tick of the time axis.
+struct ChartXTick {
+    int x = 0;
+    Time time = 0;
+    bool grid = false;   // a grid line goes up from it (grid on, past the window's start)
+    std::string date;    // empty when the same date was written at an earlier tick
+    std::string clock;   // "%H:%M"
+};
+
+// The time axis seconds steps, shortest first.
+int ChartXStep(double spanSeconds, int divisions);
+// Ticks on multiples of the step counted from local midnight, from the window's start
+// to its end and not past the plot's right edge.
+std::vector<ChartXTick> ChartXTicks(const ChartLayout& layout, const ChartWindow& window,
+                                    bool showGrid, const std::string& dateFormat);
+
+// One division of the y axis.
+struct ChartYLabel {
+    int y = 0;
+    int value = 0;       // graph value
+    std::string text;    // empty at the bottom, where the unit stands
+    bool grid = false;
+};
+std::vector<ChartYLabel> ChartYLabels(const ChartLayout& layout, const Sensor& scaleSensor,
+                                      int divisions, bool showGrid);
+
+// The limit lines of the scale channel, each only when strictly inside the plot.
+struct ChartLimitLines {
+    std::optional<int> highY;
+    std::optional<int> lowY;
+};
+ChartLimitLines ChartLimits(const ChartLayout& layout, const Sensor& scaleSensor);
+
+ChartScale ScaleOf(const Sensor& sensor);
+
+}  // namespace vantor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "presentation/ChartLayout.h"
+
+namespace vantor {
+
+class Logdata;
+class Sensor;
+
+struct ChartPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+using ChartPolyline = std::vector<ChartPoint>;
+
+// How many records one step of a channel's line takes: one, or for a window wider
+// than the plot's pixel columns, (records) / (columns).
+int RecordsPerStep(int shownRecords, int columns);
+
+// The lines of one channel over the shown window on `scale`: one point per record,
+// or for a window wider than the plot one (previous x, high) / (x, low) pair per step;
+// a new polyline after every invalid reading; never past the last stored record.
+// `columns` is the number of pixel columns the steps share (the plot's, or fewer
+// for a print preview). Values come from CurrentValue (simulated in modes 1 and 3).
+// The cursor is left where it was.
+std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
+                                            const ChartWindow& window, const ChartScale& scale,
+                                            int columns);
+
+// The same polyline once per pass of the line width (1..5, 0 drawn as 1): each pass
+// moved by one or two pixels from the one before, never a wide pen.
+std::vector<ChartPolyline> LineWidthPasses(const ChartPolyline& line, int lineWidth);
+
+// Where a note is drawn.
+struct ChartNoteMark {
+    int x = 0;
+    int y = 0;
+    int record = 0;
+    std::string text;
+};
+std::vector<ChartNoteMark> ChartNotes(Logdata& doc, const ChartLayout& layout,
+                                      const ChartWindow& window, const ChartScale& scale);
+
+// The listing's bracket: x of the first and last listed record, at least 3 apart.
+struct ChartBracket {
+    int left = 0;
+    int right = 0;
+};
+ChartBracket ChartBracketFor(const Logdata& doc, const ChartLayout& layout,
+                             const ChartWindow& window);
+// The bracket's strokes: two uprights from plotTop to axisY - 3, each with 4-pixel
+// serifs pointing inward at both ends.
+std::vector<ChartPolyline> ChartBracketStrokes(const ChartBracket& bracket, const ChartLayout& layout);
+
+}  // namespace vantor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "sensors/ReadingCode.h"
+
+namespace vantor {
+
+class Logdata;
+class Sensor;
+
+// Graph values are hundredths of the displayed unit: a converted value times 100
+// over the type's divisor.
+int ChartDivisor(int type);
+// What a raw code counts from, for the window's average.
+int ChartCodeOffset(int type);
+// Channels of one class share a y range: the finer temperature probes and the PT100s
+// together, every transmitter type of 128 and above together, the others by type.
+int ChartScaleClass(int type);
+// A channel's graph value; markers stay markers (invalid).
+int ChartValue(const Sensor& sensor, int value);
+
+// The y range and tick step of one channel.
+struct ChartTicks {
+    int lo = 0;
+    int hi = 0;
+    int step = 1;
+    bool noStep = false;  // no step fits: "corrupted data" and step 1
+};
+// From the channel's scaled bottom and top: widened half a percent and to more than
+// one unit, lowered to a whole unit and one more step when scaling automatically.
+ChartTicks ChartTickStep(int lo, int hi, bool autoScale, int divisions);
+
+// The code of a channel in the record under the document's cursor (kEndOfData
+// outside the record).
+ReadingCode ChannelCodeAtCursor(const Logdata& doc, const Sensor& sensor);
+
+// The channels the graph draws: those of the current zone, in the unit's order.
+std::vector<Sensor*> ChartChannels(Logdata& doc);
+
+// The scaling pass over the shown window. With autoScale, sets every zone channel's
+// viewMax/viewMin with their times, viewAverage and viewMaxScaled/viewMinScaled
+// (shared per class); always sets the tick step and the final range. The cursor is
+// left where it was. Returns false when some channel's range fits no tick step.
+bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions);
+
+}  // namespace vantor

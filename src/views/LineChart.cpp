@@ -1,0 +1,563 @@
+#include "views/LineChart.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/LocalTime.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+#include "base/User.h"
+#include "model/DocumentCommands.h"
+#include "model/Logdata.h"
+#include "model/TextExport.h"
+#include "presentation/ChartAxes.h"
+#include "presentation/ChartMaxMin.h"
+#include "sensors/Sensor.h"
+#include "setup/GraphScalingDialog.h"
+#include "shell/Settings.h"
+
+namespace vantor {
+
+namespace {
+
+QColor colourOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+
+QPolygon polygonOf(const ChartPolyline& line) {
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(line.size()));
+    for (const ChartPoint& p : line) polygon << QPoint(p.x, p.y);
+    return polygon;
+}
+
+const QColor kGridGreen(0, 128, 0);
+
+}  // namespace
+
+LineChart::LineChart(Logdata& doc, ViewContext& context, QWidget* parent)
+    : QWidget(parent), doc_(doc), context_(context) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    hbar_->setFocusPolicy(Qt::NoFocus);
+    connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
+    observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
+}
+
+LineChart::~LineChart() { doc_.RemoveObserver(observer_); }
+
+int LineChart::charHeight() const { return std::max(QFontMetrics(context_.font).height(), 1); }
+
+// --- hints -----------------------------------------------------------------------------
+
+void LineChart::OnUpdate(const Hint& hint) {
+    if (telling_ || tooSmall()) return;
+    doc_.windowShifted = 0;
+    switch (hint.kind) {
+        case kHintPlain:
+            resetScrollRange();
+            fullRepaint();
+            break;
+        case kHintShownWindow:
+        case kHintGrid:
+        case kHintScrollRange:
+            fullRepaint();
+            break;
+        case kHintListingLayout:
+            resetScrollRange();
+            redrawBracket();
+            break;
+        case kHintListingScrolled:
+        case kHintListingRecord:
+        case 11:
+            redrawBracket();
+            break;
+        case kHintScalingDialog:
+            // Not inside the document's broadcast: the dialog's own event loop may see
+            // views come and go.
+            QTimer::singleShot(0, this, [this] { openScalingDialog(); });
+            break;
+        case kHintLiveRecord:
+            liveExtension();
+            break;
+        case kHintScaleChannel:
+            // A new scale channel: its scale and axis, and the lines on it.
+            resetScrollRange();
+            rescale();
+            fullRepaint();
+            break;
+        default:
+            break;
+    }
+}
+
+void LineChart::tellOthers(const Hint& hint) {
+    telling_ = true;
+    doc_.UpdateAllViews(hint);
+    telling_ = false;
+}
+
+QSize LineChart::chartArea() const {
+    return QSize(width(), std::max(height() - hbar_->sizeHint().height(), 0));
+}
+
+// Positions are the listing's first record.
+void LineChart::resetScrollRange() {
+    const int listed = doc_.lastListedRecord - doc_.firstListedRecord;
+    const QSignalBlocker quiet(hbar_);
+    hbar_->setRange(1, std::max(doc_.recordCount - listed + 1, 1));
+    hbar_->setPageStep(std::max(listed, 1));
+}
+
+void LineChart::scrollBarAction(int action) {
+    int code = -1;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
+        case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
+        case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
+        case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
+        default: return;
+    }
+    HorizontalScroll(code, hbar_->sliderPosition());
+}
+
+void LineChart::fullRepaint() {
+    dirty_ = true;
+    update();
+}
+
+void LineChart::rescale() {
+    if (!ChartMaxMin(doc_, autoScale_, layout_.YDivisions(false))) {
+        if (!corruptTold_) doc_.user().message(loadString(str::CorruptedData));
+        corruptTold_ = true;
+    } else {
+        corruptTold_ = false;
+    }
+}
+
+void LineChart::openScalingDialog() {
+    Sensor* scale = doc_.scaleSensor;
+    if (scale == nullptr) return;
+    const GraphScale current{scale->viewMaxScaled, scale->viewMinScaled, autoScale_};
+    const auto automatic = [this, scale] {
+        autoScale_ = true;
+        rescale();
+        return GraphScale{scale->viewMaxScaled, scale->viewMinScaled, true};
+    };
+    const std::optional<GraphScale> chosen = RunGraphScalingDialog(this, *scale, current, automatic);
+    if (chosen) {
+        scale->viewMaxScaled = chosen->maxScaled;
+        scale->viewMinScaled = chosen->minScaled;
+        autoScale_ = chosen->autoScale;
+    }
+    fullRepaint();
+}
+
+// The bracket is drawn over the graph at each paint: moving it only repaints.
+void LineChart::redrawBracket() {
+    if (layout_.charWidth <= 1 || layout_.charWidth >= 501) return;
+    KeepListingInWindow(doc_);
+    if (doc_.windowShifted != 0) {
+        fullRepaint();
+        return;
+    }
+    bracket_ = ChartBracketFor(doc_, layout_, window_);
+    const QSignalBlocker quiet(hbar_);
+    hbar_->setValue(doc_.cursorRecord);
+    update();
+}
+
+void LineChart::liveExtension() {
+    if (doc_.recordCount < 3) return;
+    if (doc_.lastShownRecord < doc_.recordCount) {
+        doc_.firstShownRecord = 1;
+        doc_.lastShownRecord = (doc_.recordCount / 3) * 4;
+        fullRepaint();
+        return;
+    }
+    if (dirty_ || image_.isNull() || !layout_.Drawable() || doc_.scaleSensor == nullptr) {
+        fullRepaint();
+        return;
+    }
+    // Only the newest segment of each channel, unless a value leaves the scale.
+    const ChartScale scale = ScaleOf(*doc_.scaleSensor);
+    const int n = doc_.lastShownRecord - doc_.firstShownRecord;
+    const bool dense = n > layout_.plotWidth && RecordsPerStep(n + 1, layout_.Columns()) > 1;
+    std::vector<std::pair<ChartPolyline, QColor>> segments;
+    const int saved = doc_.cursorRecord;
+    for (Sensor* s : ChartChannels(doc_)) {
+        doc_.SeekRecord(doc_.recordCount - 1);
+        const int a = ChartValue(*s, doc_.CurrentValue(*s));
+        const int xa = TimeToX(layout_, window_, doc_.cursorTime);
+        doc_.SeekRecord(doc_.recordCount);
+        const int b = ChartValue(*s, doc_.CurrentValue(*s));
+        const int xb = TimeToX(layout_, window_, doc_.cursorTime);
+        for (int v : {a, b}) {
+            if (IsValidValue(v) && (v < s->viewMinScaled || v > s->viewMaxScaled)) {
+                doc_.SeekRecord(saved);
+                fullRepaint();
+                return;
+            }
+        }
+        if (!IsValidValue(a) || !IsValidValue(b)) continue;
+        const ChartPolyline line =
+            dense ? ChartPolyline{{xa, ValueToY(layout_, scale, std::max(a, b))},
+                                  {xb, ValueToY(layout_, scale, std::min(a, b))}}
+                  : ChartPolyline{{xa, ValueToY(layout_, scale, a)}, {xb, ValueToY(layout_, scale, b)}};
+        segments.emplace_back(line, colourOf(s->colour));
+    }
+    doc_.SeekRecord(saved);
+    QPainter p(&image_);
+    for (const auto& [line, colour] : segments) {
+        p.setPen(QPen(colour, 1));
+        for (const ChartPolyline& pass : LineWidthPasses(line, doc_.lineWidth))
+            p.drawPolyline(polygonOf(pass));
+    }
+    p.end();
+    // The other views redraw after the document's own notice has reached them all.
+    QTimer::singleShot(0, this, [this] { tellOthers({}); });
+    redrawBracket();
+    update();
+}
+
+// --- painting --------------------------------------------------------------------------
+
+const QImage& LineChart::chartImage() {
+    if (dirty_ || image_.size() != size()) render();
+    return image_;
+}
+
+void LineChart::resizeEvent(QResizeEvent*) {
+    const int h = hbar_->sizeHint().height();
+    hbar_->setGeometry(0, height() - h, width(), h);
+    dirty_ = true;
+}
+
+void LineChart::render() {
+    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    dirty_ = false;
+    QPainter p(&image_);
+    p.setFont(context_.font);
+    drawGraph(p);
+}
+
+void LineChart::drawGraph(QPainter& p) {
+    tipIdle_ = true;
+    if (tooSmall()) return;
+    const int ch = charHeight();
+    if (doc_.unit.live != 0 && doc_.recordCount < 2) {
+        p.drawText(0, ch, qt(loadString(str::PleaseWait)));
+        return;
+    }
+    if (doc_.ShownCount() == 0) {
+        p.drawText(0, ch, qt(loadString(str::NoChannelsInZone)));
+        return;
+    }
+    Sensor* scale = doc_.scaleSensor;
+    if (scale == nullptr) return;
+    layout_ = ChartLayout::ForClient(chartArea().width(), chartArea().height(), ch);
+    if (!layout_.Drawable()) return;
+    if (!initialised_) {
+        doc_.firstShownRecord = 1;
+        doc_.lastShownRecord = doc_.recordCount;
+        initialised_ = true;
+        resetScrollRange();
+    }
+    bracket_ = {};
+    window_ = ChartWindow::Of(doc_);
+    rescale();
+    drawXAxis(p);
+    drawYAxis(p, *scale);
+    if (doc_.unit.simulationMode == 2) {
+        doc_.unit.simulationMode = 3;
+        drawLines(p, true);
+        doc_.unit.simulationMode = 2;
+    }
+    drawLines(p, doc_.unit.simulationMode == 3);
+    const bool listedInside =
+        doc_.firstListedRecord >= doc_.firstShownRecord && doc_.firstListedRecord <= doc_.lastShownRecord;
+    doc_.SeekRecord(listedInside ? doc_.firstListedRecord
+                                 : (doc_.firstShownRecord + doc_.lastShownRecord) / 2);
+    drawNotes(p);
+    if (doc_.lastListedRecord > 0) bracket_ = ChartBracketFor(doc_, layout_, window_);
+}
+
+void LineChart::drawXAxis(QPainter& p) {
+    const QColor band = palette().color(QPalette::Active, QPalette::Button);
+    p.fillRect(QRect(QPoint(0, layout_.axisY), QPoint(width(), chartArea().height())), band);
+    const std::string shortDate = context_.settings != nullptr ? context_.settings->shortDateFormat
+                                                                : std::string(kDefaultShortDateFormat);
+    const int cw = layout_.charWidth, ch = layout_.charHeight;
+    const int ascent = QFontMetrics(p.font()).ascent();
+    for (const ChartXTick& tick :
+         ChartXTicks(layout_, window_, doc_.showGrid != 0, DateFormat(false, shortDate))) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY + ch / 2);
+        if (!tick.date.empty()) p.drawText(tick.x - cw * 5 / 2, layout_.axisY + 2 * ch + ascent, qt(tick.date));
+        p.drawText(tick.x - cw * 5 / 2, layout_.axisY + ch + ascent, qt(tick.clock));
+        if (tick.grid) {
+            p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
+            p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY - layout_.plotHeight);
+        }
+    }
+}
+
+void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
+    const QColor band = palette().color(QPalette::Active, QPalette::Button);
+    p.fillRect(QRect(QPoint(0, 0), QPoint(layout_.plotLeft - 1, layout_.axisY)), band);
+    const int cw = layout_.charWidth, ch = layout_.charHeight;
+    const QFontMetrics metrics(p.font());
+    // Texts are placed by their top; the font draws from its baseline.
+    const int ascent = metrics.ascent();
+    p.setPen(colourOf(scale.colour));
+    p.drawText(layout_.plotLeft - 4 * cw, layout_.axisY - ch / 2 + ascent, qt(scale.UnitText()));
+    for (const ChartYLabel& label : ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.showGrid != 0)) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(layout_.plotLeft - 1, label.y, layout_.plotLeft - 1 - cw, label.y);
+        p.setPen(colourOf(scale.colour));
+        if (!label.text.empty()) p.drawText(layout_.plotLeft - 4 * cw, label.y - ch / 2 + ascent, qt(label.text));
+        if (label.grid) {
+            p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
+            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth, label.y);
+        }
+    }
+    if (doc_.unit.showLimits == 0) return;
+    const ChartLimitLines limits = ChartLimits(layout_, scale);
+    const int right = layout_.plotLeft + layout_.plotWidth;
+    if (limits.highY) {
+        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
+        p.drawLine(layout_.plotLeft, *limits.highY, right, *limits.highY);
+    }
+    if (limits.lowY) {
+        p.setPen(QPen(QColor(0, 0, 255), 1, Qt::DashLine));
+        p.drawLine(layout_.plotLeft, *limits.lowY, right, *limits.lowY);
+    }
+}
+
+void LineChart::drawLines(QPainter& p, bool dashed) {
+    const ChartScale scale = ScaleOf(*doc_.scaleSensor);
+    const int lineWidth = doc_.lineWidth < 1 ? 1 : doc_.lineWidth;
+    if (doc_.lineWidth < 1) doc_.lineWidth = 1;
+    p.setClipRect(QRect(0, 0, layout_.plotRight + 2, layout_.axisY + 1));
+    for (Sensor* s : ChartChannels(doc_)) {
+        p.setPen(QPen(colourOf(s->colour), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+        for (const ChartPolyline& line : ChannelPolylines(doc_, *s, layout_, window_, scale, layout_.Columns())) {
+            for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) p.drawPolyline(polygonOf(pass));
+        }
+    }
+    p.setClipping(false);
+}
+
+void LineChart::drawNotes(QPainter& p) {
+    QFont small = context_.font;
+    small.setPointSizeF(std::max(small.pointSizeF() * 0.8, 4.0));
+    for (const ChartNoteMark& mark : ChartNotes(doc_, layout_, window_, ScaleOf(*doc_.scaleSensor))) {
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawLine(mark.x, mark.y, mark.x, layout_.axisY);
+        p.setFont(small);
+        p.drawText(mark.x + charHeight(), mark.y, qt(mark.text));
+        p.setFont(context_.font);
+    }
+}
+
+void LineChart::paintEvent(QPaintEvent*) {
+    const QImage& chart = chartImage();
+    QImage frame = chart;
+    QPainter p(&frame);
+    if (bracket_.left != 0 && layout_.Drawable()) {
+        p.setPen(QPen(Qt::black, 1));
+        for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_)) p.drawPolyline(polygonOf(stroke));
+    }
+    if (dragging_ && dragCurrent_.x() != 0) {
+        // The band is the inverse of what lies under it.
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        const int left = std::min(dragStart_.x(), dragCurrent_.x());
+        const int right = std::max(dragStart_.x(), dragCurrent_.x());
+        p.fillRect(QRect(left, 0, right - left, layout_.axisY), Qt::black);
+    }
+    p.end();
+    QPainter(this).drawImage(0, 0, frame);
+}
+
+// --- mouse and keys -----------------------------------------------------------------
+
+int LineChart::recordUnder(int x) {
+    doc_.SeekTime(XToTime(layout_, window_, x));
+    return doc_.cursorRecord;
+}
+
+void LineChart::status(const std::string& text) {
+    if (context_.statusText) context_.statusText(text);
+}
+
+std::string LineChart::ReadOut(QPoint at) {
+    Sensor* scale = doc_.scaleSensor;
+    if (scale == nullptr || ChartChannels(doc_).empty() || !layout_.Drawable()) return {};
+    const QImage& chart = chartImage();
+    recordUnder(at.x());
+    const int record = doc_.cursorRecord;
+    const Time time = doc_.cursorTime;
+    const ChartScale chartScale = ScaleOf(*scale);
+    const int value = YToValue(layout_, chartScale, at.y());
+    // The pixel under the mouse, or just below or above a white one.
+    QColor pixel = Qt::white;
+    for (int dy : {0, 1, -1}) {
+        const QPoint q(at.x(), at.y() + dy);
+        if (!chart.rect().contains(q)) continue;
+        pixel = chart.pixelColor(q);
+        if (pixel != Qt::white) break;
+    }
+    std::string text;
+    if (pixel != Qt::white) {
+        for (Sensor* s : ChartChannels(doc_)) {
+            if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
+            int ys[3] = {-1, -1, -1};
+            doc_.SeekRecord(record);
+            const int v = doc_.CurrentValue(*s);
+            ys[0] = ValueToY(layout_, chartScale, ChartValue(*s, v));
+            if (doc_.Advance(1) == 1) ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
+            doc_.SeekRecord(record);
+            if (doc_.Retreat(1) == 1) ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
+            int lo = ys[0], hi = ys[0];
+            for (int y : ys)
+                if (y > 0) lo = std::min(lo, y), hi = std::max(hi, y);
+            if (IsValidValue(v) && at.y() >= lo && at.y() <= hi) {
+                text = s->name + "  " + s->ValueText(v) + s->UnitText() + formatLocalTime(" @%H:%M", time);
+                break;
+            }
+        }
+    }
+    doc_.SeekRecord(record);
+    if (text.empty()) {
+        const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
+        text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
+        QToolTip::hideText();
+        tipIdle_ = true;
+    } else if (tipIdle_) {
+        tipIdle_ = false;
+        QToolTip::showText(mapToGlobal(at), qt(text), this);
+    }
+    return text;
+}
+
+void LineChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || doc_.recordCount <= 9 || !layout_.Drawable()) return;
+    const int x = std::clamp(event->position().toPoint().x(), layout_.plotLeft,
+                             layout_.plotLeft + layout_.plotWidth);
+    dragging_ = true;
+    dragStart_ = QPoint(x, event->position().toPoint().y());
+    dragCurrent_ = QPoint(0, 0);
+    setCursor(Qt::SizeHorCursor);
+}
+
+void LineChart::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool inside = at.x() >= layout_.plotLeft && at.x() <= layout_.plotLeft + layout_.plotWidth &&
+                        at.y() >= layout_.plotTop && at.y() <= layout_.axisY;
+    if (dragging_) {
+        if (!inside) return;
+        dragCurrent_ = at;
+        const Time a = XToTime(layout_, window_, dragStart_.x());
+        const Time b = XToTime(layout_, window_, at.x());
+        status("Zoom " + formatLocalTime("  %H:%M", std::min(a, b)) + " - " +
+               formatLocalTime("  %H:%M", std::max(a, b)));
+        update();
+        return;
+    }
+    const int cuPort = context_.settings != nullptr ? context_.settings->cuPort : 1;
+    if (ChartChannels(doc_).empty() || (doc_.unit.live == 0 && cuPort < 0)) return;
+    status(inside ? ReadOut(at) : std::string());
+}
+
+void LineChart::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if (!layout_.Drawable()) return;
+        recordUnder(at.x());
+        if (context_.annotate) context_.annotate(doc_);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !dragging_) return;
+    dragging_ = false;
+    unsetCursor();
+    const int endX = std::clamp(at.x(), layout_.plotLeft, layout_.plotLeft + layout_.plotWidth);
+    if (std::abs(dragStart_.x() - endX) <= 1) {
+        // A click: the listing moves to the record under it.
+        dragCurrent_ = QPoint(0, 0);
+        const int record = recordUnder(endX);
+        tellOthers({kHintListingScrolled, kScrollThumbTrack, record});
+        redrawBracket();
+        if (context_.documentMoved) context_.documentMoved();
+        return;
+    }
+    const int leftX = std::min(dragStart_.x(), endX);
+    int r1 = recordUnder(leftX);
+    int r2 = recordUnder(std::max(dragStart_.x(), endX));
+    const int listed = doc_.lastListedRecord - doc_.firstListedRecord;
+    if (2 * listed < doc_.lastShownRecord - doc_.firstShownRecord) {
+        if (r2 - r1 <= 2 * listed) {
+            const int centre = (r1 + r2) / 2;
+            r2 = std::min(centre + listed, doc_.recordCount);
+            r1 = std::max(r2 - 2 * listed, 1);
+        }
+        doc_.firstShownRecord = r1;
+        doc_.lastShownRecord = r2;
+        recordUnder(leftX);
+        window_ = ChartWindow::Of(doc_);
+        recordUnder(leftX);
+        doc_.SetModifiedFlag();
+        fullRepaint();
+        tellOthers({kHintBringRecord, doc_.cursorRecord, 0});
+        if (context_.documentMoved) context_.documentMoved();
+    } else {
+        doc_.user().message(loadString(str::CannotExpandGraph));
+        fullRepaint();
+    }
+    status({});
+}
+
+void LineChart::HorizontalScroll(int code, int position) {
+    tellOthers({kHintListingScrolled, code, position});
+    doc_.windowShifted = 0;
+    KeepListingInWindow(doc_);
+    if (doc_.windowShifted != 0) {
+        tellOthers({});
+        fullRepaint();
+    } else {
+        redrawBracket();
+    }
+    if (context_.documentMoved) context_.documentMoved();
+}
+
+void LineChart::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageUp: HorizontalScroll(kScrollPageUp, doc_.cursorRecord); break;
+        case Qt::Key_PageDown: HorizontalScroll(kScrollPageDown, doc_.cursorRecord); break;
+        case Qt::Key_Left:
+        case Qt::Key_Up: HorizontalScroll(kScrollLineUp, doc_.cursorRecord); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: HorizontalScroll(kScrollLineDown, doc_.cursorRecord); break;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace vantor

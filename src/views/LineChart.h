@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <string>
+
+#include "model/Hint.h"
+#include "presentation/ChartLayout.h"
+#include "presentation/ChartLines.h"
+#include "views/ViewContext.h"
+
+class QPainter;
+class QScrollBar;
+
+namespace vantor {
+
+class Logdata;
+class Sensor;
+
+// The graph pane of a recording: the readings of the current zone's channels as
+// coloured lines against time over the document's shown window, with the axes, alarm
+// limits, notes and the bracket of the records the listing shows. What to draw comes
+// from the presentation library; the widget paints it into an image (which the
+// read-out's colour test reads) and puts the bracket and the zoom band over it.
+class LineChart : public QWidget {
+    Q_OBJECT
+
+public:
+    LineChart(Logdata& doc, ViewContext& context, QWidget* parent = nullptr);
+    ~LineChart() override;
+
+    void OnUpdate(const Hint& hint);
+    // Scrolling by the codes of Hint.h: the listing moves, the bracket follows.
+    void HorizontalScroll(int code, int position);
+
+    // The graph as last painted, without bracket or band.
+    const QImage& chartImage();
+    const ChartLayout& chartLayout() const { return layout_; }
+    const ChartBracket& bracket() const { return bracket_; }
+    bool autoScale() const { return autoScale_; }
+    QScrollBar* horizontalBar() const { return hbar_; }
+    // The read-out of a point of the plot (the status bar's text).
+    std::string ReadOut(QPoint at);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void render();
+    void drawGraph(QPainter& p);
+    void drawXAxis(QPainter& p);
+    void drawYAxis(QPainter& p, const Sensor& scale);
+    void drawLines(QPainter& p, bool dashed);
+    void drawNotes(QPainter& p);
+    void redrawBracket();
+    void fullRepaint();
+    void liveExtension();
+    void openScalingDialog();
+    void rescale();
+    void resetScrollRange();
+    void scrollBarAction(int action);
+    // The area the graph is drawn in: the widget less its scroll bar.
+    QSize chartArea() const;
+    void tellOthers(const Hint& hint);
+    void status(const std::string& text);
+    int recordUnder(int x);
+    int charHeight() const;
+    bool tooSmall() const { return width() < 20 || height() < 20; }
+
+    Logdata& doc_;
+    ViewContext& context_;
+    int observer_ = 0;
+    QScrollBar* hbar_ = nullptr;
+    QImage image_;
+    bool dirty_ = true;
+    bool initialised_ = false;
+    bool autoScale_ = true;
+    bool corruptTold_ = false;
+    bool telling_ = false;
+    bool dragging_ = false;
+    QPoint dragStart_;
+    QPoint dragCurrent_;
+    bool tipIdle_ = true;
+    ChartLayout layout_;
+    ChartWindow window_;
+    ChartBracket bracket_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "presentation/ChartAxes.h"
+#include "presentation/ChartMaxMin.h"
+#include "shell/Settings.h"
+#include "shell/TimeZone.h"
+#include "views/LineChart.h"
+#include "views/ViewContext.h"
+#include "GuiFixture.h"
+
+namespace vantor {
+namespace {
+
+constexpr Time kStart = 1'765'533'600;  // 2025-12-12 10:00 UTC
+constexpr std::uint32_t kMagenta = 0x00FF00FF;  // stored blue-green-red
+const QColor kMagentaPixel(255, 0, 255);
+
+// One temperature channel (tenths, code = value + 1000) drawn in magenta on a
+// 700 x 400 graph; every hint the document sends is kept.
+class LineChartTest : public ::testing::Test {
+protected:
+    LineChartTest() : doc(clock, user) {
+        test::AddChannels(doc.unit, {1});
+        doc.unit.at(0).colour = kMagenta;
+        doc.unit.at(0).zone = doc.currentZone;
+        doc.scaleSensor = &doc.unit.at(0);
+        doc.unit.showLimits = 0;
+        context.settings = &settings;
+        context.user = &user;
+        context.font = QFont("DejaVu Sans", 10);
+        context.statusText = [this](const std::string& text) { status = text; };
+        doc.AddObserver([this](const Hint& hint) { hints.push_back(hint); });
+    }
+
+    template <typename CodeOf>
+    LineChart& show(int count, CodeOf code) {
+        std::vector<test::Record> records;
+        for (int r = 1; r <= count; ++r) records.push_back({code(r)});
+        test::FillRecords(doc, records, kStart, 60);
+        doc.firstListedRecord = 1;
+        doc.lastListedRecord = 10;
+        chart = std::make_unique<LineChart>(doc, context, nullptr);
+        chart->resize(700, 400);
+        chart->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
+        grab();
+        return *chart;
+    }
+
+    void grab() { image = chart->grab().toImage(); }
+
+    int count(QRect area, QColor colour) const {
+        int n = 0;
+        area = area.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y).rgb() == colour.rgb()) ++n;
+        return n;
+    }
+
+    int yOf(int value) const { return ValueToY(chart->chartLayout(), ScaleOf(doc.unit.at(0)), value); }
+    int xOfRecord(int r) const {
+        return TimeToX(chart->chartLayout(), ChartWindow::Of(doc), kStart + (r - 1) * 60);
+    }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(chart.get(), &event);
+    }
+    void drag(int x1, int x2, Qt::MouseButton button = Qt::LeftButton) {
+        const int y = chart->chartLayout().plotTop + 20;
+        mouse(QEvent::MouseButtonPress, {x1, y}, button, button);
+        mouse(QEvent::MouseMove, {(x1 + x2) / 2, y}, Qt::NoButton, button);
+        mouse(QEvent::MouseMove, {x2, y}, Qt::NoButton, button);
+        mouse(QEvent::MouseButtonRelease, {x2, y}, button, Qt::NoButton);
+    }
+    bool told(int kind, int value1, int value2) const {
+        for (const Hint& h : hints)
+            if (h.kind == kind && h.value1 == value1 && h.value2 == value2) return true;
+        return false;
+    }
+
+    TimeZone zone{"UTC"};
+    FixedClock clock{kStart};
+    RecordingUser user;
+    Logdata doc;
+    Settings settings;
+    ViewContext context;
+    std::string status;
+    std::vector<Hint> hints;
+    std::unique_ptr<LineChart> chart;
+    QImage image;
+};
+
+TEST_F(LineChartTest, FlatChannelIsOneMagentaRowAcrossThePlot) {
+    show(60, [](int) { return ReadingCode{1200}; });  // 20.0
+    const ChartLayout& l = chart->chartLayout();
+    ASSERT_TRUE(l.Drawable());
+    const int y = yOf(2000);
+    ASSERT_GT(y, l.plotTop);
+    ASSERT_LT(y, l.axisY);
+    EXPECT_GE(count(QRect(l.plotLeft, y, l.plotWidth, 1), kMagentaPixel), l.plotWidth * 9 / 10);
+    // Nothing of it elsewhere in the plot (line width 1).
+    EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, y - l.plotTop - 1), kMagentaPixel), 0);
+    // The unit stands at the bottom of the y axis, in the channel's colour.
+    EXPECT_GT(count(QRect(0, l.axisY - l.charHeight, l.plotLeft, l.charHeight), kMagentaPixel), 0);
+}
+
+TEST_F(LineChartTest, ThickLineIsDrawnInOnePixelPasses) {
+    doc.lineWidth = 3;
+    show(60, [](int) { return ReadingCode{1200}; });
+    const ChartLayout& l = chart->chartLayout();
+    const int y = yOf(2000);
+    const int x = l.plotLeft + l.plotWidth / 2;
+    EXPECT_EQ(count(QRect(x, y - 3, 1, 7), kMagentaPixel), 2);  // rows y and y - 1
+}
+
+TEST_F(LineChartTest, MarkerCodeLeavesAGapInTheLine) {
+    for (const ReadingCode marker : {ReadingCode{9}, ReadingCode{65000}}) {
+        SCOPED_TRACE(marker);
+        hints.clear();
+        doc.notes = CNoteList{};
+        show(60, [marker](int r) { return r >= 29 && r <= 31 ? marker : ReadingCode{1200}; });
+        const int y = yOf(2000);
+        EXPECT_EQ(count(QRect(xOfRecord(29) + 1, y - 1, xOfRecord(31) - xOfRecord(29) - 2, 3), kMagentaPixel), 0);
+        EXPECT_GT(count(QRect(xOfRecord(10), y, xOfRecord(20) - xOfRecord(10), 1), kMagentaPixel), 0);
+        EXPECT_GT(count(QRect(xOfRecord(40), y, xOfRecord(50) - xOfRecord(40), 1), kMagentaPixel), 0);
+    }
+}
+
+TEST_F(LineChartTest, LimitLinesRedHighBlueLowWhenShown) {
+    doc.unit.showLimits = 1;
+    doc.unit.at(0).highLimit = 300;  // 30.0
+    doc.unit.at(0).lowLimit = 100;   // 10.0
+    show(60, [](int r) { return static_cast<ReadingCode>(1050 + r * 5); });  // 5.5 .. 35.0
+    const ChartLayout& l = chart->chartLayout();
+    const QRect high(l.plotLeft, yOf(3000), l.plotWidth, 1);
+    const QRect low(l.plotLeft, yOf(1000), l.plotWidth, 1);
+    EXPECT_GT(count(high, QColor(255, 0, 0)), l.plotWidth / 4);  // dashed
+    EXPECT_GT(count(low, QColor(0, 0, 255)), l.plotWidth / 4);
+
+    doc.unit.showLimits = 0;
+    chart->OnUpdate({kHintGrid});
+    grab();
+    EXPECT_EQ(count(high, QColor(255, 0, 0)), 0);
+    EXPECT_EQ(count(low, QColor(0, 0, 255)), 0);
+}
+
+TEST_F(LineChartTest, BracketFollowsTheListing) {
+    show(100, [](int) { return ReadingCode{1200}; });
+    const ChartLayout& l = chart->chartLayout();
+    const int mid = (l.plotTop + yOf(2000)) / 2;  // above the line
+    const auto blackAt = [&](int x) { return count(QRect(x, mid, 1, 1), Qt::black) == 1; };
+    doc.firstListedRecord = 20;
+    doc.lastListedRecord = 40;
+    chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 20});
+    grab();
+    EXPECT_EQ(chart->bracket().left, xOfRecord(20));
+    EXPECT_TRUE(blackAt(xOfRecord(20)));
+    EXPECT_TRUE(blackAt(xOfRecord(40)));
+
+    doc.firstListedRecord = 60;
+    doc.lastListedRecord = 80;
+    chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 60});
+    grab();
+    EXPECT_FALSE(blackAt(xOfRecord(20)));  // no trace left behind
+    EXPECT_FALSE(blackAt(xOfRecord(40)));
+    EXPECT_TRUE(blackAt(xOfRecord(60)));
+    EXPECT_TRUE(blackAt(xOfRecord(80)));
+}
+
+TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
+    show(1000, [](int r) { return static_cast<ReadingCode>(1100 + r % 50); });
+    const int x1 = xOfRecord(200), x2 = xOfRecord(400);
+    drag(x1, x2);
+    EXPECT_NEAR(doc.firstShownRecord, 200, 2);
+    EXPECT_NEAR(doc.lastShownRecord, 400, 2);
+    EXPECT_TRUE(doc.modified);
+    bool brought = false;
+    for (const Hint& h : hints) brought = brought || h.kind == kHintBringRecord;
+    EXPECT_TRUE(brought);
+    EXPECT_TRUE(status.empty());
+
+    // Narrower than twice the listing: twice the listing, centred on the drag.
+    const int first = doc.firstShownRecord;
+    drag(xOfRecord(first + 100), xOfRecord(first + 104));
+    EXPECT_EQ(doc.lastShownRecord - doc.firstShownRecord, 18);
+    EXPECT_NEAR((doc.firstShownRecord + doc.lastShownRecord) / 2, first + 102, 2);
+
+    // No more room: told, window kept.
+    const int shownFirst = doc.firstShownRecord, shownLast = doc.lastShownRecord;
+    drag(xOfRecord(shownFirst + 2), xOfRecord(shownFirst + 10));
+    EXPECT_EQ(doc.firstShownRecord, shownFirst);
+    EXPECT_EQ(doc.lastShownRecord, shownLast);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.back(), loadString(str::CannotExpandGraph));
+}
+
+TEST_F(LineChartTest, ClickMovesTheListingToTheRecordUnderIt) {
+    show(100, [](int) { return ReadingCode{1200}; });
+    drag(xOfRecord(70), xOfRecord(70));
+    EXPECT_TRUE(told(kHintListingScrolled, kScrollThumbTrack, 70));
+    EXPECT_EQ(doc.firstShownRecord, 1);  // not a zoom
+    EXPECT_EQ(doc.lastShownRecord, 100);
+}
+
+TEST_F(LineChartTest, KeysScrollTheListing) {
+    show(100, [](int) { return ReadingCode{1200}; });
+    const std::pair<Qt::Key, int> cases[] = {{Qt::Key_PageDown, kScrollPageDown},
+                                             {Qt::Key_PageUp, kScrollPageUp},
+                                             {Qt::Key_Left, kScrollLineUp},
+                                             {Qt::Key_Down, kScrollLineDown}};
+    for (const auto& [key, code] : cases) {
+        SCOPED_TRACE(code);
+        hints.clear();
+        QTest::keyClick(chart.get(), key);
+        ASSERT_FALSE(hints.empty());
+        EXPECT_EQ(hints.front().kind, kHintListingScrolled);
+        EXPECT_EQ(hints.front().value1, code);
+    }
+    // The scroll bar runs over the listing's first record.
+    QScrollBar* bar = chart->horizontalBar();
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 100 - (10 - 1) + 1);
+    hints.clear();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.front().kind, kHintListingScrolled);
+    EXPECT_EQ(hints.front().value1, kScrollPageDown);
+}
+
+TEST_F(LineChartTest, ReadOutNamesTheChannelOnItsLine) {
+    show(60, [](int) { return ReadingCode{1200}; });
+    const ChartLayout& l = chart->chartLayout();
+    const std::string onLine = chart->ReadOut({xOfRecord(30), yOf(2000)});
+    EXPECT_NE(onLine.find(doc.unit.at(0).name + "  "), std::string::npos) << onLine;
+    EXPECT_NE(onLine.find(" @10:29"), std::string::npos) << onLine;
+    const std::string off = chart->ReadOut({xOfRecord(30), l.plotTop + 2});
+    EXPECT_EQ(off.rfind("  10:29  ", 0), 0u) << off;
+}
+
+TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
+    // Records are added as a live recording adds them; the notice is what counts here.
+    show(30, [](int) { return ReadingCode{1200}; });
+    std::vector<test::Record> records(30, test::Record{1200});
+    const auto append = [&](ReadingCode code) {
+        records.push_back({code});
+        const int first = doc.firstShownRecord, last = doc.lastShownRecord;
+        test::FillRecords(doc, records, kStart, 60);
+        doc.firstShownRecord = first;
+        doc.lastShownRecord = last;
+        chart->OnUpdate({kHintLiveRecord});
+    };
+    // Full: the window grows by a third.
+    append(1200);
+    ASSERT_EQ(doc.recordCount, 31);
+    EXPECT_EQ(doc.firstShownRecord, 1);
+    EXPECT_EQ(doc.lastShownRecord, 40);
+    grab();
+    const int scaleTop = doc.unit.at(0).viewMaxScaled;
+
+    // Room left: the newest segment is drawn on the scale as it stands.
+    append(1200);
+    grab();
+    const int y = yOf(2000);
+    EXPECT_GT(count(QRect(xOfRecord(31) + 1, y, xOfRecord(32) - xOfRecord(31) - 1, 1), kMagentaPixel), 0);
+    EXPECT_EQ(count(QRect(xOfRecord(33), y, xOfRecord(40) - xOfRecord(33), 1), kMagentaPixel), 0);
+    EXPECT_EQ(doc.unit.at(0).viewMaxScaled, scaleTop);
+
+    // A value above the scale: everything again on a new scale.
+    append(1400);  // 40.0
+    grab();
+    EXPECT_GT(doc.unit.at(0).viewMaxScaled, 4000);
+    EXPECT_GT(count(QRect(xOfRecord(32), 0, xOfRecord(33) - xOfRecord(32) + 1, chart->chartLayout().axisY),
+                    kMagentaPixel), 0);
+}
+
+TEST_F(LineChartTest, ScalingHintOpensTheDialogAfterTheBroadcast) {
+    show(60, [](int) { return ReadingCode{1200}; });
+    test::ModalAnswerer answerer([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    doc.UpdateAllViews({kHintScalingDialog});
+    EXPECT_EQ(answerer.answered, 0);  // not inside the document's notice
+    QTest::qWait(100);
+    EXPECT_EQ(answerer.answered, 1);
+    EXPECT_TRUE(chart->autoScale());  // cancelled: nothing stored
+}
+
+}  // namespace
+}  // namespace vantor

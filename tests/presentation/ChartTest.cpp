@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/User.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
+#include "presentation/ChartAxes.h"
+#include "presentation/ChartLayout.h"
+#include "presentation/ChartLines.h"
+#include "presentation/ChartMaxMin.h"
+#include "sensors/Sensor.h"
+#include "shell/TimeZone.h"
+
+namespace vantor {
+namespace {
+
+constexpr Time kStart = 1772409420;  // 2026-03-01 23:57:00 UTC
+constexpr int kTemperature = 1;      // tenths of a degree, code = value + 1000
+constexpr int kHumidity = 10;
+constexpr int kCharHeight = 16;
+
+// A client of 651 x 400 pixels gives a plot 600 pixels wide (601 columns).
+ChartLayout Plot600() { return ChartLayout::ForClient(651, 400, kCharHeight); }
+
+class ChartTest : public ::testing::Test {
+protected:
+    template <typename CodeOf>
+    void Fill(const std::vector<int>& types, int count, CodeOf code, int interval = 60) {
+        test::AddChannels(doc.unit, types);
+        std::vector<test::Record> records;
+        for (int r = 1; r <= count; ++r) {
+            test::Record record;
+            for (int c = 0; c < static_cast<int>(types.size()); ++c) record.push_back(code(c, r));
+            records.push_back(record);
+        }
+        test::FillRecords(doc, records, kStart, interval);
+        doc.firstShownRecord = 1;
+        doc.lastShownRecord = count;
+        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).zone = doc.currentZone;
+    }
+
+    std::vector<ChartPolyline> Lines(Sensor& s, const ChartLayout& layout) {
+        return ChannelPolylines(doc, s, layout, ChartWindow::Of(doc), ScaleOf(s), layout.Columns());
+    }
+
+    TimeZone zone{"UTC"};
+    FixedClock clock{kStart};
+    RecordingUser user;
+    Logdata doc{clock, user};
+};
+
+TEST(ChartLayoutTest, RectanglesFollowClientAndCharacterHeight) {
+    const ChartLayout l = ChartLayout::ForClient(700, 400, kCharHeight);
+    EXPECT_EQ(l.plotTop, 10);
+    EXPECT_EQ(l.frameBottom, 390);
+    EXPECT_EQ(l.axisY, 350);
+    EXPECT_EQ(l.plotLeft, 40);
+    EXPECT_EQ(l.plotRight, 690);
+    EXPECT_EQ(l.plotWidth, 649);
+    EXPECT_EQ(l.plotHeight, 340);
+    EXPECT_TRUE(l.Drawable());
+    EXPECT_EQ(l.YDivisions(false), 11);
+    EXPECT_EQ(l.YDivisions(true), 5);
+    EXPECT_FALSE(ChartLayout::ForClient(60, 400, kCharHeight).Drawable());
+    EXPECT_FALSE(ChartLayout::ForClient(700, 65, kCharHeight).Drawable());
+}
+
+TEST(ChartLayoutTest, MappingsBetweenPixelsValuesAndTimes) {
+    const ChartLayout l = ChartLayout::ForClient(700, 400, kCharHeight);
+    const ChartScale scale{2000, 1000};
+    EXPECT_EQ(ValueToY(l, scale, 1000), l.axisY);
+    EXPECT_EQ(ValueToY(l, scale, 2000), l.axisY - l.plotHeight);
+    EXPECT_EQ(ValueToY(l, scale, 1500), l.axisY - l.plotHeight / 2);
+    EXPECT_EQ(ValueToY(l, scale, 90000), 0);            // above the top: row 0
+    EXPECT_EQ(ValueToY(l, {1000, 1000}, 5000), l.axisY);  // flat scale: the axis
+    EXPECT_EQ(YToValue(l, scale, l.axisY - l.plotHeight / 2), 1500);
+
+    const ChartWindow w{kStart, kStart + 600, 60};
+    EXPECT_EQ(TimeToX(l, w, kStart), l.plotLeft);
+    EXPECT_EQ(TimeToX(l, w, kStart + 600), l.plotLeft + l.plotWidth);
+    EXPECT_DOUBLE_EQ(PixelsPerRecord(l, w), 649.0 / 10);
+    EXPECT_EQ(XToTime(l, w, l.plotLeft + 65), kStart + 60);  // 1.0015 records: rounds to 60 s
+    EXPECT_EQ(XToTime(l, w, 0), kStart);                     // held inside the window
+    EXPECT_EQ(XToTime(l, w, 5000), kStart + 600);
+    const ChartWindow empty{kStart, kStart, 60};
+    EXPECT_EQ(TimeToX(l, empty, kStart), l.plotLeft);
+    EXPECT_DOUBLE_EQ(PixelsPerRecord(l, empty), 649.0);
+}
+
+// --- lines ----------------------------------------------------------------------------
+
+TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
+    Fill({kTemperature}, 100, [](int, int r) { return static_cast<ReadingCode>(1100 + r); });
+    Sensor& s = doc.unit.at(0);
+    ASSERT_TRUE(ChartMaxMin(doc, true, Plot600().YDivisions(false)));
+    doc.SeekRecord(42);
+    const auto lines = Lines(s, Plot600());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 100u);
+    EXPECT_EQ(lines[0].front().x, Plot600().plotLeft);
+    EXPECT_EQ(lines[0].back().x, Plot600().plotLeft + 600);
+    for (std::size_t i = 1; i < lines[0].size(); ++i) {
+        EXPECT_GT(lines[0][i].x, lines[0][i - 1].x);
+        EXPECT_LE(lines[0][i].y, lines[0][i - 1].y);  // rising values go up
+    }
+    EXPECT_EQ(doc.cursorRecord, 42);  // the cursor is put back
+}
+
+TEST_F(ChartTest, DenseWindowDrawsOneEnvelopePerSixteenRecords) {
+    // A saw of period 16 between 10.0 and 25.0: every step's envelope spans it.
+    Fill({kTemperature}, 10000, [](int, int r) { return static_cast<ReadingCode>(1100 + (r % 16) * 10); });
+    Sensor& s = doc.unit.at(0);
+    ChartMaxMin(doc, true, Plot600().YDivisions(false));
+    const ChartLayout l = Plot600();
+    EXPECT_EQ(RecordsPerStep(10000, l.Columns()), 16);
+    const auto lines = Lines(s, l);
+    ASSERT_EQ(lines.size(), 1u);
+    const int steps = (9999 + 15) / 16;
+    ASSERT_EQ(lines[0].size(), static_cast<std::size_t>(2 * steps));
+    const int top = ValueToY(l, ScaleOf(s), 2500), bottom = ValueToY(l, ScaleOf(s), 1000);
+    for (int i = 0; i + 1 < steps; ++i) {
+        SCOPED_TRACE(i);
+        const ChartPoint high = lines[0][2 * static_cast<std::size_t>(i)];
+        const ChartPoint low = lines[0][2 * static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(high.y, top);
+        EXPECT_EQ(low.y, bottom);
+        EXPECT_LE(high.x, low.x);
+        // The next step starts where this one ended.
+        EXPECT_EQ(lines[0][2 * static_cast<std::size_t>(i) + 2].x, low.x);
+    }
+    EXPECT_EQ(lines[0].back().x, l.plotLeft + l.plotWidth);
+}
+
+TEST_F(ChartTest, MarkerCodeBreaksTheLineAndDrawingResumes) {
+    for (const ReadingCode marker : {ReadingCode{9}, ReadingCode{65000}, ReadingCode{5}}) {
+        SCOPED_TRACE(marker);
+        Logdata d{clock, user};
+        test::AddChannels(d.unit, {kTemperature});
+        std::vector<test::Record> records;
+        for (int r = 1; r <= 20; ++r) records.push_back({r == 10 ? marker : ReadingCode{1200}});
+        test::FillRecords(d, records, kStart, 60);
+        d.firstShownRecord = 1;
+        d.lastShownRecord = 20;
+        Sensor& s = d.unit.at(0);
+        const ChartLayout l = Plot600();
+        ChartMaxMin(d, true, l.YDivisions(false));
+        const ChartWindow w = ChartWindow::Of(d);
+        const auto lines = ChannelPolylines(d, s, l, w, ScaleOf(s), l.Columns());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].size(), 9u);
+        EXPECT_EQ(lines[0].back().x, TimeToX(l, w, kStart + 8 * 60));
+        EXPECT_EQ(lines[1].size(), 10u);
+        EXPECT_EQ(lines[1].front().x, TimeToX(l, w, kStart + 10 * 60));
+        EXPECT_EQ(lines[1].front().y, lines[0].back().y);  // the level the line left
+    }
+}
+
+TEST_F(ChartTest, DenseLineBreaksAcrossARunOfMarkers) {
+    Fill({kTemperature}, 10000,
+         [](int, int r) { return r > 5000 && r <= 5100 ? ReadingCode{65000} : ReadingCode{1200}; });
+    Sensor& s = doc.unit.at(0);
+    ChartMaxMin(doc, true, Plot600().YDivisions(false));
+    const auto lines = Lines(s, Plot600());
+    ASSERT_EQ(lines.size(), 2u);
+    const ChartWindow w = ChartWindow::Of(doc);
+    EXPECT_LE(lines[0].back().x, TimeToX(Plot600(), w, kStart + 5016 * 60));
+    EXPECT_GE(lines[1].front().x, TimeToX(Plot600(), w, kStart + 5084 * 60));
+}
+
+TEST_F(ChartTest, LineNeverRunsPastTheLastRecord) {
+    Fill({kTemperature}, 30, [](int, int) { return ReadingCode{1200}; });
+    doc.lastShownRecord = 40;  // a live window with room to grow
+    Sensor& s = doc.unit.at(0);
+    ChartMaxMin(doc, true, Plot600().YDivisions(false));
+    const ChartWindow w = ChartWindow::Of(doc);
+    const auto lines = Lines(s, Plot600());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 30u);
+    EXPECT_EQ(lines[0].back().x, TimeToX(Plot600(), w, kStart + 29 * 60));
+}
+
+TEST(ChartLinesTest, LineWidthIsOnePixelPasses) {
+    const ChartPolyline line{{10, 10}, {20, 30}};
+    struct Case {
+        int width;
+        std::vector<ChartPoint> firstPoints;
+    };
+    const Case cases[] = {
+        {0, {{10, 10}}},
+        {1, {{10, 10}}},
+        {2, {{10, 10}, {10, 9}}},
+        {5, {{10, 10}, {10, 9}, {9, 9}, {9, 11}, {11, 11}}},
+        {9, {{10, 10}, {10, 9}, {9, 9}, {9, 11}, {11, 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto passes = LineWidthPasses(line, c.width);
+        ASSERT_EQ(passes.size(), c.firstPoints.size());
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            EXPECT_EQ(passes[i][0], c.firstPoints[i]);
+            EXPECT_EQ(passes[i][1].x - passes[i][0].x, 10);  // moved whole
+        }
+    }
+}
+
+// --- scaling -----------------------------------------------------------------------
+
+TEST_F(ChartTest, ClassesShareOneRangeAndHumidityKeepsItsOwn) {
+    // Types 1 and 3 (tenths, code - 1000), PT100 type 15, humidity type 10.
+    Fill({1, 3, 15, kHumidity}, 50, [](int c, int r) {
+        switch (c) {
+            case 0: return static_cast<ReadingCode>(1100 + r);        // 10.1 .. 15.0
+            case 1: return static_cast<ReadingCode>(950 - r);         // -5.1 .. -10.0
+            case 2: return static_cast<ReadingCode>(20000 + 3000);    // 30.00
+            default: return static_cast<ReadingCode>(1500 + r);       // humidity
+        }
+    });
+    ASSERT_TRUE(ChartMaxMin(doc, true, 11));
+    const Sensor& t1 = doc.unit.at(0);
+    const Sensor& t3 = doc.unit.at(1);
+    const Sensor& pt = doc.unit.at(2);
+    const Sensor& rh = doc.unit.at(3);
+    EXPECT_EQ(t1.viewMaxScaled, t3.viewMaxScaled);
+    EXPECT_EQ(t1.viewMinScaled, t3.viewMinScaled);
+    EXPECT_EQ(t1.viewMaxScaled, pt.viewMaxScaled);
+    EXPECT_EQ(t1.viewMinScaled, pt.viewMinScaled);
+    EXPECT_GE(t1.viewMaxScaled, ChartValue(pt, pt.viewMax));  // the class's top is the PT100's
+    EXPECT_LE(t1.viewMinScaled, ChartValue(t3, t3.viewMin));  // its bottom type 3's
+    EXPECT_NE(rh.viewMaxScaled, t1.viewMaxScaled);
+    EXPECT_LT(rh.viewMinScaled, ChartValue(rh, rh.viewMin));
+    EXPECT_GT(rh.viewMinScaled, t1.viewMinScaled);
+    EXPECT_EQ(ChartScaleClass(1), 3);
+    EXPECT_EQ(ChartScaleClass(15), 3);
+    EXPECT_EQ(ChartScaleClass(kHumidity), kHumidity);
+    EXPECT_EQ(ChartScaleClass(130), 128);
+}
+
+TEST_F(ChartTest, FlatSignalWidensToMoreThanOneUnitOnWholeUnits) {
+    Fill({kTemperature}, 60, [](int, int) { return ReadingCode{1200}; });  // 20.0
+    ASSERT_TRUE(ChartMaxMin(doc, true, 11));
+    const Sensor& s = doc.unit.at(0);
+    // 1990..2009 widened to 1949..2050 (1.01 units), down to 19.00, less one step of 0.20.
+    EXPECT_EQ(s.viewMaxScaled, 2050);
+    EXPECT_EQ(s.scaleStep, 20);
+    EXPECT_EQ(s.viewMinScaled, 1880);
+    EXPECT_GE(s.viewMaxScaled - (s.viewMinScaled + s.scaleStep), 101);  // over 1.00 unit before rounding
+    EXPECT_EQ(s.viewMax, 200);
+    EXPECT_EQ(s.viewMin, 200);
+    EXPECT_EQ(s.viewMaxTime, kStart);  // the first record holding it
+    EXPECT_DOUBLE_EQ(s.viewAverage, 200.0);
+}
+
+TEST_F(ChartTest, MaxMinTimesAndAverageOfTheShownWindowOnly) {
+    Fill({kTemperature}, 100, [](int, int r) { return static_cast<ReadingCode>(1000 + r); });
+    doc.firstShownRecord = 11;
+    doc.lastShownRecord = 20;
+    ChartMaxMin(doc, true, 11);
+    const Sensor& s = doc.unit.at(0);
+    EXPECT_EQ(s.viewMin, 11);
+    EXPECT_EQ(s.viewMax, 20);
+    EXPECT_EQ(s.viewMinTime, kStart + 10 * 60);
+    EXPECT_EQ(s.viewMaxTime, kStart + 19 * 60);
+    EXPECT_DOUBLE_EQ(s.viewAverage, 15.5);
+}
+
+TEST_F(ChartTest, NoValidReadingGivesNoAverageAndFixedScaleIsKept) {
+    Fill({kTemperature}, 10, [](int, int) { return ReadingCode{65000}; });
+    ChartMaxMin(doc, true, 11);
+    EXPECT_DOUBLE_EQ(doc.unit.at(0).viewAverage, -100000.0);
+
+    Sensor& s = doc.unit.at(0);
+    s.viewMaxScaled = 3000;
+    s.viewMinScaled = 1000;
+    ASSERT_TRUE(ChartMaxMin(doc, false, 10));
+    EXPECT_EQ(s.viewMaxScaled, 3000);  // set by hand: no widening, no rounding
+    EXPECT_EQ(s.viewMinScaled, 1000);
+    EXPECT_EQ(s.scaleStep, 400);
+}
+
+TEST(ChartScaleTest, TickStep) {
+    struct Case {
+        int lo, hi;
+        bool autoScale;
+        int divisions;
+        ChartTicks want;
+    };
+    const Case cases[] = {
+        {2000, 2000, true, 11, {1880, 2050, 20, false}},
+        {-1000, -500, true, 11, {-1180, -497, 80, false}},    // -1005 -> -1100, less 80
+        {1000, 3000, false, 10, {1000, 3000, 400, false}},
+        {1000, 1050, false, 10, {974, 1076, 20, false}},      // widened, not rounded
+        {-10000000, 10000000, false, 2, {-10000000, 10000000, 1, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
+        const ChartTicks t = ChartTickStep(c.lo, c.hi, c.autoScale, c.divisions);
+        EXPECT_EQ(t.lo, c.want.lo);
+        EXPECT_EQ(t.hi, c.want.hi);
+        EXPECT_EQ(t.step, c.want.step);
+        EXPECT_EQ(t.noStep, c.want.noStep);
+    }
+}
+
+// --- axes --------------------------------------------------------------------------
+
+TEST_F(ChartTest, YLabelsSkipTheBottomAndFollowTheStep) {
+    Fill({kTemperature}, 10, [](int, int) { return ReadingCode{1200}; });
+    Sensor& s = doc.unit.at(0);
+    const ChartLayout l = Plot600();
+    struct Case {
+        int min, max, step;
+        std::string second;
+    };
+    const Case cases[] = {{1880, 2051, 20, "19.0"}, {0, 3000, 500, "   5"}, {-1000, 2000, 200, "  -8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        s.viewMinScaled = c.min;
+        s.viewMaxScaled = c.max;
+        s.scaleStep = c.step;
+        const auto labels = ChartYLabels(l, s, l.YDivisions(false), true);
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels[0].value, c.min + c.step);  // nothing at the axis itself
+        EXPECT_EQ(labels[0].text, c.second);
+        for (const ChartYLabel& label : labels) {
+            EXPECT_TRUE(label.grid);
+            EXPECT_LT(label.y, l.axisY);
+            EXPECT_GE(label.y, l.axisY - l.plotHeight);
+        }
+        EXPECT_FALSE(ChartYLabels(l, s, l.YDivisions(false), false)[0].grid);
+    }
+}
+
+TEST(ChartAxesTest, XTicksOnMultiplesFromMidnightWithDateOnChange) {
+    const TimeZone zone{"UTC"};
+    const ChartLayout l = ChartLayout::ForClient(651, 400, kCharHeight);
+    // 23:57 .. 00:27 the next day: 30 minutes over 651/72 = 8 divisions -> steps of 300 s.
+    const ChartWindow w{kStart, kStart + 1800, 60};
+    EXPECT_EQ(ChartXStep(1800, l.XDivisions()), 300);
+    const auto ticks = ChartXTicks(l, w, true, "%d %b %Y");
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks[0].clock, "00:00");  // 23:55 lies left of the plot
+    EXPECT_EQ(ticks[0].date, "02 Mar 2026");
+    EXPECT_TRUE(ticks[0].grid);
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].time - ticks[i - 1].time, 300);
+        EXPECT_EQ(ticks[i].date, "");
+        EXPECT_GT(ticks[i].x, ticks[i - 1].x);
+    }
+    EXPECT_EQ(ticks.back().clock, "00:25");
+    EXPECT_FALSE(ChartXTicks(l, w, false, "%d %b %Y")[0].grid);
+    EXPECT_EQ(ChartXStep(1e9, 2), 86400);  // none large enough
+}
+
+TEST_F(ChartTest, LimitLinesOnlyInsideThePlot) {
+    Fill({kTemperature}, 10, [](int, int) { return ReadingCode{1200}; });
+    Sensor& s = doc.unit.at(0);
+    s.viewMinScaled = 0;
+    s.viewMaxScaled = 4000;
+    const ChartLayout l = Plot600();
+    s.highLimit = 300;  // 30.0 in tenths
+    s.lowLimit = 100;
+    ChartLimitLines lines = ChartLimits(l, s);
+    ASSERT_TRUE(lines.highY && lines.lowY);
+    EXPECT_EQ(*lines.highY, ValueToY(l, ScaleOf(s), 3000));
+    EXPECT_EQ(*lines.lowY, ValueToY(l, ScaleOf(s), 1000));
+    s.highLimit = 500;  // above the top
+    s.lowLimit = 0;     // on the axis
+    lines = ChartLimits(l, s);
+    EXPECT_FALSE(lines.highY);
+    EXPECT_FALSE(lines.lowY);
+}
+
+TEST_F(ChartTest, BracketAndNotesFollowTheRecords) {
+    Fill({kTemperature}, 100, [](int, int) { return ReadingCode{1200}; });
+    const ChartLayout l = Plot600();
+    const ChartWindow w = ChartWindow::Of(doc);
+    doc.firstListedRecord = 11;
+    doc.lastListedRecord = 30;
+    ChartBracket b = ChartBracketFor(doc, l, w);
+    EXPECT_EQ(b.left, TimeToX(l, w, kStart + 10 * 60));
+    EXPECT_EQ(b.right, TimeToX(l, w, kStart + 29 * 60));
+    doc.lastListedRecord = 11;
+    b = ChartBracketFor(doc, l, w);
+    EXPECT_EQ(b.right - b.left, 3);
+    const auto strokes = ChartBracketStrokes(b, l);
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0][1], (ChartPoint{b.left, l.plotTop}));
+    EXPECT_EQ(strokes[0][0].x, b.left + 4);
+    EXPECT_EQ(strokes[1][0].x, b.right - 4);
+
+    doc.notes.SetNote(50, "door open", CNote::kNoLevel);
+    doc.notes.SetNote(60, "probe", 2500);
+    doc.notes.SetNote(200, "outside", CNote::kNoLevel);
+    const auto marks = ChartNotes(doc, l, w, {4000, 0});
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].x, TimeToX(l, w, kStart + 49 * 60));
+    EXPECT_EQ(marks[0].y, l.plotTop + l.charWidth);
+    EXPECT_EQ(marks[1].y, ValueToY(l, {4000, 0}, 2500));
+}
+
+}  // namespace
+}  // namespace vantor
