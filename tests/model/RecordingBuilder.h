@@ -37,4 +37,19 @@ inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time s
     doc.ComputeStatistics();
 }
 
+// Channels of the given types and `count` records whose code of channel c in record r
+// (both from their first) is `code(c, r)`.
+template <typename CodeOf>
+void FillByCode(Logdata& doc, const std::vector<int>& types, int count, CodeOf code, Time start,
+                int interval) {
+    AddChannels(doc.unit, types);
+    std::vector<Record> records;
+    for (int r = 1; r <= count; ++r) {
+        Record record;
+        for (int c = 0; c < static_cast<int>(types.size()); ++c) record.push_back(code(c, r));
+        records.push_back(record);
+    }
+    FillRecords(doc, records, start, interval);
+}
+
 }  // namespace vantor::test

@@ -29,14 +29,7 @@ class ChartTest : public ::testing::Test {
 protected:
     template <typename CodeOf>
     void Fill(const std::vector<int>& types, int count, CodeOf code, int interval = 60) {
-        test::AddChannels(doc.unit, types);
-        std::vector<test::Record> records;
-        for (int r = 1; r <= count; ++r) {
-            test::Record record;
-            for (int c = 0; c < static_cast<int>(types.size()); ++c) record.push_back(code(c, r));
-            records.push_back(record);
-        }
-        test::FillRecords(doc, records, kStart, interval);
+        test::FillByCode(doc, types, count, code, kStart, interval);
         doc.firstShownRecord = 1;
         doc.lastShownRecord = count;
         for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).zone = doc.currentZone;

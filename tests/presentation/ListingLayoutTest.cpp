@@ -28,14 +28,7 @@ protected:
     // channel c in record r is `code(c, r)`.
     template <typename CodeOf>
     void Fill(const std::vector<int>& types, int count, CodeOf code, int interval = 60) {
-        test::AddChannels(doc.unit, types);
-        std::vector<test::Record> records;
-        for (int r = 1; r <= count; ++r) {
-            test::Record record;
-            for (int c = 0; c < static_cast<int>(types.size()); ++c) record.push_back(code(c, r));
-            records.push_back(record);
-        }
-        test::FillRecords(doc, records, kStart, interval);
+        test::FillByCode(doc, types, count, code, kStart, interval);
     }
 
     // Counts: channel c reads 100 x (c + 1) + r in record r.
