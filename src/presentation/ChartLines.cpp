@@ -1,10 +1,16 @@
 #include "presentation/ChartLines.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
+#include <optional>
+#include <span>
 
 #include "model/Logdata.h"
 #include "presentation/ChartCursor.h"
 #include "presentation/ChartMaxMin.h"
+#include "presentation/ChartSteps.h"
+#include "presentation/CodeColumn.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
@@ -34,37 +40,47 @@ private:
 
 }  // namespace
 
-std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
-                                            const ChartWindow& window, const ChartScale& scale,
-                                            int columns) {
-    const CursorKeeper keep(doc);
-    const int n = doc.lastShownRecord - doc.firstShownRecord;
-    const int k = RecordsPerStep(n + 1, columns);
-    const bool dense = n > layout.plotWidth && k > 1;
-    const int last = std::min(doc.lastShownRecord, doc.recordCount);
-    const auto value = [&] { return ChartValue(sensor, doc.CurrentValue(sensor)); };
-    const auto y = [&](int v) { return ValueToY(layout, scale, v); };
+namespace {
 
+// One channel's line under construction: the step's high and low, the reading that
+// ended the step before, and where that reading was drawn.
+struct ChannelTrace {
     LineBuilder out;
-    doc.SeekRecord(doc.firstShownRecord);
-    int previousValue = value();
-    ChartPoint previous{layout.plotLeft, y(previousValue)};
-    bool previousValid = IsValidValue(previousValue);
-    while (doc.cursorRecord < last) {
-        int high = 0, low = 0;
-        bool any = false;
-        int stepLast = previousValue;
-        int read = 0;
-        for (; read < (dense ? k : 1) && doc.cursorRecord < last; ++read) {
-            if (doc.Advance(1) == 0) break;
-            stepLast = value();
-            if (!IsValidValue(stepLast)) continue;
-            high = any ? std::max(high, stepLast) : stepLast;
-            low = any ? std::min(low, stepLast) : stepLast;
-            any = true;
-        }
-        if (read == 0) break;  // the cursor could not move: the line ends here
-        const int x = TimeToX(layout, window, doc.cursorTime);
+    int previousValue = ValueNoSignal;
+    ChartPoint previous;
+    int high = 0;
+    int low = 0;
+    bool any = false;
+    int stepLast = ValueNoSignal;
+
+    void Start(int value, ChartPoint at) {
+        previousValue = value;
+        previous = at;
+        StartStep();
+    }
+    void StartStep() {
+        any = false;
+        stepLast = previousValue;
+    }
+    void Take(int value) {
+        stepLast = value;
+        if (!IsValidValue(value)) return;
+        high = any ? std::max(high, value) : value;
+        low = any ? std::min(low, value) : value;
+        any = true;
+    }
+    // A whole step at once: whether it had a valid reading, its highest and lowest,
+    // and its last reading.
+    void TakeStep(bool anyValid, int stepHigh, int stepLow, int last) {
+        any = anyValid;
+        high = stepHigh;
+        low = stepLow;
+        stepLast = last;
+    }
+    // Ends a step whose last record lies at x.
+    template <typename YOf>
+    void EndStep(int x, bool dense, YOf y) {
+        const bool previousValid = IsValidValue(previousValue);
         if (dense) {
             if (any && previousValid) {
                 high = std::max(high, previousValue);
@@ -84,11 +100,152 @@ std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const 
             out.Break();
         }
         previousValue = stepLast;
-        previousValid = IsValidValue(stepLast);
         previous = {x, y(stepLast)};
+        StartStep();
     }
-    out.Break();
-    return out.lines;
+};
+
+// Simulated values are smoothed over the records before each one: they come through
+// the document's cursor, record by record.
+std::vector<ChartPolyline> TraceThroughCursor(Logdata& doc, Sensor& sensor, const ChartSteps& steps,
+                                              const ChartLayout& layout, const ChartWindow& window,
+                                              const ChartScale& scale) {
+    const CursorKeeper keep(doc);
+    const int last = std::min(doc.lastShownRecord, doc.recordCount);
+    const auto value = [&] { return ChartValue(sensor, doc.CurrentValue(sensor)); };
+    const auto y = [&](int v) { return ValueToY(layout, scale, v); };
+
+    ChannelTrace trace;
+    doc.SeekRecord(doc.firstShownRecord);
+    trace.Start(value(), {layout.plotLeft, y(value())});
+    while (doc.cursorRecord < last) {
+        int read = 0;
+        for (; read < steps.perStep() && doc.cursorRecord < last; ++read) {
+            if (doc.Advance(1) == 0) break;
+            trace.Take(value());
+        }
+        if (read == 0) break;  // the cursor could not move: the line ends here
+        trace.EndStep(TimeToX(layout, window, doc.cursorTime), steps.dense(), y);
+    }
+    trace.out.Break();
+    return std::move(trace.out.lines);
+}
+
+// A channel's graph value for every possible code, and the codes whose values are
+// valid. Conversion depends on the type alone and never falls as the code rises, so
+// the valid codes are one run and a step's highest and lowest valid code give its
+// highest and lowest value: the walk then compares codes and converts once a step.
+struct CodeValues {
+    std::vector<int> values;
+    ReadingCode lowest = 1;
+    ReadingCode highest = 0;  // below `lowest`: no valid code at all
+    bool ordered = true;      // false: a conversion broke the rule, walk value by value
+
+    explicit CodeValues(Sensor& sensor) : values(std::size_t{kEndOfData} + 1) {
+        for (std::size_t code = 0; code < values.size(); ++code)
+            values[code] = ChartValue(sensor, sensor.Convert(static_cast<ReadingCode>(code)));
+        const auto valid = [&](std::size_t code) { return IsValidValue(values[code]); };
+        std::size_t first = 0;
+        while (first < values.size() && !valid(first)) ++first;
+        std::size_t last = first;
+        while (last + 1 < values.size() && valid(last + 1)) ++last;
+        if (first == values.size()) return;
+        for (std::size_t code = first + 1; code <= last; ++code)
+            if (values[code] < values[code - 1]) ordered = false;
+        for (std::size_t code = last + 1; code < values.size(); ++code)
+            if (valid(code)) ordered = false;
+        lowest = static_cast<ReadingCode>(first);
+        highest = static_cast<ReadingCode>(last);
+    }
+};
+
+class CodeValueTables {
+public:
+    const CodeValues& For(Sensor& sensor) {
+        auto found = tables_.find(sensor.type);
+        if (found == tables_.end()) found = tables_.emplace(sensor.type, CodeValues(sensor)).first;
+        return found->second;
+    }
+
+private:
+    std::map<int, CodeValues> tables_;
+};
+
+// The original readings of all channels from the steps' spreads: a step's highest
+// and lowest valid code give its highest and lowest value; a step holding a marker
+// is looked at again without it. Nothing when some channel's conversion does not
+// allow comparing codes.
+std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata& doc, const ChartSteps& steps,
+                                                                  const ChartLayout& layout,
+                                                                  const ChartWindow& window,
+                                                                  const ChartScale& scale) {
+    const std::vector<Sensor*>& sensors = steps.channels();
+    std::vector<std::vector<ChartPolyline>> result(sensors.size());
+    const auto y = [&](int v) { return ValueToY(layout, scale, v); };
+    const auto timeOf = [&](int r) { return doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval; };
+
+    // Channels without a reading of their own in the record draw nothing.
+    struct Traced {
+        std::size_t index;
+        const CodeValues* table;
+        ChannelTrace trace;
+    };
+    CodeValueTables tables;
+    std::vector<Traced> traced;
+    for (std::size_t i = 0; i < sensors.size(); ++i) {
+        Sensor& s = *sensors[i];
+        if (s.type == 0 || steps.column(0, i).count == 0) continue;
+        const CodeValues& table = tables.For(s);
+        if (!table.ordered) return std::nullopt;
+        if (table.highest < table.lowest) continue;  // no code of this type is ever drawn
+        traced.push_back({i, &table, {}});
+    }
+    if (steps.count() == 0) return result;
+
+    for (Traced& t : traced) {
+        const int v = t.table->values[steps.column(0, t.index)[0]];
+        t.trace.Start(v, {layout.plotLeft, y(v)});
+    }
+    for (int step = 1; step < steps.count(); ++step) {
+        const int x = TimeToX(layout, window, timeOf(steps.stepLast(step)));
+        for (Traced& t : traced) {
+            const CodeValues& table = *t.table;
+            const CodeColumn column = steps.column(step, t.index);
+            CodeSpread spread = steps.spread(step, t.index);
+            if (spread.low < table.lowest || spread.high > table.highest)
+                spread = SpreadWithin(column, table.lowest, table.highest);
+            t.trace.TakeStep(spread.high >= spread.low, table.values[spread.high], table.values[spread.low],
+                             table.values[column[column.count - 1]]);
+            t.trace.EndStep(x, steps.dense(), y);
+        }
+    }
+    for (Traced& t : traced) {
+        t.trace.out.Break();
+        result[t.index] = std::move(t.trace.out.lines);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::vector<ChartPolyline>> ChannelPolylines(Logdata& doc, const ChartSteps& steps,
+                                                         const ChartLayout& layout, const ChartWindow& window,
+                                                         const ChartScale& scale) {
+    const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
+    if (!simulated) {
+        auto lines = TraceSteps(doc, steps, layout, window, scale);
+        if (lines) return std::move(*lines);
+    }
+    std::vector<std::vector<ChartPolyline>> result;
+    for (Sensor* s : steps.channels()) result.push_back(TraceThroughCursor(doc, *s, steps, layout, window, scale));
+    return result;
+}
+
+std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
+                                            const ChartWindow& window, const ChartScale& scale,
+                                            int columns) {
+    const ChartSteps steps = ChartSteps::ForLines(doc, {&sensor}, layout, columns);
+    return ChannelPolylines(doc, steps, layout, window, scale).front();
 }
 
 std::vector<ChartPolyline> LineWidthPasses(const ChartPolyline& line, int lineWidth) {

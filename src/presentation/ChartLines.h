@@ -7,6 +7,7 @@
 
 namespace vantor {
 
+class ChartSteps;
 class Logdata;
 class Sensor;
 
@@ -21,12 +22,17 @@ using ChartPolyline = std::vector<ChartPoint>;
 // than the plot's pixel columns, (records) / (columns).
 int RecordsPerStep(int shownRecords, int columns);
 
-// The lines of one channel over the shown window on `scale`: one point per record,
-// or for a window wider than the plot one (previous x, high) / (x, low) pair per step;
-// a new polyline after every invalid reading; never past the last stored record.
-// `columns` is the number of pixel columns the steps share (the plot's, or fewer
-// for a print preview). Values come from CurrentValue (simulated in modes 1 and 3).
-// The cursor is left where it was.
+// The lines of each of the steps' channels over the shown window on `scale`: one
+// point per record, or for a window wider than the plot one (previous x, high) /
+// (x, low) pair per step; a new polyline after every invalid reading; never past the
+// last stored record. Values are those of CurrentValue: the original readings come
+// from the steps' spreads, the simulated ones (modes 1 and 3) through the cursor.
+// The cursor is left where it was. One entry per channel, in the steps' order.
+std::vector<std::vector<ChartPolyline>> ChannelPolylines(Logdata& doc, const ChartSteps& steps,
+                                                         const ChartLayout& layout, const ChartWindow& window,
+                                                         const ChartScale& scale);
+// The lines of one channel; `columns` is the number of pixel columns the steps share
+// (the plot's, or fewer for a print preview).
 std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
                                             const ChartWindow& window, const ChartScale& scale,
                                             int columns);

@@ -1,12 +1,15 @@
 #include "presentation/ChartMaxMin.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <map>
-#include <span>
 
 #include "model/Logdata.h"
 #include "presentation/ChartCursor.h"
+#include "presentation/ChartSteps.h"
+#include "presentation/CodeColumn.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
@@ -40,46 +43,69 @@ constexpr std::array<int, 21> kYSteps = {1,   2,   5,   8,    10,   20,   40,   
                                          400, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
 
 struct Extremes {
-    ReadingCode largest = 9;
-    ReadingCode smallest = 65000;
-    double sum = 0.0;
+    unsigned largest = 9;
+    unsigned smallest = 65000;
+    int largestRecord = 0;
+    int smallestRecord = 0;
+    std::uint64_t sum = 0;
     long long count = 0;
 };
 
-bool countsForScale(ReadingCode code, int type) {
-    if (code < 10 || code > 64998) return false;
-    return !(code == 10 && type < 13);
-}
+// Codes 10..64998 are measurements, but code 10 is "below range" for the types
+// under 13.
+unsigned lowestScaleCode(int type) { return type < 13 ? 11 : 10; }
+constexpr unsigned kHighestScaleCode = 64998;
 
-// Reads the stored codes directly, record after record in the unit's channel order.
-void scanWindow(Logdata& doc, const std::vector<Sensor*>& channels, std::vector<Extremes>& ex) {
-    const std::span<const ReadingCode> codes = doc.storedCodes();
-    const auto width = static_cast<std::size_t>(doc.channelCount());
-    if (width == 0) return;
-    const int first = std::max(doc.firstShownRecord, 1);
-    const int last = std::min(doc.lastShownRecord, doc.recordCount);
-    for (int r = first; r <= last; ++r) {
-        const std::size_t base = static_cast<std::size_t>(r - 1) * width;
-        if (base + width > codes.size()) break;
+// The shown window's valid codes from the steps' spreads; a step holding a marker is
+// looked at again without it. The channels' extreme values and their times are set
+// from the extreme codes found.
+void scanWindow(const Logdata& doc, const ChartSteps& steps, std::vector<Extremes>& ex) {
+    const std::vector<Sensor*>& channels = steps.channels();
+    // A window starting past the last record shows none.
+    if (doc.firstShownRecord > steps.last()) return;
+    for (int step = 0; step < steps.count(); ++step) {
         for (std::size_t i = 0; i < channels.size(); ++i) {
-            Sensor& s = *channels[i];
-            if (s.recordColumn < 0 || static_cast<std::size_t>(s.recordColumn) >= width) continue;
-            const ReadingCode code = codes[base + static_cast<std::size_t>(s.recordColumn)];
-            if (!countsForScale(code, s.type)) continue;
+            const CodeColumn column = steps.column(step, i);
+            if (column.count == 0) continue;
+            const unsigned lowest = lowestScaleCode(channels[i]->type);
+            CodeSpread spread = steps.spread(step, i);
+            long long count = column.count;
+            if (spread.low < lowest || spread.high > kHighestScaleCode) {
+                spread = SpreadWithin(column, lowest, kHighestScaleCode);
+                count = 0;
+                for (int k = 0; k < column.count; ++k) count += column[k] >= lowest && column[k] <= kHighestScaleCode;
+            }
             Extremes& e = ex[i];
-            e.sum += code;
-            ++e.count;
-            const Time when = doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval;
-            if (code > e.largest) {
-                e.largest = code;
-                s.viewMax = s.Convert(code);
-                s.viewMaxTime = when;
+            e.sum += spread.sum;
+            e.count += count;
+            if (count == 0) continue;
+            // The first record holding a new extreme gives its time.
+            const auto firstHolding = [&](unsigned code) {
+                int k = 0;
+                while (column[k] != code) ++k;
+                return steps.stepFirst(step) + k;
+            };
+            if (spread.high > e.largest) {
+                e.largest = spread.high;
+                e.largestRecord = firstHolding(spread.high);
             }
-            if (code < e.smallest) {
-                e.smallest = code;
-                s.viewMin = s.Convert(code);
-                s.viewMinTime = when;
+            if (spread.low < e.smallest) {
+                e.smallest = spread.low;
+                e.smallestRecord = firstHolding(spread.low);
             }
+        }
+    }
+    const auto timeOf = [&](int r) { return doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval; };
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        Sensor& s = *channels[i];
+        const Extremes& e = ex[i];
+        if (e.largestRecord != 0) {
+            s.viewMax = s.Convert(static_cast<ReadingCode>(e.largest));
+            s.viewMaxTime = timeOf(e.largestRecord);
+        }
+        if (e.smallestRecord != 0) {
+            s.viewMin = s.Convert(static_cast<ReadingCode>(e.smallest));
+            s.viewMinTime = timeOf(e.smallestRecord);
         }
     }
 }
@@ -152,17 +178,23 @@ std::vector<Sensor*> ChartChannels(Logdata& doc) {
 }
 
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions) {
+    // Steps as long as fit the nearest cache.
+    constexpr int kRecordsPerStep = 2048;
+    return ChartMaxMin(doc, autoScale, divisions, ChartSteps(doc, ChartChannels(doc), kRecordsPerStep, false));
+}
+
+bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps) {
     const CursorKeeper keep(doc);
-    const std::vector<Sensor*> channels = ChartChannels(doc);
+    const std::vector<Sensor*>& channels = steps.channels();
     if (autoScale) {
         std::vector<Extremes> ex(channels.size());
-        scanWindow(doc, channels, ex);
+        scanWindow(doc, steps, ex);
         for (std::size_t i = 0; i < channels.size(); ++i) {
             Sensor& s = *channels[i];
             const Extremes& e = ex[i];
-            s.viewMaxScaled = ChartValue(s, s.Convert(e.largest));
-            s.viewMinScaled = ChartValue(s, s.Convert(e.smallest));
-            s.viewAverage = e.count == 0 ? -100000.0 : e.sum / static_cast<double>(e.count) -
+            s.viewMaxScaled = ChartValue(s, s.Convert(static_cast<ReadingCode>(e.largest)));
+            s.viewMinScaled = ChartValue(s, s.Convert(static_cast<ReadingCode>(e.smallest)));
+            s.viewAverage = e.count == 0 ? -100000.0 : static_cast<double>(e.sum) / static_cast<double>(e.count) -
                                                            ChartCodeOffset(s.type);
         }
         shareScalePerClass(channels);

@@ -7,6 +7,7 @@
 
 namespace vantor {
 
+class ChartSteps;
 class Logdata;
 class Sensor;
 
@@ -44,5 +45,7 @@ std::vector<Sensor*> ChartChannels(Logdata& doc);
 // (shared per class); always sets the tick step and the final range. The cursor is
 // left where it was. Returns false when some channel's range fits no tick step.
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions);
+// The same from the zone channels' steps a paint has walked already.
+bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps);
 
 }  // namespace vantor

@@ -22,6 +22,7 @@
 #include "model/TextExport.h"
 #include "presentation/ChartAxes.h"
 #include "presentation/ChartMaxMin.h"
+#include "presentation/ChartSteps.h"
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
 #include "shell/Settings.h"
@@ -144,8 +145,11 @@ void LineChart::fullRepaint() {
     update();
 }
 
-void LineChart::rescale() {
-    if (!ChartMaxMin(doc_, autoScale_, layout_.YDivisions(false))) {
+void LineChart::rescale(const ChartSteps* steps) {
+    const int divisions = layout_.YDivisions(false);
+    const bool fits = steps != nullptr ? ChartMaxMin(doc_, autoScale_, divisions, *steps)
+                                       : ChartMaxMin(doc_, autoScale_, divisions);
+    if (!fits) {
         if (!corruptTold_) doc_.user().message(loadString(str::CorruptedData));
         corruptTold_ = true;
     } else {
@@ -284,15 +288,17 @@ void LineChart::drawGraph(QPainter& p) {
     }
     bracket_ = {};
     window_ = ChartWindow::Of(doc_);
-    rescale();
+    // One walk over the shown records serves the scaling and the lines.
+    const ChartSteps steps = ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
+    rescale(&steps);
     drawXAxis(p);
     drawYAxis(p, *scale);
     if (doc_.unit.simulationMode == 2) {
         doc_.unit.simulationMode = 3;
-        drawLines(p, true);
+        drawLines(p, steps, true);
         doc_.unit.simulationMode = 2;
     }
-    drawLines(p, doc_.unit.simulationMode == 3);
+    drawLines(p, steps, doc_.unit.simulationMode == 3);
     const bool listedInside =
         doc_.firstListedRecord >= doc_.firstShownRecord && doc_.firstListedRecord <= doc_.lastShownRecord;
     doc_.SeekRecord(listedInside ? doc_.firstListedRecord
@@ -353,14 +359,16 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
     }
 }
 
-void LineChart::drawLines(QPainter& p, bool dashed) {
+void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
     const ChartScale scale = ScaleOf(*doc_.scaleSensor);
     const int lineWidth = doc_.lineWidth < 1 ? 1 : doc_.lineWidth;
     if (doc_.lineWidth < 1) doc_.lineWidth = 1;
     p.setClipRect(QRect(0, 0, layout_.plotRight + 2, layout_.axisY + 1));
-    for (Sensor* s : ChartChannels(doc_)) {
-        p.setPen(QPen(colourOf(s->colour), 1, dashed ? Qt::DashLine : Qt::SolidLine));
-        for (const ChartPolyline& line : ChannelPolylines(doc_, *s, layout_, window_, scale, layout_.Columns())) {
+    const std::vector<Sensor*>& channels = steps.channels();
+    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, scale);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        p.setPen(QPen(colourOf(channels[i]->colour), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+        for (const ChartPolyline& line : lines[i]) {
             for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) p.drawPolyline(polygonOf(pass));
         }
     }

@@ -15,6 +15,7 @@ class QScrollBar;
 
 namespace vantor {
 
+class ChartSteps;
 class Logdata;
 class Sensor;
 
@@ -56,13 +57,14 @@ private:
     void drawGraph(QPainter& p);
     void drawXAxis(QPainter& p);
     void drawYAxis(QPainter& p, const Sensor& scale);
-    void drawLines(QPainter& p, bool dashed);
+    void drawLines(QPainter& p, const ChartSteps& steps, bool dashed);
     void drawNotes(QPainter& p);
     void redrawBracket();
     void fullRepaint();
     void liveExtension();
     void openScalingDialog();
-    void rescale();
+    // The scaling pass, from the paint's steps when it has walked them.
+    void rescale(const ChartSteps* steps = nullptr);
     void resetScrollRange();
     void scrollBarAction(int action);
     // The area the graph is drawn in: the widget less its scroll bar.

@@ -11,6 +11,7 @@
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
 #include "presentation/ChartMaxMin.h"
+#include "presentation/ChartSteps.h"
 #include "sensors/Sensor.h"
 #include "shell/TimeZone.h"
 
@@ -173,6 +174,72 @@ TEST_F(ChartTest, LineNeverRunsPastTheLastRecord) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), 30u);
     EXPECT_EQ(lines[0].back().x, TimeToX(Plot600(), w, kStart + 29 * 60));
+}
+
+// The original readings' lines come from the walked steps. Without smoothing (alarm
+// delay 0) the simulated values are the same readings taken through the cursor
+// record by record, so both ways must draw the same lines.
+TEST_F(ChartTest, StepsDrawWhatTheCursorReads) {
+    // Types with different conversions; markers, code 10 and codes too large for a
+    // graph value scattered among the readings.
+    const std::vector<int> types{kTemperature, kHumidity, 13, 15, 12};
+    Fill(types, 5000, [](int c, int r) -> ReadingCode {
+        static constexpr ReadingCode kOdd[] = {65000, 5, 10, 8, 2, 64999, 12000};
+        const int pick = (r * 7 + c * 3) % 97;
+        if (pick < 7) return kOdd[pick];
+        return static_cast<ReadingCode>(1000 + (r * (c + 2)) % 300 + c * 50);
+    });
+    for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).alarmDelay = 0;
+    const std::vector<Sensor*> channels = ChartChannels(doc);
+    struct Window {
+        int first, last;
+    };
+    for (const Window shown : {Window{1, 5000}, Window{1, 400}, Window{37, 901}, Window{4990, 5000},
+                               Window{2000, 2000}, Window{4000, 6000}, Window{0, 30}}) {
+        for (const ChartLayout& l : {Plot600(), ChartLayout::ForClient(120, 400, kCharHeight)}) {
+            SCOPED_TRACE(std::to_string(shown.first) + ".." + std::to_string(shown.last) + " on " +
+                         std::to_string(l.plotWidth));
+            doc.firstShownRecord = shown.first;
+            doc.lastShownRecord = shown.last;
+            ChartMaxMin(doc, true, l.YDivisions(false));
+            const ChartWindow w = ChartWindow::Of(doc);
+            const ChartScale scale = ScaleOf(doc.unit.at(0));
+            const ChartSteps steps = ChartSteps::ForLines(doc, channels, l, l.Columns());
+            doc.unit.simulationMode = 0;
+            const auto fromSteps = ChannelPolylines(doc, steps, l, w, scale);
+            doc.unit.simulationMode = 1;
+            const auto fromCursor = ChannelPolylines(doc, steps, l, w, scale);
+            doc.unit.simulationMode = 0;
+            ASSERT_EQ(fromSteps.size(), types.size());
+            EXPECT_EQ(fromSteps, fromCursor);
+            if (shown.last - shown.first > 100) {
+                EXPECT_FALSE(fromSteps[0].empty());
+            }
+        }
+    }
+}
+
+TEST_F(ChartTest, ExtremesTakeTheTimeOfTheirFirstRecordWhateverTheSteps) {
+    // 20.0 throughout, 25.0 at records 2049 and 4500, 15.0 at 2048 and 4000, and a
+    // marker every 500 records.
+    Fill({kTemperature}, 5000, [](int, int r) -> ReadingCode {
+        if (r == 2049 || r == 4500) return 1250;
+        if (r == 2048 || r == 4000) return 1150;
+        return r % 500 == 0 ? ReadingCode{65000} : ReadingCode{1200};
+    });
+    const ChartLayout l = Plot600();
+    for (const int perStep : {1, 7, 16, 2048, 5000}) {
+        SCOPED_TRACE(perStep);
+        ChartMaxMin(doc, true, 11, ChartSteps(doc, ChartChannels(doc), perStep, perStep > 1));
+        const Sensor& s = doc.unit.at(0);
+        EXPECT_EQ(s.viewMax, 250);
+        EXPECT_EQ(s.viewMaxTime, kStart + 2048 * 60);
+        EXPECT_EQ(s.viewMin, 150);
+        EXPECT_EQ(s.viewMinTime, kStart + 2047 * 60);
+        EXPECT_DOUBLE_EQ(s.viewAverage, 200.0);  // 8 markers left out
+    }
+    ASSERT_TRUE(ChartMaxMin(doc, true, 11, ChartSteps::ForLines(doc, ChartChannels(doc), l, l.Columns())));
+    EXPECT_EQ(doc.unit.at(0).viewMaxTime, kStart + 2048 * 60);
 }
 
 TEST(ChartLinesTest, LineWidthIsOnePixelPasses) {
