@@ -1,6 +1,7 @@
 #include "presentation/ChartAxes.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 
 #include "base/LocalTime.h"
@@ -34,11 +35,21 @@ int ChartXStep(double spanSeconds, int divisions) {
 }
 
 std::vector<ChartXTick> ChartXTicks(const ChartLayout& layout, const ChartWindow& window,
-                                    bool showGrid, const std::string& dateFormat) {
+                                    bool showGrid, const std::string& dateFormat,
+                                    const TextWidth& textWidth) {
     std::vector<ChartXTick> ticks;
     const int step = ChartXStep(window.Span(), layout.XDivisions());
     Time t = window.windowStart - secondsOfDay(window.windowStart) % step;
     std::string lastDate;
+    int lastDateRight = INT_MIN;
+    // Whether a date centred at x stays clear of the one written before.
+    const auto roomFor = [&](const std::string& date, int x) {
+        if (!textWidth) return true;
+        const int w = textWidth(date);
+        if (x - w / 2 < lastDateRight + layout.charWidth) return false;
+        lastDateRight = x - w / 2 + w;
+        return true;
+    };
     for (; t < window.windowEnd; t += step) {
         const int x = TimeToX(layout, window, t);
         if (x > layout.plotLeft + layout.plotWidth) break;
@@ -48,7 +59,7 @@ std::vector<ChartXTick> ChartXTicks(const ChartLayout& layout, const ChartWindow
         tick.time = t;
         tick.grid = showGrid && t > window.windowStart;
         const std::string date = formatLocalTime(dateFormat.c_str(), t);
-        if (date != lastDate) tick.date = lastDate = date;
+        if (date != lastDate && roomFor(date, x)) tick.date = lastDate = date;
         tick.clock = formatLocalTime("%H:%M", t);
         ticks.push_back(std::move(tick));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +22,16 @@ struct ChartXTick {
 
 // The time axis seconds steps, shortest first.
 int ChartXStep(double spanSeconds, int divisions);
+// The width in pixels a text takes in the display font.
+using TextWidth = std::function<int(const std::string&)>;
+
 // Ticks on multiples of the step counted from local midnight, from the window's start
-// to its end and not past the plot's right edge.
+// to its end and not past the plot's right edge. A date is written at the first tick
+// of a new date; with `textWidth`, labels stand centred on their tick and a date that
+// would run into the one written before waits for a later tick.
 std::vector<ChartXTick> ChartXTicks(const ChartLayout& layout, const ChartWindow& window,
-                                    bool showGrid, const std::string& dateFormat);
+                                    bool showGrid, const std::string& dateFormat,
+                                    const TextWidth& textWidth = {});
 
 // One division of the y axis.
 struct ChartYLabel {

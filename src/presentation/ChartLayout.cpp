@@ -8,7 +8,7 @@
 
 namespace vantor {
 
-ChartLayout ChartLayout::FromFrame(int left, int top, int right, int bottom, int charHeight) {
+ChartLayout ChartLayout::FromFrame(int left, int top, int right, int bottom, int charHeight, int labelRoom) {
     ChartLayout l;
     l.charHeight = charHeight;
     l.charWidth = charHeight / 2;
@@ -17,14 +17,14 @@ ChartLayout ChartLayout::FromFrame(int left, int top, int right, int bottom, int
     l.frameLeft = left;
     l.plotRight = right - 10;
     l.axisY = l.frameBottom - (charHeight * 5) / 2;
-    l.plotLeft = l.frameLeft + l.charWidth * 5;
+    l.plotLeft = l.frameLeft + std::max(l.charWidth * 5, labelRoom);
     l.plotHeight = l.axisY - l.plotTop;
     l.plotWidth = l.plotRight - l.plotLeft - 1;
     return l;
 }
 
-ChartLayout ChartLayout::ForClient(int width, int height, int charHeight) {
-    return FromFrame(0, 0, width, height, charHeight);
+ChartLayout ChartLayout::ForClient(int width, int height, int charHeight, int labelRoom) {
+    return FromFrame(0, 0, width, height, charHeight, labelRoom);
 }
 
 int ChartLayout::YDivisions(bool printer) const {

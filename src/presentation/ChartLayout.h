@@ -20,10 +20,12 @@ struct ChartLayout {
     int plotWidth = 0;
     int plotHeight = 0;
 
-    // The frame rectangle (left, top, right, bottom) and the character height.
-    static ChartLayout FromFrame(int left, int top, int right, int bottom, int charHeight);
+    // The frame rectangle (left, top, right, bottom) and the character height. The y
+    // axis stands five character widths in, or `labelRoom` pixels when that is more:
+    // a proportional font's labels can be wider than the character widths allow.
+    static ChartLayout FromFrame(int left, int top, int right, int bottom, int charHeight, int labelRoom = 0);
     // On screen the frame is the client area.
-    static ChartLayout ForClient(int width, int height, int charHeight);
+    static ChartLayout ForClient(int width, int height, int charHeight, int labelRoom = 0);
 
     // Nothing is drawn on a plot of 9 pixels or less either way.
     bool Drawable() const { return plotWidth > 9 && plotHeight > 9; }

@@ -46,6 +46,8 @@ QPolygon polygonOf(const ChartPolyline& line) {
 }
 
 const QColor kGridGreen(0, 128, 0);
+// Pixels between a y label and its tick, and before the label.
+constexpr int kLabelGap = 3;
 
 }  // namespace
 
@@ -278,7 +280,8 @@ void LineChart::drawGraph(QPainter& p) {
     }
     Sensor* scale = doc_.scaleSensor;
     if (scale == nullptr) return;
-    layout_ = ChartLayout::ForClient(chartArea().width(), chartArea().height(), ch);
+    if (labelRoom_ == 0) labelRoom_ = yLabelRoom({"-88.8"});
+    layout_ = ChartLayout::ForClient(chartArea().width(), chartArea().height(), ch, labelRoom_);
     if (!layout_.Drawable()) return;
     if (!initialised_) {
         doc_.firstShownRecord = 1;
@@ -312,14 +315,18 @@ void LineChart::drawXAxis(QPainter& p) {
     p.fillRect(QRect(QPoint(0, layout_.axisY), QPoint(width(), chartArea().height())), band);
     const std::string shortDate = context_.settings != nullptr ? context_.settings->shortDateFormat
                                                                 : std::string(kDefaultShortDateFormat);
-    const int cw = layout_.charWidth, ch = layout_.charHeight;
-    const int ascent = QFontMetrics(p.font()).ascent();
+    const int ch = layout_.charHeight;
+    const QFontMetrics metrics(p.font());
+    const int ascent = metrics.ascent();
+    const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(qt(text)); };
+    // Times and dates stand centred on their tick.
+    const auto centred = [&](int x, int y, const std::string& text) { p.drawText(x - width(text) / 2, y, qt(text)); };
     for (const ChartXTick& tick :
-         ChartXTicks(layout_, window_, doc_.showGrid != 0, DateFormat(false, shortDate))) {
+         ChartXTicks(layout_, window_, doc_.showGrid != 0, DateFormat(false, shortDate), width)) {
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY + ch / 2);
-        if (!tick.date.empty()) p.drawText(tick.x - cw * 5 / 2, layout_.axisY + 2 * ch + ascent, qt(tick.date));
-        p.drawText(tick.x - cw * 5 / 2, layout_.axisY + ch + ascent, qt(tick.clock));
+        if (!tick.date.empty()) centred(tick.x, layout_.axisY + 2 * ch + ascent, tick.date);
+        centred(tick.x, layout_.axisY + ch + ascent, tick.clock);
         if (tick.grid) {
             p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
             p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY - layout_.plotHeight);
@@ -332,19 +339,34 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
     p.fillRect(QRect(QPoint(0, 0), QPoint(layout_.plotLeft - 1, layout_.axisY)), band);
     const int cw = layout_.charWidth, ch = layout_.charHeight;
     const QFontMetrics metrics(p.font());
-    // Texts are placed by their top; the font draws from its baseline.
+    // Texts are placed by their top; the font draws from its baseline. Labels end
+    // just short of their tick, whatever the font's widths.
     const int ascent = metrics.ascent();
+    const int labelsRight = layout_.plotLeft - 1 - cw - kLabelGap;
+    const auto rightAligned = [&](int y, const std::string& text) {
+        const QString shown = qt(text).trimmed();
+        p.drawText(labelsRight - metrics.horizontalAdvance(shown), y - ch / 2 + ascent, shown);
+    };
+    const std::vector<ChartYLabel> labels = ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.showGrid != 0);
     p.setPen(colourOf(scale.colour));
-    p.drawText(layout_.plotLeft - 4 * cw, layout_.axisY - ch / 2 + ascent, qt(scale.UnitText()));
-    for (const ChartYLabel& label : ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.showGrid != 0)) {
+    rightAligned(layout_.axisY, scale.UnitText());
+    for (const ChartYLabel& label : labels) {
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(layout_.plotLeft - 1, label.y, layout_.plotLeft - 1 - cw, label.y);
         p.setPen(colourOf(scale.colour));
-        if (!label.text.empty()) p.drawText(layout_.plotLeft - 4 * cw, label.y - ch / 2 + ascent, qt(label.text));
+        if (!label.text.empty()) rightAligned(label.y, label.text);
         if (label.grid) {
             p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
             p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth, label.y);
         }
+    }
+    // Labels wider than the room they had move the axis on the next paint.
+    std::vector<std::string> texts{scale.UnitText()};
+    for (const ChartYLabel& label : labels) texts.push_back(label.text);
+    const int room = yLabelRoom(texts);
+    if (room != labelRoom_) {
+        labelRoom_ = room;
+        QTimer::singleShot(0, this, [this] { fullRepaint(); });
     }
     if (doc_.unit.showLimits == 0) return;
     const ChartLimitLines limits = ChartLimits(layout_, scale);
@@ -404,6 +426,16 @@ void LineChart::paintEvent(QPaintEvent*) {
     }
     p.end();
     QPainter(this).drawImage(0, 0, frame);
+}
+
+// The room left of the y axis for the widest of these labels, its tick and a gap on
+// either side; never less than five character widths (the layout's own minimum).
+int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
+    const QFontMetrics metrics(context_.font);
+    int widest = 0;
+    for (const std::string& text : texts) widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
+    const int cw = charHeight() / 2;
+    return std::max(widest + 1 + cw + 2 * kLabelGap, 5 * cw);
 }
 
 // --- mouse and keys -----------------------------------------------------------------

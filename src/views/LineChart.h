@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "model/Hint.h"
 #include "presentation/ChartLayout.h"
@@ -73,6 +74,7 @@ private:
     void status(const std::string& text);
     int recordUnder(int x);
     int charHeight() const;
+    int yLabelRoom(const std::vector<std::string>& texts) const;
     bool tooSmall() const { return width() < 20 || height() < 20; }
 
     Logdata& doc_;
@@ -89,6 +91,7 @@ private:
     QPoint dragStart_;
     QPoint dragCurrent_;
     bool tipIdle_ = true;
+    int labelRoom_ = 0;  // pixels left of the y axis, from the labels last drawn
     ChartLayout layout_;
     ChartWindow window_;
     ChartBracket bracket_;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,29 @@ TEST_F(LineChartTest, FlatChannelIsOneMagentaRowAcrossThePlot) {
     EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, y - l.plotTop - 1), kMagentaPixel), 0);
     // The unit stands at the bottom of the y axis, in the channel's colour.
     EXPECT_GT(count(QRect(0, l.axisY - l.charHeight, l.plotLeft, l.charHeight), kMagentaPixel), 0);
+}
+
+// Labels like "-90.4" are wider than five character widths in a proportional font:
+// the axis moves right so that they end short of their ticks, whole.
+TEST_F(LineChartTest, WideYLabelsStandWholeLeftOfTheirTicks) {
+    show(600, [](int r) { return static_cast<ReadingCode>(1000 - 905 + r % 40); });
+    QCoreApplication::processEvents();  // the repaint with the room the labels need
+    grab();
+    const ChartLayout& l = chart->chartLayout();
+    ASSERT_TRUE(l.Drawable());
+    EXPECT_GT(l.plotLeft, 5 * l.charWidth);
+    const QColor band = image.pixelColor(0, 0);
+    const auto ink = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c != band && c != QColor(Qt::black);
+    };
+    int leftmost = l.plotLeft, rightmost = 0;
+    for (int y = l.plotTop; y < l.axisY; ++y)
+        for (int x = 0; x < l.plotLeft; ++x)
+            if (ink(x, y)) leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+    ASSERT_GT(rightmost, leftmost);                      // the labels are there
+    EXPECT_GT(leftmost, 0);                              // not cut at the window's edge
+    EXPECT_LT(rightmost, l.plotLeft - 1 - l.charWidth);  // clear of the ticks and the plot
 }
 
 TEST_F(LineChartTest, ThickLineIsDrawnInOnePixelPasses) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/LocalTime.h"
 #include "base/User.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
@@ -412,6 +414,41 @@ TEST(ChartAxesTest, XTicksOnMultiplesFromMidnightWithDateOnChange) {
     EXPECT_EQ(ticks.back().clock, "00:25");
     EXPECT_FALSE(ChartXTicks(l, w, false, "%d %b %Y")[0].grid);
     EXPECT_EQ(ChartXStep(1e9, 2), 86400);  // none large enough
+}
+
+TEST(ChartAxesTest, DateThatWouldRunIntoTheLastOneWaitsForALaterTick) {
+    const TimeZone zone{"UTC"};
+    const ChartLayout l = ChartLayout::ForClient(651, 400, kCharHeight);
+    // Four days from 11:57: ticks every 12 hours, about 75 pixels apart, the first at
+    // noon; a date 121 pixels wide cannot stand at two ticks in a row, so each new
+    // date moves from midnight to noon.
+    const ChartWindow w{kStart - 12 * 3600, kStart + 3 * 86400 + 12 * 3600, 60};
+    const auto textWidth = [](const std::string& text) { return static_cast<int>(text.size()) * 11; };
+    const auto ticks = ChartXTicks(l, w, false, "%d %b %Y", textWidth);
+    const auto plain = ChartXTicks(l, w, false, "%d %b %Y");
+    ASSERT_EQ(ticks.size(), plain.size());
+    ASSERT_GE(ticks.size(), 6u);
+    int lastRight = INT_MIN;
+    std::string lastDate;
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ticks[i].clock, plain[i].clock);
+        if (ticks[i].clock == "00:00") {
+            EXPECT_FALSE(plain[i].date.empty());
+            EXPECT_TRUE(ticks[i].date.empty());
+        }
+        if (ticks[i].date.empty()) continue;
+        const int w2 = textWidth(ticks[i].date) / 2;
+        EXPECT_GE(ticks[i].x - w2, lastRight + l.charWidth);  // clear of the last date
+        EXPECT_EQ(ticks[i].date, formatLocalTime("%d %b %Y", ticks[i].time));
+        EXPECT_NE(ticks[i].date, lastDate);
+        lastRight = ticks[i].x - w2 + textWidth(ticks[i].date);
+        lastDate = ticks[i].date;
+        written.push_back(ticks[i].date);
+    }
+    // Every day of the window gets its date, at its noon tick.
+    EXPECT_EQ(written, (std::vector<std::string>{"01 Mar 2026", "02 Mar 2026", "03 Mar 2026", "04 Mar 2026"}));
 }
 
 TEST_F(ChartTest, LimitLinesOnlyInsideThePlot) {
