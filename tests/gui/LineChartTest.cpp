@@ -314,6 +314,120 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
                     kMagentaPixel), 0);
 }
 
+TEST_F(LineChartTest, DenseWindowFillsEachColumnWithItsEnvelope) {
+    // A saw of 16 records between 10.0 and 25.0: every pixel column spans it.
+    show(10000, [](int r) { return static_cast<ReadingCode>(1100 + (r % 16) * 10); });
+    const ChartLayout& l = chart->chartLayout();
+    const int top = yOf(2500), bottom = yOf(1000);
+    for (const int x : {l.plotLeft + 50, l.plotLeft + l.plotWidth / 2, l.plotLeft + l.plotWidth - 50}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(count(QRect(x, top, 1, bottom - top + 1), kMagentaPixel), (bottom - top) * 9 / 10);
+        EXPECT_EQ(count(QRect(x, l.plotTop, 1, top - l.plotTop - 1), kMagentaPixel), 0);
+    }
+}
+
+// Show Original, Show Both and Show Simulation only on a step from 20.0 to 30.0 at
+// record 31: the simulated line climbs over the 15 records its smoothing takes
+// (alarm delay 10 minutes at 60 seconds), the original jumps.
+TEST_F(LineChartTest, SimulationModesDrawTheOriginalTheSmoothedOrBoth) {
+    struct Case {
+        int mode;
+        bool ramp;      // the smoothed line between the two levels
+        bool original;  // the recorded 30.0 right after the step
+    };
+    for (const Case c : {Case{0, false, true}, Case{2, true, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.mode);
+        doc.unit.simulationMode = c.mode;
+        show(60, [](int r) { return r <= 30 ? ReadingCode{1200} : ReadingCode{1300}; });
+        const QRect between(xOfRecord(34), yOf(3000) + 3, xOfRecord(42) - xOfRecord(34), yOf(2000) - yOf(3000) - 6);
+        const QRect recorded(xOfRecord(33), yOf(3000), xOfRecord(42) - xOfRecord(33), 1);
+        EXPECT_EQ(count(between, kMagentaPixel) > 0, c.ramp);
+        EXPECT_EQ(count(recorded, kMagentaPixel) > recorded.width() / 2, c.original);
+    }
+}
+
+TEST_F(LineChartTest, GridLinesOnlyWhenTheGridIsOn) {
+    const QColor green(0, 128, 0);
+    for (const int grid : {0, 1}) {
+        SCOPED_TRACE(grid);
+        doc.showGrid = grid;
+        show(600, [](int r) { return static_cast<ReadingCode>(1100 + r % 100); });
+        const ChartLayout& l = chart->chartLayout();
+        EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, l.plotHeight), green) > 100, grid == 1);
+    }
+}
+
+TEST_F(LineChartTest, NoteStandsOnItsRecordAndRightClickAnnotates) {
+    doc.notes.SetNote(30, "door open", CNote::kNoLevel);
+    std::vector<int> annotated;
+    context.annotate = [&annotated](Logdata& d) { annotated.push_back(d.cursorRecord); };
+    show(60, [](int) { return ReadingCode{1200}; });
+    const ChartLayout& l = chart->chartLayout();
+    // The note's dashed line runs from near the top down to the axis.
+    EXPECT_GT(count(QRect(xOfRecord(30), l.plotTop, 1, l.plotHeight), Qt::black), l.plotHeight / 4);
+    EXPECT_EQ(count(QRect(xOfRecord(20), l.plotTop, 1, yOf(2000) - l.plotTop - 1), Qt::black), 0);
+
+    mouse(QEvent::MouseButtonRelease, {xOfRecord(25), l.plotTop + 30}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(annotated, std::vector<int>{25});
+}
+
+TEST_F(LineChartTest, DragBandInvertsWhatLiesUnderItUntilReleased) {
+    show(100, [](int) { return ReadingCode{1200}; });
+    const ChartLayout& l = chart->chartLayout();
+    const int y = l.plotTop + 20;
+    const QRect inside(xOfRecord(35), l.plotTop + 5, xOfRecord(45) - xOfRecord(35), 10);
+    mouse(QEvent::MouseButtonPress, {xOfRecord(30), y}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {xOfRecord(50), y}, Qt::NoButton, Qt::LeftButton);
+    grab();
+    EXPECT_EQ(count(inside, Qt::black), inside.width() * inside.height());  // white turned black
+    EXPECT_EQ(count(QRect(xOfRecord(60), l.plotTop + 5, 10, 10), Qt::white), 100);
+    mouse(QEvent::MouseButtonRelease, {xOfRecord(50), y}, Qt::LeftButton, Qt::NoButton);
+    grab();
+    EXPECT_EQ(count(inside, Qt::black), 0);
+}
+
+// Which notices redraw the lines: the recording is changed behind the graph's back
+// (every reading a marker), so only a full repaint takes the line away.
+TEST_F(LineChartTest, HintsRepaintEverythingOrOnlyTheBracket) {
+    struct Case {
+        Hint hint;
+        bool repaints;
+    };
+    const Case cases[] = {{{kHintPlain}, true},
+                          {{kHintListingLayout}, false},
+                          {{kHintListingScrolled, kScrollLineDown, 5}, false},
+                          {{kHintListingRecord, 5}, false},
+                          {{kHintShownWindow}, true},
+                          {{kHintGrid}, true},
+                          {{kHintBringRecord, 5, 0}, false},
+                          {{kHintScrollRange}, true},
+                          {{11}, false},
+                          {{kHintRedrawValues}, false},
+                          {{kHintScaleChannel}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint.kind);
+        show(60, [](int) { return ReadingCode{1200}; });
+        const QRect line(chart->chartLayout().plotLeft, yOf(2000), chart->chartLayout().plotWidth, 1);
+        ASSERT_GT(count(line, kMagentaPixel), 0);
+        test::FillRecords(doc, std::vector<test::Record>(60, test::Record{65000}), kStart, 60);
+        doc.firstShownRecord = 1;
+        doc.lastShownRecord = 60;
+        chart->OnUpdate(c.hint);
+        grab();
+        EXPECT_EQ(count(line, kMagentaPixel) == 0, c.repaints);
+    }
+}
+
+TEST_F(LineChartTest, ZoneWithoutChannelsSaysSo) {
+    doc.unit.at(0).zone = doc.currentZone + 1;
+    show(60, [](int) { return ReadingCode{1200}; });
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) ink += image.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(ink, 50);  // the text at the top left
+    EXPECT_EQ(count(image.rect(), kMagentaPixel), 0);
+}
+
 TEST_F(LineChartTest, ScalingHintOpensTheDialogAfterTheBroadcast) {
     show(60, [](int) { return ReadingCode{1200}; });
     test::ModalAnswerer answerer([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
