@@ -25,6 +25,7 @@
 #include "presentation/ChartSteps.h"
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
+#include "views/SolidLine.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -231,13 +232,11 @@ void LineChart::liveExtension() {
         segments.emplace_back(line, colourOf(s->colour));
     }
     doc_.SeekRecord(saved);
-    QPainter p(&image_);
+    const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
     for (const auto& [line, colour] : segments) {
-        p.setPen(QPen(colour, 1));
         for (const ChartPolyline& pass : LineWidthPasses(line, doc_.lineWidth))
-            p.drawPolyline(polygonOf(pass));
+            DrawSolidPolyline(image_, pass, colour.rgb(), clip);
     }
-    p.end();
     // The other views redraw after the document's own notice has reached them all.
     QTimer::singleShot(0, this, [this] { tellOthers({}); });
     redrawBracket();
@@ -385,13 +384,23 @@ void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
     const ChartScale scale = ScaleOf(*doc_.scaleSensor);
     const int lineWidth = doc_.lineWidth < 1 ? 1 : doc_.lineWidth;
     if (doc_.lineWidth < 1) doc_.lineWidth = 1;
-    p.setClipRect(QRect(0, 0, layout_.plotRight + 2, layout_.axisY + 1));
+    const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
+    // Solid lines on the graph's own image are set pixel by pixel; dashed ones, and
+    // any other surface, go through the painter.
+    const bool direct = !dashed && p.device() == &image_;
+    p.setClipRect(clip);
     const std::vector<Sensor*>& channels = steps.channels();
     const auto lines = ChannelPolylines(doc_, steps, layout_, window_, scale);
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        p.setPen(QPen(colourOf(channels[i]->colour), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+        const QColor colour = colourOf(channels[i]->colour);
+        p.setPen(QPen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine));
         for (const ChartPolyline& line : lines[i]) {
-            for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) p.drawPolyline(polygonOf(pass));
+            for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) {
+                if (direct)
+                    DrawSolidPolyline(image_, pass, colour.rgb(), clip);
+                else
+                    p.drawPolyline(polygonOf(pass));
+            }
         }
     }
     p.setClipping(false);
