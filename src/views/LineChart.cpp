@@ -47,6 +47,8 @@ QPolygon polygonOf(const ChartPolyline& line) {
 }
 
 const QColor kGridGreen(0, 128, 0);
+// How long the read-out's tool tip stays up.
+constexpr int kReadOutTipMs = 10'000;
 // Pixels between a y label and its tick, and before the label.
 constexpr int kLabelGap = 3;
 
@@ -503,7 +505,7 @@ std::string LineChart::ReadOut(QPoint at) {
         tipIdle_ = true;
     } else if (tipIdle_) {
         tipIdle_ = false;
-        QToolTip::showText(mapToGlobal(at), qt(text), this);
+        QToolTip::showText(mapToGlobal(at), qt(text), this, QRect(), kReadOutTipMs);
     }
     return text;
 }
