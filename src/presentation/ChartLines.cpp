@@ -1,12 +1,10 @@
 #include "presentation/ChartLines.h"
 
 #include <algorithm>
-#include <climits>
-#include <map>
 #include <optional>
-#include <span>
 
 #include "model/Logdata.h"
+#include "presentation/ChartCodeValues.h"
 #include "presentation/ChartCursor.h"
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
@@ -37,10 +35,6 @@ public:
 private:
     ChartPolyline current_;
 };
-
-}  // namespace
-
-namespace {
 
 // One channel's line under construction: the step's high and low, the reading that
 // ended the step before, and where that reading was drawn.
@@ -130,46 +124,6 @@ std::vector<ChartPolyline> TraceThroughCursor(Logdata& doc, Sensor& sensor, cons
     trace.out.Break();
     return std::move(trace.out.lines);
 }
-
-// A channel's graph value for every possible code, and the codes whose values are
-// valid. Conversion depends on the type alone and never falls as the code rises, so
-// the valid codes are one run and a step's highest and lowest valid code give its
-// highest and lowest value: the walk then compares codes and converts once a step.
-struct CodeValues {
-    std::vector<int> values;
-    ReadingCode lowest = 1;
-    ReadingCode highest = 0;  // below `lowest`: no valid code at all
-    bool ordered = true;      // false: a conversion broke the rule, walk value by value
-
-    explicit CodeValues(Sensor& sensor) : values(std::size_t{kEndOfData} + 1) {
-        for (std::size_t code = 0; code < values.size(); ++code)
-            values[code] = ChartValue(sensor, sensor.Convert(static_cast<ReadingCode>(code)));
-        const auto valid = [&](std::size_t code) { return IsValidValue(values[code]); };
-        std::size_t first = 0;
-        while (first < values.size() && !valid(first)) ++first;
-        std::size_t last = first;
-        while (last + 1 < values.size() && valid(last + 1)) ++last;
-        if (first == values.size()) return;
-        for (std::size_t code = first + 1; code <= last; ++code)
-            if (values[code] < values[code - 1]) ordered = false;
-        for (std::size_t code = last + 1; code < values.size(); ++code)
-            if (valid(code)) ordered = false;
-        lowest = static_cast<ReadingCode>(first);
-        highest = static_cast<ReadingCode>(last);
-    }
-};
-
-class CodeValueTables {
-public:
-    const CodeValues& For(Sensor& sensor) {
-        auto found = tables_.find(sensor.type);
-        if (found == tables_.end()) found = tables_.emplace(sensor.type, CodeValues(sensor)).first;
-        return found->second;
-    }
-
-private:
-    std::map<int, CodeValues> tables_;
-};
 
 // The original readings of all channels from the steps' spreads: a step's highest
 // and lowest valid code give its highest and lowest value; a step holding a marker

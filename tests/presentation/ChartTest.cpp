@@ -10,6 +10,7 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "presentation/ChartAxes.h"
+#include "presentation/ChartCodeValues.h"
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
 #include "presentation/ChartMaxMin.h"
@@ -218,6 +219,23 @@ TEST_F(ChartTest, StepsDrawWhatTheCursorReads) {
                 EXPECT_FALSE(fromSteps[0].empty());
             }
         }
+    }
+}
+
+// The walk compares codes instead of values only while every type converts in code
+// order; a type that did not would quietly send the lines back to the cursor.
+TEST_F(ChartTest, EveryTypeConvertsInCodeOrder) {
+    std::vector<int> types;
+    for (int type = 1; type <= 17; ++type) types.push_back(type);
+    types.insert(types.end(), {128, 200, 255});
+    test::AddChannels(doc.unit, types);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(types[i]);
+        const CodeValues table(doc.unit.at(i));
+        EXPECT_TRUE(table.ordered);
+        ASSERT_LE(table.lowest, table.highest);
+        EXPECT_FALSE(IsValidValue(table.values[table.lowest - 1u]));  // code 9 or 10: below range
+        EXPECT_TRUE(IsValidValue(table.values[table.highest]));
     }
 }
 
