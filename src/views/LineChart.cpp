@@ -420,10 +420,12 @@ void LineChart::drawNotes(QPainter& p) {
     }
 }
 
-void LineChart::paintEvent(QPaintEvent*) {
+void LineChart::paintEvent(QPaintEvent* event) {
     const QImage& chart = chartImage();
-    QImage frame = chart;
-    QPainter p(&frame);
+    // The bracket and the band go over the graph on the way to the screen; the graph's
+    // own image stays as painted.
+    QPainter p(this);
+    p.drawImage(event->rect(), chart, event->rect());
     if (bracket_.left != 0 && layout_.Drawable()) {
         p.setPen(QPen(Qt::black, 1));
         for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_)) p.drawPolyline(polygonOf(stroke));
@@ -435,8 +437,6 @@ void LineChart::paintEvent(QPaintEvent*) {
         const int right = std::max(dragStart_.x(), dragCurrent_.x());
         p.fillRect(QRect(left, 0, right - left, layout_.axisY), Qt::black);
     }
-    p.end();
-    QPainter(this).drawImage(0, 0, frame);
 }
 
 // The room left of the y axis for the widest of these labels, its tick and a gap on
