@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "base/AtomicFile.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -14,17 +14,7 @@ namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vantor-atomic-" + std::to_string(std::random_device()()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        setFileSyncHook(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { setFileSyncHook(nullptr); }
     static std::string contents(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -34,7 +24,8 @@ protected:
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    test::TempFolder temp_;
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(AtomicFile, ReplacesTheOldFileAndLeavesNoTemporary) {

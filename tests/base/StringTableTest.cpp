@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -18,13 +18,8 @@ protected:
     void write(const std::string& content) {
         std::ofstream(path_, std::ios::binary) << content;
     }
-    void TearDown() override { std::filesystem::remove(path_); }
-    // Each test process has a file of its own: the suites run in parallel.
-    std::string path_ = (std::filesystem::temp_directory_path() /
-                         ("vantor-lang-" + std::to_string(std::random_device()()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                          ".lng"))
-                            .string();
+    test::TempFolder temp_;
+    std::string path_ = (temp_ / "vt.lng").string();
 };
 
 TEST(StringTable, BuiltInTextsAreSortedAndUnique) {

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "model/Logdata.h"
 #include "sensors/Sensor.h"
 #include "shell/TimeZone.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -204,13 +204,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AlarmFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        folder = fs::temp_directory_path() / ("vantor-alarms-" + std::to_string(random()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string path() const { return (folder / "vt.ala").string(); }
     Bytes fileBytes() const {
         std::ifstream in(path(), std::ios::binary);
@@ -221,7 +214,8 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path folder;
+    test::TempFolder temp;
+    fs::path folder = temp.path();
     RecordingUser user;
 };
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "support/TempFolder.h"
 #include "shell/LiveDocuments.h"
 
 namespace vantor {
@@ -53,28 +53,15 @@ Record recordAt(const Logdata& doc, int record) {
     return codes;
 }
 
-std::string uniqueFolderName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vantor-") + info->test_suite_name() + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + "-" + std::to_string(std::random_device{}());
-}
-
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / uniqueFolderName();
         fs::create_directories(root / "data");
         fs::create_directories(root / "app");
         env.dataDirectory = (root / "data").string();
         env.appDirectory = (root / "app").string();
         env.store = &store;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     // An XB recording (its start is not moved onto a grid) of temperature channels;
     // without a start, its last record was taken a minute ago.
     std::unique_ptr<Logdata> recording(User& who, int records, int channels = 2,
@@ -92,7 +79,8 @@ protected:
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     }
 
-    fs::path root;
+    test::TempFolder temp;
+    fs::path root = temp.path();
     FixedClock clock{kNow};
     RecordingUser user{true};
     MemoryStore store;

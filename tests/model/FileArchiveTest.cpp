@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include "base/User.h"
 #include "model/FileArchive.h"
 #include "shell/Settings.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -87,14 +87,12 @@ const std::vector<std::pair<std::string, std::string>>& recordings() {
 class FileArchiveTest : public ::testing::Test {
 public:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                (std::string("vantor-archive-") + std::to_string(std::random_device{}()) + "-" +
-                 info->test_suite_name() + "-" + info->name());
-        fs::remove_all(root_);
         sources_.clear();
         data_ = root_ / "data";
         target_ = root_ / "archive";
+        // A table of cases sets up again within one test: each starts from new folders.
+        fs::remove_all(data_);
+        fs::remove_all(target_);
         fs::create_directories(data_);
         fs::create_directories(target_);
         for (const auto& [name, content] : recordings()) {
@@ -102,8 +100,6 @@ public:
             sources_.push_back(data_ / name);
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     static void write(const fs::path& p, const std::string& content) {
         std::ofstream(p, std::ios::binary) << content;
     }
@@ -127,7 +123,8 @@ public:
         return archive.CopySelected(sources_, target_, move);
     }
 
-    fs::path root_, data_, target_;
+    test::TempFolder temp_;
+    fs::path root_ = temp_.path(), data_, target_;
     std::vector<fs::path> sources_;
     FixedClock clock_{kNoonLeapDay};
     CalendarDate lastArchiveDate_ = kNeverArchived;

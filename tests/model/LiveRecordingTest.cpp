@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "support/TempFolder.h"
 #include "shell/LiveDocuments.h"
 
 namespace vantor {
@@ -70,17 +69,9 @@ std::set<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
-std::string uniqueFolderName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vantor-") + info->test_suite_name() + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + "-" + std::to_string(std::random_device{}());
-}
-
 class Live : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / uniqueFolderName();
         data = root / "data";
         fs::create_directories(data);
         env.dataDirectory = data.string();
@@ -88,8 +79,6 @@ protected:
     }
     void TearDown() override {
         setFileSyncHook(nullptr);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     // A live PC recording of `records` numbered records, recording now.
@@ -111,7 +100,8 @@ protected:
         for (std::size_t i = 0; i < codes.size(); ++i) doc.unit.at(i).latestCode = codes[i];
     }
 
-    fs::path root;
+    test::TempFolder temp;
+    fs::path root = temp.path();
     fs::path data;
     FixedClock clock{kNow};
     RecordingUser user{true};

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveError.h"
 #include "base/User.h"
 #include "model/LoggerGroup.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -57,20 +56,10 @@ Bytes header(const std::string& title = "Vantor Collection Units") {
 
 class LoggerGroupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<unsigned> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("vantor-loggergroup-" + std::to_string(std::random_device{}()) + "-" +
-                std::to_string(counter++));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     fs::path file() const { return dir_ / "vt.cdu"; }
 
-    fs::path dir_;
+    test::TempFolder temp_;
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "model/Logdata.h"
 #include "model/RecorderImport.h"
 #include "sensors/Sensor.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -465,9 +465,7 @@ TEST(RecorderUnitType, ComesFromTheExtensionInAnyCase) {
 }
 
 TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("vantor-import-test-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder folder;
     const auto path = (folder / "store.XC").string();
     const Bytes bytes = importCases()[1].file();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -479,7 +477,7 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
     EXPECT_EQ(doc.unit.unitType, kUnitXC);
     EXPECT_EQ(doc.recordCount, 2);
 
-    for (const std::string& bad : {(folder / "missing.xc").string(), folder.string()}) {
+    for (const std::string& bad : {(folder / "missing.xc").string(), folder.path().string()}) {
         SCOPED_TRACE(bad);
         Logdata d(clock, user);
         error.clear();
@@ -499,7 +497,6 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
     EXPECT_EQ(doc.title, "cut.xa");
     EXPECT_EQ(codesBeforeEnd(doc), std::vector<ReadingCode>{1100});
     expectConsistent(doc);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

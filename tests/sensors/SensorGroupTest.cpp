@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "archive/ArchiveWriter.h"
 #include "base/User.h"
 #include "sensors/SensorGroup.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -60,22 +59,12 @@ void appendText(Bytes& out, const std::string& text) {
 
 class SensorGroupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sensorContext().reset();
-        static std::atomic<unsigned> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("vantor-sensorgroup-" + std::to_string(std::random_device{}()) + "-" +
-                std::to_string(counter++));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        sensorContext().reset();
-    }
+    void SetUp() override { sensorContext().reset(); }
+    void TearDown() override { sensorContext().reset(); }
     std::string dir() const { return dir_.string(); }
 
-    fs::path dir_;
+    test::TempFolder temp_;
+    fs::path dir_ = temp_.path();
 };
 
 // --- adding --------------------------------------------------------------------------
