@@ -33,9 +33,12 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "shell/HelpContext.h"
+#include "support/ByteImage.h"
 
 namespace vantor {
 namespace {
+
+using test::ByteImage;
 
 constexpr Time kStart = 1'699'990'020;  // a whole minute
 constexpr int kInterval = 60;
@@ -55,25 +58,9 @@ public:
     std::vector<std::string> questions;
 };
 
-// Little-endian bytes of an older recorder file.
-struct Image {
-    std::string bytes;
-    Image& u8(unsigned v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Image& u16(unsigned v) { return u8(v).u8(v >> 8); }
-    Image& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Image& str(const std::string& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes += s;
-        return *this;
-    }
-};
-
 // The data part after the unit part: tagged times, the count, the readings, then the
 // listing layout, grid, time marker 32 (times as stored) and five reserved words.
-Image& dataPart(Image& f, int records, const std::function<void(Image&)>& readings) {
+ByteImage& dataPart(ByteImage& f, int records, const std::function<void(ByteImage&)>& readings) {
     f.str(" Stt")
         .u32(kStart)
         .str(" End")
@@ -91,30 +78,30 @@ Image& dataPart(Image& f, int records, const std::function<void(Image&)>& readin
 // An XA file of a collection unit (basic layout) with two channels and `records`
 // records, codes high byte first.
 std::string xaFile(int records) {
-    Image f;
+    ByteImage f;
     f.str("VT1").u16(1).u16(2500).u16(kInterval).u16(1).u16(0);
     f.u16(2).u8(0).u8(1).u16(80).u16(0).u8(1).u8(1).u16(80).u16(0);
     f.str("Cold store").str("Chiller").str("Ann");
-    dataPart(f, records, [records](Image& g) {
+    dataPart(f, records, [records](ByteImage& g) {
         for (int r = 0; r < records; ++r)
             for (unsigned slot = 0; slot < 2; ++slot)
                 g.u8(0x02).u8(static_cast<unsigned>(r) + slot * 16);
         g.u8(0xFF).u8(0xFF);
     });
-    return f.bytes;
+    return f.text();
 }
 
 // An XC file with one channel and one byte per reading.
 std::string xcFile(int records) {
-    Image f;
+    ByteImage f;
     f.str("VT1").u16(20).u16(0x1D05).u16(kInterval).u16(1).u16(0);
     f.u16(1).u8(0).u8(1).u16(80).u16(0);
     f.str("Dairy").str("Probe").str("Ann");
-    dataPart(f, records, [records](Image& g) {
+    dataPart(f, records, [records](ByteImage& g) {
         for (int r = 0; r < records; ++r) g.u8(0x40 + static_cast<unsigned>(r % 64));
         g.u8(0xFF);
     });
-    return f.bytes;
+    return f.text();
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

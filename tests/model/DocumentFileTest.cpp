@@ -17,41 +17,24 @@
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "sensors/Sensor.h"
+#include "support/ByteImage.h"
 
 namespace vantor {
 namespace {
+
+using test::ByteImage;
 
 using Bytes = std::vector<unsigned char>;
 
 constexpr Time kNow = 1'700'000'000;   // the clock of every test
 constexpr Time kStart = 1'699'990'000;
 
-// Little-endian pieces of an expected file image.
-struct Image {
-    Bytes bytes;
-    Image& u8(unsigned v) {
-        bytes.push_back(static_cast<unsigned char>(v));
-        return *this;
-    }
-    Image& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    Image& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Image& str(const std::string& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Image& raw(const Bytes& b) {
-        bytes.insert(bytes.end(), b.begin(), b.end());
-        return *this;
-    }
-};
-
 Bytes noteRecord(std::int32_t record, const std::string& text, std::int32_t value) {
-    return Image().u32(static_cast<std::uint32_t>(record)).str(text).u32(static_cast<std::uint32_t>(value)).bytes;
+    return ByteImage().u32(static_cast<std::uint32_t>(record)).str(text).u32(static_cast<std::uint32_t>(value)).bytes;
 }
 
 Bytes alarmTerminator(Time raised) {
-    return Image().u32(0).u32(0xFFFFFFFF).u32(0).u32(static_cast<std::uint32_t>(-100000)).u32(0)
+    return ByteImage().u32(0).u32(0xFFFFFFFF).u32(0).u32(static_cast<std::uint32_t>(-100000)).u32(0)
         .str("").str("").u32(static_cast<std::uint32_t>(raised)).u32(0).u32(0).u32(0).bytes;
 }
 
@@ -123,7 +106,7 @@ TEST_F(DocumentFile, EmptyRecordingIsHeaderEndMarkerDisplayWordsAndEmptyLists) {
     const std::size_t unitSize = unitRecordSize(doc);
     ASSERT_GT(b.size(), unitSize);
 
-    const Bytes expected = Image()
+    const Bytes expected = ByteImage()
         .u16(3)
         .str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(0x01020304).str(" Rec").u16(0)
         .u8(0xFF).u8(0xFF)
@@ -223,7 +206,7 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
         fill(d, std::vector<ReadingCode>(static_cast<std::size_t>(c.records), 1200));
         Bytes b = save(d);
         const std::size_t fields = codesOffset(d) + 2 * (static_cast<std::size_t>(c.records) + 1);
-        Image patch;
+        ByteImage patch;
         patch.u16(c.layout).u16(0).u16(c.width).u16(c.kind);
         std::copy(patch.bytes.begin(), patch.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(fields));
 
@@ -257,7 +240,7 @@ TEST_F(DocumentFile, TwoNotesAreStoredAsCountedObjectsThenAgainAsRecords) {
 
     const Bytes first = noteRecord(3, "door open", 0xFFFF);
     const Bytes second = noteRecord(1, "start", 7);
-    const Bytes expected = Image()
+    const Bytes expected = ByteImage()
         .u16(2)
         .u16(0xFFFF).u16(1).u16(5).raw(toBytes("CNote")).raw(first)
         .u16(0x8001).raw(second)

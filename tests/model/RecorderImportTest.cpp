@@ -18,10 +18,13 @@
 #include "model/Logdata.h"
 #include "model/RecorderImport.h"
 #include "sensors/Sensor.h"
+#include "support/ByteImage.h"
 #include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
+
+using test::ByteImage;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -30,25 +33,6 @@ constexpr Time kStart = 1'700'000'040;  // on a whole minute
 constexpr Time kSetup = kStart - 3600;
 constexpr Time kEightHours = 28800;
 constexpr const char* kNoChannels = "No channels set: setting to one";
-
-struct Image {
-    Bytes bytes;
-    Image& u8(unsigned v) {
-        bytes.push_back(static_cast<unsigned char>(v));
-        return *this;
-    }
-    Image& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    Image& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Image& str(const std::string& s) {
-        u8(static_cast<unsigned>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Image& raw(const Bytes& b) {
-        bytes.insert(bytes.end(), b.begin(), b.end());
-        return *this;
-    }
-};
 
 // One channel entry of a unit part: column byte, status byte, high and low words.
 struct Entry {
@@ -66,8 +50,8 @@ struct UnitPart {
 
 // Signature, model/format word, serial, interval, mode flag 1, show-limits 0,
 // [set-up bits], count, entries, project, names, operator.
-Image unitPart(const UnitPart& u) {
-    Image f;
+ByteImage unitPart(const UnitPart& u) {
+    ByteImage f;
     f.str("VT1").u16(u.word).u16(u.serial).u16(u.interval).u16(1).u16(0);
     if (u.setupBits) f.u16(*u.setupBits);
     f.u16(static_cast<unsigned>(u.entries.size()));
@@ -80,7 +64,7 @@ Image unitPart(const UnitPart& u) {
 
 // The XA extension: a text, (serial, delay) entries, the simulation mode, and the
 // phone number with five reserved words when one is given.
-Image& extension(Image& f, const std::vector<std::pair<std::uint32_t, unsigned>>& serialDelays,
+ByteImage& extension(ByteImage& f, const std::vector<std::pair<std::uint32_t, unsigned>>& serialDelays,
                  unsigned simulation, const std::optional<std::string>& phone = std::nullopt) {
     f.str("ext");
     for (const auto& [serial, delay] : serialDelays) f.u32(serial).u16(delay);
@@ -104,7 +88,7 @@ std::vector<std::pair<std::uint32_t, unsigned>> tenSerialDelays() {
 }
 
 Bytes words(const std::vector<unsigned>& codes) {
-    Image f;
+    ByteImage f;
     for (const unsigned c : codes) f.u8(c >> 8).u8(c);
     return f.bytes;
 }
@@ -152,7 +136,7 @@ struct ImportCase {
     // Unit part, then the tagged header (an end time that is counted again), the
     // readings and the display words.
     Bytes file() const {
-        Image f;
+        ByteImage f;
         f.raw(unitBytes).str(" Stt").u32(kStart).str(" End").u32(kStart + 99999).str(" Ini").u32(kSetup)
             .str(" Rec").u16(77).raw(readingBytes).u16(layout).u16(grid).u16(timeMarker);
         for (int i = 0; i < 5; ++i) f.u16(0);
@@ -166,9 +150,9 @@ const std::vector<ChannelWant> kThreeChannels = {
     {0, 6, 0x64, 0x10, 1, 0, "Zero", 1}, {1, 9, 0x32, 0xF6, 2, 0, "One", 1}, {2, 8, 0x50, 0x05, 3, 0, "N", 1}};
 
 std::vector<ImportCase> importCases() {
-    Image xaSmall = unitPart({0x2222, 2500, 60, {}, kThreeEntries, {"One", "Zero"}});
+    ByteImage xaSmall = unitPart({0x2222, 2500, 60, {}, kThreeEntries, {"One", "Zero"}});
     extension(xaSmall, tenSerialDelays(), 2);
-    Image xaPhone = unitPart({0x2223, 4000, 60, {}, {{1, 4, 0x0150, 0}, {0, 1, 0x0078, 0x00FF}}, {"Zero"}});
+    ByteImage xaPhone = unitPart({0x2223, 4000, 60, {}, {{1, 4, 0x0150, 0}, {0, 1, 0x0078, 0x00FF}}, {"Zero"}});
     extension(xaPhone, {{0x02280304, 30}, {0x02280305, 45}}, 1, "0123 456");
 
     return {
@@ -341,7 +325,7 @@ TEST_F(RecorderImport, EveryLayoutGivesItsUnitChannelsReadingsAndTimes) {
 }
 
 TEST_F(RecorderImport, XcFileWithoutSignatureIsReadAsDataOnlyWithTheDefaultChannel) {
-    Image f;
+    ByteImage f;
     f.str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(kSetup).str(" Rec").u16(2)
         .raw({0x20, 0x05, 0xFF}).u16(3).u16(0).u16(32);
     for (int i = 0; i < 5; ++i) f.u16(0);
@@ -424,14 +408,14 @@ TEST_F(RecorderImport, ReadLegacyUnitTakesExactlyTheUnitPart) {
     const std::vector<Case> table = {
         {"XcUnitPart", kUnitXC, cases[0].unitBytes, false},
         {"XaExtendedUnitPart", kUnitCollection, cases[6].unitBytes, false},
-        {"XcWithoutSignature", kUnitXC, Image().str(" Stt").bytes, true},
+        {"XcWithoutSignature", kUnitXC, ByteImage().str(" Stt").bytes, true},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         Logger unit;
         unit.unitType = c.unitType;
         RecordingUser told;
-        const Bytes file = Image().raw(c.head).u16(0xBEEF).u16(0x1234).bytes;
+        const Bytes file = ByteImage().raw(c.head).u16(0xBEEF).u16(0x1234).bytes;
         std::istringstream in(std::string(file.begin(), file.end()));
         ArchiveReader archive(in);
 
