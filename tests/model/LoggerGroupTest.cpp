@@ -1,56 +1,40 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "archive/ArchiveError.h"
 #include "base/User.h"
 #include "model/LoggerGroup.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = test::FileBytes;
+using test::AppendBytes;
+using test::AppendText;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-void append(Bytes& out, std::initializer_list<int> bytes) {
-    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
-}
-
-void appendText(Bytes& out, const std::string& text) {
-    out.push_back(static_cast<std::uint8_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-}
 
 // One unit record of the file.
 void appendUnit(Bytes& out, int code, int connection, const std::string& project,
                 const std::string& phone, const std::string& port) {
-    append(out, {code & 0xFF, code >> 8, connection & 0xFF, (connection >> 8) & 0xFF,
+    AppendBytes(out, {code & 0xFF, code >> 8, connection & 0xFF, (connection >> 8) & 0xFF,
                  (connection >> 16) & 0xFF, (connection >> 24) & 0xFF});
-    appendText(out, project);
-    appendText(out, phone);
-    appendText(out, port);
+    AppendText(out, project);
+    AppendText(out, phone);
+    AppendText(out, port);
 }
 
 Bytes header(const std::string& title = "Vantor Collection Units") {
     Bytes out;
-    append(out, {0x02, 0x00});
-    appendText(out, title);
+    AppendBytes(out, {0x02, 0x00});
+    AppendText(out, title);
     return out;
 }
 
@@ -75,8 +59,8 @@ TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
     appendUnit(expected, 1234, kConnectionModem, "North", "0123", "");
     appendUnit(expected, 2001, kConnectionExtraPort, "", "", "COM4");
     appendUnit(expected, 3002, -1, "Unset", "", "");
-    append(expected, {0x00, 0x00, 0x03, 'E', 'n', 'd'});
-    EXPECT_EQ(readFile(file()), expected);
+    AppendBytes(expected, {0x00, 0x00, 0x03, 'E', 'n', 'd'});
+    EXPECT_EQ(ReadFileBytes(file()), expected);
 
     LoggerGroup loaded(dir_.string());
     ASSERT_EQ(loaded.Load(), 1);
@@ -96,10 +80,10 @@ TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
 TEST_F(LoggerGroupTest, LoadStopsAtTheFirstZeroCode) {
     Bytes bytes = header();
     appendUnit(bytes, 1000, 1, "A", "", "");
-    append(bytes, {0x00, 0x00});
+    AppendBytes(bytes, {0x00, 0x00});
     appendUnit(bytes, 2000, 1, "B", "", "");  // after the end: never read
     const fs::path other = dir_ / "other.cdu";
-    writeFile(other, bytes);
+    WriteFileBytes(other, bytes);
 
     LoggerGroup group(dir_.string());
     ASSERT_EQ(group.Load(other.string()), 1);
@@ -115,14 +99,14 @@ TEST_F(LoggerGroupTest, MissingForeignAndDamagedFiles) {
 
     Bytes foreign = header("Other Collection Units");
     appendUnit(foreign, 2000, 0, "", "", "");
-    append(foreign, {0x00, 0x00});
-    writeFile(file(), foreign);
+    AppendBytes(foreign, {0x00, 0x00});
+    WriteFileBytes(file(), foreign);
     EXPECT_EQ(group.Load(), 0);
 
     Bytes cut = header();
     appendUnit(cut, 2000, 0, "Project", "", "");
     cut.resize(cut.size() - 3);
-    writeFile(file(), cut);
+    WriteFileBytes(file(), cut);
     EXPECT_THROW(group.Load(), ArchiveError);
 
     ASSERT_EQ(group.size(), 1u);
@@ -166,8 +150,8 @@ TEST_F(LoggerGroupTest, RemoveFindAndAnyNonCable) {
     appendUnit(bytes, 1000, 0, "first", "", "");
     appendUnit(bytes, 2000, 0, "", "", "");
     appendUnit(bytes, 1000, 1, "second", "", "");
-    append(bytes, {0x00, 0x00});
-    writeFile(file(), bytes);
+    AppendBytes(bytes, {0x00, 0x00});
+    WriteFileBytes(file(), bytes);
     LoggerGroup group(dir_.string());
     EXPECT_FALSE(group.AnyNonCable());
     ASSERT_EQ(group.Load(), 1);

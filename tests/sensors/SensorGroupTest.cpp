@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,13 +11,18 @@
 #include "archive/ArchiveWriter.h"
 #include "base/User.h"
 #include "sensors/SensorGroup.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = test::FileBytes;
+using test::AppendBytes;
+using test::AppendText;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int type = 1, int channel = -1,
                                    const std::string& name = "N") {
@@ -37,25 +40,6 @@ std::vector<std::uint32_t> serials(const SensorGroup& group) {
     return out;
 }
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-void append(Bytes& out, std::initializer_list<int> bytes) {
-    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
-}
-
-void appendText(Bytes& out, const std::string& text) {
-    out.push_back(static_cast<std::uint8_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-}
 
 class SensorGroupTest : public ::testing::Test {
 protected:
@@ -286,22 +270,22 @@ TEST_F(SensorGroupTest, SavedFileHasItsExactBytesAndLoadsBack) {
     EXPECT_TRUE(user.messages.empty());
 
     Bytes expected;
-    append(expected, {0x01, 0x00});
-    appendText(expected, "Vantor Radio Sensors");
+    AppendBytes(expected, {0x01, 0x00});
+    AppendText(expected, "Vantor Radio Sensors");
     // the sensor: version 2, serial, type, channel, high, low, name, delay, new style,
     // record column, zone, critical, colour
-    append(expected,
+    AppendBytes(expected,
            {0x02, 0x00, 0x28, 0x1E, 0x14, 0x0A, 0x01, 0x00, 0x02, 0x00, 0x32, 0x00, 0xEC, 0xFF});
-    appendText(expected, "Fridge");
-    append(expected,
+    AppendText(expected, "Fridge");
+    AppendBytes(expected,
            {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x33, 0x22, 0x11, 0x00});
     // the terminator: a default sensor
-    append(expected,
+    AppendBytes(expected,
            {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x50, 0x00, 0x00, 0x00});
-    appendText(expected, "N");
-    append(expected,
+    AppendText(expected, "N");
+    AppendBytes(expected,
            {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF});
-    EXPECT_EQ(readFile(dir_ / "vt.sen"), expected);
+    EXPECT_EQ(ReadFileBytes(dir_ / "vt.sen"), expected);
 
     SensorGroup loaded;
     ASSERT_EQ(loaded.Load(dir()), 1);
@@ -317,9 +301,9 @@ TEST_F(SensorGroupTest, MissingOrForeignFilesLoadNothing) {
     EXPECT_EQ(group.Load(dir()), 0);
 
     Bytes foreign;
-    append(foreign, {0x01, 0x00});
-    appendText(foreign, "Other Radio Sensors");
-    writeFile(dir_ / "vt.sen", foreign);
+    AppendBytes(foreign, {0x01, 0x00});
+    AppendText(foreign, "Other Radio Sensors");
+    WriteFileBytes(dir_ / "vt.sen", foreign);
     group.Add(makeSensor(0x0B0B0B0B));
     EXPECT_EQ(group.Load(dir()), 0);
     EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0B0B0B0B}));
@@ -331,13 +315,13 @@ TEST_F(SensorGroupTest, ATruncatedLastRecordThrows) {
     group.Add(makeSensor(0x0A141E02));
     SilentUser user;
     ASSERT_EQ(group.Save(dir(), user), 1);
-    Bytes bytes = readFile(dir_ / "vt.sen");
+    Bytes bytes = ReadFileBytes(dir_ / "vt.sen");
     // Drop the terminator and half of the last sensor record.
     std::stringstream terminator;
     ArchiveWriter writer(terminator);
     Sensor().Serialize(writer);
     bytes.resize(bytes.size() - terminator.str().size() - 10);
-    writeFile(dir_ / "vt.sen", bytes);
+    WriteFileBytes(dir_ / "vt.sen", bytes);
 
     SensorGroup loaded;
     EXPECT_THROW(loaded.Load(dir()), ArchiveError);
@@ -370,18 +354,18 @@ TEST_F(SensorGroupTest, DeletingTheFileKeepsAByteCopy) {
     group.Add(makeSensor(0x0A141E01, 1, 0, "Fridge"));
     SilentUser user;
     ASSERT_EQ(group.Save(dir(), user), 1);
-    const Bytes saved = readFile(dir_ / "vt.sen");
+    const Bytes saved = ReadFileBytes(dir_ / "vt.sen");
 
     EXPECT_TRUE(group.DeleteFileKeepingBackup(dir()));
     EXPECT_TRUE(group.empty());
     EXPECT_FALSE(fs::exists(dir_ / "vt.sen"));
-    EXPECT_EQ(readFile(dir_ / "vt.bsn"), saved);
+    EXPECT_EQ(ReadFileBytes(dir_ / "vt.bsn"), saved);
 
     // Nothing to back up: the list is cleared and the old backup stays.
     group.Add(makeSensor(0x0A141E02));
     EXPECT_TRUE(group.DeleteFileKeepingBackup(dir()));
     EXPECT_TRUE(group.empty());
-    EXPECT_EQ(readFile(dir_ / "vt.bsn"), saved);
+    EXPECT_EQ(ReadFileBytes(dir_ / "vt.bsn"), saved);
 }
 
 }  // namespace
