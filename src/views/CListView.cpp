@@ -55,6 +55,7 @@ CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    tip_ = new ReadOutTip(*this);
     if (doc_.scaleSensor == nullptr) ChooseScaleSensor(doc_);
     resetScrollRanges();
     observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
@@ -270,7 +271,7 @@ void CListView::readOut(QPoint at) {
     const bool inside = at.x() >= 6 * twoThirdHeight && at.x() <= area.right() && at.y() >= 0 &&
                         at.y() <= area.height() - lineHeight_ / 2;
     if (!inside) {
-        setToolTip(QString());
+        tip_->Hide();
         hoverColumn_ = -1;
         return;
     }
@@ -279,7 +280,7 @@ void CListView::readOut(QPoint at) {
         column < static_cast<int>(screen_.columnChannel.size())) {
         const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
         context_.statusText(text);
-        setToolTip(qt(text));
+        tip_->Show(mapToGlobal(at), qt(text));
     }
     hoverColumn_ = column;
 }

@@ -5,6 +5,7 @@
 
 #include "model/Hint.h"
 #include "presentation/ListingLayout.h"
+#include "views/ReadOutTip.h"
 #include "views/ViewContext.h"
 
 class QScrollBar;
@@ -40,6 +41,7 @@ public:
     int lastRow() const { return lastRow_; }
     const ListingScreen& screen() const { return screen_; }
     int hoverColumn() const { return hoverColumn_; }
+    const ReadOutTip& readOutTip() const { return *tip_; }
     // The listing's share of its document frame (percent) at the first size event.
     bool sized() const { return sized_; }
     int widthShare() const { return widthShare_; }
@@ -72,6 +74,7 @@ private:
     int observer_ = 0;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
+    ReadOutTip* tip_ = nullptr;
     ListingScreen screen_;
     std::vector<int> columnLeftPixels_;
     int lineHeight_ = 1;

@@ -1,12 +1,10 @@
 #include "views/CNowView.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -47,6 +45,8 @@ CNowView::CNowView(Logdata& doc, ViewContext& context, QWidget* parent)
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
 
+    setMouseTracking(true);
+    tip_ = new ReadOutTip(*this);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->hide();
     connect(vbar_, &QScrollBar::actionTriggered, this, &CNowView::scrollAction);
@@ -218,21 +218,13 @@ void CNowView::scrollAction(int action) {
 
 // --- the mouse -----------------------------------------------------------------------
 
-bool CNowView::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int cuPort = context_.settings != nullptr ? context_.settings->cuPort : -1;
-        const Sensor* sensor = rows_.ChannelAt(help->pos().y(), layout_.rowHeight);
-        const std::string tip = layout_.drawable ? rows_.Tooltip(sensor, cuPort) : std::string();
-        if (tip.empty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), toQt(tip), this);
-        }
-        return true;
-    }
-    return QWidget::event(event);
+// The channel under the mouse in the tool tip.
+void CNowView::mouseMoveEvent(QMouseEvent* event) {
+    const int cuPort = context_.settings != nullptr ? context_.settings->cuPort : -1;
+    const Sensor* sensor = rows_.ChannelAt(event->position().toPoint().y(), layout_.rowHeight);
+    const QString tip = layout_.drawable ? toQt(rows_.Tooltip(sensor, cuPort)) : QString();
+    if (tip != tip_->Text() || !tip_->Shown()) tip_->Show(event->globalPosition().toPoint(), tip);
+    QWidget::mouseMoveEvent(event);
 }
 
 void CNowView::mousePressEvent(QMouseEvent* event) {

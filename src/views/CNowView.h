@@ -5,6 +5,7 @@
 #include "base/Time.h"
 #include "model/Hint.h"
 #include "monitoring/NowRows.h"
+#include "views/ReadOutTip.h"
 #include "views/ViewContext.h"
 
 class QScrollBar;
@@ -31,12 +32,13 @@ public:
     QScrollBar* scrollBar() const { return vbar_; }
     // The sizes of the last paint.
     const NowLayout& layout() const { return layout_; }
+    const ReadOutTip& readOutTip() const { return *tip_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The data font at the height that fits the width; sets layout_.
@@ -52,6 +54,7 @@ private:
     int observer_ = 0;
     NowRows rows_;
     QScrollBar* vbar_ = nullptr;
+    ReadOutTip* tip_ = nullptr;
     NowLayout layout_;
     Time lastBeep_ = 0;
 };

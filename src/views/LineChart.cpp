@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 
@@ -47,8 +46,6 @@ QPolygon polygonOf(const ChartPolyline& line) {
 }
 
 const QColor kGridGreen(0, 128, 0);
-// How long the read-out's tool tip stays up.
-constexpr int kReadOutTipMs = 10'000;
 // Pixels between a y label and its tick, and before the label.
 constexpr int kLabelGap = 3;
 
@@ -59,6 +56,7 @@ LineChart::LineChart(Logdata& doc, ViewContext& context, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    tip_ = new ReadOutTip(*this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     hbar_->setFocusPolicy(Qt::NoFocus);
     connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
@@ -501,11 +499,11 @@ std::string LineChart::ReadOut(QPoint at) {
     if (text.empty()) {
         const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
         text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
-        QToolTip::hideText();
+        tip_->Hide();
         tipIdle_ = true;
     } else if (tipIdle_) {
         tipIdle_ = false;
-        QToolTip::showText(mapToGlobal(at), qt(text), this, QRect(), kReadOutTipMs);
+        tip_->Show(mapToGlobal(at), qt(text));
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include "model/Hint.h"
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
+#include "views/ReadOutTip.h"
 #include "views/ViewContext.h"
 
 class QPainter;
@@ -44,6 +45,7 @@ public:
     QScrollBar* horizontalBar() const { return hbar_; }
     // The read-out of a point of the plot (the status bar's text).
     std::string ReadOut(QPoint at);
+    const ReadOutTip& readOutTip() const { return *tip_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +92,7 @@ private:
     bool dragging_ = false;
     QPoint dragStart_;
     QPoint dragCurrent_;
+    ReadOutTip* tip_ = nullptr;
     bool tipIdle_ = true;
     int labelRoom_ = 0;  // pixels left of the y axis, from the labels last drawn
     ChartLayout layout_;

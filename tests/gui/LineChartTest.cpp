@@ -274,8 +274,12 @@ TEST_F(LineChartTest, ReadOutNamesTheChannelOnItsLine) {
     const std::string onLine = chart->ReadOut({xOfRecord(30), yOf(2000)});
     EXPECT_NE(onLine.find(doc.unit.at(0).name + "  "), std::string::npos) << onLine;
     EXPECT_NE(onLine.find(" @10:29"), std::string::npos) << onLine;
+    const ReadOutTip& tip = chart->readOutTip();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.Shown(); }, 5000));
+    EXPECT_EQ(tip.Text(), QString::fromLatin1(onLine.c_str()));
     const std::string off = chart->ReadOut({xOfRecord(30), l.plotTop + 2});
     EXPECT_EQ(off.rfind("  10:29  ", 0), 0u) << off;
+    EXPECT_FALSE(tip.Shown());
 }
 
 TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {

@@ -268,7 +268,7 @@ TEST_F(ListViewTest, MouseOverAColumnReadsOutItsChannel) {
                      Qt::NoModifier);
     QApplication::sendEvent(view.get(), &move);
     EXPECT_EQ(status, "Chan   2 Freezer");
-    EXPECT_EQ(view->toolTip(), QString("Chan   2 Freezer"));
+    EXPECT_EQ(view->readOutTip().Text(), QString("Chan   2 Freezer"));
     EXPECT_EQ(view->hoverColumn(), 1);
 }
 

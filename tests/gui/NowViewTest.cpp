@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QScrollBar>
 #include <QTest>
@@ -95,6 +97,33 @@ TEST_F(NowViewTest, ValueAboveTheHighLimitIsRedInItsCell) {
         EXPECT_EQ(countPixels(names, red), 0);
         EXPECT_GT(countPixels(names, notWhite), 0);
     }
+}
+
+TEST_F(NowViewTest, MouseOverAnAlarmedRowTellsWhatAClickDoes) {
+    CNowView& v = show({1095, 1095});
+    doc.unit.at(0).alarmStatus = kAlarmPending | Sensor::kAlarmAboveHigh;
+    doc.unit.at(0).delayCount = 3;
+    doc.unit.at(1).alarmStatus = kAlarmRaised | Sensor::kAlarmAboveHigh;
+    (void)v.grab();
+    const int rowHeight = v.layout().rowHeight;
+    ASSERT_GT(rowHeight, 0);
+    // Sent as events: on a real X server whether a move event follows is up to the server.
+    const auto moveTo = [&](int row) {
+        const QPoint at(5, row * rowHeight + rowHeight / 2);
+        QMouseEvent move(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&v, &move);
+    };
+    const ReadOutTip& tip = v.readOutTip();
+    moveTo(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.Shown(); }, 5000));
+    EXPECT_EQ(tip.Text(), QString("Alarm for 3 mins"));
+    moveTo(2);
+    EXPECT_TRUE(tip.Shown());
+    EXPECT_EQ(tip.Text(), QString("Click to cancel alarm"));
+    settings.cuPort = -1;  // a recording of no unit the PC reads
+    moveTo(2);
+    EXPECT_FALSE(tip.Shown());
 }
 
 TEST_F(NowViewTest, EmptyZoneShowsOnlyItsText) {

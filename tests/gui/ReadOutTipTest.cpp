@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include "views/ReadOutTip.h"
+
+namespace vantor {
+namespace {
+
+class ReadOutTipTest : public ::testing::Test {
+protected:
+    ReadOutTipTest() {
+        view.resize(300, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    bool waitShown() { return QTest::qWaitFor([this] { return tip.Shown(); }, 5000); }
+
+    QWidget view;
+    ReadOutTip tip{view};
+};
+
+TEST_F(ReadOutTipTest, ComesUpAfterARestBlackOnLightCyanBelowTheMouse) {
+    const QPoint at = view.mapToGlobal(QPoint(50, 40));
+    tip.Show(at, "Freezer  -18.5 C @10:29");
+    EXPECT_FALSE(tip.Shown());  // not before the mouse has rested
+    ASSERT_TRUE(waitShown());
+    EXPECT_EQ(tip.Text(), QString("Freezer  -18.5 C @10:29"));
+    const QLabel& label = tip.Label();
+    EXPECT_GT(label.pos().y(), at.y());
+    EXPECT_GE(label.pos().x(), at.x());
+
+    const QImage image = const_cast<QLabel&>(label).grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));            // the frame
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(127, 255, 255));         // the background
+    int black = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x) black += image.pixelColor(x, y) == QColor(Qt::black);
+    EXPECT_GT(black, 0);  // the text
+}
+
+TEST_F(ReadOutTipTest, GoesOnAnEmptyTextOrWhenTheMouseLeavesAndComesBackAtOnce) {
+    tip.Show(view.mapToGlobal(QPoint(10, 10)), "Chiller");
+    ASSERT_TRUE(waitShown());
+    tip.Show(view.mapToGlobal(QPoint(10, 10)), QString());
+    EXPECT_FALSE(tip.Shown());
+
+    // Shown again straight after: no second rest.
+    tip.Show(view.mapToGlobal(QPoint(20, 10)), "Freezer");
+    EXPECT_TRUE(tip.Shown());
+    EXPECT_EQ(tip.Text(), QString("Freezer"));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(tip.Shown());
+}
+
+TEST_F(ReadOutTipTest, AHideBeforeTheRestEndsKeepsItDown) {
+    tip.Show(view.mapToGlobal(QPoint(10, 10)), "Chiller");
+    tip.Hide();
+    QTest::qWait(ReadOutTip::kWakeMs * 2);
+    EXPECT_FALSE(tip.Shown());
+}
+
+}  // namespace
+}  // namespace vantor
