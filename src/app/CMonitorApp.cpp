@@ -7,7 +7,9 @@
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
 #include "archive/ArchiveError.h"
+#include "base/MessageFormat.h"
 #include "base/Text.h"
+#include "model/FileArchive.h"
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
 #include "platform/SystemLanguage.h"
@@ -33,19 +35,45 @@ void CMonitorApp::LoadState() {
     settings.appDirectory = appDirectory_;
     ClearSystemSpeed(settings);
     ApplyChannelColours(settings);
-    // A damaged list is left empty; the program goes on with what it has.
+    // A list that cannot be read is left empty; the program goes on with what it has.
+    bool read = false;
     try {
-        transmitters.Load(appDirectory_);
+        read = transmitters.Load(appDirectory_) != 0;
     } catch (const ArchiveError&) {
         transmitters.RemoveAll();
     }
+    if (!read) keepUnreadableList(SensorGroup::kFileName);
+    read = false;
     try {
-        units.Load();
+        read = units.Load() != 0;
     } catch (const ArchiveError&) {
     }
-    alarmLog.LoadFromFile(appDirectory_);
+    if (!read) keepUnreadableList(LoggerGroup::kFileName);
+    if (!alarmLog.LoadFromFile(appDirectory_)) keepUnreadableList(AppAlarmList::kFileName);
     viewContext.settings = &settings;
     viewContext.user = &user_;
+}
+
+// The list's next save replaces its file: a file that is there but could not be read
+// (damaged, or not a list of this program) is first kept beside it as
+// "<name>.damaged", so whatever it still holds is not lost, and the user is told.
+void CMonitorApp::keepUnreadableList(const char* fileName) {
+    const std::filesystem::path path = std::filesystem::path(appDirectory_) / fileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    const std::filesystem::path kept = path.string() + kUnreadableListSuffix;
+    // Paths are file-system bytes (UTF-8); messages are Latin-1 like every text.
+    const std::string shown = utf8ToLatin1(path.string());
+    if (FileArchive::copyFile(path, kept)) {
+        user_.message(formatMessage("Cannot read %s: the file is damaged or not a list of this program. "
+                                    "It is kept as %s, and the program goes on without it.",
+                                    {shown, utf8ToLatin1(kept.string())}));
+    } else {
+        user_.message(formatMessage("Cannot read %s: the file is damaged or not a list of this program, "
+                                    "and no copy of it could be kept. It will be replaced when the list is "
+                                    "next saved.",
+                                    {shown}));
+    }
 }
 
 DocumentEnvironment CMonitorApp::environment() const {

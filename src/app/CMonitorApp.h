@@ -61,7 +61,12 @@ public:
     int requestedUnitType = 0;
     bool demonstrationMode = false;
 
+    // What an unreadable list's file is kept as: its name with this added.
+    static constexpr const char* kUnreadableListSuffix = ".damaged";
+
 private:
+    void keepUnreadableList(const char* fileName);
+
     Store& store_;
     std::string appDirectory_;
     User& user_;

@@ -66,17 +66,19 @@ bool AppAlarmList::SaveToFile(const std::string& appDirectory, Time now, User& u
 }
 
 // The format word is not examined: every version of the file has the same body.
-void AppAlarmList::LoadFromFile(const std::string& appDirectory) {
+bool AppAlarmList::LoadFromFile(const std::string& appDirectory) {
     RemoveAllAlarms();
     std::ifstream in(alarmFilePath(appDirectory), std::ios::binary);
-    if (!in) return;
+    if (!in) return true;
     try {
         ArchiveReader archive(in);
         archive.readWord();
         Serialize(archive);
     } catch (const ArchiveError&) {
         RemoveAllAlarms();
+        return false;
     }
+    return true;
 }
 
 }  // namespace vantor

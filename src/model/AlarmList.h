@@ -55,8 +55,8 @@ public:
     // Writes the file (atomically); "Cannot save file %s" with the path on failure.
     bool SaveToFile(const std::string& appDirectory, Time now, User& user) const;
     // Empties the list, then reads the file; a missing or unreadable file leaves the
-    // list empty without a message.
-    void LoadFromFile(const std::string& appDirectory);
+    // list empty without a message. False when the file is there but unreadable.
+    bool LoadFromFile(const std::string& appDirectory);
 };
 
 }  // namespace vantor

@@ -22,6 +22,7 @@
 #include "setup/MissingRecordsDialog.h"
 #include "setup/WhichUnitsDialog.h"
 #include "shell/LiveDocuments.h"
+#include "support/FileBytes.h"
 
 namespace vantor {
 namespace {
@@ -180,6 +181,29 @@ TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     EXPECT_TRUE(restarted) << "recording goes on after a cancel";
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<MissingRecordsDialog*>(w) && w->isVisible()) << "the progress window is gone";
+}
+
+// Each list's next save would replace its file: one that cannot be read is kept first.
+TEST_F(Startup, AListFileThatCannotBeReadIsKeptAndTheUserTold) {
+    const std::filesystem::path folder = dir.path().toStdString();
+    app.LoadState();
+    EXPECT_TRUE(user.messages.empty()) << "no list files: nothing to tell";
+
+    test::FileBytes damaged;
+    test::AppendBytes(damaged, {0x01, 0x00, 0xff, 0xfe, 0x07});
+    test::AppendText(damaged, "garbage");
+    for (const char* name : {SensorGroup::kFileName, LoggerGroup::kFileName, AppAlarmList::kFileName}) {
+        SCOPED_TRACE(name);
+        user.messages.clear();
+        test::WriteFileBytes(folder / name, damaged);
+        app.LoadState();
+        EXPECT_EQ(app.transmitters.size() + app.units.size() + app.alarmLog.size(), 0u);
+        EXPECT_EQ(test::ReadFileBytes(folder / (std::string(name) + CMonitorApp::kUnreadableListSuffix)), damaged);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_NE(user.messages[0].find((folder / name).string()), std::string::npos) << user.messages[0];
+        EXPECT_NE(user.messages[0].find(".damaged"), std::string::npos) << user.messages[0];
+        std::filesystem::remove(folder / name);
+    }
 }
 
 TEST_F(Startup, TheShortDateFormatComesFromTheSystemLocale) {
