@@ -27,8 +27,10 @@ public:
 
     void Add(ChartPoint p) { current_.push_back(p); }
     bool Empty() const { return current_.empty(); }
+    // A line of one point is kept: a reading between two without a value is drawn as a
+    // dot, not lost from the graph.
     void Break() {
-        if (current_.size() > 1) lines.push_back(std::move(current_));
+        if (!current_.empty()) lines.push_back(std::move(current_));
         current_.clear();
     }
 
@@ -86,12 +88,12 @@ struct ChannelTrace {
             } else {
                 out.Break();
             }
-        } else if (any) {
-            // After a break the line starts at this reading: the one before had no value.
-            if (out.Empty() && previousValid) out.Add(previous);
-            out.Add({x, y(stepLast)});
         } else {
-            out.Break();
+            // After a break the line starts at this reading: the one before had no value.
+            // A first reading followed by none stands alone.
+            if (out.Empty() && previousValid) out.Add(previous);
+            if (any) out.Add({x, y(stepLast)});
+            else out.Break();
         }
         previousValue = stepLast;
         previous = {x, y(stepLast)};

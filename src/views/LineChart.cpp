@@ -224,11 +224,13 @@ void LineChart::liveExtension() {
                 return;
             }
         }
-        if (!IsValidValue(a) || !IsValidValue(b)) continue;
+        if (!IsValidValue(b)) continue;
+        // A new reading after one without a value starts the line with a dot.
         const ChartPolyline line =
-            dense ? ChartPolyline{{xa, ValueToY(layout_, scale, std::max(a, b))},
-                                  {xb, ValueToY(layout_, scale, std::min(a, b))}}
-                  : ChartPolyline{{xa, ValueToY(layout_, scale, a)}, {xb, ValueToY(layout_, scale, b)}};
+            !IsValidValue(a) ? ChartPolyline{{xb, ValueToY(layout_, scale, b)}}
+            : dense ? ChartPolyline{{xa, ValueToY(layout_, scale, std::max(a, b))},
+                                    {xb, ValueToY(layout_, scale, std::min(a, b))}}
+                    : ChartPolyline{{xa, ValueToY(layout_, scale, a)}, {xb, ValueToY(layout_, scale, b)}};
         segments.emplace_back(line, colourOf(s->colour));
     }
     doc_.SeekRecord(saved);
@@ -398,6 +400,8 @@ void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
             for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) {
                 if (direct)
                     DrawSolidPolyline(image_, pass, colour.rgb(), clip);
+                else if (pass.size() == 1)
+                    p.drawPoint(pass[0].x, pass[0].y);
                 else
                     p.drawPolyline(polygonOf(pass));
             }

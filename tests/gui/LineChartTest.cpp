@@ -284,12 +284,14 @@ TEST_F(LineChartTest, ReadOutNamesTheChannelOnItsLine) {
 
 TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     // Records are added as a live recording adds them; the notice is what counts here.
+    doc.unit.live = 1;
     show(30, [](int) { return ReadingCode{1200}; });
     std::vector<test::Record> records(30, test::Record{1200});
     const auto append = [&](ReadingCode code) {
         records.push_back({code});
         const int first = doc.firstShownRecord, last = doc.lastShownRecord;
         test::FillRecords(doc, records, kStart, 60);
+        doc.setWritePos(doc.dataEnd());  // a live recording moves its write position itself
         doc.firstShownRecord = first;
         doc.lastShownRecord = last;
         chart->OnUpdate({kHintLiveRecord});
@@ -316,6 +318,15 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     EXPECT_GT(doc.unit.at(0).viewMaxScaled, 4000);
     EXPECT_GT(count(QRect(xOfRecord(32), 0, xOfRecord(33) - xOfRecord(32) + 1, chart->chartLayout().axisY),
                     kMagentaPixel), 0);
+
+    // A gap, then a reading: the line starts again with a dot at the reading.
+    append(65000);
+    grab();
+    append(1300);  // 30.0
+    grab();
+    const int axisY = chart->chartLayout().axisY;
+    EXPECT_EQ(image.pixelColor(xOfRecord(35), yOf(3000)).rgb(), kMagentaPixel.rgb());
+    EXPECT_EQ(count(QRect(xOfRecord(33) + 1, 0, xOfRecord(35) - xOfRecord(33) - 1, axisY), kMagentaPixel), 0);
 }
 
 TEST_F(LineChartTest, DenseWindowFillsEachColumnWithItsEnvelope) {
@@ -431,6 +442,52 @@ TEST_F(LineChartTest, ZoneWithoutChannelsSaysSo) {
     EXPECT_GT(ink, 50);  // the text at the top left
     EXPECT_EQ(count(image.rect(), kMagentaPixel), 0);
 }
+
+// Recordings at the edges: whatever they hold, the channel's ink right of the y axis
+// (left of it stand its labels, in its colour) stays inside the plot, and reading out,
+// clicking and dragging over them do no harm.
+struct OddRecording {
+    const char* name;
+    int records;
+    ReadingCode (*code)(int record);
+    bool line;  // whether any of the channel's line or dots are to be seen
+};
+
+class LineChartOddTest : public LineChartTest, public ::testing::WithParamInterface<OddRecording> {
+protected:
+    void expectInkOnlyInThePlot(const char* when) {
+        const ChartLayout& l = chart->chartLayout();
+        const QRect plot(l.plotLeft, l.plotTop, l.plotWidth + 1, l.axisY - l.plotTop + 1);
+        const QRect rightOfAxis(l.plotLeft, 0, image.width() - l.plotLeft, image.height());
+        EXPECT_EQ(count(rightOfAxis, kMagentaPixel), count(plot, kMagentaPixel)) << when;
+    }
+};
+
+TEST_P(LineChartOddTest, InkStaysInsideThePlot) {
+    const OddRecording c = GetParam();
+    show(c.records, c.code);
+    const ChartLayout& l = chart->chartLayout();
+    const QRect plot(l.plotLeft, l.plotTop, l.plotWidth + 1, l.axisY - l.plotTop + 1);
+    expectInkOnlyInThePlot("painted");
+    EXPECT_EQ(count(plot, kMagentaPixel) > 0, c.line);
+
+    const QPoint middle = plot.center();
+    EXPECT_FALSE(chart->ReadOut(middle).empty());
+    drag(middle.x(), middle.x());             // a click
+    drag(plot.left() + 2, plot.right() - 2);  // a zoom, or the refusal
+    grab();
+    expectInkOnlyInThePlot("after the zoom");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LineChartOddTest,
+    ::testing::Values(
+        OddRecording{"TwoRecords", 2, [](int) { return ReadingCode{1200}; }, true},
+        OddRecording{"AllNoSignal", 40, [](int) { return ReadingCode{9}; }, false},
+        OddRecording{"OneValidAmongGaps", 40, [](int r) { return ReadingCode(r == 20 ? 1200 : 65000); }, true},
+        OddRecording{"FullSwing", 3000, [](int r) { return ReadingCode(r % 2 != 0 ? 10 : 2500); }, true},
+        OddRecording{"GapEveryOther", 41, [](int r) { return ReadingCode(r % 2 != 0 ? 1200 : 5); }, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LineChartTest, ScalingHintOpensTheDialogAfterTheBroadcast) {
     show(60, [](int) { return ReadingCode{1200}; });

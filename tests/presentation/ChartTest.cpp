@@ -155,6 +155,24 @@ TEST_F(ChartTest, MarkerCodeBreaksTheLineAndDrawingResumes) {
     }
 }
 
+TEST_F(ChartTest, LoneReadingsBetweenMarkersStandAsDots) {
+    // A reading, two gaps, a reading, a gap, two readings.
+    const std::vector<bool> valid{true, false, false, true, false, true, true};
+    Fill({kTemperature}, 7, [&](int, int r) { return valid[static_cast<std::size_t>(r - 1)] ? ReadingCode{1200} : ReadingCode{65000}; });
+    const ChartLayout l = Plot600();
+    ChartMaxMin(doc, true, l.YDivisions(false));
+    const ChartWindow w = ChartWindow::Of(doc);
+    const auto x = [&](int r) { return TimeToX(l, w, kStart + (r - 1) * 60); };
+    const int y = ValueToY(l, ScaleOf(doc.unit.at(0)), 2000);
+    const std::vector<ChartPolyline> expected{{{x(1), y}}, {{x(4), y}}, {{x(6), y}, {x(7), y}}};
+
+    EXPECT_EQ(Lines(doc.unit.at(0), l), expected);
+    const ChartSteps steps = ChartSteps::ForLines(doc, ChartChannels(doc), l, l.Columns());
+    const auto painted = ChannelPolylines(doc, steps, l, w, ScaleOf(doc.unit.at(0)));
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], expected);
+}
+
 TEST_F(ChartTest, DenseLineBreaksAcrossARunOfMarkers) {
     Fill({kTemperature}, 10000,
          [](int, int r) { return r > 5000 && r <= 5100 ? ReadingCode{65000} : ReadingCode{1200}; });
