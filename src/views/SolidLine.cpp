@@ -40,15 +40,16 @@ bool clipSegment(ChartPoint& a, ChartPoint& b, const Bounds& clip) {
     return true;
 }
 
-// Bresenham's walk from a to b, both ends included.
-void drawSegment(QRgb* pixels, qsizetype stride, ChartPoint a, ChartPoint b, QRgb colour, const Bounds& clip) {
-    if (!clipSegment(a, b, clip)) return;
+// Bresenham's walk from a to b, both ends included. The walk never leaves the box of
+// its two ends, so only a segment whose cut ends were rounded out of the bounds needs
+// each pixel checked.
+template <bool kChecked>
+void walkSegment(QRgb* pixels, qsizetype stride, ChartPoint a, ChartPoint b, QRgb colour, const Bounds& clip) {
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int error = dx + dy;
     for (int x = a.x, y = a.y;;) {
-        // Rounding the cut ends may leave a pixel just outside.
-        if (clip.contains(x, y)) pixels[y * stride + x] = colour;
+        if (!kChecked || clip.contains(x, y)) pixels[y * stride + x] = colour;
         if (x == b.x && y == b.y) return;
         const int twice = 2 * error;
         if (twice >= dy) {
@@ -59,6 +60,19 @@ void drawSegment(QRgb* pixels, qsizetype stride, ChartPoint a, ChartPoint b, QRg
             error += dx;
             y += sy;
         }
+    }
+}
+
+void drawSegment(QRgb* pixels, qsizetype stride, ChartPoint a, ChartPoint b, QRgb colour, const Bounds& clip) {
+    if (!clipSegment(a, b, clip)) return;
+    if (!clip.contains(a.x, a.y) || !clip.contains(b.x, b.y)) {
+        walkSegment<true>(pixels, stride, a, b, colour, clip);
+    } else if (a.x == b.x) {
+        // A dense graph's envelopes are mostly upright strokes: one column, top to bottom.
+        QRgb* pixel = pixels + std::min(a.y, b.y) * stride + a.x;
+        for (int n = std::abs(b.y - a.y); n >= 0; --n, pixel += stride) *pixel = colour;
+    } else {
+        walkSegment<false>(pixels, stride, a, b, colour, clip);
     }
 }
 
