@@ -225,12 +225,14 @@ void LineChart::liveExtension() {
             }
         }
         if (!IsValidValue(b)) continue;
-        // A new reading after one without a value starts the line with a dot.
-        const ChartPolyline line =
-            !IsValidValue(a) ? ChartPolyline{{xb, ValueToY(layout_, scale, b)}}
-            : dense ? ChartPolyline{{xa, ValueToY(layout_, scale, std::max(a, b))},
-                                    {xb, ValueToY(layout_, scale, std::min(a, b))}}
-                    : ChartPolyline{{xa, ValueToY(layout_, scale, a)}, {xb, ValueToY(layout_, scale, b)}};
+        const auto y = [&](int v) { return ValueToY(layout_, scale, v); };
+        ChartPolyline line;
+        if (!IsValidValue(a))
+            line = {{xb, y(b)}};  // a new reading after one without a value: a dot
+        else if (dense)
+            line = {{xa, y(std::max(a, b))}, {xb, y(std::min(a, b))}};
+        else
+            line = {{xa, y(a)}, {xb, y(b)}};
         segments.emplace_back(line, colourOf(s->colour));
     }
     doc_.SeekRecord(saved);

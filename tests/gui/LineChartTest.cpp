@@ -455,19 +455,21 @@ struct OddRecording {
 
 class LineChartOddTest : public LineChartTest, public ::testing::WithParamInterface<OddRecording> {
 protected:
-    void expectInkOnlyInThePlot(const char* when) {
+    QRect plot() const {
         const ChartLayout& l = chart->chartLayout();
-        const QRect plot(l.plotLeft, l.plotTop, l.plotWidth + 1, l.axisY - l.plotTop + 1);
-        const QRect rightOfAxis(l.plotLeft, 0, image.width() - l.plotLeft, image.height());
-        EXPECT_EQ(count(rightOfAxis, kMagentaPixel), count(plot, kMagentaPixel)) << when;
+        return QRect(l.plotLeft, l.plotTop, l.plotWidth + 1, l.axisY - l.plotTop + 1);
+    }
+    void expectInkOnlyInThePlot(const char* when) {
+        const int left = chart->chartLayout().plotLeft;
+        const QRect rightOfAxis(left, 0, image.width() - left, image.height());
+        EXPECT_EQ(count(rightOfAxis, kMagentaPixel), count(plot(), kMagentaPixel)) << when;
     }
 };
 
 TEST_P(LineChartOddTest, InkStaysInsideThePlot) {
     const OddRecording c = GetParam();
     show(c.records, c.code);
-    const ChartLayout& l = chart->chartLayout();
-    const QRect plot(l.plotLeft, l.plotTop, l.plotWidth + 1, l.axisY - l.plotTop + 1);
+    const QRect plot = this->plot();
     expectInkOnlyInThePlot("painted");
     EXPECT_EQ(count(plot, kMagentaPixel) > 0, c.line);
 
