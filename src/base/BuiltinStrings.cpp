@@ -372,6 +372,52 @@ constexpr BuiltinString kDialogs[] = {
     {str::StartDelayTooLarge, "Start delay is too large."},
 };
 
+// device conversations: ports, the collection unit's protocol and the reads
+constexpr BuiltinString kConversations[] = {
+    {str::PortNotAvailable, " %s is not available"},
+    {str::PortInUse, "Unable to open %s, is it already in use?"},
+    {str::PortPermissionDenied,
+     "Unable to open %s: permission denied. Serial ports may be used by members of %s; ask "
+     "for your account to be added to it, then log out and log in again."},
+    {str::PortOwnerGroup, "the group that owns the port"},
+    {str::PortGroupName, "\"%s\""},
+    {str::PortOpenFailed, "Unable to open port, error %d"},
+    {str::SetCommStateError, "SetCommState Error"},
+    {str::PortStatusOpen, "COM%d %d %s (%d)(%ld)"},
+    {str::PortStatusClosed, "COM%d closed"},
+    {str::ConnectionCable, "Cable"},
+    {str::ConnectionRadio, "Radio"},
+    {str::ConnectionModem, "Modem"},
+    {str::ConnectionNetwork, "Network"},
+    {str::NoConnection, "No Connection"},
+    {str::ComPortName, "COM%d"},
+    {str::PortNameWithDevice, "%s (%s)"},
+    {str::NoPortName, "COM?"},
+    {str::ProgressPercent, "%d%%"},
+    {str::BadVariableOffset, "Internal error: Bad Var Offset"},
+    {str::ChannelNumbersCorrupted, "CHANSTATS!"},
+    {str::UnitNotAnswering,
+     "The unit did not answer: trying again. Check the cable and that the unit is switched "
+     "on."},
+    {str::XbReadNotAvailable,
+     "Reading an XB recorder is not available in this version yet. Demonstration mode shows "
+     "an XB recording."},
+    {str::XcReadNotAvailable,
+     "Reading an XC recorder is not available in this version yet. Demonstration mode shows "
+     "an XC recording."},
+    {str::ReadCuTakesNoFile, "read-cu takes no file; give --out FILE"},
+    {str::ReadCuNeedsValue, "read-cu: %s needs a value"},
+    {str::ReadCuBadCode, "read-cu: --code needs a CU code from 1 to 65535"},
+    {str::ReadCuBadPart, "read-cu: --part needs a number of readings from 1 to 65535"},
+    {str::ReadCuBadConnection, "read-cu: --connection needs cable, radio, modem or network"},
+    {str::ReadCuUnknownOption, "read-cu: unknown option '%s'"},
+    {str::ReadCuNeedsPort, "read-cu needs --port DEVICE"},
+    {str::ReadCuNeedsOut, "read-cu needs --out FILE"},
+    {str::ReadCuConnectionNeedsCode, "read-cu: a %s connection needs --code N"},
+    {str::ReadCuModemNeedsPhone, "read-cu: --connection modem needs --phone NUMBER"},
+    {str::CannotWriteLog, "cannot write the log"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -386,7 +432,7 @@ constexpr auto kStrings = sortedByNumber(
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
-    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs);
+    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

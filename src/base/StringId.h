@@ -280,4 +280,41 @@ inline constexpr int Later = 20122;
 inline constexpr int StartTimeInPast = 61234;
 inline constexpr int StartDelayTooLarge = 61224;
 
+// device conversations: ports, the collection unit's protocol and the reads
+// (numbers 30000..30199)
+inline constexpr int PortNotAvailable = 30000;
+inline constexpr int PortInUse = 30001;
+inline constexpr int PortPermissionDenied = 30002;
+inline constexpr int PortOwnerGroup = 30003;
+inline constexpr int PortGroupName = 30004;
+inline constexpr int PortOpenFailed = 30005;
+inline constexpr int SetCommStateError = 30006;
+inline constexpr int PortStatusOpen = 30007;
+inline constexpr int PortStatusClosed = 30008;
+inline constexpr int ConnectionCable = 30009;
+inline constexpr int ConnectionRadio = 30010;
+inline constexpr int ConnectionModem = 30011;
+inline constexpr int ConnectionNetwork = 30012;
+inline constexpr int NoConnection = 30013;
+inline constexpr int ComPortName = 30014;
+inline constexpr int PortNameWithDevice = 30015;
+inline constexpr int NoPortName = 30016;
+inline constexpr int ProgressPercent = 30017;
+inline constexpr int BadVariableOffset = 30018;
+inline constexpr int ChannelNumbersCorrupted = 30019;
+inline constexpr int UnitNotAnswering = 30020;
+inline constexpr int XbReadNotAvailable = 30021;
+inline constexpr int XcReadNotAvailable = 30022;
+inline constexpr int ReadCuTakesNoFile = 30040;
+inline constexpr int ReadCuNeedsValue = 30041;
+inline constexpr int ReadCuBadCode = 30042;
+inline constexpr int ReadCuBadPart = 30043;
+inline constexpr int ReadCuBadConnection = 30044;
+inline constexpr int ReadCuUnknownOption = 30045;
+inline constexpr int ReadCuNeedsPort = 30046;
+inline constexpr int ReadCuNeedsOut = 30047;
+inline constexpr int ReadCuConnectionNeedsCode = 30048;
+inline constexpr int ReadCuModemNeedsPhone = 30049;
+inline constexpr int CannotWriteLog = 30050;
+
 }  // namespace vantor::str
