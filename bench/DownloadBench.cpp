@@ -9,9 +9,10 @@
 
 #include "base/Clock.h"
 #include "base/User.h"
-#include "comms/CommWindow.h"
-#include "comms/CuDownload.h"
+#include "comms/PortSession.h"
 #include "comms/TestComm.h"
+#include "comms/cu/CuDecode.h"
+#include "comms/cu/CuDownload.h"
 #include "emulators/CollectionUnit.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
@@ -52,18 +53,18 @@ void BM_FullDownload(benchmark::State& state) {
         PortTable ports(opener);
         CommSettings settings;
         SilentUser user;
-        HiddenCommView view;
-        CommContext context{ports, settings, user, view, nullptr, nullptr, 0, {}, {}, {}, {}, {}};
+        HiddenSessionView view;
+        CommContext context{ports, settings, user, view};
         FixedClock clock(config.clock);
         Logdata doc(clock, user);
         PrepareUnitRead(doc, kUnitCollection);
-        CommWindow window(context, doc.unit);
-        CuDownload download(window, doc);
+        PortSession session(context, doc.unit);
+        CuDownload download(session, doc);
 
         const Micros start = opener.line.now();
-        const int result = download.ReadCU(true, 0);
+        const CommResult result = download.ReadCU(true, 0);
         const Micros end = opener.line.now();
-        if (result != 1) {
+        if (result != CommResult::Ok) {
             state.SkipWithError("the download failed");
             return;
         }

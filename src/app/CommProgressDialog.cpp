@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/StringId.h"
+#include "base/StringTable.h"
+
 namespace vantor {
 namespace {
 
@@ -17,18 +20,20 @@ QString fromLatin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString textOf(int stringId) {
+    return fromLatin1(loadString(stringId));
+}
+
 }  // namespace
 
 CommProgressDialog::CommProgressDialog(QWidget* parent)
     : QDialog(parent),
       status_(new QLabel(this)),
-      portName_(new QLabel(QStringLiteral("COM?"), this)),
+      portName_(new QLabel(textOf(str::NoPortName), this)),
       connection_(new QLabel(this)),
       packets_(new QLabel(this)),
       portStatus_(new QLabel(this)),
-      retry_(new QLabel(QStringLiteral("The unit did not answer: trying again. Check the cable "
-                                        "and that the unit is switched on."),
-                        this)),
+      retry_(new QLabel(textOf(str::UnitNotAnswering), this)),
       bar_(new QProgressBar(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("CommProgressDialog"));
@@ -118,6 +123,10 @@ bool CommProgressDialog::pollCancel() {
     const bool cancel = cancelPending_;
     cancelPending_ = false;
     return cancel;
+}
+
+void CommProgressDialog::sessionEnded() {
+    hide();
 }
 
 void CommProgressDialog::reject() {}

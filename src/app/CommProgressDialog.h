@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "comms/CommView.h"
+#include "comms/SessionView.h"
 
 class QLabel;
 class QProgressBar;
@@ -22,18 +22,20 @@ namespace vantor {
 // else of the program takes input, so no second command can start under it. Key
 // presses are not acted on (Escape does not close it); only the Cancel button ends
 // the conversation.
-class CommProgressDialog final : public QDialog, public CommView {
+class CommProgressDialog final : public QDialog, public SessionView {
     Q_OBJECT
 public:
     explicit CommProgressDialog(QWidget* parent = nullptr);
 
-    // --- CommView --------------------------------------------------------------
+    // --- SessionView -----------------------------------------------------------
     void setTitle(std::string_view title) override;
     void setItemText(int item, std::string_view text) override;
     void setProgress(int percent) override;
     void showRetryControls(bool shown) override;
     void setPortStatus(std::string_view text) override;
     bool pollCancel() override;
+    // The conversation is over: the window is hidden.
+    void sessionEnded() override;
 
     // Where the port status goes besides the window (the main window's status bar).
     void setPortStatusSink(std::function<void(const QString&)> sink) { portStatusSink_ = std::move(sink); }

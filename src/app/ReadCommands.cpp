@@ -14,10 +14,10 @@
 #include "app/CMonitorApp.h"
 #include "app/CommProgressDialog.h"
 #include "app/EmulatedPortOpener.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "comms/CommSettings.h"
-#include "comms/CommWindow.h"
-#include "comms/CuDownload.h"
-#include "comms/PortTable.h"
+#include "comms/cu/ReadCollectionUnit.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
@@ -47,56 +47,23 @@ private:
     CMonitorApp& app_;
 };
 
-CommSettings commSettingsOf(const Settings& s) {
-    CommSettings c;
-    c.cuPort = s.cuPort;
-    c.xbPort = s.xbPort;
-    c.xcPort = s.xcPort;
-    c.modemPort = s.modemPort;
-    c.linkKind = s.comType;
-    c.modemInitialisation = s.modemInitialisation;
-    // Automatic mode depends on the automatic-reading setting, whoever starts the
-    // conversation.
-    c.automaticMode = s.autoReadEnabled;
-    c.readPartOnly = s.readPartOnly != 0;
-    c.readXReadings = s.readXReadings;
-    return c;
-}
-
-// The collection unit read into `doc` behind the communications window: 1 read, 0
-// nothing read, -2 cancelled (the user has already been told "Connection abandoned").
-int readCollectionUnit(CMainFrame& frame, Logdata& doc) {
+// The collection unit read into `doc` behind the communications window.
+ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
     CMonitorApp& app = frame.app();
     EmulatedPortOpener opener(app.settings, app.clock());
-    PortTable ports(opener);
-    CommSettings comm = commSettingsOf(app.settings);
 
     CommProgressDialog dialog(&frame);
     dialog.setPortStatusSink([&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
     dialog.show();
 
-    CommContext context{ports, comm, app.user(), dialog, &app.transmitters, &app.units,
-                        app.settings.serialNumber, {}, {}, {}, {}, {}};
-    context.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
-
-    int result = 0;
-    bool cancelled = false;
-    {
-        CommWindow window(context, doc.unit);
-        CuDownload download(window, doc);
-        result = download.ReadCU(true, 0);
-        cancelled = window.cancelCode() != 0;
-        window.ClosePort(true);
-    }
-    dialog.hide();
-
-    if (result == 1) {
-        app.units.Save(app.user());
-        app.settings.serialNumber = context.rememberedCuCode;
-        app.store().writeInt(kOptionsSection, "Serial Number", context.rememberedCuCode);
-        return 1;
-    }
-    return cancelled ? kCancelled : 0;
+    CuReadRequest request(opener, CommSettingsOf(app.settings), app.user(), dialog, app.store());
+    request.rememberedCuCode = app.settings.serialNumber;
+    request.units = &app.units;
+    request.transmitters = &app.transmitters;
+    request.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
+    const CuReadResult read = ReadCollectionUnit(request, doc);
+    if (read.result == CommResult::Ok) app.settings.serialNumber = read.cuCode;
+    return read.outcome;
 }
 
 // The demonstration document of a unit type, from the App Directory or else from the
@@ -141,14 +108,10 @@ void readUnit(CMainFrame& frame, int unitType) {
         outcome.result = 1;
         if (!loadDemonstration(app, *doc, unitType, app.environment())) return;
     } else if (unitType == kUnitCollection) {
-        outcome.started = PrepareUnitRead(*doc, unitType);
-        outcome.result = readCollectionUnit(frame, *doc);
+        outcome = readCollectionUnit(frame, *doc);
     } else {
-        app.user().message(unitType == kUnitXB
-                               ? "Reading an XB recorder is not available in this version yet. "
-                                 "Demonstration mode shows an XB recording."
-                               : "Reading an XC recorder is not available in this version yet. "
-                                 "Demonstration mode shows an XC recording.");
+        app.user().message(
+            loadString(unitType == kUnitXB ? str::XbReadNotAvailable : str::XcReadNotAvailable));
         return;
     }
 

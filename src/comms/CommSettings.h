@@ -4,6 +4,8 @@
 
 namespace vantor {
 
+struct Settings;
+
 // Link kinds ("COM type") and connection kinds of a unit share these numbers.
 inline constexpr int kLinkCable = 0;
 inline constexpr int kLinkRadio = 1;
@@ -33,5 +35,9 @@ struct CommSettings {
 
     bool automatic() const { return automaticMode == 1 || automaticMode == 2; }
 };
+
+// What a conversation takes from the program's settings. A caller with options of its
+// own (vantor-cli) puts them on top.
+CommSettings CommSettingsOf(const Settings& settings);
 
 }  // namespace vantor

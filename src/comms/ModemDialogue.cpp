@@ -1,4 +1,4 @@
-// The Hayes modem dialogue and the waits that go with it.
+// The Hayes modem dialogue.
 //
 // A dial as it looks on the line (modem echo on):
 //   PC    "ATDTW0123456\r"
@@ -6,8 +6,8 @@
 // The echo holds "AT" and is skipped; the modem's answer is taken from the first line
 // that names a result (CONNECT, BUSY, NO CARRIER, NO DIALTONE, NO ANSWER).
 
-#include <chrono>
-#include <random>
+#include "comms/ModemDialogue.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,7 +15,8 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
-#include "comms/CommWindow.h"
+#include "comms/PortSession.h"
+#include "comms/Preamble.h"
 #include "model/Logger.h"
 
 namespace vantor {
@@ -26,34 +27,6 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr int kModemReplyMs = 5000;  // one wait for a whole expected reply
 constexpr int kDialLineMs = 2000;    // each line while dialling
 constexpr int kDialMaxLines = 30;
-constexpr int kCountdownSteps = 20;
-
-enum class LineEnd { Complete, TimedOut, Cancelled };
-
-// The milliseconds left until `deadline` on the link's clock, rounded up; 0 when it
-// has passed.
-int msLeft(Link& link, Micros deadline) {
-    const auto left = deadline - link.now();
-    if (left <= Micros(0)) return 0;
-    return static_cast<int>((left.count() + 999) / 1000);
-}
-
-// Collects one modem line: characters 1..127 up to a carriage return (other byte
-// values are dropped), within one wait that ends at `deadline`.
-LineEnd readLineUntil(CommWindow& window, Micros deadline, std::string& line) {
-    line.clear();
-    for (;;) {
-        Link* link = window.link();
-        if (link == nullptr) return LineEnd::TimedOut;
-        const int ms = msLeft(*link, deadline);
-        if (ms <= 0) return LineEnd::TimedOut;
-        const int b = window.WaitByte(ms, 0);
-        if (window.cancelCode() != 0) return LineEnd::Cancelled;
-        if (b < 0) return LineEnd::TimedOut;
-        if (b == kCarriageReturn) return LineEnd::Complete;
-        if (b >= 1 && b <= 127) line.push_back(static_cast<char>(b));
-    }
-}
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -68,24 +41,35 @@ std::string trimmed(const std::string& line) {
     return line.substr(first, last - first + 1);
 }
 
-int randomPart() {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, 32767)(generator);
-}
-
 }  // namespace
 
-void CommWindow::SendText(std::string_view text, std::string* echo) {
-    PurgeTx();
-    for (const char c : text) {
-        if (c == '\0') break;
-        PutByte(static_cast<std::uint8_t>(c));
-        if (echo != nullptr) echo->push_back(c);
+// Collects one modem line: characters 1..127 up to a carriage return (other byte
+// values are dropped), within one wait that ends at `deadline`.
+ModemDialogue::LineEnd ModemDialogue::readLineUntil(Micros deadline, std::string& line) {
+    line.clear();
+    for (;;) {
+        if (session_.link() == nullptr) return LineEnd::TimedOut;
+        const int ms = session_.msUntil(deadline);
+        if (ms <= 0) return LineEnd::TimedOut;
+        const ByteResult b = session_.WaitByte(ms, 0);
+        if (session_.cancelled()) return LineEnd::Cancelled;
+        if (!b.ok()) return LineEnd::TimedOut;
+        if (b.value == kCarriageReturn) return LineEnd::Complete;
+        if (b.value >= 1 && b.value <= 127) line.push_back(static_cast<char>(b.value));
     }
-    Flush();
 }
 
-void CommWindow::SendHexText(std::string_view text, std::string* echo) {
+void ModemDialogue::SendText(std::string_view text, std::string* echo) {
+    session_.PurgeTx();
+    for (const char c : text) {
+        if (c == '\0') break;
+        session_.PutByte(static_cast<std::uint8_t>(c));
+        if (echo != nullptr) echo->push_back(c);
+    }
+    session_.Flush();
+}
+
+void ModemDialogue::SendHexText(std::string_view text, std::string* echo) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(text.size() * 2);
@@ -99,76 +83,90 @@ void CommWindow::SendHexText(std::string_view text, std::string* echo) {
     SendText(hex, echo);
 }
 
-std::string CommWindow::ReadLine(int timeoutMs) {
+std::string ModemDialogue::ReadLine(int timeoutMs) {
     std::string line;
-    if (link_ == nullptr) return line;
-    const Micros deadline = link_->now() + Millis(timeoutMs);
-    if (readLineUntil(*this, deadline, line) == LineEnd::Cancelled) line.clear();
+    Link* link = session_.link();
+    if (link == nullptr) return line;
+    const Micros deadline = link->now() + Millis(timeoutMs);
+    if (readLineUntil(deadline, line) == LineEnd::Cancelled) line.clear();
     return line;
 }
 
-int CommWindow::WaitForText(std::string_view text) {
-    if (link_ == nullptr) return 0;
-    const Micros deadline = link_->now() + Millis(kModemReplyMs);
+CommResult ModemDialogue::WaitForText(std::string_view text) {
+    Link* link = session_.link();
+    if (link == nullptr) return CommResult::TimedOut;
+    const Micros deadline = link->now() + Millis(kModemReplyMs);
     std::string line;
     for (;;) {
-        if (readLineUntil(*this, deadline, line) != LineEnd::Complete) return 0;
-        if (contains(line, text)) return 1;
+        const LineEnd end = readLineUntil(deadline, line);
+        if (end == LineEnd::Cancelled) return session_.cancelCode();
+        if (end != LineEnd::Complete) return CommResult::TimedOut;
+        if (contains(line, text)) return CommResult::Ok;
     }
 }
 
-int CommWindow::InitModem() {
-    CommView& view = context_.view;
+CommResult ModemDialogue::InitModem() {
+    SessionView& view = session_.view();
     view.setTitle(loadString(str::SettingModem));
-    SetDtr(true);
-    SetRts(true);
-    Delay(100);
+    session_.SetDtr(true);
+    session_.SetRts(true);
+    session_.Delay(100);
 
-    const std::string& init = context_.settings.modemInitialisation;
+    const std::string& init = session_.settings().modemInitialisation;
     SendText(init + "\r");
     view.setTitle(init);
-    if (WaitForText("OK") == 1) {
-        Delay(500);
+    if (WaitForText("OK") == CommResult::Ok) {
+        session_.Delay(500);
         // Answer after two rings.
         SendText("ATS0=2\r");
         view.setTitle("ATS0=2");
-        if (WaitForText("OK") == 1) {
-            const int baud = link_ != nullptr ? link_->line().baud : unit_.baudRate;
-            view.setTitle(formatString(str::AutoModemTitle, {comNumber_, baud}));
-            return 1;
+        if (WaitForText("OK") == CommResult::Ok) {
+            Link* link = session_.link();
+            const int baud = link != nullptr ? link->line().baud : session_.unit().baudRate;
+            view.setTitle(formatString(str::AutoModemTitle, {session_.comNumber(), baud}));
+            return CommResult::Ok;
         }
     }
     view.setTitle(loadString(str::ModemNotInitialised));
-    return 0;
+    return CommResult::ModemNotInitialised;
 }
 
-int CommWindow::Dial(const std::string& number, bool initFirst, bool wakeAfterConnect) {
-    const bool interactive = !context_.settings.automatic();
+CommResult ModemDialogue::OpenLinkForCalls(bool forceSettings) {
+    return session_.OpenLink(true, forceSettings, [this] {
+        if (!session_.onModemPort()) return CommResult::Ok;
+        session_.PurgeRx();
+        session_.PurgeTx();
+        return InitModem();
+    });
+}
+
+CommResult ModemDialogue::Dial(const std::string& number, bool initFirst, bool wakeAfterConnect) {
+    const bool interactive = session_.interactive();
     if (initFirst) {
         // Dropping DTR for a second makes the modem hang up and reset.
-        SetDtr(false);
-        SetRts(false);
-        Delay(1000);
-        SetDtr(true);
-        SetRts(true);
-        Delay(500);
-        SendText(context_.settings.modemInitialisation + "\r");
-        if (WaitForText("OK") != 1) {
+        session_.SetDtr(false);
+        session_.SetRts(false);
+        session_.Delay(1000);
+        session_.SetDtr(true);
+        session_.SetRts(true);
+        session_.Delay(500);
+        SendText(session_.settings().modemInitialisation + "\r");
+        if (WaitForText("OK") != CommResult::Ok) {
             if (interactive)
-                context_.user.message(loadString(str::ModemNotInitialised));
+                session_.user().message(loadString(str::ModemNotInitialised));
             else
-                context_.view.setTitle(loadString(str::ModemNotInitialised));
-            return 0;
+                session_.view().setTitle(loadString(str::ModemNotInitialised));
+            return CommResult::ModemNotInitialised;
         }
-        Delay(500);
+        session_.Delay(500);
     }
 
     SendText("ATDTW" + number + "\r");
     bool connected = false;
     std::string response;
     for (int lines = 0;; ++lines) {
-        if (cancelCode_ != 0) return 0;
-        if (lines > kDialMaxLines) return 0;
+        if (session_.cancelled()) return session_.cancelCode();
+        if (lines > kDialMaxLines) return CommResult::NoResponse;
         const std::string line = ReadLine(kDialLineMs);
         if (contains(line, "AT")) continue;  // the modem echoing the command
         if (contains(line, "CONNECT")) {
@@ -185,64 +183,16 @@ int CommWindow::Dial(const std::string& number, bool initFirst, bool wakeAfterCo
     if (connected) {
         if (wakeAfterConnect) {
             // The far modem and the unit behind it need time before they listen.
-            Delay(5000);
-            for (int i = 0; i < 4; ++i) SendPreamble();
-            Flush();
+            session_.Delay(5000);
+            for (int i = 0; i < 4; ++i) SendPreamble(session_);
+            session_.Flush();
         }
-        return 1;
+        return CommResult::Ok;
     }
-    const bool liveUnit = unit_.unitType == kUnitLivePC || unit_.live != 0;
-    if (interactive && !liveUnit) context_.user.message(trimmed(response));
-    return 0;
-}
-
-int CommWindow::ReleaseModem(bool hangUp) {
-    StopWait();
-    if (onModemPort()) {
-        Delay(100);
-        if (hangUp && context_.keepAliveTimers) context_.keepAliveTimers(false);
-    }
-    if (hangUp) return 1;
-
-    // Alarm calls and live data arrive on a port that stays open.
-    const bool keepOpen = (context_.anyLiveDocument && context_.anyLiveDocument()) ||
-                          (context_.anyAutoReadSlotInUse && context_.anyAutoReadSlotInUse());
-    if (context_.keepAliveTimers) context_.keepAliveTimers(keepOpen);
-    return keepOpen ? 0 : 1;
-}
-
-int CommWindow::CountdownWait(int ms) {
-    CommView& view = context_.view;
-    view.setItemText(kItemStatus, loadString(str::PleaseWait));
-    const int stepMs = (ms + randomPart() / 300) / kCountdownSteps;
-    // The bar runs from full to empty.
-    view.setProgress(100);
-    for (int step = 1; step <= kCountdownSteps; ++step) {
-        Delay(stepMs);
-        if (cancelCode_ != 0) return kCancelled;
-        view.setProgress(100 - step * (100 / kCountdownSteps));
-    }
-    return 1;
-}
-
-int CommWindow::RecorderWake() {
-    ClearBreak();
-    if (cancelCode_ != 0) return cancelCode_;
-    context_.view.setItemText(kItemStatus, loadString(str::TryingToConnect));
-    PurgeTx();
-    PurgeRx();
-    // A long run of 0x55 lets the recorder find the bit rate.
-    for (int i = 0; i < 1199; ++i) {
-        if (SendByteNow(0x55) == 0) return cancelCode_;
-        PaceDelay(1);
-    }
-    PurgeRx();
-    for (int i = 0; i < 15; ++i) PutByte(0xE0);
-    PutByte(0xAA);
-    PutByte(0xAA);
-    Flush();
-    PurgeRx();
-    return 1;
+    const Logger& unit = session_.unit();
+    const bool liveUnit = unit.unitType == kUnitLivePC || unit.live != 0;
+    if (interactive && !liveUnit) session_.user().message(trimmed(response));
+    return CommResult::CallFailed;
 }
 
 }  // namespace vantor

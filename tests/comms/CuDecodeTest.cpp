@@ -13,7 +13,7 @@
 
 #include "base/Clock.h"
 #include "base/User.h"
-#include "comms/CuDecode.h"
+#include "comms/cu/CuDecode.h"
 #include "model/Logdata.h"
 
 namespace vantor {
@@ -137,9 +137,12 @@ class DecodeBytesTest : public ::testing::TestWithParam<ByteCase> {};
 TEST_P(DecodeBytesTest, GivesTheCodes) {
     const ByteCase& c = GetParam();
     Recording rec(c.types);
-    EXPECT_EQ(DecodeBytes(c.data, rec.doc(), c.interactive), 0);
+    const ReadingsFindings found = DecodeBytes(c.data, rec.doc(), c.interactive);
+    EXPECT_EQ(found.result, CommResult::Ok);
     EXPECT_EQ(rec.codes(), c.expected);
-    EXPECT_EQ(rec.user().messages, c.messages);
+    // What is to be told is reported, not told.
+    EXPECT_EQ(found.notices(), c.messages);
+    EXPECT_TRUE(rec.user().messages.empty());
 }
 
 std::string caseName(const ::testing::TestParamInfo<ByteCase>& param) {
@@ -155,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeBytesTest, ::testing::ValuesIn(kByteCases)
 TEST(DecodeBytes, ThermistorChannelsUseTheirOwnConversion) {
     Recording rec({5, 10});
     const Bytes data = {128, 128, 40, 200, 0xFF};
-    ASSERT_EQ(DecodeBytes(data, rec.doc(), true), 0);
+    ASSERT_EQ(DecodeBytes(data, rec.doc(), true).result, CommResult::Ok);
     const Sensor& med = rec.doc().unit.at(0);
     const Sensor& humidity = rec.doc().unit.at(1);
     EXPECT_EQ(rec.codes(), (Codes{med.ByteToCode(128), humidity.ByteToCode(128), med.ByteToCode(40),
@@ -199,7 +202,9 @@ class DecodeWordsTest : public ::testing::TestWithParam<WordCase> {};
 TEST_P(DecodeWordsTest, GivesTheCodes) {
     const WordCase& c = GetParam();
     Recording rec(c.types, kCuModel100);
-    EXPECT_EQ(DecodeWords(c.data, rec.doc(), true), 0);
+    const ReadingsFindings found = DecodeWords(c.data, rec.doc(), true);
+    EXPECT_EQ(found.result, CommResult::Ok);
+    EXPECT_TRUE(found.notices().empty());
     EXPECT_EQ(rec.codes(), c.expected);
 }
 
@@ -209,8 +214,11 @@ TEST(DecodeWords, FirstChannelAbove23IsCorrupted) {
     Recording rec({}, kCuModel100);
     rec.addChannel(24, 13);
     const Bytes data = {0x00, 0x20, 0xFF, 0xFF};
-    EXPECT_EQ(DecodeWords(data, rec.doc(), true), -20014);
-    EXPECT_EQ(rec.user().messages, std::vector<std::string>{"CHANSTATS!"});
+    const ReadingsFindings found = DecodeWords(data, rec.doc(), true);
+    EXPECT_EQ(found.result, CommResult::CorruptedData);
+    EXPECT_EQ(messageIdOf(found.result), 20014);
+    EXPECT_EQ(found.notices(), std::vector<std::string>{"CHANSTATS!"});
+    EXPECT_TRUE(rec.user().messages.empty());
     EXPECT_TRUE(rec.codes().empty());
 }
 
@@ -395,7 +403,7 @@ TEST(DecodeSettings, StandardUnit) {
 
     Recording rec({7, 7});  // channels of a read tried before are dropped
     rec.doc().unit.cuModel = kCuModelStandard;
-    DecodeSettings(block.bytes(), block.offsets(), rec.doc());
+    const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
 
     const Logger& unit = rec.doc().unit;
     EXPECT_EQ(unit.interval, 600);
@@ -420,6 +428,9 @@ TEST(DecodeSettings, StandardUnit) {
                              {4, Sensor::PackSerial(1, 7, 50, 0), 6, 0, 0, 0},
                              {5, Sensor::PackSerial(30, 42, 50, 128), 128, 200, 3, 0},
                          });
+    EXPECT_FALSE(found.setupDate.repaired);
+    EXPECT_FALSE(found.defaultChannelAdded);
+    EXPECT_TRUE(found.notices().empty());
     EXPECT_TRUE(rec.user().messages.empty());
 }
 
@@ -447,11 +458,13 @@ TEST(DecodeSettings, NoChannelGetsTheDefaultOne) {
     SettingsBlock block(kCuModelStandard);
     block.word(9, 60).setupTime(24, 0, 1, 0, 0, 0).word(15, 120);
     Recording rec({});
-    DecodeSettings(block.bytes(), block.offsets(), rec.doc());
+    const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
     ASSERT_EQ(rec.doc().unit.size(), 1u);
     EXPECT_EQ(rec.doc().unit.at(0).name, "Default");
     EXPECT_EQ(rec.doc().unit.printHours, 2);
-    EXPECT_EQ(rec.user().messages, std::vector<std::string>{"No channels set: setting to one"});
+    EXPECT_TRUE(found.defaultChannelAdded);
+    EXPECT_EQ(found.notices(), std::vector<std::string>{"No channels set: setting to one"});
+    EXPECT_TRUE(rec.user().messages.empty());
 }
 
 TEST(DecodeSettings, ZeroIntervalDoesNotDivideByZero) {
@@ -487,9 +500,9 @@ const std::vector<DateCase> kDateCases = {
 TEST(CheckSetupDate, RepairsEachFieldAndTellsOnce) {
     for (const DateCase& c : kDateCases) {
         SCOPED_TRACE(c.name);
-        RecordingUser user;
-        UnitTime t = c.given;
-        EXPECT_EQ(CheckSetupDate(t, user), c.changed);
+        const SetupDateCheck check = CheckSetupDate(c.given);
+        const UnitTime& t = check.time;
+        EXPECT_EQ(check.repaired, c.changed);
         EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second),
                   std::tie(c.repaired.year, c.repaired.month, c.repaired.day, c.repaired.hour,
                            c.repaired.minute, c.repaired.second));
@@ -497,7 +510,7 @@ TEST(CheckSetupDate, RepairsEachFieldAndTellsOnce) {
             c.changed ? std::vector<std::string>{"Warning: Time recorded in the recorder appears faulty. "
                                                  "Changing to a valid time."}
                       : std::vector<std::string>{};
-        EXPECT_EQ(user.messages, told);
+        EXPECT_EQ(check.notices(), told);
     }
 }
 
@@ -551,10 +564,10 @@ TEST_F(UnitClockTest, DifferenceIsToldBeyondTenMinutes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingUser user;
-        EXPECT_EQ(CheckUnitClock(clockBytes(c.unit), pc, winter, c.interactive, user),
-                  LocalTimeOf(c.unit));
-        EXPECT_EQ(user.messages, c.told);
+        const UnitClockCheck check = CheckUnitClock(clockBytes(c.unit), pc, winter);
+        EXPECT_EQ(check.time, LocalTimeOf(c.unit));
+        EXPECT_FALSE(check.faulty);
+        EXPECT_EQ(check.notices(c.interactive), c.told);
     }
 }
 
@@ -566,10 +579,15 @@ TEST_F(UnitClockTest, FaultyClockGivesThePcTime) {
                                                                            {24, 0, 1, 25, 0, 0},
                                                                            {24, 0, 1, 0, 60, 0},
                                                                            {24, 0, 1, 0, 0, 60}}) {
-        RecordingUser user;
-        EXPECT_EQ(CheckUnitClock(bytes, pc, pc, true, user), pc);
-        EXPECT_EQ(user.messages, std::vector<std::string>{
-                                     "Time stored in Collection Unit is faulty; using PC time."});
+        const UnitClockCheck check = CheckUnitClock(bytes, pc, pc);
+        EXPECT_EQ(check.time, pc);
+        EXPECT_TRUE(check.faulty);
+        // Told in automatic mode as well.
+        for (const bool interactive : {true, false}) {
+            EXPECT_EQ(check.notices(interactive),
+                      std::vector<std::string>{
+                          "Time stored in Collection Unit is faulty; using PC time."});
+        }
     }
 }
 
@@ -591,10 +609,10 @@ TEST_F(UnitClockTest, SummerTimeMovesTheUnitsClockByAnHour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingUser user;
         const Time pc = LocalTimeOf(c.pc);
-        EXPECT_EQ(CheckUnitClock(clockBytes(c.unit), pc, c.start, true, user), pc);
-        EXPECT_TRUE(user.messages.empty());
+        const UnitClockCheck check = CheckUnitClock(clockBytes(c.unit), pc, c.start);
+        EXPECT_EQ(check.time, pc);
+        EXPECT_TRUE(check.notices(true).empty());
     }
 }
 

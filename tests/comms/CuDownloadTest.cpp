@@ -11,10 +11,10 @@
 
 #include "base/Clock.h"
 #include "base/User.h"
-#include "comms/CommWindow.h"
-#include "comms/CuDownload.h"
+#include "comms/PortSession.h"
 #include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
+#include "comms/cu/CuDownload.h"
 #include "emulators/CollectionUnit.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
@@ -51,15 +51,19 @@ private:
 };
 
 // A recording being read from `device` as "&Read Collection Unit" does it: the
-// document prepared for a collection unit, a window on the simulated line talking to
+// document prepared for a collection unit, a session on the simulated line talking to
 // the document's unit, and the station's two lists.
 struct Download {
     explicit Download(Device& device, std::vector<bool> answers = {false})
-        : comm(device), user(std::move(answers)), doc(clock, user), window(context, doc.unit) {
+        : comm(device), user(std::move(answers)), doc(clock, user), session(context, doc.unit) {
+        context.transmitters = &transmitters;
+        context.units = &units;
         started = PrepareUnitRead(doc, kUnitCollection);
     }
 
-    int read(bool readData = true, int unitCode = 0) { return download.ReadCU(readData, unitCode); }
+    CommResult read(bool readData = true, int unitCode = 0) {
+        return download.ReadCU(readData, unitCode);
+    }
 
     // The codes from the first record up to the end marker.
     Codes codes() const {
@@ -74,12 +78,11 @@ struct Download {
     ScriptedUser user;
     LoggerGroup units{""};
     SensorGroup transmitters;
-    CommContext context{
-        comm.ports, comm.settings, user, comm.view, &transmitters, &units, 0, {}, {}, {}, {}, {}};
+    CommContext context{comm.ports, comm.settings, user, comm.view};
     FixedClock clock{kUnitClock};
     Logdata doc;
-    CommWindow window;
-    CuDownload download{window, doc};
+    PortSession session;
+    CuDownload download{session, doc};
     Time started = 0;
 };
 
@@ -193,7 +196,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
     CollectionUnit cu(config);
     Download d(cu);
 
-    ASSERT_EQ(d.read(), 1) << ::testing::PrintToString(d.user.messages);
+    ASSERT_EQ(d.read(), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
     EXPECT_TRUE(d.user.messages.empty()) << ::testing::PrintToString(d.user.messages);
 
     const Logger& unit = d.doc.unit;
@@ -253,7 +256,7 @@ TEST(CuDownload, HundredSeriesUnitStoresWords) {
     };
     CollectionUnit cu(config);
     Download d(cu);
-    ASSERT_EQ(d.read(), 1);
+    ASSERT_EQ(d.read(), CommResult::Ok);
     EXPECT_EQ(d.doc.unit.cuModel, kCuModel100);
     EXPECT_EQ(d.doc.unit.at(1).highLimit, 12345);
     EXPECT_EQ(d.doc.unit.at(0).lowLimit, -30);
@@ -264,7 +267,7 @@ TEST(CuDownload, ListedUnitKeepsTheNumberItIsCalledOn) {
     CollectionUnit cu(standardUnit(10));
     Download d(cu);
     d.units.Update(1234, "", "0800 1234", "COM7", kConnectionCable, false);
-    ASSERT_EQ(d.read(), 1);
+    ASSERT_EQ(d.read(), CommResult::Ok);
     const Logger* listed = d.units.Find(1234);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->projectName, "Cold store");  // it had none
@@ -293,7 +296,7 @@ TEST(CuDownload, AutomaticReadingCallsTheUnitByItsCode) {
         Download d(line);
         if (c.listed)
             d.units.Update(1234, "Cold store", "?", "", kConnectionCable, false)->baudRate = 19200;
-        ASSERT_EQ(d.read(true, 1234), 1) << ::testing::PrintToString(d.user.messages);
+        ASSERT_EQ(d.read(true, 1234), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
         EXPECT_EQ(d.doc.unit.connection, c.connection);
         EXPECT_EQ(d.comm.settings.linkKind, c.linkKind);
         // Only a listed cable unit is asked for its code first.
@@ -333,7 +336,7 @@ TEST(CuDownload, RingAndPartRead) {
         if (c.ringStart != 0x4000 && !c.partOnly) {
             ASSERT_LT(cu.image().dataEnd(), cu.image().dataStart());
         }
-        ASSERT_EQ(d.read(), 1) << ::testing::PrintToString(d.user.messages);
+        ASSERT_EQ(d.read(), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
         const int first =
             c.firstExpected >= 0 ? c.firstExpected : c.records - cu.image().storedEntries();
         EXPECT_GT(first + 1, c.firstExpected);
@@ -379,7 +382,7 @@ TEST(CuDownload, FaultsOnTheLineGiveTheSameRecording) {
         CollectionUnit cu(config, c.faults);
         Listener line(cu);
         Download d(line);
-        ASSERT_EQ(d.read(), 1) << ::testing::PrintToString(d.user.messages);
+        ASSERT_EQ(d.read(), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
         EXPECT_EQ(countFrames(line.heard, {'f', 'f', 'R', 'R', 0x04, 0xD2, 0xD2}), c.readCommands);
         EXPECT_EQ(d.codes(), expectedCodes(config, 0, 700));
         EXPECT_EQ(d.doc.unit.at(1).name, "Blast Chiller");
@@ -395,6 +398,7 @@ struct AttemptCase {
     Bytes answerToRead;  // what the unit sends after the read command (nothing: silence)
     int automaticMode;
     std::vector<bool> answers;
+    CommResult result;
     int readCommands;
     int identifies;
     std::vector<std::string> questions;
@@ -408,6 +412,7 @@ TEST(CuDownload, AttemptsUntilGivenUp) {
          {},
          0,
          {false},
+         CommResult::Cancelled,
          9,
          1,
          {cont},
@@ -416,6 +421,7 @@ TEST(CuDownload, AttemptsUntilGivenUp) {
          {0xF0, 0xF0, 0xAA, 0xAA, 'X'},
          0,
          {false},
+         CommResult::Cancelled,
          9,
          1,
          {cont},
@@ -424,11 +430,20 @@ TEST(CuDownload, AttemptsUntilGivenUp) {
          {},
          0,
          {true, false},
+         CommResult::Cancelled,
          18,
          2,
          {cont, cont},
          {"Connection abandoned"}},
-        {"automatic: seven attempts, nothing asked or told", {}, 1, {false}, 7, 1, {}, {}},
+        {"automatic: seven attempts, nothing asked or told",
+         {},
+         1,
+         {false},
+         CommResult::NoResponse,
+         7,
+         1,
+         {},
+         {}},
     };
     for (const AttemptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,7 +452,7 @@ TEST(CuDownload, AttemptsUntilGivenUp) {
         if (!c.answerToRead.empty()) cu.on({'f', 'f', 'R', 'R', 0x04, 0xD2, 0xD2}, c.answerToRead);
         Download d(cu, c.answers);
         d.comm.settings.automaticMode = c.automaticMode;
-        EXPECT_EQ(d.read(), 0);
+        EXPECT_EQ(d.read(), c.result);
         EXPECT_EQ(countFrames(cu.received, {'f', 'f', 'R', 'R', 0x04, 0xD2, 0xD2}), c.readCommands);
         EXPECT_EQ(countFrames(cu.received, {0xAA, 0xAA, 0x50, 0x50}), c.identifies);
         EXPECT_EQ(d.user.questions, c.questions);
@@ -453,7 +468,7 @@ TEST(CuDownload, PartReadAsksForTheCountTwice) {
     Download d(line);
     d.comm.settings.readPartOnly = true;
     d.comm.settings.readXReadings = 0x0123;
-    ASSERT_EQ(d.read(), 1);
+    ASSERT_EQ(d.read(), CommResult::Ok);
     EXPECT_EQ(countFrames(line.heard, {0xAA, 0xAA, 'r', 0x01, 0x23, 0x01, 0x23}), 1);
     EXPECT_EQ(countFrames(line.heard, {0xAA, 0xAA, 'R'}), 0);
     EXPECT_EQ(d.codes().size(), 0x0123u * 3);
@@ -473,7 +488,7 @@ TEST(CuDownload, SettingsOnlyUpdatesTheTransmitterList) {
         std::make_unique<Sensor>(nullptr, 3, Sensor::PackSerial(20, 40, 50, 2), 2, 10, 0, 3);
     d.transmitters.Add(std::move(other));
 
-    ASSERT_EQ(d.read(false), 1);
+    ASSERT_EQ(d.read(false), CommResult::Ok);
     EXPECT_EQ(d.comm.view.titles.front(), "Getting settings from unit....");
     EXPECT_TRUE(d.codes().empty());
     ASSERT_EQ(d.transmitters.size(), 4u);
@@ -494,7 +509,7 @@ struct VersionCase {
     std::vector<std::uint8_t> image;  // the first bytes of the PC's program image
     int testMode;
     std::vector<bool> answers;
-    int result;
+    CommResult result;
     std::vector<std::string> questions;
     std::vector<std::string> messages;
 };
@@ -510,25 +525,43 @@ TEST(CuDownload, SettingsReadComparesTheProgram) {
         "The program in your Vantor collection unit (CU) does not match the one your PC has.\nCU "
         "program code is 5A3C, PC  code is 10. Do you wish to upgrade?";
     const std::vector<VersionCase> cases = {
-        {"same version", {4, 12}, 0, {true}, 1, {}, {}},
-        {"older unit, upgrade declined", {5, 0}, 0, {false}, 1, {upgrade}, {}},
-        {"older unit, upgrade wanted", {5, 0}, 0, {true}, -4, {upgrade}, {}},
+        {"same version", {4, 12}, 0, {true}, CommResult::Ok, {}, {}},
+        {"older unit, upgrade declined", {5, 0}, 0, {false}, CommResult::Ok, {upgrade}, {}},
+        {"older unit, upgrade wanted",
+         {5, 0},
+         0,
+         {true},
+         CommResult::UpgradeRequested,
+         {upgrade},
+         {}},
         {"newer unit",
          {3, 1},
          0,
          {true},
-         1,
+         CommResult::Ok,
          {},
          {"This program is not as new as the code in your Vantor collection unit. Unpredictable "
           "results may occur. Please ensure that you use the latest version.\nCU version is 4.12, "
           "PC's CU code is 3.1"}},
-        {"newer unit of the same major version: nothing told", {4, 10}, 0, {true}, 1, {}, {}},
-        {"test mode: the sums differ", {4, 12}, 1, {true}, -4, {mismatch}, {}},
+        {"newer unit of the same major version: nothing told",
+         {4, 10},
+         0,
+         {true},
+         CommResult::Ok,
+         {},
+         {}},
+        {"test mode: the sums differ",
+         {4, 12},
+         1,
+         {true},
+         CommResult::UpgradeRequested,
+         {mismatch},
+         {}},
         {"test mode: declined twice",
          {5, 0},
          1,
          {false},
-         1,
+         CommResult::Ok,
          {upgrade,
           "The program in your Vantor collection unit (CU) does not match the one your PC has.\nCU "
           "program code is 5A3C, PC  code is 5. Do you wish to upgrade?"},
@@ -556,44 +589,70 @@ TEST(CuDownload, SettingsReadComparesTheProgram) {
 // Hands out the block numbers of a script: block n is filled with 20 + n the first time
 // and 120 + n after that, so a block stored twice shows.
 struct BlockScript {
-    std::vector<int> numbers;
+    std::vector<BlockResult> replies;
     std::vector<int> asked;
     std::vector<int> sent;
 
-    int operator()(int wanted, Block& block) {
+    BlockResult operator()(int wanted, Block& block) {
         asked.push_back(wanted);
-        if (asked.size() > numbers.size()) return kErrNoResponse;
-        const int n = numbers[asked.size() - 1];
-        if (n > 0) {
+        if (asked.size() > replies.size()) return BlockResult{CommResult::NoResponse, 0};
+        const BlockResult reply = replies[asked.size() - 1];
+        const int n = reply.number;
+        if (reply.ok() && n > 0) {
             const bool again = std::count(sent.begin(), sent.end(), n) > 0;
             block.fill(static_cast<std::uint8_t>((again ? 120 : 20) + n));
             sent.push_back(n);
         }
-        return n;
+        return reply;
     }
 };
 
+// Block n arrived.
+BlockResult blk(int n) {
+    return BlockResult{CommResult::Ok, n};
+}
+
 struct DataCase {
     const char* name;
-    std::vector<int> numbers;
+    std::vector<BlockResult> replies;
     int blocks;
-    int result;
+    CommResult result;
     std::vector<int> storedFills;  // the fill byte of each block stored, in order
 };
 
 TEST(CuDownload, DataBlocksInOrder) {
     const std::vector<DataCase> cases = {
-        {"all in order", {5, 6, 7}, 3, 0, {25, 26, 27}},
-        {"a repeat is dropped", {5, 5, 6}, 2, 0, {25, 26}},
-        {"the last text block again is dropped", {4, 5}, 1, 0, {25}},
-        {"an older block is not stored over a later one", {5, 6, 5, 7}, 3, 0, {25, 26, 27}},
-        {"a block left out", {5, 7}, 3, -20019, {}},
-        {"block 2 among the data", {5, 2}, 3, -20020, {}},
-        {"no response among the data", {5, kErrNoResponse}, 3, -20020, {}},
-        {"block errors among the data", {5, kErrDataBlock}, 3, -20020, {}},
-        {"block number 0", {0}, 3, -20021, {}},
-        {"cancelled", {5, kErrConnectionAbandoned}, 3, -20046, {}},
-        {"a block repeated for ever", std::vector<int>(30, 4), 3, -20018, {}},
+        {"all in order", {blk(5), blk(6), blk(7)}, 3, CommResult::Ok, {25, 26, 27}},
+        {"a repeat is dropped", {blk(5), blk(5), blk(6)}, 2, CommResult::Ok, {25, 26}},
+        {"the last text block again is dropped", {blk(4), blk(5)}, 1, CommResult::Ok, {25}},
+        {"an older block is not stored over a later one",
+         {blk(5), blk(6), blk(5), blk(7)},
+         3,
+         CommResult::Ok,
+         {25, 26, 27}},
+        {"a block left out", {blk(5), blk(7)}, 3, CommResult::MissingBlocks, {}},
+        {"block 2 among the data", {blk(5), blk(2)}, 3, CommResult::IncorrectBlockNumber, {}},
+        {"no response among the data",
+         {blk(5), {CommResult::NoResponse, 0}},
+         3,
+         CommResult::IncorrectBlockNumber,
+         {}},
+        {"block errors among the data",
+         {blk(5), {CommResult::DataBlock, 1}},
+         3,
+         CommResult::IncorrectBlockNumber,
+         {}},
+        {"block number 0", {blk(0)}, 3, CommResult::IncorrectDataSize, {}},
+        {"cancelled",
+         {blk(5), {CommResult::ConnectionAbandoned, 5}},
+         3,
+         CommResult::ConnectionAbandoned,
+         {}},
+        {"a block repeated for ever",
+         std::vector<BlockResult>(30, blk(4)),
+         3,
+         CommResult::DataBlock,
+         {}},
     };
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -601,10 +660,10 @@ TEST(CuDownload, DataBlocksInOrder) {
         Download d(silent);
         d.doc.unit.AddChannel(std::make_unique<Sensor>(
             &d.doc.unit, 0, Sensor::PackSerial(2, 20, 30, 13), 13, 80, 0, 1));
-        BlockScript script{c.numbers, {}, {}};
+        BlockScript script{c.replies, {}, {}};
         d.download.setBlockSource(std::ref(script));
         EXPECT_EQ(d.download.ReceiveData(c.blocks, 0x4000), c.result);
-        if (c.result != 0) continue;
+        if (c.result != CommResult::Ok) continue;
         Codes expected;
         for (const int fill : c.storedFills)
             expected.insert(expected.end(), kCuBlockSize, static_cast<ReadingCode>(fill));
@@ -637,9 +696,9 @@ TEST(CuDownload, StartOffARecordBoundaryDropsTheBytesBeforeTheFirstChannel) {
             block.fill(0xFF);
             const std::array<std::uint8_t, 8> bytes{11, 12, 20, 21, 22, 23, 24, 25};
             std::copy(bytes.begin(), bytes.end(), block.begin());
-            return 5;
+            return BlockResult{CommResult::Ok, 5};
         });
-        ASSERT_EQ(d.download.ReceiveData(1, c.start), 0);
+        ASSERT_EQ(d.download.ReceiveData(1, c.start), CommResult::Ok);
         EXPECT_EQ(d.codes(), c.expected);
     }
 }

@@ -97,12 +97,12 @@ TEST(LoggingLink, AConversationThroughItIsUnchanged) {
     TestComm comm(cu);
     std::ostringstream out;
     comm.opener.log = &out;
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    comm.window.PutByte(0x11);
-    comm.window.Flush();
-    EXPECT_EQ(comm.window.WaitByte(100, 0x15), 0x15);
-    EXPECT_EQ(comm.window.WaitByte(100, 0), -1);
-    comm.window.ClosePort(true);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    comm.session.PutByte(0x11);
+    comm.session.Flush();
+    EXPECT_EQ(comm.session.WaitByte(100, 0x15), test::got(0x15));
+    EXPECT_EQ(comm.session.WaitByte(100, 0), test::kNothing);
+    comm.session.ClosePort(true);
 
     const std::string log = out.str();
     for (const char* part : {"open simulated 9600 8N1", "PC>  11\n", "<CU  06 15\n",

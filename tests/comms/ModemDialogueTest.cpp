@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "comms/CommWindow.h"
+#include "comms/ModemDialogue.h"
+#include "comms/PortSession.h"
 #include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
 
@@ -36,7 +37,7 @@ struct ModemComm {
         comm.settings.automaticMode = automatic ? 1 : 0;
         comm.unit.connection = kConnectionModem;
     }
-    int open() { return comm.window.OpenLink(); }
+    CommResult open() { return comm.session.OpenLink(); }
 
     TestComm comm;
 };
@@ -62,12 +63,12 @@ TEST(SendText, SendsUpToTheFirstNulAndEchoes) {
         SCOPED_TRACE(c.name);
         ScriptedDevice modem;
         ModemComm m(modem);
-        ASSERT_EQ(m.open(), 1);
+        ASSERT_EQ(m.open(), CommResult::Ok);
         std::string echo;
         if (c.hex)
-            m.comm.window.SendHexText(c.text, &echo);
+            m.comm.modem.SendHexText(c.text, &echo);
         else
-            m.comm.window.SendText(c.text, &echo);
+            m.comm.modem.SendText(c.text, &echo);
         EXPECT_EQ(modem.received, text(c.sent));  // flushed: nothing left queued
         EXPECT_EQ(echo, c.sent);
     }
@@ -87,25 +88,25 @@ TEST(ReadLine, KeepsCharactersOneTo127UpToTheCarriageReturn) {
         SCOPED_TRACE(c.name);
         ScriptedDevice modem;
         ModemComm m(modem);
-        ASSERT_EQ(m.open(), 1);
+        ASSERT_EQ(m.open(), CommResult::Ok);
         modem.sendAt(m.comm.now() + Millis(100), c.arriving);
-        EXPECT_EQ(m.comm.window.ReadLine(2000), c.line);
+        EXPECT_EQ(m.comm.modem.ReadLine(2000), c.line);
     }
 }
 
 TEST(ReadLine, CancelGivesAnEmptyText) {
     ScriptedDevice modem;
     ModemComm m(modem);
-    ASSERT_EQ(m.open(), 1);
+    ASSERT_EQ(m.open(), CommResult::Ok);
     modem.sendAt(m.comm.now() + Millis(10), text("PART"));
     m.comm.view.cancelAtPoll = 20;
-    EXPECT_EQ(m.comm.window.ReadLine(2000), "");
+    EXPECT_EQ(m.comm.modem.ReadLine(2000), "");
 }
 
 struct TextCase {
     std::string name;
     std::vector<std::pair<int, std::string>> arrivals;  // ms from the start, text
-    int expected;
+    CommResult expected;
     double elapsedMs;  // when it returned (-1: not checked)
 };
 
@@ -119,10 +120,10 @@ TEST_P(WaitForTextTest, OneWaitOfFiveSeconds) {
     const TextCase& c = GetParam();
     ScriptedDevice modem;
     ModemComm m(modem);
-    ASSERT_EQ(m.open(), 1);
+    ASSERT_EQ(m.open(), CommResult::Ok);
     const Micros start = m.comm.now();
     for (const auto& [ms, t] : c.arrivals) modem.sendAt(start + Millis(ms), text(t));
-    EXPECT_EQ(m.comm.window.WaitForText("OK"), c.expected);
+    EXPECT_EQ(m.comm.modem.WaitForText("OK"), c.expected);
     if (c.elapsedMs >= 0) {
         EXPECT_NEAR(msBetween(start, m.comm.now()), c.elapsedMs, 2.0);
     }
@@ -137,11 +138,12 @@ std::vector<std::pair<int, std::string>> ringsThenOk() {
 
 INSTANTIATE_TEST_SUITE_P(
     Modem, WaitForTextTest,
-    ::testing::Values(TextCase{"ok_in_time", {{4900, "\r\nOK\r\n"}}, 1, -1},
-                      TextCase{"ok_inside_a_longer_line", {{1000, "\r\nfine, OK then\r\n"}}, 1, -1},
-                      TextCase{"ok_too_late", {{5100, "\r\nOK\r\n"}}, 0, 5000},
-                      TextCase{"other_lines_do_not_extend_the_wait", ringsThenOk(), 0, 5000},
-                      TextCase{"silence", {}, 0, 5000}),
+    ::testing::Values(
+        TextCase{"ok_in_time", {{4900, "\r\nOK\r\n"}}, CommResult::Ok, -1},
+        TextCase{"ok_inside_a_longer_line", {{1000, "\r\nfine, OK then\r\n"}}, CommResult::Ok, -1},
+        TextCase{"ok_too_late", {{5100, "\r\nOK\r\n"}}, CommResult::TimedOut, 5000},
+        TextCase{"other_lines_do_not_extend_the_wait", ringsThenOk(), CommResult::TimedOut, 5000},
+        TextCase{"silence", {}, CommResult::TimedOut, 5000}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // --- answer mode ---------------------------------------------------------------------
@@ -151,23 +153,23 @@ TEST(InitModem, SetsAnswerModeAndTitlesTheWindow) {
         const char* name;
         bool answersInit;
         bool answersRings;
-        int expected;
+        CommResult expected;
         std::vector<std::string> titles;
     } cases[] = {
         {"both answered",
          true,
          true,
-         1,
+         CommResult::Ok,
          {"Setting modem...", "TUS5Y8W4=4", "ATS0=2", "Vantor Auto Modem (COM3 9600)"}},
         {"initialisation unanswered",
          false,
          true,
-         0,
+         CommResult::ModemNotInitialised,
          {"Setting modem...", "TUS5Y8W4=4", kNotInitialised}},
         {"answer mode unanswered",
          true,
          false,
-         0,
+         CommResult::ModemNotInitialised,
          {"Setting modem...", "TUS5Y8W4=4", "ATS0=2", kNotInitialised}},
     };
     for (const auto& c : cases) {
@@ -176,10 +178,10 @@ TEST(InitModem, SetsAnswerModeAndTitlesTheWindow) {
         if (c.answersInit) modem.on(text("TUS5Y8W4=4\r"), text("\r\nOK\r\n"));
         if (c.answersRings) modem.on(text("ATS0=2\r"), text("\r\nOK\r\n"));
         ModemComm m(modem);
-        ASSERT_EQ(m.open(), 1);
+        ASSERT_EQ(m.open(), CommResult::Ok);
         m.comm.view.titles.clear();
 
-        EXPECT_EQ(m.comm.window.InitModem(), c.expected);
+        EXPECT_EQ(m.comm.modem.InitModem(), c.expected);
         EXPECT_EQ(m.comm.view.titles, c.titles);
         EXPECT_TRUE(modem.line().dtr);
         EXPECT_TRUE(modem.line().rts);
@@ -193,7 +195,7 @@ struct DialCase {
     std::string response;  // the modem's answer to the dial command
     bool automatic;
     bool live;
-    int expected;
+    CommResult expected;
     std::vector<std::string> messages;
 };
 
@@ -209,40 +211,54 @@ TEST_P(DialTest, TakesTheModemsResponse) {
     modem.on(text("ATDTW0123\r"), text(c.response));
     ModemComm m(modem, c.automatic);
     m.comm.unit.live = c.live ? 1 : 0;
-    ASSERT_EQ(m.open(), 1);
+    ASSERT_EQ(m.open(), CommResult::Ok);
 
-    EXPECT_EQ(m.comm.window.Dial("0123", false, false), c.expected);
+    EXPECT_EQ(m.comm.modem.Dial("0123", false, false), c.expected);
     EXPECT_EQ(modem.received, text("ATDTW0123\r"));
     EXPECT_EQ(m.comm.user.messages, c.messages);
-    EXPECT_NE(m.comm.window.link(), nullptr);  // the port stays open either way
+    EXPECT_NE(m.comm.session.link(), nullptr);  // the port stays open either way
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modem, DialTest,
     ::testing::Values(
-        DialCase{
-            "echo_skipped_then_connect", "ATDTW0123\r\r\nCONNECT 9600\r\n", false, false, 1, {}},
-        DialCase{
-            "other_lines_before_connect", "\r\nRINGING\r\n\r\nCONNECT\r\n", false, false, 1, {}},
-        DialCase{"busy", "ATDTW0123\r\r\nBUSY\r\n", false, false, 0, {"BUSY"}},
-        DialCase{"no_carrier", "\r\nNO CARRIER\r\n", false, false, 0, {"NO CARRIER"}},
+        DialCase{"echo_skipped_then_connect",
+                 "ATDTW0123\r\r\nCONNECT 9600\r\n",
+                 false,
+                 false,
+                 CommResult::Ok,
+                 {}},
+        DialCase{"other_lines_before_connect",
+                 "\r\nRINGING\r\n\r\nCONNECT\r\n",
+                 false,
+                 false,
+                 CommResult::Ok,
+                 {}},
+        DialCase{"busy", "ATDTW0123\r\r\nBUSY\r\n", false, false, CommResult::CallFailed, {"BUSY"}},
+        DialCase{"no_carrier",
+                 "\r\nNO CARRIER\r\n",
+                 false,
+                 false,
+                 CommResult::CallFailed,
+                 {"NO CARRIER"}},
         DialCase{"dialtone_inside_a_longer_line",
                  "\r\nNO DIALTONE\r\n",
                  false,
                  false,
-                 0,
+                 CommResult::CallFailed,
                  {"NO DIALTONE"}},
-        DialCase{"no_answer", "\r\nNO ANSWER\r\n", false, false, 0, {"NO ANSWER"}},
-        DialCase{"busy_in_automatic_mode", "\r\nBUSY\r\n", true, false, 0, {}},
-        DialCase{"busy_for_a_live_unit", "\r\nBUSY\r\n", false, true, 0, {}}),
+        DialCase{
+            "no_answer", "\r\nNO ANSWER\r\n", false, false, CommResult::CallFailed, {"NO ANSWER"}},
+        DialCase{"busy_in_automatic_mode", "\r\nBUSY\r\n", true, false, CommResult::CallFailed, {}},
+        DialCase{"busy_for_a_live_unit", "\r\nBUSY\r\n", false, true, CommResult::CallFailed, {}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Dial, GivesUpAfterThirtyOneSilentLines) {
     ScriptedDevice modem;
     ModemComm m(modem);
-    ASSERT_EQ(m.open(), 1);
+    ASSERT_EQ(m.open(), CommResult::Ok);
     const Micros start = m.comm.now();
-    EXPECT_EQ(m.comm.window.Dial("0123", false, false), 0);
+    EXPECT_EQ(m.comm.modem.Dial("0123", false, false), CommResult::NoResponse);
     // 31 reads of two seconds each, after the dial command's ten bytes.
     EXPECT_NEAR(msBetween(start, m.comm.now()), 62000 + 10.4, 2.0);
     EXPECT_TRUE(m.comm.user.messages.empty());
@@ -253,9 +269,9 @@ TEST(Dial, ConnectWakesTheUnitWithFourPreamblesAfterFiveSeconds) {
     const std::string dial = "ATDTW0123\r";
     modem.on(text(dial), text("\r\nCONNECT 2400\r\n"));
     ModemComm m(modem);
-    ASSERT_EQ(m.open(), 1);
+    ASSERT_EQ(m.open(), CommResult::Ok);
 
-    EXPECT_EQ(m.comm.window.Dial("0123", false, true), 1);
+    EXPECT_EQ(m.comm.modem.Dial("0123", false, true), CommResult::Ok);
     Bytes expected = text(dial);
     for (int i = 0; i < 4; ++i) expected.insert(expected.end(), kPreamble.begin(), kPreamble.end());
     ASSERT_EQ(modem.received, expected);
@@ -271,13 +287,18 @@ TEST(Dial, InitialisesTheModemFirstWhenAsked) {
         const char* name;
         bool answersInit;
         bool automatic;
-        int expected;
+        CommResult expected;
         std::vector<std::string> messages;
         std::string title;
     } cases[] = {
-        {"initialised", true, false, 1, {}, ""},
-        {"not initialised", false, false, 0, {kNotInitialised}, ""},
-        {"not initialised, automatic", false, true, 0, {}, kNotInitialised},
+        {"initialised", true, false, CommResult::Ok, {}, ""},
+        {"not initialised", false, false, CommResult::ModemNotInitialised, {kNotInitialised}, ""},
+        {"not initialised, automatic",
+         false,
+         true,
+         CommResult::ModemNotInitialised,
+         {},
+         kNotInitialised},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,11 +306,11 @@ TEST(Dial, InitialisesTheModemFirstWhenAsked) {
         if (c.answersInit) modem.on(text("TUS5Y8W4=4\r"), text("\r\nOK\r\n"));
         modem.on(text("ATDTW0123\r"), text("\r\nCONNECT\r\n"));
         ModemComm m(modem, c.automatic);
-        ASSERT_EQ(m.open(), 1);
+        ASSERT_EQ(m.open(), CommResult::Ok);
         m.comm.view.titles.clear();
         modem.lineChanges.clear();
 
-        EXPECT_EQ(m.comm.window.Dial("0123", true, false), c.expected);
+        EXPECT_EQ(m.comm.modem.Dial("0123", true, false), c.expected);
         EXPECT_EQ(m.comm.user.messages, c.messages);
         EXPECT_EQ(m.comm.view.title(), c.title);
         const std::string sent(modem.received.begin(), modem.received.end());
@@ -316,97 +337,33 @@ TEST(ReleaseModem, KeepsThePortForIncomingCallsOnlyWhenSomethingListens) {
         bool hangUp;
         bool liveDocument;
         bool autoSlot;
-        int expected;
+        bool mayClose;
         std::vector<bool> timers;  // keep-alive timers started (true) or stopped
         double waitedMs;
     } cases[] = {
-        {"modem, hang up", true, true, true, false, 1, {false}, 100},
-        {"modem, nothing listens", true, false, false, false, 1, {false}, 100},
-        {"modem, live document", true, false, true, false, 0, {true}, 100},
-        {"modem, automatic reading slot", true, false, false, true, 0, {true}, 100},
-        {"cable, hang up", false, true, true, true, 1, {}, 0},
-        {"cable, live document", false, false, true, false, 0, {true}, 0},
+        {"modem, hang up", true, true, true, false, true, {false}, 100},
+        {"modem, nothing listens", true, false, false, false, true, {false}, 100},
+        {"modem, live document", true, false, true, false, false, {true}, 100},
+        {"modem, automatic reading slot", true, false, false, true, false, {true}, 100},
+        {"cable, hang up", false, true, true, true, true, {}, 0},
+        {"cable, live document", false, false, true, false, false, {true}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice device;
-        std::vector<bool> timers;  // outlives the window, which closes its port on the way out
+        std::vector<bool> timers;  // outlives the session, which closes its port on the way out
         TestComm comm(device);
         comm.settings.linkKind = c.modemPort ? kLinkModem : kLinkCable;
         comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
         comm.context.anyLiveDocument = [&] { return c.liveDocument; };
         comm.context.anyAutoReadSlotInUse = [&] { return c.autoSlot; };
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         timers.clear();
 
         const Micros start = comm.now();
-        EXPECT_EQ(comm.window.ReleaseModem(c.hangUp), c.expected);
+        EXPECT_EQ(comm.session.ReleaseModem(c.hangUp), c.mayClose);
         EXPECT_EQ(timers, c.timers);
         EXPECT_NEAR(msBetween(start, comm.now()), c.waitedMs, 1.0);
-    }
-}
-
-// --- waits --------------------------------------------------------------------------------
-
-TEST(CountdownWait, RunsTheBarFromFullToEmpty) {
-    ScriptedDevice device;
-    TestComm comm(device);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    comm.view.progress.clear();
-    const Micros start = comm.now();
-
-    EXPECT_EQ(comm.window.CountdownWait(2000), 1);
-    // Twenty steps of (2000 + 0..109) / 20 ms.
-    const double waited = msBetween(start, comm.now());
-    EXPECT_GE(waited, 2000.0);
-    EXPECT_LE(waited, 2100.0);
-    std::vector<int> expected;
-    for (int p = 100; p >= 0; p -= 5) expected.push_back(p);
-    EXPECT_EQ(comm.view.progress, expected);
-    EXPECT_EQ(comm.view.item(kItemStatus), "Please wait...");
-}
-
-TEST(CountdownWait, CancelEndsIt) {
-    ScriptedDevice device;
-    TestComm comm(device);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    comm.view.cancelAtPoll = comm.view.polls + 30;
-    const Micros start = comm.now();
-    EXPECT_EQ(comm.window.CountdownWait(2000), kCancelled);
-    EXPECT_LT(msBetween(start, comm.now()), 1000.0);
-}
-
-TEST(RecorderWake, SendsTheWakeUpRunToAnXbRecorder) {
-    ScriptedDevice recorder;
-    TestComm comm(recorder, kUnitXB);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-
-    EXPECT_EQ(comm.window.RecorderWake(), 1);
-    Bytes expected(1199, 0x55);
-    expected.insert(expected.end(), 15, 0xE0);
-    expected.insert(expected.end(), {0xAA, 0xAA});
-    EXPECT_EQ(recorder.received, expected);
-    EXPECT_EQ(comm.view.item(kItemStatus), "Trying to connect....");
-    EXPECT_FALSE(recorder.line().breakOn);
-}
-
-TEST(RecorderWake, StopsWhenCancelled) {
-    const struct {
-        const char* name;
-        bool before;  // cancelled before it starts, else during the run
-    } cases[] = {{"before", true}, {"during", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedDevice recorder;
-        TestComm comm(recorder, kUnitXB);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
-        if (c.before)
-            comm.window.setCancelCode(kCancelled);
-        else
-            comm.view.cancelAtPoll = comm.view.polls + 100;
-
-        EXPECT_EQ(comm.window.RecorderWake(), kCancelled);
-        EXPECT_LT(recorder.received.size(), c.before ? 1u : 1199u);
     }
 }
 

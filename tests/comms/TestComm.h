@@ -9,16 +9,37 @@
 
 #include "base/User.h"
 #include "comms/CommSettings.h"
-#include "comms/CommView.h"
-#include "comms/CommWindow.h"
 #include "comms/Link.h"
 #include "comms/LoggingLink.h"
+#include "comms/ModemDialogue.h"
+#include "comms/PortSession.h"
 #include "comms/PortTable.h"
+#include "comms/SessionView.h"
+#include "comms/cu/CuDiscovery.h"
+#include "comms/cu/CuProtocol.h"
 #include "emulators/SimulatedLink.h"
 #include "model/Logger.h"
 #include "sensors/SensorUnit.h"
 
+namespace vantor {
+
+// Results in failure messages: the result's number and the byte or block number.
+inline void PrintTo(const ByteResult& b, std::ostream* os) {
+    *os << "{result " << static_cast<int>(b.result) << ", byte " << b.value << "}";
+}
+inline void PrintTo(const BlockResult& b, std::ostream* os) {
+    *os << "{result " << static_cast<int>(b.result) << ", block " << b.number << "}";
+}
+
+}  // namespace vantor
+
 namespace vantor::test {
+
+// A byte that arrived, and nothing that did.
+inline ByteResult got(int b) {
+    return ByteResult{CommResult::Ok, b};
+}
+inline const ByteResult kNothing{CommResult::TimedOut, -1};
 
 // What the conversation did to its port, counted by the link the opener hands out.
 struct LinkCounts {
@@ -112,7 +133,7 @@ public:
 
 // The window as the tests see it: everything shown is kept, and Cancel is clicked on
 // the `cancelAtPoll`-th poll (1-based; 0 never).
-class RecordingCommView final : public CommView {
+class RecordingSessionView final : public SessionView {
 public:
     void setTitle(std::string_view t) override { titles.emplace_back(t); }
     void setItemText(int item, std::string_view text) override { items[item] = std::string(text); }
@@ -120,6 +141,7 @@ public:
     void showRetryControls(bool shown) override { retryShown = shown; }
     void setPortStatus(std::string_view text) override { portStatus.emplace_back(text); }
     bool pollCancel() override { return ++polls == cancelAtPoll; }
+    void sessionEnded() override { ++sessionsEnded; }
 
     std::string title() const { return titles.empty() ? std::string() : titles.back(); }
     std::string item(int id) const {
@@ -137,15 +159,17 @@ public:
     std::vector<std::string> portStatus;
     int polls = 0;
     int cancelAtPoll = 0;
+    int sessionsEnded = 0;
 };
 
 // A conversation with `device` in three lines:
 //
 //   ScriptedDevice cu;
 //   TestComm comm(cu);                 // a collection unit on COM1, by cable
-//   ASSERT_EQ(comm.window.OpenLink(), 1);
+//   ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
 //
-// Settings, unit and view may be changed before the link is opened.
+// Settings, unit and view may be changed before the link is opened. The backends talk
+// through the session.
 struct TestComm {
     // `answerYes`: how every question of the conversation is answered.
     explicit TestComm(Device& device, int unitType = kUnitCollection, bool answerYes = false)
@@ -159,10 +183,13 @@ struct TestComm {
     PortTable ports{opener};
     CommSettings settings;
     RecordingUser user;
-    RecordingCommView view;
+    RecordingSessionView view;
     Logger unit;
-    CommContext context{ports, settings, user, view, nullptr, nullptr, 0, {}, {}, {}, {}, {}};
-    CommWindow window{context, unit};
+    CommContext context{ports, settings, user, view};
+    PortSession session{context, unit};
+    ModemDialogue modem{session};
+    CuDiscovery discovery{session};
+    CuProtocol protocol{session};
 };
 
 }  // namespace vantor::test

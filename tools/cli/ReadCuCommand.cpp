@@ -18,17 +18,16 @@
 #include "CliCommand.h"
 #include "CliDocument.h"
 #include "CliUser.h"
+#include "TerminalSessionView.h"
 #include "base/Clock.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "comms/CommSettings.h"
-#include "comms/CommView.h"
-#include "comms/CommWindow.h"
-#include "comms/CuDownload.h"
 #include "comms/LoggingLink.h"
 #include "comms/PortTable.h"
+#include "comms/cu/ReadCollectionUnit.h"
 #include "model/DocumentEnvironment.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
@@ -100,55 +99,58 @@ std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& opt
             options.yes = true;
             continue;
         }
-        if (!arg.starts_with("--")) return "read-cu takes no file; give --out FILE";
-        if ((v = value(i)) == nullptr) return "read-cu: " + arg + " needs a value";
+        if (!arg.starts_with("--")) return loadString(str::ReadCuTakesNoFile);
+        if ((v = value(i)) == nullptr) return formatString(str::ReadCuNeedsValue, {arg});
         if (arg == "--port") {
             options.port = *v;
         } else if (arg == "--out") {
             options.outPath = *v;
         } else if (arg == "--code") {
-            if (!parseNumber(*v, 1, kMaxCode, options.code))
-                return "read-cu: --code needs a CU code from 1 to 65535";
+            if (!parseNumber(*v, 1, kMaxCode, options.code)) return loadString(str::ReadCuBadCode);
         } else if (arg == "--part") {
             int n = 0;
-            if (!parseNumber(*v, 1, kMaxCode, n))
-                return "read-cu: --part needs a number of readings from 1 to 65535";
+            if (!parseNumber(*v, 1, kMaxCode, n)) return loadString(str::ReadCuBadPart);
             options.part = n;
         } else if (arg == "--connection") {
             options.connection = connectionOf(*v);
             options.connectionName = *v;
-            if (!options.connection)
-                return "read-cu: --connection needs cable, radio, modem or network";
+            if (!options.connection) return loadString(str::ReadCuBadConnection);
         } else if (arg == "--phone") {
             options.phone = *v;
         } else if (arg == "--log") {
             options.logPath = *v;
         } else {
-            return "read-cu: unknown option '" + arg + "'";
+            return formatString(str::ReadCuUnknownOption, {arg});
         }
     }
-    if (options.port.empty()) return "read-cu needs --port DEVICE";
-    if (options.outPath.empty()) return "read-cu needs --out FILE";
+    if (options.port.empty()) return loadString(str::ReadCuNeedsPort);
+    if (options.outPath.empty()) return loadString(str::ReadCuNeedsOut);
     // Only a cable unit answers with its code; any other is called by its code.
-    if (options.connection.value_or(kConnectionCable) != kConnectionCable && options.code == 0) {
-        return "read-cu: a " + options.connectionName + " connection needs --code N";
-    }
+    if (options.connection.value_or(kConnectionCable) != kConnectionCable && options.code == 0)
+        return formatString(str::ReadCuConnectionNeedsCode, {options.connectionName});
     if (options.connection == kConnectionModem && !options.phone)
-        return "read-cu: --connection modem needs --phone NUMBER";
+        return loadString(str::ReadCuModemNeedsPhone);
     return "";
 }
 
-// The person at the terminal, as CliUser shows them; with --yes a question that keeps
-// coming back is answered No at last, so that an absent unit is not sought for ever.
+// The person at the terminal, as CliUser shows them, below the progress line; with
+// --yes a question that keeps coming back is answered No at last, so that an absent
+// unit is not sought for ever.
 class ReadCuUser final : public User {
 public:
-    explicit ReadCuUser(bool yes) : yes_(yes), told_(false) {}
+    ReadCuUser(bool yes, TerminalSessionView& progress)
+        : yes_(yes), progress_(progress), told_(false) {}
 
-    void message(std::string_view text) override { told_.message(text); }
+    void message(std::string_view text) override {
+        progress_.clearLine();
+        told_.message(text);
+    }
     bool askYesNo(std::string_view question) override {
+        progress_.clearLine();
         return answerYes(question) ? yesUser_.askYesNo(question) : noUser_.askYesNo(question);
     }
     bool askRetryCancel(std::string_view question) override {
+        progress_.clearLine();
         return answerYes(question) ? yesUser_.askRetryCancel(question)
                                    : noUser_.askRetryCancel(question);
     }
@@ -159,6 +161,7 @@ private:
     }
 
     bool yes_;
+    TerminalSessionView& progress_;
     CliUser told_;
     CliUser yesUser_{true};
     CliUser noUser_{false};
@@ -182,17 +185,15 @@ private:
     std::ostream& log_;
 };
 
-CommSettings commSettingsOf(const Settings& s, const ReadCuOptions& options) {
-    CommSettings c;
-    c.cuPort = s.cuPort;
-    c.xbPort = s.xbPort;
-    c.xcPort = s.xcPort;
-    c.modemPort = s.modemPort;
-    c.linkKind = options.connection.value_or(s.comType);
-    c.modemInitialisation = s.modemInitialisation;
+// The program's settings for the conversation, with the options on top.
+CommSettings withOptions(const Settings& s, const ReadCuOptions& options) {
+    CommSettings c = CommSettingsOf(s);
+    if (options.connection) c.linkKind = *options.connection;
     c.automaticMode = 0;  // a read from the command line is interactive use
-    c.readPartOnly = options.part.has_value() || (!options.part && s.readPartOnly != 0);
-    c.readXReadings = options.part.value_or(s.readXReadings);
+    if (options.part) {
+        c.readPartOnly = true;
+        c.readXReadings = *options.part;
+    }
     return c;
 }
 
@@ -245,7 +246,8 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     if (const std::string problem = parseReadCu(args, options); !problem.empty())
         return usageError(problem);
 
-    ReadCuUser user(options.yes);
+    TerminalSessionView view = TerminalSessionView::forStderr();
+    ReadCuUser user(options.yes, view);
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
     const SystemClock clock;
@@ -255,12 +257,10 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     std::ofstream log;
     if (!options.logPath.empty()) {
         log.open(options.logPath, std::ios::out | std::ios::trunc);
-        if (!log) return fileError(options.logPath, "cannot write the log");
+        if (!log) return fileError(options.logPath, loadString(str::CannotWriteLog));
     }
     DevicePortOpener devices(settings, options.port);
     LoggingOpener logged(devices, log);
-    PortTable ports(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged);
-    CommSettings commSettings = commSettingsOf(settings, options);
 
     // A damaged unit list is left as it is rather than replaced by this one unit.
     LoggerGroup units(settings.appDirectory);
@@ -273,36 +273,31 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
                      (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
                      e.what());
     }
-    if (options.code != 0) prepareCalledUnit(units, options, commSettings.cuPort);
+    if (options.code != 0) prepareCalledUnit(units, options, settings.cuPort);
 
-    HiddenCommView view;
-    CommContext context{ports, commSettings, user, view, nullptr, &units, settings.serialNumber,
-                        {},    {},           {},   {},   {}};
     Logdata doc(clock, user);
-    const Time started = PrepareUnitRead(doc, kUnitCollection);
-    int result = 0;
-    {
-        CommWindow window(context, doc.unit);
-        CuDownload download(window, doc);
-        result = download.ReadCU(true, options.code);
-        window.ClosePort(true);
-    }
-    if (result == 1) {
-        if (unitsLoaded) units.Save(user);
-        store.writeInt(kOptionsSection, "Serial Number", context.rememberedCuCode);
-    }
+    CuReadRequest request(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged,
+                          withOptions(settings, options), user, view, store);
+    request.rememberedCuCode = settings.serialNumber;
+    request.units = &units;
+    request.saveUnits = unitsLoaded;
+    request.unitCode = options.code;
+    const CuReadResult read = ReadCollectionUnit(request, doc);
 
     DocumentEnvironment env;
     env.dataDirectory = settings.dataDirectory;
     env.appDirectory = settings.appDirectory;
     env.store = &store;
     env.fileNameType = settings.fileNameType;
-    env.lastContactedUnit = context.rememberedCuCode;
-    const NewDocumentResult finished =
-        FinishNewDocument(doc, ReadOutcome{result == 1 ? 1 : 0, true, false, started}, env);
+    env.lastContactedUnit = read.cuCode;
+    // Nobody clicks Cancel here: a read that ended on a question answered No is an
+    // invalid reading like any other that failed.
+    ReadOutcome outcome = read.outcome;
+    if (outcome.result != 1) outcome.result = 0;
+    const NewDocumentResult finished = FinishNewDocument(doc, outcome, env);
     if (finished.step != NewDocumentStep::AskForName) return kExitFailure;
 
-    warnIfDataMissing(doc, started, settings.autoReadEnabled > 0);
+    warnIfDataMissing(doc, read.outcome.started, settings.autoReadEnabled > 0);
     doc.RebuildAlarms();
     const std::string path = outputPath(doc, options.outPath, doc.title);
     if (path.empty()) return reportSaved("", options.outPath);

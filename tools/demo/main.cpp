@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/MemoryStore.h"
 #include "base/User.h"
 #include "comms/CommSettings.h"
-#include "comms/CommView.h"
-#include "comms/CommWindow.h"
-#include "comms/CuDownload.h"
 #include "comms/PortTable.h"
+#include "comms/SessionView.h"
+#include "comms/cu/ReadCollectionUnit.h"
 #include "emulators/CollectionUnit.h"
 #include "emulators/SimulatedLink.h"
 #include "model/DocumentFile.h"
@@ -144,28 +144,23 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
     const CuConfig config = collectionUnit();
     CollectionUnit unit(config);
     SimulatedOpener opener(unit);
-    PortTable ports(opener);
     CommSettings comm;
     comm.cuPort = 1;
-    HiddenCommView view;
-    CommContext context{ports, comm, user, view, nullptr, nullptr, 0, {}, {}, {}, {}, {}};
+    HiddenSessionView view;
+    MemoryStore store;  // the build machine's settings are not touched
 
     const FixedClock clock(kEnd);
     Logdata doc(clock, user);
-    const Time started = PrepareUnitRead(doc, kUnitCollection);
-    int result = 0;
-    {
-        CommWindow window(context, doc.unit);
-        CuDownload download(window, doc);
-        result = download.ReadCU(true, 0);
-        window.ClosePort(true);
-    }
-    if (result != 1) {
+    const CuReadResult read =
+        ReadCollectionUnit(CuReadRequest(opener, comm, user, view, store), doc);
+    if (read.result != CommResult::Ok) {
         std::fprintf(stderr, "vantor-demo-docs: the emulated unit could not be read\n");
         return false;
     }
     DocumentEnvironment env;
-    const NewDocumentResult finished = FinishNewDocument(doc, ReadOutcome{1, false, false, started}, env);
+    ReadOutcome outcome = read.outcome;
+    outcome.manual = false;  // nobody asked for it: nothing to tell a person
+    const NewDocumentResult finished = FinishNewDocument(doc, outcome, env);
     if (finished.step == NewDocumentStep::Failed) return false;
     const int from = config.records / 3 + 14 * 6;
     doc.notes.SetNote(from + 1, "Chiller door left open during delivery", CNote::kNoLevel);

@@ -14,10 +14,10 @@ inline constexpr int kItemPackets = 361;     // " %d Data Packets", " %d Records
 // The communications window as a conversation sees it: its title, status items,
 // progress bar and retry controls, the main window's status-bar pane for the port,
 // and the message pump that delivers a click on Cancel. The GUI shows a window;
-// vantor-cli writes what matters to stderr; tests record.
-class CommView {
+// vantor-cli shows the progress on a terminal; tests record.
+class SessionView {
 public:
-    virtual ~CommView() = default;
+    virtual ~SessionView() = default;
 
     virtual void setTitle(std::string_view title) = 0;
     virtual void setItemText(int item, std::string_view text) = 0;
@@ -28,10 +28,13 @@ public:
     // Lets the window handle what is waiting (painting, the Cancel button); true when
     // the user asked to cancel since the last call.
     virtual bool pollCancel() = 0;
+
+    // The conversation is over and its port closed: the window goes away.
+    virtual void sessionEnded() {}
 };
 
 // A window nobody sees: nothing is shown and nothing cancels.
-class HiddenCommView final : public CommView {
+class HiddenSessionView final : public SessionView {
 public:
     void setTitle(std::string_view) override {}
     void setItemText(int, std::string_view) override {}

@@ -1,4 +1,4 @@
-#include "comms/CuDecode.h"
+#include "comms/cu/CuDecode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,7 +81,6 @@ int wordAt(std::span<const std::uint8_t> block, int offset) {
     return byteAt(block, offset) << 8 | byteAt(block, offset + 1);
 }
 
-
 // The limits as stored: a standard unit keeps a byte a limit, a 100-series unit a
 // word. Which scale applies depends on the type as the unit reports it.
 int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channel, int cuModel,
@@ -138,9 +137,9 @@ std::vector<Sensor*> storedChannels(Logger& unit, int slots, bool skipUntyped) {
 }
 
 // n lost records: filled with gap codes, or too many to keep the times right.
-void appendLostRecords(Logdata& doc, int n, bool interactive) {
+void appendLostRecords(Logdata& doc, int n, bool interactive, ReadingsFindings& found) {
     if (n > kMostGapRecordsAsked && interactive) {
-        doc.user().message(loadString(str::TooMuchMissingData));
+        ++found.gapsNotFilled;
         return;
     }
     const long long codes = static_cast<long long>(n) * doc.channelCount();
@@ -169,12 +168,17 @@ bool IsSummerTime(Time t) {
     return localCalendar(t).tm_isdst > 0;
 }
 
-bool CheckSetupDate(UnitTime& t, User& user) {
-    bool changed = false;
-    const auto repair = [&changed](int& field, bool faulty, int valid) {
+void TellNotices(const Notices& notices, User& user) {
+    for (const std::string& text : notices) user.message(text);
+}
+
+SetupDateCheck CheckSetupDate(const UnitTime& given) {
+    SetupDateCheck check{given, false};
+    UnitTime& t = check.time;
+    const auto repair = [&check](int& field, bool faulty, int valid) {
         if (!faulty) return;
         field = valid;
-        changed = true;
+        check.repaired = true;
     };
     repair(t.year, t.year >= 38 || t.year < 0, 0);
     repair(t.month, t.month < 1 || t.month > 12, 1);
@@ -182,12 +186,23 @@ bool CheckSetupDate(UnitTime& t, User& user) {
     repair(t.day, t.day < 1 || t.day >= 32, 1);
     repair(t.minute, t.minute >= 60 || t.minute < 0, 0);
     repair(t.second, t.second >= 60 || t.second < 0, 0);
-    if (changed) user.message(loadString(str::RecorderTimeFaulty));
-    return changed;
+    return check;
 }
 
-void DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn& offset,
-                    Logdata& doc) {
+Notices SetupDateCheck::notices() const {
+    if (!repaired) return {};
+    return {loadString(str::RecorderTimeFaulty)};
+}
+
+Notices SettingsFindings::notices() const {
+    Notices all = setupDate.notices();
+    all.insert(all.end(), unitNotices.begin(), unitNotices.end());
+    return all;
+}
+
+SettingsFindings DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn& offset,
+                                Logdata& doc) {
+    SettingsFindings found;
     Logger& unit = doc.unit;
     const auto var = [&](int v) { return byteAt(block, offset(v)); };
 
@@ -202,9 +217,10 @@ void DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn&
     unit.beepOnAlarm = signedByteAt(block, offset(kVarBeepOnAlarm));
     unit.plainModem = signedByteAt(block, offset(kVarPlainModem));
 
-    UnitTime setup{var(kVarSetupYear),     var(kVarSetupYear + 1) + 1, var(kVarSetupYear + 2),
-                   var(kVarSetupYear + 3), var(kVarSetupYear + 4),     var(kVarSetupYear + 5)};
-    CheckSetupDate(setup, doc.user());
+    found.setupDate =
+        CheckSetupDate({var(kVarSetupYear), var(kVarSetupYear + 1) + 1, var(kVarSetupYear + 2),
+                        var(kVarSetupYear + 3), var(kVarSetupYear + 4), var(kVarSetupYear + 5)});
+    const UnitTime& setup = found.setupDate.time;
     unit.setupTime = LocalTimeOf(setup);
     doc.startTime = unit.setupTime;
     // A unit without an interval has no minute grid to move to.
@@ -232,10 +248,15 @@ void DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn&
         unit.AddChannel(std::move(sensor));
     }
 
-    unit.EnsureOneChannel(doc.user());
+    // What the unit descriptor tells of its default channel is kept for the caller.
+    RecordingUser told;
+    found.defaultChannelAdded = unit.ChannelCount() == 0;
+    unit.EnsureOneChannel(told);
+    found.unitNotices = std::move(told.messages);
     const long long printHoursAll =
         roundedMulDiv(wordAt(block, offset(kVarPrintCount)), interval, 3600);
     unit.printHours = static_cast<int>(printHoursAll / std::max(unit.ChannelCount(), 1));
+    return found;
 }
 
 void DecodeTexts(std::span<const std::uint8_t> texts, Logger& unit) {
@@ -268,7 +289,16 @@ void DecodeTexts(std::span<const std::uint8_t> texts, Logger& unit) {
     }
 }
 
-int DecodeBytes(std::span<const std::uint8_t> data, Logdata& doc, bool interactive) {
+Notices ReadingsFindings::notices() const {
+    Notices told;
+    if (result == CommResult::CorruptedData)
+        told.push_back(loadString(str::ChannelNumbersCorrupted));
+    for (int i = 0; i < gapsNotFilled; ++i) told.push_back(loadString(str::TooMuchMissingData));
+    return told;
+}
+
+ReadingsFindings DecodeBytes(std::span<const std::uint8_t> data, Logdata& doc, bool interactive) {
+    ReadingsFindings found;
     const std::vector<Sensor*> channels = storedChannels(doc.unit, 32, true);
     const auto at = [&data](std::size_t i) -> int { return i < data.size() ? data[i] : kEndByte; };
     const int channelCount = doc.channelCount();
@@ -281,7 +311,7 @@ int DecodeBytes(std::span<const std::uint8_t> data, Logdata& doc, bool interacti
     while (!channels.empty()) {
         const int c = at(p);
         if (c == kLostRecords && at(p + 1) == kLostRecords) {
-            appendLostRecords(doc, at(p + 2) << 8 | at(p + 3), interactive);
+            appendLostRecords(doc, at(p + 2) << 8 | at(p + 3), interactive, found);
             p += markerBytes;
             continue;
         }
@@ -304,18 +334,19 @@ int DecodeBytes(std::span<const std::uint8_t> data, Logdata& doc, bool interacti
         j = (j + 1) % channels.size();
     }
     doc.AppendCode(kEndOfData);
-    return 0;
+    return found;
 }
 
-int DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, bool interactive) {
+ReadingsFindings DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, bool interactive) {
+    ReadingsFindings found;
     int firstChannel = -1;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         const int channel = doc.unit.at(i).channelNumber;
         if (channel >= 0 && (firstChannel < 0 || channel < firstChannel)) firstChannel = channel;
     }
     if (firstChannel >= CuChannelSlots(kCuModel100)) {
-        doc.user().message("CHANSTATS!");
-        return -str::CorruptedData;
+        found.result = CommResult::CorruptedData;
+        return found;
     }
 
     const std::vector<Sensor*> channels = storedChannels(doc.unit, 24, false);
@@ -331,7 +362,7 @@ int DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, bool interacti
     while (!channels.empty()) {
         const unsigned w = word(p);
         if (w == kLostRecords) {
-            appendLostRecords(doc, static_cast<int>(word(p + 2)), interactive);
+            appendLostRecords(doc, static_cast<int>(word(p + 2)), interactive, found);
             p += 2 * markerWords;
             continue;
         }
@@ -353,31 +384,36 @@ int DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, bool interacti
         j = (j + 1) % channels.size();
     }
     doc.AppendCode(kEndOfData);
-    return 0;
+    return found;
 }
 
-Time CheckUnitClock(const std::array<int, 6>& clock, Time pcTime, Time documentStart,
-                    bool interactive, User& user) {
+UnitClockCheck CheckUnitClock(const std::array<int, 6>& clock, Time pcTime, Time documentStart) {
     const UnitTime t{clock[0], clock[1] + 1, clock[2], clock[3], clock[4], clock[5]};
-    Time unitTime = pcTime;
+    UnitClockCheck check;
+    check.time = pcTime;
     if (t.year > kClockMaxYear || t.month > 12 || t.day > kClockMaxDay || t.hour > kClockMaxHour ||
         t.minute > kClockMaxMinute || t.second > kClockMaxMinute) {
-        user.message(loadString(str::CuClockFaulty));
+        check.faulty = true;
     } else {
         // The unit keeps the time it was set to and knows no summer time.
-        unitTime = LocalTimeOf(t);
-        const bool unitSummer = IsSummerTime(unitTime);
+        check.time = LocalTimeOf(t);
+        const bool unitSummer = IsSummerTime(check.time);
         const bool startSummer = IsSummerTime(documentStart);
-        if (unitSummer && !startSummer) unitTime += 3600;
-        if (!unitSummer && startSummer) unitTime -= 3600;
+        if (unitSummer && !startSummer) check.time += 3600;
+        if (!unitSummer && startSummer) check.time -= 3600;
     }
+    check.minutesBehind = (pcTime - check.time) / 60;
+    return check;
+}
 
-    const Time minutes = (pcTime - unitTime) / 60;
-    if (interactive && std::llabs(minutes) > kClockWarnMinutes) {
-        const int text = minutes > 0 ? str::UnitTimeBehindPc : str::UnitTimeAheadOfPc;
-        user.message(formatString(text, {static_cast<long long>(std::llabs(minutes))}));
+Notices UnitClockCheck::notices(bool interactive) const {
+    Notices told;
+    if (faulty) told.push_back(loadString(str::CuClockFaulty));
+    if (interactive && std::llabs(minutesBehind) > kClockWarnMinutes) {
+        const int text = minutesBehind > 0 ? str::UnitTimeBehindPc : str::UnitTimeAheadOfPc;
+        told.push_back(formatString(text, {std::llabs(minutesBehind)}));
     }
-    return unitTime;
+    return told;
 }
 
 int CompleteRecords(const Logdata& doc) {

@@ -5,10 +5,11 @@
 // on a simulated line) in short slices; between slices the window is polled, so a
 // click on Cancel ends any wait within one slice.
 
-#include "comms/CommWindow.h"
+#include "comms/PortSession.h"
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
 
 #include "base/MessageFormat.h"
@@ -35,12 +36,15 @@ constexpr std::int64_t kClockTicksPerSecond = Micros::period::den;
 constexpr int kBitsPerByteMax = 11;
 // PutByte's pace 0 stands for one unit: the settings hold no per-character delay.
 constexpr int kDefaultPace = 1;
+constexpr int kCountdownSteps = 20;
 
 Millis ceilMillis(Micros t) {
     return std::chrono::ceil<Millis>(std::max(t, Micros(0)));
 }
 
-bool isRecorder(int unitType) { return unitType == kUnitXB || unitType == kUnitXC; }
+bool isRecorder(int unitType) {
+    return unitType == kUnitXB || unitType == kUnitXC;
+}
 
 bool usesTwoStopBits(int unitType) {
     return isRecorder(unitType) || unitType == kUnitRepeater;
@@ -52,21 +56,27 @@ bool accepts(int b, int expected) {
     return b != -expected;
 }
 
-const char* connectionText(int connection) {
+int connectionText(int connection) {
     switch (connection) {
-        case kConnectionCable: return "Cable";
-        case kConnectionRadio: return "Radio";
-        case kConnectionModem: return "Modem";
-        case kConnectionExtraPort: return "Network";
-        default: return "No Connection";
+        case kConnectionCable:
+            return str::ConnectionCable;
+        case kConnectionRadio:
+            return str::ConnectionRadio;
+        case kConnectionModem:
+            return str::ConnectionModem;
+        case kConnectionExtraPort:
+            return str::ConnectionNetwork;
+        default:
+            return str::NoConnection;
     }
 }
 
 // The COM number in a unit's extra-port text ("COM5" → 5): the first run of digits,
 // 0 when there is none or it is too long to be a port.
 int portNumberIn(const std::string& text) {
-    const auto first = std::find_if(text.begin(), text.end(),
-                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const auto first = std::find_if(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
     int n = 0;
     for (auto it = first; it != text.end() && std::isdigit(static_cast<unsigned char>(*it)); ++it) {
         n = n * 10 + (*it - '0');
@@ -75,36 +85,43 @@ int portNumberIn(const std::string& text) {
     return n;
 }
 
-bool validComNumber(int n) { return n >= 1 && n < PortTable::kSlots; }
+bool validComNumber(int n) {
+    return n >= 1 && n < PortTable::kSlots;
+}
+
+int randomPart() {
+    static std::mt19937 generator{std::random_device{}()};
+    return std::uniform_int_distribution<int>(0, 32767)(generator);
+}
+
+ByteResult received(int b) {
+    return ByteResult{CommResult::Ok, b};
+}
+
+ByteResult failed(CommResult why) {
+    return ByteResult{why, -1};
+}
 
 }  // namespace
 
-CommWindow::CommWindow(CommContext& context, Logger& unit) : context_(context), unit_(unit) {
+PortSession::PortSession(CommContext& context, Logger& unit) : context_(context), unit_(unit) {
     txBuffer_.reserve(kTxBufferSize);
 }
 
-CommWindow::~CommWindow() {
+PortSession::~PortSession() {
     // A port the modem layer keeps for incoming calls stays with its slot.
     if (portOpen()) ClosePort(false);
 }
 
-int CommWindow::cuCode() const { return unit_.serialNumber; }
-
-void CommWindow::setCuCode(int code) { unit_.serialNumber = code; }
-
-int CommWindow::settingsBlocks() const {
-    return unit_.unitType == kUnitXB ? kSettingsBlocks + 2 : kSettingsBlocks;
-}
-
-bool CommWindow::onCuPort() const {
+bool PortSession::onCuPort() const {
     return comNumber_ != 0 && comNumber_ == context_.settings.cuPort;
 }
 
-bool CommWindow::onModemPort() const {
+bool PortSession::onModemPort() const {
     return comNumber_ != 0 && comNumber_ == context_.settings.modemPort;
 }
 
-int CommWindow::chooseComNumber(bool forceSettings) const {
+int PortSession::chooseComNumber(bool forceSettings) const {
     const CommSettings& s = context_.settings;
     int n = s.cuPort;
     if (s.overridePort != 0 || unit_.unitType == kUnitOverridePort)
@@ -127,19 +144,23 @@ int CommWindow::chooseComNumber(bool forceSettings) const {
     return n;
 }
 
-// The slot may be shared with another window (a port kept open for incoming calls);
-// when that window has closed it, this one's link is gone too.
-bool CommWindow::portOpen() {
+// The slot may be shared with another session (a port kept open for incoming calls);
+// when that session has closed it, this one's link is gone too.
+bool PortSession::portOpen() {
     if (link_ != nullptr && (slot_ == nullptr || slot_->link.get() != link_)) link_ = nullptr;
     return link_ != nullptr;
 }
 
-std::string CommWindow::portName() const { return "COM" + std::to_string(comNumber_); }
+// "COM1".."COM9" as ever; two-digit numbers are shown whole ("COM12").
+std::string PortSession::portName() const {
+    return formatString(str::ComPortName, {comNumber_});
+}
 
 // --- opening and closing ---------------------------------------------------------
 
-int CommWindow::OpenLink(bool keepAlive, bool forceSettings) {
-    CommView& view = context_.view;
+CommResult PortSession::OpenLink(bool keepAlive, bool forceSettings,
+                                 const FreshPortStep& onFreshPort) {
+    SessionView& shown = view();
     comNumber_ = chooseComNumber(forceSettings);
     if (!validComNumber(comNumber_)) {
         // No slot for it: the same answer as a port that does not exist.
@@ -148,22 +169,19 @@ int CommWindow::OpenLink(bool keepAlive, bool forceSettings) {
         PortOpenError error;
         error.kind = PortOpenError::Kind::NotAvailable;
         reportOpenError(error);
-        return 0;
+        return CommResult::PortUnavailable;
     }
     slot_ = &context_.ports.slot(comNumber_);
 
     if (!slot_->running || slot_->link == nullptr) {
         slot_->baud = unit_.baudRate;
-        if (OpenPort() == 0) return 0;
+        if (const CommResult opened = OpenPort(); opened != CommResult::Ok) return opened;
         if (keepAlive) {
-            // The automatic window: a modem on its port is put into answer mode.
             if (context_.keepAliveTimers) context_.keepAliveTimers(false);
-            if (onModemPort()) {
-                PurgeRx();
-                PurgeTx();
-                if (InitModem() == 0) {
+            if (onFreshPort) {
+                if (const CommResult ready = onFreshPort(); ready != CommResult::Ok) {
                     ClosePort(true);
-                    return 0;
+                    return ready;
                 }
             }
             if (context_.keepAliveTimers) context_.keepAliveTimers(true);
@@ -176,11 +194,10 @@ int CommWindow::OpenLink(bool keepAlive, bool forceSettings) {
     if (!windowReady_) {
         if (keepAlive) {
             const int title = onModemPort() ? str::AutoModemTitle : str::AutoReadingTitle;
-            view.setTitle(formatString(title, {comNumber_, slot_->baud}));
+            shown.setTitle(formatString(title, {comNumber_, slot_->baud}));
         } else {
-            view.setItemText(kItemConnection, loadString(str::ConnectionTo));
-            // "COM1".."COM9" as ever; two-digit numbers are shown whole ("COM12").
-            view.setItemText(kItemPortName, portName());
+            shown.setItemText(kItemConnection, loadString(str::ConnectionTo));
+            shown.setItemText(kItemPortName, portName());
         }
         CalibrateTiming();
         ShowPortStatus();
@@ -189,11 +206,11 @@ int CommWindow::OpenLink(bool keepAlive, bool forceSettings) {
 
     if (context_.keepAliveTimers) context_.keepAliveTimers(keepAlive);
     slot_->running = true;
-    return 1;
+    return CommResult::Ok;
 }
 
-int CommWindow::OpenPort() {
-    if (!validComNumber(comNumber_)) return 0;
+CommResult PortSession::OpenPort() {
+    if (!validComNumber(comNumber_)) return CommResult::PortUnavailable;
     slot_ = &context_.ports.slot(comNumber_);
 
     LineSettings line;
@@ -205,7 +222,7 @@ int CommWindow::OpenPort() {
     if (opened == nullptr) {
         if (error.kind == PortOpenError::Kind::None) error.kind = PortOpenError::Kind::Other;
         reportOpenError(error);
-        return 0;
+        return CommResult::PortUnavailable;
     }
     slot_->link = std::move(opened);
     link_ = slot_->link.get();
@@ -216,54 +233,54 @@ int CommWindow::OpenPort() {
     link_->setDtr(unit_.connection == kConnectionExtraPort);
     link_->setRts(false);
     if (!link_->setLine(line)) {
-        if (!context_.settings.automatic()) context_.user.message("SetCommState Error");
+        if (interactive()) user().message(loadString(str::SetCommStateError));
         slot_->link.reset();
         slot_->running = false;
         link_ = nullptr;
         portOk_ = false;
-        return 0;
+        return CommResult::LineSettingsRefused;
     }
-    return 1;
+    return CommResult::Ok;
 }
 
-void CommWindow::reportOpenError(const PortOpenError& error) {
+void PortSession::reportOpenError(const PortOpenError& error) {
     portOk_ = false;
-    if (context_.settings.automatic()) return;
+    if (!interactive()) return;
 
     std::string name = portName();
     const std::string device =
         validComNumber(comNumber_) ? context_.ports.opener().deviceName(comNumber_) : "";
-    if (!device.empty() && device != name) name += " (" + device + ")";
+    if (!device.empty() && device != name)
+        name = formatString(str::PortNameWithDevice, {name, device});
 
     std::string text;
     switch (error.kind) {
         case PortOpenError::Kind::NotAvailable:
-            text = formatMessage(" %s is not available", {name});
+            text = formatString(str::PortNotAvailable, {name});
             break;
         case PortOpenError::Kind::InUse:
-            text = formatMessage("Unable to open %s, is it already in use?", {name});
+            text = formatString(str::PortInUse, {name});
             break;
         case PortOpenError::Kind::NoPermission: {
-            const std::string group =
-                error.detail.empty() ? "the group that owns the port" : "\"" + error.detail + "\"";
-            text = "Unable to open " + name +
-                   ": permission denied. Serial ports may be used by members of " + group +
-                   "; ask for your account to be added to it, then log out and log in again.";
+            const std::string group = error.detail.empty()
+                                          ? loadString(str::PortOwnerGroup)
+                                          : formatString(str::PortGroupName, {error.detail});
+            text = formatString(str::PortPermissionDenied, {name, group});
             break;
         }
         case PortOpenError::Kind::Other:
         case PortOpenError::Kind::None:
-            text = formatMessage("Unable to open port, error %d", {error.code});
+            text = formatString(str::PortOpenFailed, {error.code});
             break;
     }
-    context_.user.message(text);
+    user().message(text);
 }
 
-void CommWindow::ClosePort(bool hangUp) {
+void PortSession::ClosePort(bool hangUp) {
     if (!portOpen()) return;
     const int type = unit_.unitType;
     if (type == kUnitCollection || type == kUnitLivePC) {
-        if (ReleaseModem(hangUp) == 0) return;  // kept open for incoming calls
+        if (!ReleaseModem(hangUp)) return;  // kept open for incoming calls
     }
     StopWait();
 
@@ -271,7 +288,7 @@ void CommWindow::ClosePort(bool hangUp) {
     link_->purgeRx();
     link_->purgeTx();
     txBuffer_.clear();
-    if (isRecorder(type)) context_.view.setItemText(kItemPortName, "COM?");
+    if (isRecorder(type)) view().setItemText(kItemPortName, loadString(str::NoPortName));
     // The device settles before the port can be opened again.
     link_->sleep(kCloseSettle);
 
@@ -284,9 +301,24 @@ void CommWindow::ClosePort(bool hangUp) {
     windowReady_ = false;
 }
 
+bool PortSession::ReleaseModem(bool hangUp) {
+    StopWait();
+    if (onModemPort()) {
+        Delay(100);
+        if (hangUp && context_.keepAliveTimers) context_.keepAliveTimers(false);
+    }
+    if (hangUp) return true;
+
+    // Alarm calls and live data arrive on a port that stays open.
+    const bool keepOpen = (context_.anyLiveDocument && context_.anyLiveDocument()) ||
+                          (context_.anyAutoReadSlotInUse && context_.anyAutoReadSlotInUse());
+    if (context_.keepAliveTimers) context_.keepAliveTimers(keepOpen);
+    return !keepOpen;
+}
+
 // --- sending -------------------------------------------------------------------
 
-void CommWindow::PutByte(std::uint8_t b, int pace) {
+void PortSession::PutByte(std::uint8_t b, int pace) {
     txBuffer_.push_back(b);
     ++txCount_;
     if (isRecorder(unit_.unitType)) {
@@ -299,7 +331,7 @@ void CommWindow::PutByte(std::uint8_t b, int pace) {
     }
 }
 
-void CommWindow::Flush() {
+void PortSession::Flush() {
     if (txBuffer_.empty()) return;
     if (portOpen()) {
         const std::size_t n = txBuffer_.size();
@@ -307,89 +339,88 @@ void CommWindow::Flush() {
         // Wait until the bytes are on the line, so that a purge of the transmit queue
         // that follows cannot drop them.
         const int baud = std::max(link_->line().baud, 300);
-        const auto lineTime =
-            Millis(static_cast<std::int64_t>(n) * kBitsPerByteMax * 1000 / baud);
+        const auto lineTime = Millis(static_cast<std::int64_t>(n) * kBitsPerByteMax * 1000 / baud);
         link_->drain(lineTime + kTxEmptyWait);
     }
     txBuffer_.clear();
 }
 
-int CommWindow::SendByteNow(std::uint8_t b) {
-    if (cancelCode_ != 0) return 0;
+CommResult PortSession::SendByteNow(std::uint8_t b) {
+    if (cancelled()) return cancelCode_;
     Flush();  // what was queued goes first
     WriteBytes(std::span(&b, 1));
     ++txCount_;
-    return 1;
+    return CommResult::Ok;
 }
 
-std::size_t CommWindow::WriteBytes(std::span<const std::uint8_t> bytes) {
+std::size_t PortSession::WriteBytes(std::span<const std::uint8_t> bytes) {
     if (!portOpen() || bytes.empty()) return 0;
     return link_->write(bytes);
 }
 
-int CommWindow::WaitTxEmpty() {
-    if (!portOpen() || link_->txQueued() == 0) return 0;
-    return link_->drain(kTxEmptyWait) ? 1 : 0;
+bool PortSession::WaitTxEmpty() {
+    if (!portOpen() || link_->txQueued() == 0) return false;
+    return link_->drain(kTxEmptyWait);
 }
 
 // --- receiving -----------------------------------------------------------------
 
-int CommWindow::ReadByte() {
-    if (cancelCode_ != 0) return kCancelled;
-    if (!portOpen()) return -1;
+ByteResult PortSession::ReadByte() {
+    if (cancelled()) return failed(cancelCode_);
+    if (!portOpen()) return failed(CommResult::TimedOut);
     const int b = link_->readByte();
-    if (b >= 0) {
-        rxByte_ = b;
-        readSincePump_ = true;
-    }
-    return b;
+    if (b < 0) return failed(CommResult::TimedOut);
+    rxByte_ = b;
+    readSincePump_ = true;
+    return received(b);
 }
 
-int CommWindow::waitSlice(Micros deadline, int expected, bool& lastReadEmpty) {
+ByteResult PortSession::waitSlice(Micros deadline, int expected, bool& lastReadEmpty) {
     for (;;) {
-        const int b = ReadByte();
-        if (cancelCode_ != 0) return cancelCode_;
-        if (!portOpen()) return -1;  // closed by another window meanwhile
+        const ByteResult b = ReadByte();
+        if (cancelled()) return failed(cancelCode_);
+        if (!portOpen()) return failed(CommResult::TimedOut);  // closed by another session
         const Micros now = link_->now();
-        if (b >= 0) {
+        if (b.ok()) {
             lastReadEmpty = false;
-            if (accepts(b, expected)) return b;
-            if (now >= deadline) return -1;
+            if (accepts(b.value, expected)) return b;
+            if (now >= deadline) return failed(CommResult::TimedOut);
             continue;
         }
         lastReadEmpty = true;
-        if (now >= deadline) return -1;
+        if (now >= deadline) return failed(CommResult::TimedOut);
         link_->waitForData(ceilMillis(std::min(deadline - now, kPollSlice)));
-        if (pollWindow() != 0) return cancelCode_;
+        if (pollWindow() != CommResult::Ok) return failed(cancelCode_);
     }
 }
 
-int CommWindow::WaitByte(int timeoutMs, int expected) {
-    if (cancelCode_ != 0) return cancelCode_;
-    if (!portOpen()) return -1;
+ByteResult PortSession::WaitByte(int timeoutMs, int expected) {
+    if (cancelled()) return failed(cancelCode_);
+    if (!portOpen()) return failed(CommResult::TimedOut);
     bool lastReadEmpty = true;
     if (onModemPort() || timeoutMs <= 0)
         return waitSlice(link_->now() + Millis(std::max(timeoutMs, 0)), expected, lastReadEmpty);
 
     for (int left = timeoutMs; left > 0;) {
         left -= kByteSliceMs;
-        if (!portOpen()) return -1;
-        const int r = waitSlice(link_->now() + Millis(kByteSliceMs), expected, lastReadEmpty);
-        if (r != -1) return r;
+        if (!portOpen()) return failed(CommResult::TimedOut);
+        const ByteResult r =
+            waitSlice(link_->now() + Millis(kByteSliceMs), expected, lastReadEmpty);
+        if (r.result != CommResult::TimedOut) return r;
         if (unit_.unitType == kUnitCollection && lastReadEmpty) ClearAfterTimeout();
     }
-    return -1;
+    return failed(CommResult::TimedOut);
 }
 
-void CommWindow::PurgeRx() {
+void PortSession::PurgeRx() {
     if (portOpen()) link_->purgeRx();
 }
 
-void CommWindow::PurgeTx() {
+void PortSession::PurgeTx() {
     if (portOpen()) link_->purgeTx();
 }
 
-void CommWindow::ClearAfterTimeout() {
+void PortSession::ClearAfterTimeout() {
     if (!portOpen()) return;
     const bool live = context_.anyLiveDocument && context_.anyLiveDocument();
     if (live || onCuPort()) PurgeRx();
@@ -397,26 +428,26 @@ void CommWindow::ClearAfterTimeout() {
 
 // --- line controls ---------------------------------------------------------------
 
-void CommWindow::SetBreak() {
+void PortSession::SetBreak() {
     if (!portOpen()) return;
     WaitTxEmpty();
     link_->setBreak(true);
 }
 
-void CommWindow::ClearBreak() {
+void PortSession::ClearBreak() {
     if (portOpen()) link_->setBreak(false);
 }
 
-void CommWindow::SetRts(bool on) {
+void PortSession::SetRts(bool on) {
     if (portOpen()) link_->setRts(on);
 }
 
-void CommWindow::SetDtr(bool on) {
+void PortSession::SetDtr(bool on) {
     if (portOpen()) link_->setDtr(on);
 }
 
-int CommWindow::ChangeBaud(int rate) {
-    if (!portOpen()) return 0;
+CommResult PortSession::ChangeBaud(int rate) {
+    if (!portOpen()) return CommResult::PortUnavailable;
     const int old = slot_->baud;
     if (rate == 0) rate = old == 9600 ? 19200 : old == 19200 ? 9600 : 0;
 
@@ -433,23 +464,25 @@ int CommWindow::ChangeBaud(int rate) {
         unit_.baudRate = old;
     }
     ShowPortStatus();
-    return ok ? 1 : 0;
+    return ok ? CommResult::Ok : CommResult::LineSettingsRefused;
 }
 
 // --- waiting -----------------------------------------------------------------------
 
-void CommWindow::StartWait(int ms) {
+void PortSession::StartWait(int ms) {
     if (!portOpen() || waiting_) return;
     waitUntil_ = link_->now() + Millis(std::max(ms, 0));
     waiting_ = true;
 }
 
-void CommWindow::StopWait() { waiting_ = false; }
+void PortSession::StopWait() {
+    waiting_ = false;
+}
 
 // Handles what the window has waiting: a click on Cancel, and the wait timer running
 // out. Never blocks.
-int CommWindow::pollWindow() {
-    if (context_.view.pollCancel()) Cancel();
+CommResult PortSession::pollWindow() {
+    if (view().pollCancel()) Cancel();
     if (waiting_ && (!portOpen() || link_->now() >= waitUntil_)) waiting_ = false;
     return cancelCode_;
 }
@@ -457,7 +490,7 @@ int CommWindow::pollWindow() {
 // While a wait runs, pumping lets time pass until something could have happened: a
 // byte arriving, the timer, or one poll slice. A caller that reads what arrived is
 // not held up; one that only waits lets the slice pass.
-void CommWindow::idleInWait() {
+void PortSession::idleInWait() {
     const Micros left = waitUntil_ - link_->now();
     if (left <= Micros(0)) return;
     const Micros step = std::min(left, kPollSlice);
@@ -467,8 +500,8 @@ void CommWindow::idleInWait() {
         link_->sleep(step);
 }
 
-int CommWindow::PumpMessages() {
-    if (pollWindow() != 0) return cancelCode_;
+CommResult PortSession::PumpMessages() {
+    if (pollWindow() != CommResult::Ok) return cancelCode_;
     if (waiting_ && portOpen()) {
         idleInWait();
         pollWindow();
@@ -477,20 +510,41 @@ int CommWindow::PumpMessages() {
     return cancelCode_;
 }
 
-void CommWindow::Delay(int ms) {
+void PortSession::Delay(int ms) {
     StartWait(ms);
-    while (waiting_ && PumpMessages() == 0) {
+    while (waiting_ && PumpMessages() == CommResult::Ok) {
     }
     StopWait();
 }
 
-void CommWindow::CalibrateTiming() {
+CommResult PortSession::CountdownWait(int ms) {
+    SessionView& shown = view();
+    shown.setItemText(kItemStatus, loadString(str::PleaseWait));
+    const int stepMs = (ms + randomPart() / 300) / kCountdownSteps;
+    // The bar runs from full to empty.
+    shown.setProgress(100);
+    for (int step = 1; step <= kCountdownSteps; ++step) {
+        Delay(stepMs);
+        if (cancelled()) return CommResult::Cancelled;
+        shown.setProgress(100 - step * (100 / kCountdownSteps));
+    }
+    return CommResult::Ok;
+}
+
+int PortSession::msUntil(Micros deadline) {
+    if (!portOpen()) return 0;
+    const auto left = deadline - link_->now();
+    if (left <= Micros(0)) return 0;
+    return static_cast<int>((left.count() + 999) / 1000);
+}
+
+void PortSession::CalibrateTiming() {
     // The link clock is monotonic with microsecond ticks everywhere, so the
     // high-resolution branch always applies.
     ticksPerUnit = kClockTicksPerSecond / 66;
 }
 
-void CommWindow::PaceDelay(int units) {
+void PortSession::PaceDelay(int units) {
     if (!portOpen() || units <= 0) return;
     if (ticksPerUnit <= 0) CalibrateTiming();
     // Sleeping on the link clock rather than spinning: on a simulated line a spin
@@ -500,26 +554,28 @@ void CommWindow::PaceDelay(int units) {
         const Micros step = std::min(left, kPollSlice);
         link_->sleep(step);
         left -= step;
-        if (pollWindow() != 0 || !portOpen()) return;
+        if (pollWindow() != CommResult::Ok || !portOpen()) return;
     }
 }
 
-void CommWindow::ShowPortStatus() {
+// --- reporting ------------------------------------------------------------------------
+
+void PortSession::ShowPortStatus() {
     std::string text;
     if (portOpen()) {
-        text = formatMessage("COM%d %d %s (%d)(%ld)",
-                             {comNumber_, slot_->baud, std::string(connectionText(unit_.connection)),
-                              context_.settings.runMode, static_cast<long long>(ticksPerUnit / 40)});
+        text = formatString(str::PortStatusOpen,
+                            {comNumber_, slot_->baud, loadString(connectionText(unit_.connection)),
+                             context_.settings.runMode, static_cast<long long>(ticksPerUnit / 40)});
     } else {
-        text = formatMessage("COM%d closed", {comNumber_});
+        text = formatString(str::PortStatusClosed, {comNumber_});
     }
-    context_.view.setPortStatus(text);
+    view().setPortStatus(text);
 }
 
-void CommWindow::Cancel() {
-    cancelCode_ = kCancelled;
+void PortSession::Cancel() {
+    cancelCode_ = CommResult::Cancelled;
     if (context_.settings.automaticMode != 2) return;
-    if (!context_.user.askYesNo(loadString(str::CancelReadingAllUnits))) return;
+    if (!user().askYesNo(loadString(str::CancelReadingAllUnits))) return;
     if (context_.units == nullptr) return;
     for (std::size_t i = 0; i < context_.units->size(); ++i) context_.units->at(i).timerEvent = 0;
 }

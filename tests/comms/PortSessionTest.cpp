@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "comms/CommWindow.h"
+#include "comms/PortSession.h"
 #include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
 #include "model/LoggerGroup.h"
@@ -11,42 +11,44 @@
 namespace vantor::test {
 namespace {
 
-Micros ms(long long n) { return Millis(n); }
+Micros ms(long long n) {
+    return Millis(n);
+}
 
 // --- waiting for a byte -------------------------------------------------------------
 
 struct WaitModeCase {
     const char* name;
     int expected;
-    int result;
-    int next;  // what a following wait for any byte finds
+    ByteResult result;
+    ByteResult next;  // what a following wait for any byte finds
 };
 
-TEST(CommWindowWaitByte, ExpectedValueAnyByteAndFirstDifferent) {
+TEST(PortSessionWaitByte, ExpectedValueAnyByteAndFirstDifferent) {
     const WaitModeCase cases[] = {
-        {"any byte", 0, 0x05, 0x05},
-        {"that byte, others discarded", 0x09, 0x09, -1},
-        {"first byte other than 5", -0x05, 0x07, 0x09},
-        {"a byte that never comes", 0x42, -1, -1},
+        {"any byte", 0, got(0x05), got(0x05)},
+        {"that byte, others discarded", 0x09, got(0x09), kNothing},
+        {"first byte other than 5", -0x05, got(0x07), got(0x09)},
+        {"a byte that never comes", 0x42, kNothing, kNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice cu;
         TestComm comm(cu);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         cu.sendAt(comm.now() + ms(20), {0x05, 0x05, 0x07, 0x09});
-        EXPECT_EQ(comm.window.WaitByte(500, c.expected), c.result);
-        EXPECT_EQ(comm.window.WaitByte(100, 0), c.next);
+        EXPECT_EQ(comm.session.WaitByte(500, c.expected), c.result);
+        EXPECT_EQ(comm.session.WaitByte(100, 0), c.next);
     }
 }
 
-TEST(CommWindowWaitByte, ReturnsAsSoonAsTheByteArrives) {
+TEST(PortSessionWaitByte, ReturnsAsSoonAsTheByteArrives) {
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     const Micros start = comm.now();
     cu.sendAt(start + ms(40), {0x33});
-    EXPECT_EQ(comm.window.WaitByte(1000, 0), 0x33);
+    EXPECT_EQ(comm.session.WaitByte(1000, 0), got(0x33));
     const Micros took = comm.now() - start;
     EXPECT_GE(took, ms(40));
     EXPECT_LT(took, ms(45));
@@ -64,7 +66,7 @@ struct SliceCase {
 // Slices of 100 ms are taken while some of the time-out is left, the last one whole;
 // a collection unit's empty slices each end with a receive purge on the CU port. The
 // modem port waits once for the whole time-out.
-TEST(CommWindowWaitByte, SlicesOfAHundredMilliseconds) {
+TEST(PortSessionWaitByte, SlicesOfAHundredMilliseconds) {
     const SliceCase cases[] = {
         {"CU 250 ms: three slices", kUnitCollection, kLinkCable, 250, ms(300), 3},
         {"CU 100 ms: one slice", kUnitCollection, kLinkCable, 100, ms(100), 1},
@@ -77,16 +79,16 @@ TEST(CommWindowWaitByte, SlicesOfAHundredMilliseconds) {
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
         comm.settings.linkKind = c.linkKind;
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         const int purgesBefore = comm.opener.counts.purgeRx;
         const Micros start = comm.now();
-        EXPECT_EQ(comm.window.WaitByte(c.timeoutMs, 0), -1);
+        EXPECT_EQ(comm.session.WaitByte(c.timeoutMs, 0), kNothing);
         EXPECT_EQ(comm.now() - start, c.waited);
         EXPECT_EQ(comm.opener.counts.purgeRx - purgesBefore, c.clears);
     }
 }
 
-TEST(CommWindowWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
+TEST(PortSessionWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
     struct Case {
         const char* name;
         bool live;
@@ -101,17 +103,17 @@ TEST(CommWindowWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
         comm.settings.linkKind = kLinkNetwork;
         comm.unit.extraPort = "COM5";
         comm.context.anyLiveDocument = [&] { return c.live; };
-        ASSERT_EQ(comm.window.OpenLink(), 1);
-        ASSERT_EQ(comm.window.comNumber(), 5);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+        ASSERT_EQ(comm.session.comNumber(), 5);
         const int before = comm.opener.counts.purgeRx;
-        EXPECT_EQ(comm.window.WaitByte(250, 0), -1);
+        EXPECT_EQ(comm.session.WaitByte(250, 0), kNothing);
         EXPECT_EQ(comm.opener.counts.purgeRx - before, c.purges);
     }
 }
 
 // Each empty slice before the byte comes is followed by one purge; the byte itself
 // ends the wait at once.
-TEST(CommWindowWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
+TEST(PortSessionWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
     struct Case {
         int arrivesMs;
         int purges;
@@ -120,11 +122,11 @@ TEST(CommWindowWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
         SCOPED_TRACE(c.arrivesMs);
         ScriptedDevice cu;
         TestComm comm(cu);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         const Micros start = comm.now();
         cu.sendAt(start + ms(c.arrivesMs), {0x02});
         const int before = comm.opener.counts.purgeRx;
-        EXPECT_EQ(comm.window.WaitByte(1000, 0x02), 0x02);
+        EXPECT_EQ(comm.session.WaitByte(1000, 0x02), got(0x02));
         EXPECT_EQ(comm.opener.counts.purgeRx - before, c.purges);
         EXPECT_LT(comm.now() - start, ms(c.arrivesMs + 2));
     }
@@ -132,41 +134,49 @@ TEST(CommWindowWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
 
 // --- cancel -------------------------------------------------------------------------
 
-TEST(CommWindowCancel, ACancelClickEndsEveryWait) {
+TEST(PortSessionCancel, ACancelClickEndsEveryWait) {
     struct Case {
         const char* name;
-        int (*wait)(CommWindow&);
+        CommResult (*wait)(PortSession&);
     };
     const Case cases[] = {
-        {"Delay", [](CommWindow& w) { w.Delay(60000); return w.cancelCode(); }},
-        {"WaitByte", [](CommWindow& w) { return w.WaitByte(60000, 0); }},
-        {"PaceDelay", [](CommWindow& w) { w.PaceDelay(60000); return w.cancelCode(); }},
+        {"Delay",
+         [](PortSession& s) {
+             s.Delay(60000);
+             return s.cancelCode();
+         }},
+        {"WaitByte", [](PortSession& s) { return s.WaitByte(60000, 0).result; }},
+        {"PaceDelay",
+         [](PortSession& s) {
+             s.PaceDelay(60000);
+             return s.cancelCode();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice cu;
         TestComm comm(cu);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         comm.view.cancelAtPoll = comm.view.polls + 5;
         const Micros start = comm.now();
-        EXPECT_EQ(c.wait(comm.window), kCancelled);
-        EXPECT_EQ(comm.window.cancelCode(), kCancelled);
+        EXPECT_EQ(c.wait(comm.session), CommResult::Cancelled);
+        EXPECT_EQ(comm.session.cancelCode(), CommResult::Cancelled);
         // Five polls at most 10 ms apart.
         EXPECT_LE(comm.now() - start, ms(50));
-        EXPECT_EQ(comm.window.ReadByte(), kCancelled);
-        EXPECT_EQ(comm.window.SendByteNow(0x55), 0);
+        EXPECT_EQ(comm.session.ReadByte(), (ByteResult{CommResult::Cancelled, -1}));
+        EXPECT_EQ(comm.session.SendByteNow(0x55), CommResult::Cancelled);
     }
 }
 
-TEST(CommWindowCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
+TEST(PortSessionCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
     struct Case {
         int automaticMode;
         bool answerYes;
         bool asked;
         int timerEventAfter;
     };
-    const Case cases[] = {{2, true, true, 0}, {2, false, true, 1}, {1, true, false, 1},
-                          {0, true, false, 1}};
+    const Case cases[] = {
+        {2, true, true, 0}, {2, false, true, 1}, {1, true, false, 1}, {0, true, false, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.automaticMode);
         SCOPED_TRACE(c.answerYes);
@@ -178,8 +188,8 @@ TEST(CommWindowCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
         comm.context.units = &units;
         comm.settings.automaticMode = c.automaticMode;
 
-        comm.window.Cancel();
-        EXPECT_EQ(comm.window.cancelCode(), kCancelled);
+        comm.session.Cancel();
+        EXPECT_EQ(comm.session.cancelCode(), CommResult::Cancelled);
         EXPECT_EQ(comm.user.questions.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(comm.user.questions[0], "Cancel reading all units?");
@@ -191,18 +201,18 @@ TEST(CommWindowCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
 
 // --- baud rate ----------------------------------------------------------------------
 
-TEST(CommWindowChangeBaud, TogglesAndRestoresOnFailure) {
+TEST(PortSessionChangeBaud, TogglesAndRestoresOnFailure) {
     struct Case {
         int from;
         int rate;
-        int result;
+        CommResult result;
         int after;
     };
     const Case cases[] = {
-        {9600, 0, 1, 19200},
-        {19200, 0, 1, 9600},
-        {4800, 0, 0, 4800},  // only 9600 and 19200 toggle
-        {9600, 4800, 1, 4800},
+        {9600, 0, CommResult::Ok, 19200},
+        {19200, 0, CommResult::Ok, 9600},
+        {4800, 0, CommResult::LineSettingsRefused, 4800},  // only 9600 and 19200 toggle
+        {9600, 4800, CommResult::Ok, 4800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -210,9 +220,9 @@ TEST(CommWindowChangeBaud, TogglesAndRestoresOnFailure) {
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.unit.baudRate = c.from;
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         ASSERT_EQ(comm.opener.line.line().baud, c.from);
-        EXPECT_EQ(comm.window.ChangeBaud(c.rate), c.result);
+        EXPECT_EQ(comm.session.ChangeBaud(c.rate), c.result);
         EXPECT_EQ(comm.opener.line.line().baud, c.after);
         EXPECT_EQ(comm.unit.baudRate, c.after);
         EXPECT_EQ(cu.line().baud, c.after);
@@ -223,7 +233,7 @@ TEST(CommWindowChangeBaud, TogglesAndRestoresOnFailure) {
 
 // --- opening --------------------------------------------------------------------------
 
-TEST(CommWindowOpen, OpenErrorsSayWhatWentWrong) {
+TEST(PortSessionOpen, OpenErrorsSayWhatWentWrong) {
     struct Case {
         PortOpenError::Kind kind;
         int code;
@@ -243,33 +253,33 @@ TEST(CommWindowOpen, OpenErrorsSayWhatWentWrong) {
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.opener.fail(1, c.kind, c.code, c.detail);
-        EXPECT_EQ(comm.window.OpenLink(), 0);
-        EXPECT_FALSE(comm.window.portOk());
-        EXPECT_EQ(comm.window.link(), nullptr);
-        EXPECT_EQ(comm.window.comNumber(), 1);
+        EXPECT_EQ(comm.session.OpenLink(), CommResult::PortUnavailable);
+        EXPECT_FALSE(comm.session.portOk());
+        EXPECT_EQ(comm.session.link(), nullptr);
+        EXPECT_EQ(comm.session.comNumber(), 1);
         EXPECT_FALSE(comm.ports.slot(1).running);
         ASSERT_EQ(comm.user.messages.size(), 1u);
         EXPECT_EQ(comm.user.messages[0], c.message);
     }
 }
 
-TEST(CommWindowOpen, LineSettingsThePortRefusesCloseItAgain) {
+TEST(PortSessionOpen, LineSettingsThePortRefusesCloseItAgain) {
     ScriptedDevice cu;
     TestComm comm(cu);
     comm.unit.baudRate = 0;  // no line runs at that rate
-    EXPECT_EQ(comm.window.OpenLink(), 0);
+    EXPECT_EQ(comm.session.OpenLink(), CommResult::LineSettingsRefused);
     EXPECT_EQ(comm.user.messages, std::vector<std::string>{"SetCommState Error"});
     EXPECT_FALSE(comm.ports.slot(1).running);
     EXPECT_EQ(comm.ports.slot(1).link, nullptr);
-    EXPECT_EQ(comm.window.link(), nullptr);
+    EXPECT_EQ(comm.session.link(), nullptr);
 }
 
-TEST(CommWindowOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
+TEST(PortSessionOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
     ScriptedDevice cu;
     TestComm comm(cu);
     comm.opener.deviceNames[1] = "/dev/ttyUSB0";
     comm.opener.fail(1, PortOpenError::Kind::InUse);
-    EXPECT_EQ(comm.window.OpenLink(), 0);
+    EXPECT_EQ(comm.session.OpenLink(), CommResult::PortUnavailable);
     ASSERT_EQ(comm.user.messages.size(), 1u);
     EXPECT_EQ(comm.user.messages[0], "Unable to open COM1 (/dev/ttyUSB0), is it already in use?");
 
@@ -277,12 +287,12 @@ TEST(CommWindowOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
     TestComm automatic(cu2);
     automatic.settings.automaticMode = 1;
     automatic.opener.fail(1, PortOpenError::Kind::NotAvailable);
-    EXPECT_EQ(automatic.window.OpenLink(), 0);
-    EXPECT_FALSE(automatic.window.portOk());
+    EXPECT_EQ(automatic.session.OpenLink(), CommResult::PortUnavailable);
+    EXPECT_FALSE(automatic.session.portOk());
     EXPECT_TRUE(automatic.user.messages.empty());
 }
 
-TEST(CommWindowOpen, ChoosesTheComNumber) {
+TEST(PortSessionOpen, ChoosesTheComNumber) {
     struct Case {
         const char* name;
         int unitType;
@@ -304,15 +314,15 @@ TEST(CommWindowOpen, ChoosesTheComNumber) {
         {"type 99 takes the override port", kUnitOverridePort, 6, kLinkCable, 0, 0, "", false, 6},
         {"interactive modem kind", kUnitCollection, 0, kLinkModem, 0, 0, "", false, 3},
         {"interactive network kind", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", false, 5},
-        {"network kind with forced settings", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5",
-         true, 1},
+        {"network kind with forced settings", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", true,
+         1},
         {"network two digits", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
         {"automatic, modem unit", kUnitCollection, 0, kLinkCable, 1, kConnectionModem, "", false,
          3},
-        {"automatic, network unit", kUnitCollection, 0, kLinkCable, 2, kConnectionExtraPort,
-         "COM9", false, 9},
-        {"automatic ignores the link kind", kUnitCollection, 0, kLinkModem, 1, kConnectionCable,
-         "", false, 1},
+        {"automatic, network unit", kUnitCollection, 0, kLinkCable, 2, kConnectionExtraPort, "COM9",
+         false, 9},
+        {"automatic ignores the link kind", kUnitCollection, 0, kLinkModem, 1, kConnectionCable, "",
+         false, 1},
         {"automatic with forced settings follows the kind", kUnitCollection, 0, kLinkModem, 1,
          kConnectionCable, "", true, 3},
     };
@@ -329,29 +339,29 @@ TEST(CommWindowOpen, ChoosesTheComNumber) {
         comm.settings.automaticMode = c.automaticMode;
         comm.unit.connection = c.connection;
         comm.unit.extraPort = c.extraPort;
-        EXPECT_EQ(comm.window.OpenLink(false, c.forceSettings), 1);
-        EXPECT_EQ(comm.window.comNumber(), c.com);
+        EXPECT_EQ(comm.session.OpenLink(false, c.forceSettings), CommResult::Ok);
+        EXPECT_EQ(comm.session.comNumber(), c.com);
         ASSERT_EQ(comm.opener.opened.size(), 1u);
         EXPECT_EQ(comm.opener.opened[0], c.com);
         EXPECT_TRUE(comm.ports.slot(c.com).running);
     }
 }
 
-TEST(CommWindowOpen, ANumberWithoutASlotIsNotAvailable) {
+TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
     for (const char* extra : {"", "COM20", "network"}) {
         SCOPED_TRACE(extra);
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.settings.linkKind = kLinkNetwork;
         comm.unit.extraPort = extra;
-        EXPECT_EQ(comm.window.OpenLink(), 0);
+        EXPECT_EQ(comm.session.OpenLink(), CommResult::PortUnavailable);
         EXPECT_TRUE(comm.opener.opened.empty());
         ASSERT_EQ(comm.user.messages.size(), 1u);
         EXPECT_NE(comm.user.messages[0].find("is not available"), std::string::npos);
     }
 }
 
-TEST(CommWindowOpen, LineSettingsByUnitType) {
+TEST(PortSessionOpen, LineSettingsByUnitType) {
     struct Case {
         int unitType;
         int connection;
@@ -373,7 +383,7 @@ TEST(CommWindowOpen, LineSettingsByUnitType) {
         TestComm comm(device, c.unitType);
         comm.unit.connection = c.connection;
         comm.unit.baudRate = 19200;
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         ASSERT_EQ(comm.opener.openSettings.size(), 1u);
         EXPECT_EQ(comm.opener.openSettings[0].stopBits, c.stopBits);
         EXPECT_EQ(comm.opener.openSettings[0].baud, 19200);
@@ -383,7 +393,7 @@ TEST(CommWindowOpen, LineSettingsByUnitType) {
     }
 }
 
-TEST(CommWindowOpen, ShowsTheConnectionAndThePort) {
+TEST(PortSessionOpen, ShowsTheConnectionAndThePort) {
     struct Case {
         const char* extraPort;
         const char* portItem;
@@ -393,89 +403,97 @@ TEST(CommWindowOpen, ShowsTheConnectionAndThePort) {
         TestComm comm(cu);
         comm.settings.linkKind = kLinkNetwork;
         comm.unit.extraPort = c.extraPort;
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.item(kItemConnection), "Connection to ");
         EXPECT_EQ(comm.view.item(kItemPortName), c.portItem);
     }
 }
 
-TEST(CommWindowOpen, ARunningPortIsReusedAndClosingFreesIt) {
+TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     ScriptedDevice cu;
     TestComm comm(cu, kUnitXB);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    Link* first = comm.window.link();
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    Link* first = comm.session.link();
     ASSERT_NE(first, nullptr);
 
-    // A second window on the same COM number finds the slot running.
+    // A second session on the same COM number finds the slot running.
     Logger other;
     other.unitType = kUnitXB;
     {
-        CommWindow second(comm.context, other);
-        ASSERT_EQ(second.OpenLink(), 1);
+        PortSession second(comm.context, other);
+        ASSERT_EQ(second.OpenLink(), CommResult::Ok);
         EXPECT_EQ(second.link(), first);
         EXPECT_EQ(comm.opener.opened.size(), 1u);
     }
 
     ScriptedDevice cu2;
     TestComm fresh(cu2, kUnitXB);
-    ASSERT_EQ(fresh.window.OpenLink(), 1);
+    ASSERT_EQ(fresh.session.OpenLink(), CommResult::Ok);
     const Micros before = fresh.now();
-    fresh.window.ClosePort(true);
-    EXPECT_EQ(fresh.window.link(), nullptr);
-    EXPECT_EQ(fresh.window.comNumber(), 0);
+    fresh.session.ClosePort(true);
+    EXPECT_EQ(fresh.session.link(), nullptr);
+    EXPECT_EQ(fresh.session.comNumber(), 0);
     EXPECT_FALSE(fresh.ports.slot(1).running);
     EXPECT_EQ(fresh.ports.slot(1).link, nullptr);
     EXPECT_EQ(fresh.view.lastPortStatus(), "COM1 closed");
     EXPECT_EQ(fresh.view.item(kItemPortName), "COM?");
     EXPECT_GE(fresh.now() - before, ms(200));
     // Closing twice does nothing; opening again reopens.
-    fresh.window.ClosePort(true);
-    ASSERT_EQ(fresh.window.OpenLink(), 1);
+    fresh.session.ClosePort(true);
+    ASSERT_EQ(fresh.session.OpenLink(), CommResult::Ok);
     EXPECT_EQ(fresh.opener.opened.size(), 2u);
 }
 
-TEST(CommWindowOpen, TheAutomaticWindowPutsTheModemIntoAnswerMode) {
+TEST(PortSessionOpen, TheAutomaticWindowPutsTheModemIntoAnswerMode) {
     struct Case {
         const char* name;
         bool modemAnswers;
-        int result;
+        CommResult result;
         const char* title;
         std::vector<bool> timers;  // keep-alive timers stopped / started, in order
     };
     const Case cases[] = {
-        {"modem answers OK", true, 1, "Vantor Auto Modem (COM3 9600)", {false, true, true}},
-        {"modem silent", false, 0, "Modem  could not be Initialised", {false, false}},
+        {"modem answers OK",
+         true,
+         CommResult::Ok,
+         "Vantor Auto Modem (COM3 9600)",
+         {false, true, true}},
+        {"modem silent",
+         false,
+         CommResult::ModemNotInitialised,
+         "Modem  could not be Initialised",
+         {false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice modem;
         if (c.modemAnswers) modem.on({'\r'}, {'O', 'K', '\r'});
-        std::vector<bool> timers;  // outlives the window, which closes the port last
+        std::vector<bool> timers;  // outlives the session, which closes the port last
         TestComm comm(modem);
         comm.settings.automaticMode = 1;
         comm.unit.connection = kConnectionModem;
         comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
-        EXPECT_EQ(comm.window.OpenLink(true), c.result);
+        EXPECT_EQ(comm.modem.OpenLinkForCalls(), c.result);
         EXPECT_EQ(comm.view.title(), c.title);
         EXPECT_EQ(timers, c.timers);
-        EXPECT_EQ(comm.ports.slot(3).running, c.result == 1);
+        EXPECT_EQ(comm.ports.slot(3).running, c.result == CommResult::Ok);
         const std::string sent(modem.received.begin(), modem.received.end());
         EXPECT_EQ(sent.rfind("TUS5Y8W4=4\r", 0), 0u) << sent;
     }
 }
 
-TEST(CommWindowOpen, TheAutomaticReadingWindowIsTitledWithPortAndBaud) {
+TEST(PortSessionOpen, TheAutomaticReadingWindowIsTitledWithPortAndBaud) {
     ScriptedDevice cu;
     TestComm comm(cu);
     comm.unit.baudRate = 19200;
-    ASSERT_EQ(comm.window.OpenLink(true), 1);
+    ASSERT_EQ(comm.session.OpenLink(true), CommResult::Ok);
     EXPECT_EQ(comm.view.title(), "Vantor Auto Reading (COM1 19200)");
     EXPECT_TRUE(comm.view.item(kItemConnection).empty());
 }
 
 // A collection unit's port stays open when the modem layer keeps it for incoming
 // calls, and closes on a hang-up.
-TEST(CommWindowClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
+TEST(PortSessionClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
     struct Case {
         const char* name;
         bool hangUp;
@@ -492,31 +510,31 @@ TEST(CommWindowClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.context.anyAutoReadSlotInUse = [&] { return c.autoReadSlotInUse; };
-        ASSERT_EQ(comm.window.OpenLink(), 1);
-        comm.window.ClosePort(c.hangUp);
-        EXPECT_EQ(comm.window.link() != nullptr, c.stillOpen);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+        comm.session.ClosePort(c.hangUp);
+        EXPECT_EQ(comm.session.link() != nullptr, c.stillOpen);
         EXPECT_EQ(comm.ports.slot(1).running, c.stillOpen);
-        EXPECT_EQ(comm.window.comNumber(), c.stillOpen ? 1 : 0);
+        EXPECT_EQ(comm.session.comNumber(), c.stillOpen ? 1 : 0);
     }
 }
 
-// Two windows share a running slot; when one closes the port the other sees it closed
+// Two sessions share a running slot; when one closes the port the other sees it closed
 // instead of using a link that is gone.
-TEST(CommWindowClose, AWindowSharingAClosedSlotSeesItClosed) {
+TEST(PortSessionClose, ASessionSharingAClosedSlotSeesItClosed) {
     ScriptedDevice xb;
     TestComm comm(xb, kUnitXB);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     Logger other;
     other.unitType = kUnitXB;
     {
-        CommWindow second(comm.context, other);
-        ASSERT_EQ(second.OpenLink(), 1);
+        PortSession second(comm.context, other);
+        ASSERT_EQ(second.OpenLink(), CommResult::Ok);
     }  // closes the port on the way out
-    EXPECT_EQ(comm.window.link(), nullptr);
-    EXPECT_EQ(comm.window.WaitByte(100, 0), -1);
-    EXPECT_EQ(comm.window.ReadByte(), -1);
-    comm.window.PutByte(0x55);
-    comm.window.ClosePort(true);
+    EXPECT_EQ(comm.session.link(), nullptr);
+    EXPECT_EQ(comm.session.WaitByte(100, 0), kNothing);
+    EXPECT_EQ(comm.session.ReadByte(), kNothing);
+    comm.session.PutByte(0x55);
+    comm.session.ClosePort(true);
     EXPECT_TRUE(xb.received.empty());
 }
 
@@ -524,22 +542,22 @@ TEST(CommWindowClose, AWindowSharingAClosedSlotSeesItClosed) {
 
 // Delay takes its time on the link's clock whether or not bytes arrive meanwhile, and
 // leaves them for the conversation to read.
-TEST(CommWindowDelay, TakesItsTimeAndLeavesTheBytes) {
+TEST(PortSessionDelay, TakesItsTimeAndLeavesTheBytes) {
     struct Case {
         const char* name;
         int ms;
         std::size_t bytes;
     };
-    for (const Case& c : {Case{"quiet line", 1000, 0}, Case{"bytes arriving", 500, 40},
-                          Case{"no time", 0, 0}}) {
+    for (const Case& c :
+         {Case{"quiet line", 1000, 0}, Case{"bytes arriving", 500, 40}, Case{"no time", 0, 0}}) {
         SCOPED_TRACE(c.name);
         ScriptedDevice cu;
         TestComm comm(cu);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         if (c.bytes > 0) cu.sendAt(comm.now() + Millis(5), Bytes(c.bytes, 0x11));
         const Micros start = comm.now();
         const int pollsBefore = comm.view.polls;
-        comm.window.Delay(c.ms);
+        comm.session.Delay(c.ms);
         EXPECT_EQ(comm.now() - start, Millis(c.ms));
         EXPECT_EQ(comm.opener.line.rxAvailable(), c.bytes);
         // The window was polled at least every 10 ms.
@@ -547,19 +565,46 @@ TEST(CommWindowDelay, TakesItsTimeAndLeavesTheBytes) {
     }
 }
 
-TEST(CommWindowDelay, PaceDelayIsAboutAMillisecondAUnit) {
+TEST(PortSessionDelay, PaceDelayIsAboutAMillisecondAUnit) {
     ScriptedDevice xb;
     TestComm comm(xb, kUnitXB);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     const Micros start = comm.now();
-    comm.window.PaceDelay(100);
+    comm.session.PaceDelay(100);
     // 15151 ticks a unit * 66 / 1000 = 999 us.
     EXPECT_EQ(comm.now() - start, Micros(99'900));
 }
 
+TEST(PortSessionDelay, CountdownRunsTheBarFromFullToEmpty) {
+    ScriptedDevice device;
+    TestComm comm(device);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    comm.view.progress.clear();
+    const Micros start = comm.now();
+
+    EXPECT_EQ(comm.session.CountdownWait(2000), CommResult::Ok);
+    // Twenty steps of (2000 + 0..109) / 20 ms.
+    EXPECT_GE(comm.now() - start, ms(2000));
+    EXPECT_LE(comm.now() - start, ms(2100));
+    std::vector<int> expected;
+    for (int p = 100; p >= 0; p -= 5) expected.push_back(p);
+    EXPECT_EQ(comm.view.progress, expected);
+    EXPECT_EQ(comm.view.item(kItemStatus), "Please wait...");
+}
+
+TEST(PortSessionDelay, CancelEndsTheCountdown) {
+    ScriptedDevice device;
+    TestComm comm(device);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    comm.view.cancelAtPoll = comm.view.polls + 30;
+    const Micros start = comm.now();
+    EXPECT_EQ(comm.session.CountdownWait(2000), CommResult::Cancelled);
+    EXPECT_LT(comm.now() - start, ms(1000));
+}
+
 // --- status -----------------------------------------------------------------------------
 
-TEST(CommWindowStatus, PortStatusText) {
+TEST(PortSessionStatus, PortStatusText) {
     struct Case {
         int connection;
         int baud;
@@ -583,14 +628,14 @@ TEST(CommWindowStatus, PortStatusText) {
         comm.settings.runMode = c.runMode;
         comm.settings.linkKind = kLinkCable;
         comm.settings.overridePort = 1;  // a network unit on COM1 too
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.lastPortStatus(), c.text);
     }
 }
 
 // --- sending ----------------------------------------------------------------------------
 
-TEST(CommWindowSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
+TEST(PortSessionSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
     struct Case {
         int unitType;
         std::size_t heardBeforeFlush;
@@ -599,91 +644,71 @@ TEST(CommWindowSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
         SCOPED_TRACE(c.unitType);
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         const Micros start = comm.now();
-        for (std::uint8_t b : {0xAA, 0xAB, 0xAC}) comm.window.PutByte(b, 3);
+        for (std::uint8_t b : {0xAA, 0xAB, 0xAC}) comm.session.PutByte(b, 3);
         EXPECT_EQ(device.received.size(), c.heardBeforeFlush);
         if (c.heardBeforeFlush > 0) {
             // Each byte left the port (11 bit times at 9600 baud) and was paced 3 units.
             EXPECT_GE(comm.now() - start, 3 * (Micros(1145) + ms(3)) - Micros(10));
             EXPECT_EQ(comm.opener.line.txQueued(), 0u);
         }
-        comm.window.Flush();
+        comm.session.Flush();
         EXPECT_EQ(device.received, (Bytes{0xAA, 0xAB, 0xAC}));
     }
 }
 
 // Flush hands the bytes over in one write and returns when they are on the line, so
 // that a transmit purge right after it cannot lose them.
-TEST(CommWindowSend, FlushIsOneWriteAndWaitsUntilSent) {
+TEST(PortSessionSend, FlushIsOneWriteAndWaitsUntilSent) {
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     const int writes = comm.opener.counts.writes;
-    for (int i = 0; i < 100; ++i) comm.window.PutByte(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 100; ++i) comm.session.PutByte(static_cast<std::uint8_t>(i));
     const Micros start = comm.now();
-    comm.window.Flush();
+    comm.session.Flush();
     EXPECT_EQ(comm.opener.counts.writes - writes, 1);
     EXPECT_EQ(comm.opener.line.txQueued(), 0u);
     EXPECT_GE(comm.now() - start, 100 * Micros(1041));
-    comm.window.PurgeTx();
+    comm.session.PurgeTx();
     EXPECT_EQ(cu.received.size(), 100u);
-    comm.window.Flush();  // nothing left: no write
+    comm.session.Flush();  // nothing left: no write
     EXPECT_EQ(comm.opener.counts.writes - writes, 1);
 }
 
-TEST(CommWindowSend, WaitTxEmptyOnlyWhenSomethingIsQueued) {
+TEST(PortSessionSend, WaitTxEmptyOnlyWhenSomethingIsQueued) {
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    EXPECT_EQ(comm.window.WaitTxEmpty(), 0);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    EXPECT_FALSE(comm.session.WaitTxEmpty());
     const std::uint8_t few[10] = {};
-    comm.window.WriteBytes(few);
-    EXPECT_EQ(comm.window.WaitTxEmpty(), 1);
+    comm.session.WriteBytes(few);
+    EXPECT_TRUE(comm.session.WaitTxEmpty());
     const std::vector<std::uint8_t> many(400);  // 417 ms at 9600 baud
-    comm.window.WriteBytes(many);
-    EXPECT_EQ(comm.window.WaitTxEmpty(), 0);
+    comm.session.WriteBytes(many);
+    EXPECT_FALSE(comm.session.WaitTxEmpty());
 }
 
-TEST(CommWindowSend, SendByteNowGoesBehindWhatWasQueued) {
+TEST(PortSessionSend, SendByteNowGoesBehindWhatWasQueued) {
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    comm.window.PutByte(0x01);
-    comm.window.PutByte(0x02);
-    EXPECT_EQ(comm.window.SendByteNow(0x03), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    comm.session.PutByte(0x01);
+    comm.session.PutByte(0x02);
+    EXPECT_EQ(comm.session.SendByteNow(0x03), CommResult::Ok);
     comm.opener.line.drain(Millis(100));
     EXPECT_EQ(cu.received, (Bytes{0x01, 0x02, 0x03}));
 }
 
-TEST(CommWindowSend, AFullBufferIsSentRatherThanOverrun) {
+TEST(PortSessionSend, AFullBufferIsSentRatherThanOverrun) {
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    for (std::size_t i = 0; i < CommWindow::kTxBufferSize + 10; ++i) comm.window.PutByte(0x11);
-    EXPECT_EQ(cu.received.size(), CommWindow::kTxBufferSize);
-    comm.window.Flush();
-    EXPECT_EQ(cu.received.size(), CommWindow::kTxBufferSize + 10);
-}
-
-// --- unit facts ----------------------------------------------------------------------------
-
-TEST(CommWindowUnit, SettingsBlocksAndCuCode) {
-    struct Case {
-        int unitType;
-        int blocks;
-    };
-    for (const Case& c : {Case{kUnitXB, 6}, Case{kUnitXC, 4}, Case{kUnitCollection, 4}}) {
-        ScriptedDevice cu;
-        TestComm comm(cu, c.unitType);
-        EXPECT_EQ(comm.window.settingsBlocks(), c.blocks);
-        EXPECT_EQ(comm.window.highestBlockNumber(), c.blocks + 129);
-    }
-    ScriptedDevice cu;
-    TestComm comm(cu);
-    comm.window.setCuCode(0x1234);
-    EXPECT_EQ(comm.unit.serialNumber, 0x1234);
-    EXPECT_EQ(comm.window.cuCode(), 0x1234);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    for (std::size_t i = 0; i < PortSession::kTxBufferSize + 10; ++i) comm.session.PutByte(0x11);
+    EXPECT_EQ(cu.received.size(), PortSession::kTxBufferSize);
+    comm.session.Flush();
+    EXPECT_EQ(cu.received.size(), PortSession::kTxBufferSize + 10);
 }
 
 }  // namespace

@@ -7,32 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "comms/CommWindow.h"
+#include "comms/ByteRuns.h"
+#include "comms/PortSession.h"
+#include "comms/Preamble.h"
 #include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
+#include "comms/cu/CuProtocol.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
 namespace {
 
 using test::Bytes;
+using test::countOf;
+using test::join;
+using test::kSync;
 using test::ScriptedDevice;
 using test::TestComm;
 
-const Bytes kSync = {0xF0, 0xF0, 0xAA, 0xAA};
 const Bytes kPreamble = {0xFF, 0xFF, 0x00, 0x00, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xAA, 0xAA};
 const Bytes kAskedForData = {0xAA, 0xAA, 0x11};
 const Bytes kRefused = {0xAA, 0xAA, 0x15};
 const Bytes kAccepted = {0xAA, 0xAA, 0x06};
 
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 Bytes blockData(int number) {
-    Bytes data(CommWindow::kBlockSize);
+    Bytes data(CuProtocol::kBlockSize);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(number * 31 + static_cast<int>(i) * 7);
     return data;
@@ -51,15 +50,6 @@ Bytes cuBlock(int number, int checksumError = 0) {
     return block;
 }
 
-std::size_t countOf(const Bytes& heard, const Bytes& pattern) {
-    std::size_t n = 0;
-    for (auto it = heard.begin();
-         (it = std::search(it, heard.end(), pattern.begin(), pattern.end())) != heard.end();
-         it += static_cast<std::ptrdiff_t>(pattern.size()))
-        ++n;
-    return n;
-}
-
 // The unit answers the request for data with the first reply and each refusal with
 // the next one; an empty reply is silence.
 void script(ScriptedDevice& cu, const std::vector<Bytes>& replies) {
@@ -68,10 +58,10 @@ void script(ScriptedDevice& cu, const std::vector<Bytes>& replies) {
 }
 
 void askForData(TestComm& comm) {
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     comm.unit.serialNumber = 0x1234;
-    comm.window.SendPreamble();
-    comm.window.PutByte(0x11);
+    SendPreamble(comm.session);
+    comm.session.PutByte(0x11);
 }
 
 // --- ReceiveBlock ----------------------------------------------------------------
@@ -80,7 +70,8 @@ struct ReceiveCase {
     std::string name;
     int wanted;
     std::vector<Bytes> replies;
-    int expected;
+    CommResult result;
+    int number;          // the block received, when it was
     std::string status;  // item 253 afterwards
     std::size_t refusals;
 };
@@ -104,23 +95,30 @@ std::vector<ReceiveCase> receiveCases() {
     const Bytes numberZero = join({kSync, {0x02, 0x00}});
     const Bytes numberTooHigh = join({kSync, {0x02, 134}});  // highest is 4 + 129
     return {
-        {"good block", 1, {cuBlock(1)}, 1, "Data 1", 0},
-        {"bad checksum refused then accepted", 1, {cuBlock(1, 1), cuBlock(1)}, 1, "Data 1:", 1},
+        {"good block", 1, {cuBlock(1)}, CommResult::Ok, 1, "Data 1", 0},
+        {"bad checksum refused then accepted",
+         1,
+         {cuBlock(1, 1), cuBlock(1)},
+         CommResult::Ok,
+         1,
+         "Data 1:",
+         1},
         {"failed starts marked with dots",
          1,
          {silence, wrongStart, numberZero, numberTooHigh, cuBlock(1)},
+         CommResult::Ok,
          1,
          "Data 1....",
          4},
-        {"lower number acknowledged and returned", 3, {cuBlock(2)}, 2, "Data 2", 0},
-        {"higher number refused", 5, {cuBlock(6), cuBlock(5)}, 5, "Record 0.", 1},
-        {"twenty silent attempts", 1, {}, kErrNoResponse, std::string(20, '.'), 20},
-        {"twenty bad checksums", 1, times(20, cuBlock(1, 1)), kErrDataBlock,
+        {"lower number acknowledged and returned", 3, {cuBlock(2)}, CommResult::Ok, 2, "Data 2", 0},
+        {"higher number refused", 5, {cuBlock(6), cuBlock(5)}, CommResult::Ok, 5, "Record 0.", 1},
+        {"twenty silent attempts", 1, {}, CommResult::NoResponse, 0, std::string(20, '.'), 20},
+        {"twenty bad checksums", 1, times(20, cuBlock(1, 1)), CommResult::DataBlock, 0,
          "Data 1" + std::string(20, ':'), 20},
-        {"last attempt silent", 1, then(times(19, cuBlock(1, 1)), silence), kErrNoResponse,
-         "Data 1" + std::string(19, ':') + ".", 20},
-        {"last attempt a bad number", 1, then(times(19, silence), numberTooHigh), kErrDataBlock,
-         std::string(20, '.'), 20},
+        {"last attempt silent", 1, then(times(19, cuBlock(1, 1)), silence), CommResult::NoResponse,
+         0, "Data 1" + std::string(19, ':') + ".", 20},
+        {"last attempt a bad number", 1, then(times(19, silence), numberTooHigh),
+         CommResult::DataBlock, 0, std::string(20, '.'), 20},
     };
 }
 
@@ -133,16 +131,18 @@ TEST_P(ReceiveBlockTest, AnswersRetriesAndResult) {
     TestComm comm(cu);
     askForData(comm);
 
-    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
-    EXPECT_EQ(comm.window.ReceiveBlock(c.wanted, buffer), c.expected);
-    comm.window.Flush();
+    CuProtocol::Block buffer{};
+    const BlockResult got = comm.protocol.ReceiveBlock(c.wanted, buffer);
+    EXPECT_EQ(got.result, c.result);
+    comm.session.Flush();
 
     EXPECT_EQ(comm.view.item(kItemStatus), c.status);
     EXPECT_EQ(countOf(cu.received, kRefused), c.refusals);
-    const bool accepted = c.expected > 0;
+    const bool accepted = c.result == CommResult::Ok;
     EXPECT_EQ(countOf(cu.received, kAccepted), accepted ? 1u : 0u);
     if (accepted) {
-        const Bytes expected = blockData(c.expected);
+        EXPECT_EQ(got.number, c.number);
+        const Bytes expected = blockData(c.number);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()));
     }
 }
@@ -163,7 +163,7 @@ TEST(ReceiveBlock, RefusesABlockWithAByteMissingWhateverItsChecksum) {
     cu.on(kRefused, cuBlock(1), Millis(5), 1);
     TestComm comm(cu);
     askForData(comm);
-    comm.window.Flush();
+    comm.session.Flush();
 
     // 255 bytes, then the sum of those bytes after a pause longer than a byte's wait.
     const Micros start = comm.now() + Millis(5);
@@ -171,9 +171,9 @@ TEST(ReceiveBlock, RefusesABlockWithAByteMissingWhateverItsChecksum) {
     cu.sendAt(start + cu.byteTime() * 261 + Millis(150),
               {static_cast<std::uint8_t>(sumOf(shortData, 1))});
 
-    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
-    EXPECT_EQ(comm.window.ReceiveBlock(1, buffer), 1);
-    comm.window.Flush();
+    CuProtocol::Block buffer{};
+    EXPECT_EQ(comm.protocol.ReceiveBlock(1, buffer), (BlockResult{CommResult::Ok, 1}));
+    comm.session.Flush();
     EXPECT_EQ(countOf(cu.received, kRefused), 1u);
     EXPECT_EQ(comm.view.item(kItemStatus), "Data 1:");
     EXPECT_TRUE(std::equal(data.begin(), data.end(), buffer.begin()));
@@ -184,8 +184,8 @@ TEST(ReceiveBlock, CancelAbandonsTheConnection) {
     TestComm comm(cu);
     askForData(comm);
     comm.view.cancelAtPoll = 40;
-    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
-    EXPECT_EQ(comm.window.ReceiveBlock(1, buffer), kErrConnectionAbandoned);
+    CuProtocol::Block buffer{};
+    EXPECT_EQ(comm.protocol.ReceiveBlock(1, buffer).result, CommResult::ConnectionAbandoned);
     EXPECT_LT(countOf(cu.received, kRefused), 20u);
 }
 
@@ -213,8 +213,9 @@ TEST(ReceiveBlock, ShowsTheRecordOrSettingsBlockBeingRead) {
             comm.unit.AddChannel(std::make_unique<Sensor>(
                 &comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i), 1, 0, 0, 0));
         askForData(comm);
-        std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
-        EXPECT_EQ(comm.window.ReceiveBlock(c.number, buffer), c.number);
+        CuProtocol::Block buffer{};
+        EXPECT_EQ(comm.protocol.ReceiveBlock(c.number, buffer),
+                  (BlockResult{CommResult::Ok, c.number}));
         EXPECT_EQ(comm.view.item(kItemStatus), c.label);
     }
 }
@@ -227,9 +228,9 @@ Micros answerTime(const Bytes& reply, bool onCuPort, std::uint8_t answer) {
     if (!onCuPort) comm.settings.overridePort = 2;
     askForData(comm);
     comm.view.cancelAtPoll = 0;
-    std::array<std::uint8_t, CommWindow::kBlockSize> buffer{};
-    comm.window.ReceiveBlock(1, buffer);
-    comm.window.Flush();
+    CuProtocol::Block buffer{};
+    comm.protocol.ReceiveBlock(1, buffer);
+    comm.session.Flush();
     const Bytes pattern = {0xAA, 0xAA, answer};
     const auto at =
         std::search(cu.received.begin(), cu.received.end(), pattern.begin(), pattern.end());
@@ -275,7 +276,7 @@ struct StatusCase {
     Bytes reply;
     int delayMs;
     bool partialRead;
-    int expected;
+    CommResult expected;
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) {
@@ -289,8 +290,8 @@ TEST_P(ReadStatusHeaderTest, ChecksTheHeader) {
     ScriptedDevice cu;
     cu.on({0x11}, c.reply, Millis(c.delayMs), 1);
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    EXPECT_EQ(comm.window.ReadStatusHeader(c.partialRead), c.expected);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    EXPECT_EQ(comm.protocol.ReadStatusHeader(c.partialRead), c.expected);
 }
 
 Bytes longerStatus() {
@@ -302,26 +303,27 @@ Bytes longerStatus() {
 INSTANTIATE_TEST_SUITE_P(
     Status, ReadStatusHeaderTest,
     ::testing::Values(
-        StatusCase{"good", statusHeader(kStatusBytes), 5, false, 0},
-        StatusCase{"further_bytes_counted", statusHeader(longerStatus()), 5, false, 0},
+        StatusCase{"good", statusHeader(kStatusBytes), 5, false, CommResult::Ok},
+        StatusCase{"further_bytes_counted", statusHeader(longerStatus()), 5, false, CommResult::Ok},
         StatusCase{"sum_without_the_length_byte", statusHeader(kStatusBytes, false), 5, false,
-                   kErrBadResponse},
+                   CommResult::BadResponse},
         StatusCase{"first_byte_not_zero", statusHeader(kStatusBytes, true, 1), 5, false,
-                   kErrNoResponse},
-        StatusCase{"silence", {}, 5, false, kErrNoResponse},
+                   CommResult::NoResponse},
+        StatusCase{"silence", {}, 5, false, CommResult::NoResponse},
         StatusCase{"too_short_for_the_fields", statusHeader({3, 7, 1, 0}), 5, false,
-                   kErrBadResponse},
-        StatusCase{"late_answer", statusHeader(kStatusBytes), 1000, false, kErrNoResponse},
-        StatusCase{"late_answer_to_a_partial_read", statusHeader(kStatusBytes), 1000, true, 0}),
+                   CommResult::BadResponse},
+        StatusCase{"late_answer", statusHeader(kStatusBytes), 1000, false, CommResult::NoResponse},
+        StatusCase{"late_answer_to_a_partial_read", statusHeader(kStatusBytes), 1000, true,
+                   CommResult::Ok}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ReadStatusHeader, FillsTheStatus) {
     ScriptedDevice cu;
     cu.on({0x11}, statusHeader(longerStatus()), Millis(5), 1);
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    ASSERT_EQ(comm.window.ReadStatusHeader(), 0);
-    const CuStatus& s = comm.window.status;
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    ASSERT_EQ(comm.protocol.ReadStatusHeader(), CommResult::Ok);
+    const CuStatus& s = comm.protocol.status;
     EXPECT_EQ(s.versionMajor, 3);
     EXPECT_EQ(s.versionMinor, 7);
     EXPECT_EQ(s.dataStart, 0x0120);
@@ -348,10 +350,10 @@ TEST(SendCommand, FramesTheLetterWithTheCuCode) {
         SCOPED_TRACE(c.letter);
         ScriptedDevice cu;
         TestComm comm(cu);
-        ASSERT_EQ(comm.window.OpenLink(), 1);
+        ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         comm.unit.serialNumber = 0x1234;
-        comm.window.SendCommand(c.letter, c.repeat);
-        comm.window.Flush();
+        comm.protocol.SendCommand(c.letter, c.repeat);
+        comm.session.Flush();
         EXPECT_EQ(cu.received, join({kPreamble, c.body}));
     }
 }
@@ -361,7 +363,7 @@ TEST(SendCommand, FramesTheLetterWithTheCuCode) {
 constexpr int kUploadBlocks = 8;
 
 Bytes uploadImage() {
-    Bytes image(kUploadBlocks * CommWindow::kUploadBlockSize);
+    Bytes image(kUploadBlocks * CuProtocol::kUploadBlockSize);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>(i * 13 + i / 128);
     return image;
@@ -369,11 +371,11 @@ Bytes uploadImage() {
 
 // What the PC sends for block n: n, 128 bytes, n + sum.
 Bytes uploadFrame(const Bytes& image, int n) {
-    const auto from = image.begin() + n * CommWindow::kUploadBlockSize;
+    const auto from = image.begin() + n * CuProtocol::kUploadBlockSize;
     Bytes frame{static_cast<std::uint8_t>(n)};
-    frame.insert(frame.end(), from, from + CommWindow::kUploadBlockSize);
+    frame.insert(frame.end(), from, from + CuProtocol::kUploadBlockSize);
     frame.push_back(
-        static_cast<std::uint8_t>(sumOf({from, from + CommWindow::kUploadBlockSize}, n)));
+        static_cast<std::uint8_t>(sumOf({from, from + CuProtocol::kUploadBlockSize}, n)));
     return frame;
 }
 
@@ -402,8 +404,8 @@ struct SendCase {
     bool numbered;  // the unit answered "s": it names the block it wants
     int start;
     std::vector<std::pair<int, Bytes>> answers;  // the frame answered, the answer; once each
-    int expected;
-    int blockAfter;
+    CommResult expected;
+    int blockAfter;  // the block to send next
     std::vector<int> framesSent;
 };
 
@@ -420,48 +422,66 @@ Bytes refused(std::initializer_list<std::uint8_t> tail = {}) {
 
 std::vector<SendCase> sendCases() {
     return {
-        {"written", false, 2, {{2, written()}}, 1, 3, {2}},
-        {"written_unit_names_the_next", true, 2, {{2, written({6})}}, 1, 6, {2}},
-        {"end_byte_first", false, 2, {{2, join({kSync, {0xFF}})}}, 2, 2, {2}},
-        {"end_byte_second", false, 2, {{2, join({kSync, {0x06}, kSync, {0xFF}})}}, 2, 2, {2}},
-        {"refused_then_written", false, 2, {{2, refused()}, {2, written()}}, 1, 3, {2, 2}},
+        {"written", false, 2, {{2, written()}}, CommResult::Ok, 3, {2}},
+        {"written_unit_names_the_next", true, 2, {{2, written({6})}}, CommResult::Ok, 6, {2}},
+        {"end_byte_first", false, 2, {{2, join({kSync, {0xFF}})}}, CommResult::UploadEnded, 2, {2}},
+        {"end_byte_second",
+         false,
+         2,
+         {{2, join({kSync, {0x06}, kSync, {0xFF}})}},
+         CommResult::UploadEnded,
+         2,
+         {2}},
+        {"refused_then_written",
+         false,
+         2,
+         {{2, refused()}, {2, written()}},
+         CommResult::Ok,
+         3,
+         {2, 2}},
         {"unnumbered_ignores_the_asked_block",
          false,
          5,
          {{5, refused({3})}, {5, written()}},
-         1,
+         CommResult::Ok,
          6,
          {5, 5}},
         {"resend_from_an_earlier_block",
          true,
          5,
          {{5, refused({2})}, {2, written({3})}},
-         1,
+         CommResult::Ok,
          3,
          {5, 2}},
-        {"skip_to_the_next_block", true, 5, {{5, refused({6})}, {6, written({7})}}, 1, 7, {5, 6}},
+        {"skip_to_the_next_block",
+         true,
+         5,
+         {{5, refused({6})}, {6, written({7})}},
+         CommResult::Ok,
+         7,
+         {5, 6}},
         {"too_far_back_resends_the_same",
          true,
          5,
          {{5, refused({1})}, {5, written({6})}},
-         1,
+         CommResult::Ok,
          6,
          {5, 5}},
         {"too_far_ahead_resends_the_same",
          true,
          5,
          {{5, refused({7})}, {5, written({6})}},
-         1,
+         CommResult::Ok,
          6,
          {5, 5}},
         {"past_the_image_resends_the_same",
          true,
          7,
          {{7, refused({8})}, {7, written({8})}},
-         1,
+         CommResult::Ok,
          8,
          {7, 7}},
-        {"ten_unanswered_attempts", false, 0, {}, kErrNoGood, 0, std::vector<int>(10, 0)},
+        {"ten_unanswered_attempts", false, 0, {}, CommResult::NoGood, 0, std::vector<int>(10, 0)},
     };
 }
 
@@ -474,14 +494,13 @@ TEST_P(SendBlockTest, FollowsTheUnit) {
     for (const auto& [block, answer] : c.answers)
         cu.on(uploadFrame(image, block), answer, Millis(5), 1);
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    comm.window.cuWantsBlockNumbers = c.numbered;
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    comm.protocol.cuWantsBlockNumbers = c.numbered;
 
-    int blockNo = c.start;
-    EXPECT_EQ(
-        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
-        c.expected);
-    EXPECT_EQ(blockNo, c.blockAfter);
+    const BlockResult sent =
+        comm.protocol.SendBlock(c.start, kUploadBlocks, CuProtocol::kUploadBlockSize, image.data());
+    EXPECT_EQ(sent.result, c.expected);
+    EXPECT_EQ(sent.number, c.blockAfter);
     EXPECT_EQ(framesHeard(cu.received, image), c.framesSent);
 }
 
@@ -493,11 +512,9 @@ TEST(SendBlock, ShowsTheProgressOfAWrittenBlock) {
     ScriptedDevice cu;
     cu.on(uploadFrame(image, 2), written(), Millis(5), 1);
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
-    int blockNo = 2;
-    ASSERT_EQ(
-        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
-        1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
+    ASSERT_EQ(comm.protocol.SendBlock(2, kUploadBlocks, CuProtocol::kUploadBlockSize, image.data()),
+              (BlockResult{CommResult::Ok, 3}));
     EXPECT_EQ(comm.view.item(kItemStatus), "37%");
     ASSERT_FALSE(comm.view.progress.empty());
     EXPECT_EQ(comm.view.progress.back(), 37);
@@ -507,12 +524,11 @@ TEST(SendBlock, CancelAbandonsTheConnection) {
     const Bytes image = uploadImage();
     ScriptedDevice cu;
     TestComm comm(cu);
-    ASSERT_EQ(comm.window.OpenLink(), 1);
+    ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     comm.view.cancelAtPoll = 30;
-    int blockNo = 0;
-    EXPECT_EQ(
-        comm.window.SendBlock(blockNo, kUploadBlocks, CommWindow::kUploadBlockSize, image.data()),
-        kErrConnectionAbandoned);
+    EXPECT_EQ(comm.protocol.SendBlock(0, kUploadBlocks, CuProtocol::kUploadBlockSize, image.data())
+                  .result,
+              CommResult::ConnectionAbandoned);
     EXPECT_LT(framesHeard(cu.received, image).size(), 10u);
 }
 
@@ -539,12 +555,32 @@ TEST(VariableOffset, MapsVariablesForBothUnitModels) {
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.unit.cuModel = c.cuModel;
-        EXPECT_EQ(comm.window.VariableOffset(c.variable), c.offset);
+        EXPECT_EQ(comm.protocol.VariableOffset(c.variable), c.offset);
         const std::vector<std::string> expectedMessages =
             c.invalid ? std::vector<std::string>{"Internal error: Bad Var Offset"}
                       : std::vector<std::string>{};
         EXPECT_EQ(comm.user.messages, expectedMessages);
     }
+}
+
+// --- unit facts ----------------------------------------------------------------------------
+
+TEST(CuProtocolUnit, SettingsBlocksAndCuCode) {
+    struct Case {
+        int unitType;
+        int blocks;
+    };
+    for (const Case& c : {Case{kUnitXB, 6}, Case{kUnitXC, 4}, Case{kUnitCollection, 4}}) {
+        ScriptedDevice cu;
+        TestComm comm(cu, c.unitType);
+        EXPECT_EQ(comm.protocol.settingsBlocks(), c.blocks);
+        EXPECT_EQ(comm.protocol.highestBlockNumber(), c.blocks + 129);
+    }
+    ScriptedDevice cu;
+    TestComm comm(cu);
+    comm.protocol.setCuCode(0x1234);
+    EXPECT_EQ(comm.unit.serialNumber, 0x1234);
+    EXPECT_EQ(comm.protocol.cuCode(), 0x1234);
 }
 
 }  // namespace

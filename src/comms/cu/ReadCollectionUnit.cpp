@@ -1,0 +1,55 @@
+#include "comms/cu/ReadCollectionUnit.h"
+
+#include "base/Store.h"
+#include "comms/PortSession.h"
+#include "comms/PortTable.h"
+#include "comms/cu/CuDownload.h"
+#include "model/Logdata.h"
+#include "model/LoggerGroup.h"
+#include "shell/Settings.h"
+
+namespace vantor {
+
+namespace {
+
+// ReadOutcome's result for a read the user cancelled.
+constexpr int kReadCancelled = -2;
+
+}  // namespace
+
+CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
+    CuReadResult read;
+    read.outcome.started = PrepareUnitRead(doc, kUnitCollection);
+
+    PortTable ports(request.opener);
+    CommSettings settings = request.settings;
+    CommContext context(ports, settings, request.user, request.view);
+    context.transmitters = request.transmitters;
+    context.units = request.units;
+    context.rememberedCuCode = request.rememberedCuCode;
+    context.anyLiveDocument = request.anyLiveDocument;
+
+    bool cancelled = false;
+    {
+        PortSession session(context, doc.unit);
+        CuDownload download(session, doc);
+        read.result = download.ReadCU(true, request.unitCode);
+        cancelled = session.cancelled();
+        session.ClosePort(true);
+    }
+    request.view.sessionEnded();
+    read.cuCode = context.rememberedCuCode;
+
+    if (read.result != CommResult::Ok) {
+        // A cancelled read has been told "Connection abandoned" and is not called an
+        // invalid one.
+        read.outcome.result = cancelled ? kReadCancelled : 0;
+        return read;
+    }
+    read.outcome.result = 1;
+    if (request.units != nullptr && request.saveUnits) request.units->Save(request.user);
+    request.store.writeInt(kOptionsSection, "Serial Number", read.cuCode);
+    return read;
+}
+
+}  // namespace vantor
