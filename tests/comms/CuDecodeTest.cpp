@@ -467,6 +467,24 @@ TEST(DecodeSettings, NoChannelGetsTheDefaultOne) {
     EXPECT_TRUE(rec.user().messages.empty());
 }
 
+// A faulty set-up date is repaired and reported, before the default channel, and
+// nothing is told by the decoder itself.
+TEST(DecodeSettings, ReportsTheRepairedDateAndTheDefaultChannelInOrder) {
+    SettingsBlock block(kCuModelStandard);
+    block.word(9, 60).setupTime(40, 2, 10, 8, 7, 30);  // 2040: the year is out of range
+    Recording rec({});
+    const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
+    EXPECT_TRUE(found.setupDate.repaired);
+    EXPECT_EQ(rec.doc().unit.setupTime, LocalTimeOf({0, 3, 10, 8, 7, 30}));
+    EXPECT_TRUE(found.defaultChannelAdded);
+    EXPECT_EQ(
+        found.notices(),
+        (std::vector<std::string>{
+            "Warning: Time recorded in the recorder appears faulty. Changing to a valid time.",
+            "No channels set: setting to one"}));
+    EXPECT_TRUE(rec.user().messages.empty());
+}
+
 TEST(DecodeSettings, ZeroIntervalDoesNotDivideByZero) {
     SettingsBlock block(kCuModelStandard);
     block.setupTime(24, 0, 1, 0, 7, 0).channel(0, 30, 40, 50, 5);

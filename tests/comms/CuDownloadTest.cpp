@@ -391,6 +391,50 @@ TEST(CuDownload, FaultsOnTheLineGiveTheSameRecording) {
     }
 }
 
+// --- what the decoders found ------------------------------------------------------------
+
+// The download tells what the settings, the readings and the clock were found to hold,
+// as it reads them: the set-up date first, then the unit's channels, the readings and
+// the clock.
+TEST(CuDownload, TellsWhatTheDecodersFound) {
+    const std::string faultyDate =
+        "Warning: Time recorded in the recorder appears faulty. Changing to a valid time.";
+    const std::string tooMuchMissing =
+        "There is too much missing data to maintain the correct times.";
+    struct Case {
+        const char* name;
+        CuConfig config;
+        int automaticMode;
+        std::vector<std::string> told;
+    };
+    // Set up in 2040, with 1500 records lost and its clock a quarter of an hour fast.
+    CuConfig faulty = standardUnit(400);
+    faulty.setupTime = 2'210'000'000;
+    faulty.lost = {{100, 1500}};
+    faulty.clock = kUnitClock + 15 * 60;
+    CuConfig noChannels = faulty;
+    noChannels.channels.clear();
+    noChannels.records = 0;
+    noChannels.lost.clear();
+    noChannels.clock = kUnitClock;
+    const std::vector<Case> cases = {
+        {"interactive",
+         faulty,
+         0,
+         {faultyDate, tooMuchMissing, "Unit time ahead of PC time by 15 minutes"}},
+        {"automatic: the gap filled, the clock not told", faulty, 1, {faultyDate}},
+        {"no channels", noChannels, 0, {faultyDate, "No channels set: setting to one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectionUnit cu(c.config);
+        Download d(cu);
+        d.comm.settings.automaticMode = c.automaticMode;
+        ASSERT_EQ(d.read(), CommResult::Ok);
+        EXPECT_EQ(d.user.messages, c.told);
+    }
+}
+
 // --- attempts ----------------------------------------------------------------------------
 
 struct AttemptCase {
