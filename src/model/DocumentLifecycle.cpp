@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kReadCancelled = -2;
 constexpr int kDateNames = 3;            // "FileName Type" 3: names by date
 constexpr int kMessageServiceCsv = 7;    // "message service" 7 takes a .csv copy
 constexpr int kMaxDateSuffix = 999;      // " #1" .. " #999" are tried
@@ -112,8 +111,8 @@ Time PrepareUnitRead(Logdata& doc, int unitType) {
 NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
                                     const DocumentEnvironment& env) {
     NewDocumentResult result;
-    if (!read.demonstration && (read.result == 0 || read.result == kReadCancelled)) {
-        if (read.manual && read.result != kReadCancelled) {
+    if (!read.demonstration && (read.result == 0 || read.result == ReadOutcome::kCancelled)) {
+        if (read.manual && read.result != ReadOutcome::kCancelled) {
             doc.user().message(loadString(str::InvalidRecorderReading));
         }
         doc.unit.live = 0;

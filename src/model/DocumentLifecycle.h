@@ -21,7 +21,9 @@ Time PrepareUnitRead(Logdata& doc, int unitType);
 
 // What the read (or the demonstration document in its place) left.
 struct ReadOutcome {
-    int result = 0;              // the read's result: 0 nothing read, -2 cancelled
+    static constexpr int kCancelled = -2;
+
+    int result = 0;              // the read's result: 1 read, 0 nothing read, kCancelled
     bool manual = true;          // the user asked for it (not an automatic reading)
     bool demonstration = false;  // the demonstration document was loaded instead
     Time started = 0;            // when the read started

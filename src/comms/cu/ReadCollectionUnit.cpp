@@ -10,13 +10,6 @@
 
 namespace vantor {
 
-namespace {
-
-// ReadOutcome's result for a read the user cancelled.
-constexpr int kReadCancelled = -2;
-
-}  // namespace
-
 CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     CuReadResult read;
     read.outcome.started = PrepareUnitRead(doc, kUnitCollection);
@@ -43,7 +36,7 @@ CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     if (read.result != CommResult::Ok) {
         // A cancelled read has been told "Connection abandoned" and is not called an
         // invalid one.
-        read.outcome.result = cancelled ? kReadCancelled : 0;
+        read.outcome.result = cancelled ? ReadOutcome::kCancelled : 0;
         return read;
     }
     read.outcome.result = 1;
