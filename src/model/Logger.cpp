@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/Text.h"
 #include "base/User.h"
+#include "model/UnitField.h"
 
 namespace vantor {
 
@@ -18,9 +20,6 @@ namespace {
 constexpr std::uint16_t kOldestRecordVersion = 1;
 // Version 2 added the calibration of channel 1 and full entries for unused channels.
 constexpr std::uint16_t kFirstVersionWithChannel1 = 2;
-constexpr std::uint16_t kFirstVersionWithPrefix = 3;
-constexpr std::uint16_t kFirstVersionWithAlarmChannel = 4;
-constexpr std::uint16_t kFirstVersionWithCallNumber = 5;
 constexpr std::uint16_t kFirstVersionWithSensorList = 7;
 
 // Records before the sensor list kept a fixed table of channel entries.
@@ -48,6 +47,80 @@ int oldLimit(std::uint16_t w) {
     return w > kLargestPositiveOldLimit ? static_cast<int>(w) - 65536 : static_cast<int>(w);
 }
 
+void resetField(Logger& unit, const UnitField& field) {
+    std::visit([&](const auto& m) { unit.*(m.member) = m.byDefault; }, field.value);
+}
+
+void copyField(Logger& to, const Logger& from, const UnitField& field) {
+    std::visit([&](const auto& m) { to.*(m.member) = from.*(m.member); }, field.value);
+}
+
+using TextMember = UnitMember<std::string, const char*>;
+
+void writeField(const Logger& unit, const UnitField& field, ArchiveWriter& archive) {
+    if (const auto* text = std::get_if<TextMember>(&field.value)) {
+        archive.writeString(unit.*(text->member));
+        return;
+    }
+    const int value = unit.*(std::get<UnitMember<int>>(field.value).member);
+    switch (field.encoding) {
+        case UnitEncoding::Word:
+        case UnitEncoding::SignedWord:
+            archive.writeWord(word(value));
+            break;
+        case UnitEncoding::LowByte:
+            archive.writeWord(word(value & 0xFF));
+            break;
+        case UnitEncoding::Prefix:
+            archive.writeWord(word((unit.unitType == kUnitXC ? unit.modelByte : value) & 0xFF));
+            break;
+        case UnitEncoding::None:
+        case UnitEncoding::Text:
+            break;
+    }
+}
+
+void readField(Logger& unit, const UnitField& field, ArchiveReader& archive) {
+    if (const auto* text = std::get_if<TextMember>(&field.value)) {
+        unit.*(text->member) = archive.readString();
+        return;
+    }
+    int& value = unit.*(std::get<UnitMember<int>>(field.value).member);
+    const std::uint16_t w = archive.readWord();
+    switch (field.encoding) {
+        case UnitEncoding::Word:
+            value = w;
+            break;
+        case UnitEncoding::SignedWord:
+            value = signedWord(w);
+            break;
+        case UnitEncoding::LowByte:
+            value = lowByte(w);
+            break;
+        case UnitEncoding::Prefix:
+            value = lowByte(w);
+            if (unit.unitType == kUnitXC) unit.modelByte = value;
+            break;
+        case UnitEncoding::None:
+        case UnitEncoding::Text:
+            break;
+    }
+}
+
+void writeRun(const Logger& unit, UnitRun run, ArchiveWriter& archive) {
+    for (const UnitField& field : unitFields()) {
+        if (field.run == run) writeField(unit, field, archive);
+    }
+}
+
+// The fields of a run that a record of this version holds; the others keep their value.
+void readRun(Logger& unit, UnitRun run, int recordVersion, ArchiveReader& archive) {
+    for (const UnitField& field : unitFields()) {
+        if (field.run == run && recordVersion >= field.sinceVersion)
+            readField(unit, field, archive);
+    }
+}
+
 }  // namespace
 
 Logger::Logger() {
@@ -58,92 +131,15 @@ Logger::Logger() {
 // descriptor never carries the identity of the unit it described before.
 void Logger::ResetUnit() {
     RemoveAll();
-    loadedVersion = 0;
-    showLimits = 1;
-    xbSetupFlag = 0;
-    simulationMode = 0;
-    unitType = kUnitXB;
-    cuModel = 8;
-    live = 0;
-    xbSetupBits = 0;
-    interval = 60;
-    startDelay = 0;
-    serialNumber = 0;
-
-    projectName.clear();
-    operatorName.clear();
-    callNumber.clear();
-    unitPhone.clear();
-    serviceNumber.clear();
-    modemInit.clear();
-    extraPort.clear();
-    projectName = "Project";
-    operatorName = "Operator";
-    callNumber = "?";
-    unitPhone = "?";
-    serviceNumber = "?";
-    modemInit = "ATX2V1E0S0=2&W0Z0";
-
-    printHours = 0;
-    serialPrefix = 0;
-    modelByte = 0;
-    keepOldData = 0;
-    printoutOption = 0;
-    modeFlag = 0;
-    statusBit0 = 0;
-    setupTime = 0;
-    connection = kConnectionCable;
-    baudRate = 9600;
-    plainModem = 0;
-    callMode = 0;
-    oversightService = 0;
-    oldCalibration = 0;
-    callHour = 0;
-    asciiOutput = 0;
-    answerRings = 0;
-    timerEvent = 0;
-    beepOnAlarm = 0;
-    alarmToSend = 0;
-    lastAlarmChannel = 1;
+    for (const UnitField& field : unitFields()) resetField(*this, field);
 }
 
 void Logger::CopyFrom(const Logger& other) {
     if (this == &other) return;
-    static_cast<SensorUnit&>(*this) = other;
-    loadedVersion = other.loadedVersion;
-    showLimits = other.showLimits;
-    xbSetupFlag = other.xbSetupFlag;
-    simulationMode = other.simulationMode;
-    cuModel = other.cuModel;
-    xbSetupBits = other.xbSetupBits;
-    startDelay = other.startDelay;
-    serialNumber = other.serialNumber;
-    projectName = other.projectName;
-    operatorName = other.operatorName;
-    callNumber = other.callNumber;
-    unitPhone = other.unitPhone;
-    serviceNumber = other.serviceNumber;
-    modemInit = other.modemInit;
-    extraPort = other.extraPort;
-    printHours = other.printHours;
-    modelByte = other.modelByte;
-    keepOldData = other.keepOldData;
-    printoutOption = other.printoutOption;
-    modeFlag = other.modeFlag;
-    statusBit0 = other.statusBit0;
-    setupTime = other.setupTime;
-    connection = other.connection;
-    baudRate = other.baudRate;
-    plainModem = other.plainModem;
-    callMode = other.callMode;
-    oversightService = other.oversightService;
-    oldCalibration = other.oldCalibration;
-    callHour = other.callHour;
-    asciiOutput = other.asciiOutput;
-    answerRings = other.answerRings;
-    timerEvent = other.timerEvent;
-    beepOnAlarm = other.beepOnAlarm;
-    alarmToSend = other.alarmToSend;
+    for (const UnitField& field : unitFields()) copyField(*this, other, field);
+    // The time of the recording's first record follows the recording's time base, not
+    // the unit: a reset leaves it, but a copy describes the same recording.
+    recordingStart = other.recordingStart;
 
     // The channels are copied as they stand, without the add rule: a copy of a unit
     // has exactly the channels of the original.
@@ -159,25 +155,8 @@ void Logger::CopyFrom(const Logger& other) {
 void Logger::Serialize(ArchiveWriter& archive) const {
     archive.writeWord(kRecordVersion);
     archive.writeString(kSignature);
-    archive.writeWord(word(unitType));
-    archive.writeWord(word(serialNumber));
-    archive.writeWord(word((unitType == kUnitXC ? modelByte : serialPrefix) & 0xFF));
-    archive.writeWord(word(lastAlarmChannel & 0xFF));
-    archive.writeWord(word(interval));
-    archive.writeWord(word(modeFlag));
-    archive.writeWord(word(showLimits));
-    archive.writeWord(word(xbSetupBits & 0xFF));
-    for (const std::string* text : {&projectName, &operatorName, &unitPhone, &serviceNumber,
-                                    &modemInit, &extraPort, &callNumber}) {
-        archive.writeString(*text);
-    }
-    for (int value : {simulationMode, answerRings, asciiOutput, connection, beepOnAlarm}) {
-        archive.writeWord(word(value));
-    }
-    archive.writeWord(word(callHour & 0xFF));
-    for (int value : {printHours, callMode, plainModem, cuModel, xbSetupFlag}) {
-        archive.writeWord(word(value));
-    }
+    writeRun(*this, UnitRun::First, archive);
+    writeRun(*this, UnitRun::Second, archive);
     SensorGroup::Serialize(archive);
 }
 
@@ -254,25 +233,7 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
     }
     loadedVersion = recordVersion;
     archive.readString();  // the signature is not checked
-    unitType = archive.readWord();
-    const int heldSerial = archive.readWord();
-
-    if (recordVersion >= kFirstVersionWithPrefix) {
-        serialPrefix = lowByte(archive.readWord());
-        if (unitType == kUnitXC) modelByte = serialPrefix;
-    }
-    if (recordVersion >= kFirstVersionWithAlarmChannel)
-        lastAlarmChannel = lowByte(archive.readWord());
-
-    interval = archive.readWord();
-    modeFlag = archive.readWord();
-    showLimits = archive.readWord();
-    xbSetupBits = lowByte(archive.readWord());
-    for (std::string* text :
-         {&projectName, &operatorName, &unitPhone, &serviceNumber, &modemInit, &extraPort}) {
-        *text = archive.readString();
-    }
-    if (recordVersion >= kFirstVersionWithCallNumber) callNumber = archive.readString();
+    readRun(*this, UnitRun::First, recordVersion, archive);
 
     OldCalibration calibration;
     if (recordVersion < kFirstVersionWithSensorList) {
@@ -283,21 +244,12 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
         oldCalibration = signedLowByte(archive.readWord());
     }
 
-    simulationMode = archive.readWord();
-    answerRings = archive.readWord();
-    asciiOutput = archive.readWord();
-    connection = signedWord(archive.readWord());
-    beepOnAlarm = archive.readWord();
-    callHour = lowByte(archive.readWord());
-    printHours = archive.readWord();
-
+    readRun(*this, UnitRun::Second, recordVersion, archive);
     if (recordVersion >= kFirstVersionWithSensorList) {
-        callMode = archive.readWord();
-        plainModem = archive.readWord();
-        cuModel = archive.readWord();
-        xbSetupFlag = archive.readWord();
-        if (xbSetupFlag > 1) xbSetupFlag = 0;
+        if (xbSetupFlag > 1) xbSetupFlag = 0;  // a flag: any other value reads as off
     } else {
+        // One word stood for the connection by modem and the call mode; the set-up
+        // values of version 7 take what those units always had.
         const std::uint16_t w = archive.readWord();
         if ((w & kOldModemBit) != 0) connection = kConnectionModem;
         callMode = (w & 0x7F) + kOldCallModeBase;
@@ -306,7 +258,6 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
         xbSetupFlag = 0;
         for (int i = 0; i < 3; ++i) archive.readWord();
     }
-    serialNumber = heldSerial;
 
     if (recordVersion >= kFirstVersionWithSensorList) {
         SensorGroup::Serialize(archive);

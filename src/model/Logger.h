@@ -63,42 +63,44 @@ public:
     // Every channel points at this unit and takes its list position as record column.
     void Renumber();
 
-    int loadedVersion = 0;
-    int showLimits = 1;
-    int xbSetupFlag = 0;
-    int simulationMode = 0;
-    int cuModel = 8;
-    int xbSetupBits = 0;
-    int startDelay = 0;
-    int serialNumber = 0;
-    std::string projectName = "Project";
-    std::string operatorName = "Operator";
-    std::string callNumber = "?";
-    std::string unitPhone = "?";
-    std::string serviceNumber = "?";
-    std::string modemInit = "ATX2V1E0S0=2&W0Z0";
+    // The constructor gives every field the default of its row in the table of unit
+    // fields (UnitField.cpp), which ResetUnit, CopyFrom and the record go by.
+    int loadedVersion{};
+    int showLimits{};
+    int xbSetupFlag{};
+    int simulationMode{};
+    int cuModel{};
+    int xbSetupBits{};
+    int startDelay{};
+    int serialNumber{};
+    std::string projectName;
+    std::string operatorName;
+    std::string callNumber;
+    std::string unitPhone;
+    std::string serviceNumber;
+    std::string modemInit;
     std::string extraPort;
-    int printHours = 0;
-    int modelByte = 0;
-    int keepOldData = 0;
-    int printoutOption = 0;
-    int modeFlag = 0;
-    int statusBit0 = 0;
-    Time setupTime = 0;
-    int connection = kConnectionCable;
-    int baudRate = 9600;
-    int plainModem = 0;
-    int callMode = 0;
-    int oversightService = 0;
-    int oldCalibration = 0;
-    int callHour = 0;
-    int asciiOutput = 0;
-    int answerRings = 0;
-    int timerEvent = 0;
-    int beepOnAlarm = 0;
-    int alarmToSend = 0;
-    // unitType, serialPrefix, lastAlarmChannel (default 1), interval (60) and live
-    // are the SensorUnit fields.
+    int printHours{};
+    int modelByte{};
+    int keepOldData{};
+    int printoutOption{};
+    int modeFlag{};
+    int statusBit0{};
+    Time setupTime{};
+    int connection{};
+    int baudRate{};
+    int plainModem{};
+    int callMode{};
+    int oversightService{};
+    int oldCalibration{};
+    int callHour{};
+    int asciiOutput{};
+    int answerRings{};
+    int timerEvent{};
+    int beepOnAlarm{};
+    int alarmToSend{};
+    // unitType, serialPrefix, lastAlarmChannel, interval, live and recordingStart are
+    // the SensorUnit fields.
 };
 
 }  // namespace vantor

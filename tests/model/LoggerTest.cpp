@@ -3,6 +3,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "archive/ArchiveError.h"
@@ -10,6 +13,7 @@
 #include "archive/ArchiveWriter.h"
 #include "base/User.h"
 #include "model/Logger.h"
+#include "model/UnitField.h"
 
 namespace vantor {
 namespace {
@@ -184,6 +188,67 @@ TEST_F(LoggerTest, CopyFromTakesEveryFieldAndOwnCopiesOfTheChannels) {
         EXPECT_EQ(copy.at(i).serialNumber, from.at(i).serialNumber);
         EXPECT_EQ(copy.at(i).channelNumber, from.at(i).channelNumber);
         EXPECT_EQ(copy.at(i).name, from.at(i).name);
+    }
+}
+
+// Every field of the table a value of its own, away from its default.
+void setDistinctValues(Logger& unit) {
+    int n = 10;
+    for (const UnitField& field : unitFields()) {
+        ++n;
+        std::visit(
+            [&](const auto& m) {
+                auto& value = unit.*(m.member);
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                    value = "text " + std::to_string(n);
+                } else {
+                    value = n;
+                }
+            },
+            field.value);
+    }
+    unit.xbSetupFlag = 1;  // a load takes any value above 1 as 0
+}
+
+bool sameValue(const Logger& a, const Logger& b, const UnitField& field) {
+    return std::visit([&](const auto& m) { return a.*(m.member) == b.*(m.member); }, field.value);
+}
+
+bool hasDefault(const Logger& unit, const UnitField& field) {
+    return std::visit([&](const auto& m) { return unit.*(m.member) == m.byDefault; }, field.value);
+}
+
+TEST_F(LoggerTest, EveryFieldOfTheTableIsResetCopiedAndStored) {
+    Logger from;
+    setDistinctValues(from);
+    from.AddChannel(makeSensor(0x0A0A0A01, 0, "A"));
+    ASSERT_NE(from.unitType, kUnitXC);  // an XC unit stores its model byte as the prefix
+
+    Logger copy;
+    copy.CopyFrom(from);
+    const Logger untouched;
+    Logger loaded;
+    RecordingUser user;
+    readRecord(loaded, recordOf(from), user);
+    EXPECT_TRUE(user.messages.empty());
+    for (const UnitField& field : unitFields()) {
+        SCOPED_TRACE(field.name);
+        ASSERT_FALSE(hasDefault(from, field));
+        EXPECT_TRUE(hasDefault(untouched, field));
+        EXPECT_TRUE(sameValue(copy, from, field));
+        if (field.encoding != UnitEncoding::None) {
+            EXPECT_TRUE(sameValue(loaded, from, field));
+        } else if (std::string_view(field.name) != "loadedVersion") {
+            // Not in the record: the loading unit keeps its own value.
+            EXPECT_TRUE(sameValue(loaded, untouched, field));
+        }
+    }
+    EXPECT_EQ(loaded.loadedVersion, Logger::kRecordVersion);
+
+    from.ResetUnit();
+    for (const UnitField& field : unitFields()) {
+        SCOPED_TRACE(field.name);
+        EXPECT_TRUE(hasDefault(from, field));
     }
 }
 
