@@ -9,11 +9,12 @@
 #include <filesystem>
 
 #include "app/CMonitorApp.h"
-#include "base/Text.h"
+#include "base/StringId.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
-#include "model/Logdata.h"
 #include "model/LiveRecording.h"
+#include "model/Logdata.h"
+#include "platform/QtText.h"
 #include "views/CListView.h"
 #include "views/CNowView.h"
 #include "views/LineChart.h"
@@ -32,8 +33,6 @@ int showStateOf(const QWidget* window) {
     if (window->isMinimized()) return kShowMinimized;
     return kShowNormal;
 }
-
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
 
 }  // namespace
 
@@ -175,10 +174,10 @@ bool C3WaySplitterFrame::mayClose() {
 // recording was saved when it was made, and what changed since is how it is viewed.
 bool C3WaySplitterFrame::askToSaveLiveRecording() {
     if (!doc_->modified) return true;
-    const QString question = QStringLiteral("Save changes to %1?").arg(qt(doc_->title));
-    const auto answer = QMessageBox::question(this, QStringLiteral("Vantor"), question,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const QString question = qtFormat(str::SaveChangesQuestion, {doc_->title});
+    const auto answer = QMessageBox::question(
+        this, qtString(str::ApplicationTitle), question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
     const std::string stem = LiveTitleStem(*doc_);

@@ -29,9 +29,9 @@
 #include "app/HeartbeatTimer.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
-#include "base/Text.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "platform/QtText.h"
 #include "setup/AnnotateDialog.h"
 #include "shell/LiveDocuments.h"
 
@@ -39,7 +39,6 @@ namespace vantor {
 
 namespace {
 
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
 QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -51,20 +50,25 @@ QString plainText(QString text) {
     return text.trimmed();
 }
 
-// The seven "&Name Options", in "FileName Type" order.
-const char* const kNameOptions[] = {
-    "Based on &Serial Number",        "Based on &Project Name",          "Based on &Operator Name",
-    "Based on &Date",                 "Based on &Project &And Date",     "Based on &Serial No. A&nd Date",
-    "Based on &Project and &Month",
-};
+// The name an action is found by: its built-in menu text without "&", "..." and the
+// key, the same whatever language the menus are shown in.
+QString actionName(int textId) {
+    return plainText(qt(builtinText(textId)));
+}
 
-constexpr const char* kStopLiveQuestion = "Stop live recording this window?";
+// The seven "&Name Options", in "FileName Type" order.
+constexpr int kNameOptions[] = {
+    str::MenuNameBySerialNumber,    str::MenuNameByProject,
+    str::MenuNameByOperator,        str::MenuNameByDate,
+    str::MenuNameByProjectAndDate,  str::MenuNameBySerialAndDate,
+    str::MenuNameByProjectAndMonth,
+};
 constexpr int kMenuRefreshMs = 500;
 
 }  // namespace
 
 CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
-    setWindowTitle(QStringLiteral("Vantor"));
+    setWindowTitle(qtString(str::ApplicationTitle));
     setCentralWidget(mdi_);
     setAcceptDrops(true);
     mdiViewport_ = mdi_->viewport();
@@ -124,7 +128,7 @@ void CMainFrame::fillHooks() {
     // password follows with the watchdog itself.
     app_.hooks.mayStopLive = [this](Logdata&) {
         if (app_.settings.watchdog == 0 && !app_.commandLine.watchdog) return true;
-        return app_.user().askYesNo(kStopLiveQuestion);
+        return app_.user().askYesNo(loadString(str::StopLiveQuestion));
     };
 
     ViewContext& views = app_.viewContext;
@@ -146,9 +150,9 @@ void CMainFrame::fillHooks() {
 
 // --- menus, tool bar, status bar ------------------------------------------------------
 
-QAction* CMainFrame::addMenuAction(QMenu* menu, const QString& text, std::function<void()> run) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(plainText(text));
+QAction* CMainFrame::addMenuAction(QMenu* menu, int textId, std::function<void()> run) {
+    QAction* a = menu->addAction(qtString(textId));
+    a->setObjectName(actionName(textId));
     connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
         run();
         refreshCommands();
@@ -156,9 +160,9 @@ QAction* CMainFrame::addMenuAction(QMenu* menu, const QString& text, std::functi
     return a;
 }
 
-QAction* CMainFrame::addCommand(QMenu* menu, const QString& text, std::function<void()> run,
+QAction* CMainFrame::addCommand(QMenu* menu, int textId, std::function<void()> run,
                                 AppCommand command) {
-    QAction* a = addMenuAction(menu, text, std::move(run));
+    QAction* a = addMenuAction(menu, textId, std::move(run));
     commands_.emplace_back(a, command);
     return a;
 }
@@ -176,19 +180,19 @@ void CMainFrame::buildMenus() {
 }
 
 void CMainFrame::buildFileMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* open = addMenuAction(file, QStringLiteral("&Open..."), [this] { RunOpenCommand(*this); });
+    QMenu* file = menuBar()->addMenu(qtString(str::MenuFile));
+    QAction* open = addMenuAction(file, str::MenuOpen, [this] { RunOpenCommand(*this); });
     open->setShortcut(QKeySequence::Open);
-    open->setToolTip(QStringLiteral("Open an existing recording"));
-    closeAction_ = addMenuAction(file, QStringLiteral("&Close"), [this] { RunCloseCommand(*this); });
-    saveAction_ = addMenuAction(file, QStringLiteral("&Save"), [this] { RunSaveCommand(*this); });
+    open->setToolTip(qtString(str::OpenTip));
+    closeAction_ = addMenuAction(file, str::MenuClose, [this] { RunCloseCommand(*this); });
+    saveAction_ = addMenuAction(file, str::MenuSave, [this] { RunSaveCommand(*this); });
     saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAction_->setToolTip(QStringLiteral("Save the active recording"));
-    saveAsAction_ = addMenuAction(file, QStringLiteral("Save as / &Export..."),
-                              [this] { RunSaveAsExportCommand(*this); });
+    saveAction_->setToolTip(qtString(str::SaveTip));
+    saveAsAction_ =
+        addMenuAction(file, str::MenuSaveAsExport, [this] { RunSaveAsExportCommand(*this); });
     file->addSeparator();
-    addMenuAction(file, QStringLiteral("&Merge..."), [this] { RunMergeCommand(*this); });
-    addMenuAction(file, QStringLiteral("&Archive..."), [this] { RunArchiveCommand(*this); });
+    addMenuAction(file, str::MenuMerge, [this] { RunMergeCommand(*this); });
+    addMenuAction(file, str::MenuArchive, [this] { RunArchiveCommand(*this); });
     recentSeparator_ = file->addSeparator();
     for (int i = 0; i < kRecentFiles; ++i) {
         QAction* a = file->addAction(QString());
@@ -201,54 +205,59 @@ void CMainFrame::buildFileMenu() {
         recentActions_[static_cast<std::size_t>(i)] = a;
     }
     file->addSeparator();
-    QAction* exit = addMenuAction(file, QStringLiteral("E&xit"), [this] { close(); });
+    QAction* exit = addMenuAction(file, str::MenuExit, [this] { close(); });
     exit->setShortcut(QKeySequence::Quit);
     connect(file, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
     refreshRecentFiles();
 }
 
 void CMainFrame::buildReadMenu() {
-    QMenu* read = menuBar()->addMenu(QStringLiteral("&Read"));
-    addCommand(read, QStringLiteral("&Read Collection Unit"), [this] { RunReadCollectionUnitCommand(*this); },
-               AppCommand::ReadCollectionUnit);
+    QMenu* read = menuBar()->addMenu(qtString(str::MenuRead));
+    addCommand(
+        read, str::MenuReadCollectionUnit, [this] { RunReadCollectionUnitCommand(*this); },
+        AppCommand::ReadCollectionUnit);
     read->addSeparator();
-    QAction* demo = addCommand(read, QStringLiteral("&Demonstration mode"),
-                               [this] { RunDemonstrationModeCommand(*this); }, AppCommand::DemonstrationMode);
+    QAction* demo = addCommand(
+        read, str::MenuDemonstrationMode, [this] { RunDemonstrationModeCommand(*this); },
+        AppCommand::DemonstrationMode);
     demo->setCheckable(true);
-    demo->setStatusTip(QStringLiteral("Run the software without any recorders"));
+    demo->setStatusTip(qtString(str::DemonstrationModeTip));
     connect(read, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
 }
 
 void CMainFrame::buildSetupMenu() {
-    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
-    addCommand(setup, QStringLiteral("&Com Ports..."), [this] { RunComPortsCommand(*this); }, AppCommand::ComPorts);
-    addCommand(setup, QStringLiteral("&Recorder Types..."), [this] { RunRecorderTypesCommand(*this); },
-               AppCommand::RecorderTypes);
-    QMenu* names = setup->addMenu(QStringLiteral("&Name Options"));
+    QMenu* setup = menuBar()->addMenu(qtString(str::MenuSetup));
+    addCommand(
+        setup, str::MenuComPorts, [this] { RunComPortsCommand(*this); }, AppCommand::ComPorts);
+    addCommand(
+        setup, str::MenuRecorderTypes, [this] { RunRecorderTypesCommand(*this); },
+        AppCommand::RecorderTypes);
+    QMenu* names = setup->addMenu(qtString(str::MenuNameOptions));
     for (int type = 0; type < 7; ++type) {
-        QAction* a = addMenuAction(names, QString::fromLatin1(kNameOptions[type]),
-                               [this, type] { RunNameOptionCommand(*this, type); });
+        QAction* a = addMenuAction(names, kNameOptions[type],
+                                   [this, type] { RunNameOptionCommand(*this, type); });
         a->setCheckable(true);
         nameOptions_.emplace_back(a, type);
     }
     setup->addSeparator();
-    addCommand(setup, QStringLiteral("Change &Font..."), [this] { RunChangeFontCommand(*this); },
-               AppCommand::ChangeFont);
-    averageAction_ = addMenuAction(setup, QStringLiteral("Average Readings..."),
-                               [this] { RunAverageReadingsCommand(*this); });
+    addCommand(
+        setup, str::MenuChangeFont, [this] { RunChangeFontCommand(*this); },
+        AppCommand::ChangeFont);
+    averageAction_ = addMenuAction(setup, str::MenuAverageReadings,
+                                   [this] { RunAverageReadingsCommand(*this); });
     connect(setup, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
 }
 
 void CMainFrame::buildWindowMenu() {
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
+    windowMenu_ = menuBar()->addMenu(qtString(str::MenuWindow));
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { refreshWindowList(); });
     refreshWindowList();
 }
 
 void CMainFrame::refreshWindowList() {
     windowMenu_->clear();
-    addMenuAction(windowMenu_, QStringLiteral("&Cascade"), [this] { mdi_->cascadeSubWindows(); });
-    addMenuAction(windowMenu_, QStringLiteral("&Tile"), [this] { tileHorizontally(); });
+    addMenuAction(windowMenu_, str::MenuCascade, [this] { mdi_->cascadeSubWindows(); });
+    addMenuAction(windowMenu_, str::MenuTile, [this] { tileHorizontally(); });
     const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
     if (subs.isEmpty()) return;
     windowMenu_->addSeparator();
@@ -262,25 +271,27 @@ void CMainFrame::refreshWindowList() {
 }
 
 void CMainFrame::buildHelpMenu() {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* contents = addMenuAction(help, QStringLiteral("&Help Topics"), [this] { RunHelpCommand(this, 0); });
+    QMenu* help = menuBar()->addMenu(qtString(str::MenuHelp));
+    QAction* contents =
+        addMenuAction(help, str::MenuHelpTopics, [this] { RunHelpCommand(this, 0); });
     contents->setShortcut(QKeySequence::HelpContents);
-    contents->setToolTip(QStringLiteral("Help"));
-    addMenuAction(help, QStringLiteral("&Version..."), [this] { RunAboutCommand(*this); });
+    contents->setToolTip(qtString(str::HelpTopicsTip));
+    addMenuAction(help, str::MenuVersion, [this] { RunAboutCommand(*this); });
 }
 
 void CMainFrame::buildToolBar() {
-    toolBar_ = addToolBar(QStringLiteral("Tool Bar"));
+    toolBar_ = addToolBar(qtString(str::ToolBarTitle));
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     QStyle* s = style();
-    QAction* open = action(QStringLiteral("Open"));
+    QAction* open = action(actionName(str::MenuOpen));
     open->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     toolBar_->addAction(open);
     saveAction_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     toolBar_->addAction(saveAction_);
-    QAction* read = toolBar_->addAction(s->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Read"));
-    read->setObjectName(QStringLiteral("Read"));
-    read->setToolTip(QStringLiteral("Read a recorder or collection unit"));
+    QAction* read =
+        toolBar_->addAction(s->standardIcon(QStyle::SP_ArrowDown), qtString(str::ToolRead));
+    read->setObjectName(actionName(str::ToolRead));
+    read->setToolTip(qtString(str::ReadTip));
     read->setStatusTip(read->toolTip());
     connect(read, &QAction::triggered, this, [this] {
         RunReadToolbarCommand(*this);
@@ -290,14 +301,14 @@ void CMainFrame::buildToolBar() {
     toolBar_->addSeparator();
     toolBar_->addActions(documentActions_->toolBarActions());
     toolBar_->addSeparator();
-    QAction* help = action(QStringLiteral("Help Topics"));
+    QAction* help = action(actionName(str::MenuHelpTopics));
     help->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
     toolBar_->addAction(help);
 
     if (QMenu* view = documentActions_->viewMenu()) {
         view->addSeparator();
         QAction* bar = toolBar_->toggleViewAction();
-        bar->setText(QStringLiteral("&Toolbar"));
+        bar->setText(qtString(str::MenuToolbar));
         view->addAction(bar);
     }
 }
@@ -313,7 +324,7 @@ void CMainFrame::buildStatusBar() {
     panes_[2]->setText(qt(loadString(str::TimeNow)));
     statusBar()->addPermanentWidget(panes_[2]);
     if (QMenu* view = documentActions_->viewMenu()) {
-        QAction* bar = view->addAction(QStringLiteral("&Status Bar"));
+        QAction* bar = view->addAction(qtString(str::MenuStatusBar));
         bar->setCheckable(true);
         bar->setChecked(true);
         connect(bar, &QAction::toggled, statusBar(), &QStatusBar::setVisible);

@@ -92,9 +92,9 @@ private:
     void buildHelpMenu();
     void buildToolBar();
     void buildStatusBar();
-    QAction* addCommand(QMenu* menu, const QString& text, std::function<void()> run,
-                        AppCommand command);
-    QAction* addMenuAction(QMenu* menu, const QString& text, std::function<void()> run);
+    // An action of a menu with the text of a string-table number.
+    QAction* addCommand(QMenu* menu, int textId, std::function<void()> run, AppCommand command);
+    QAction* addMenuAction(QMenu* menu, int textId, std::function<void()> run);
     void refreshRecentFiles();
     void refreshWindowList();
     void saveRecentFiles();

@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "archive/ArchiveError.h"
 #include "base/MessageFormat.h"
+#include "base/StringId.h"
 #include "base/Text.h"
 #include "model/FileArchive.h"
 #include "model/LiveRecording.h"
@@ -65,14 +66,9 @@ void CMonitorApp::keepUnreadableList(const char* fileName) {
     // Paths are file-system bytes (UTF-8); messages are Latin-1 like every text.
     const std::string shown = utf8ToLatin1(path.string());
     if (FileArchive::copyFile(path, kept)) {
-        user_.message(formatMessage("Cannot read %s: the file is damaged or not a list of this program. "
-                                    "It is kept as %s, and the program goes on without it.",
-                                    {shown, utf8ToLatin1(kept.string())}));
+        user_.message(formatString(str::ListDamagedAndKept, {shown, utf8ToLatin1(kept.string())}));
     } else {
-        user_.message(formatMessage("Cannot read %s: the file is damaged or not a list of this program, "
-                                    "and no copy of it could be kept. It will be replaced when the list is "
-                                    "next saved.",
-                                    {shown}));
+        user_.message(formatString(str::ListDamagedAndLost, {shown}));
     }
 }
 

@@ -11,31 +11,20 @@
 #include <string>
 
 #include "base/StringId.h"
-#include "base/StringTable.h"
+#include "platform/QtText.h"
 
 namespace vantor {
-namespace {
-
-QString fromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString textOf(int stringId) {
-    return fromLatin1(loadString(stringId));
-}
-
-}  // namespace
 
 CommProgressDialog::CommProgressDialog(QWidget* parent)
     : QDialog(parent),
       status_(new QLabel(this)),
-      portName_(new QLabel(textOf(str::NoPortName), this)),
+      portName_(new QLabel(qtString(str::NoPortName), this)),
       connection_(new QLabel(this)),
       packets_(new QLabel(this)),
       portStatus_(new QLabel(this)),
-      retry_(new QLabel(textOf(str::UnitNotAnswering), this)),
+      retry_(new QLabel(qtString(str::UnitNotAnswering), this)),
       bar_(new QProgressBar(this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cancel_(new QPushButton(qtString(str::CommCancel), this)) {
     setObjectName(QStringLiteral("CommProgressDialog"));
     setWindowModality(Qt::ApplicationModal);
     setMinimumWidth(360);
@@ -79,7 +68,9 @@ CommProgressDialog::CommProgressDialog(QWidget* parent)
     });
 }
 
-void CommProgressDialog::setTitle(std::string_view title) { setWindowTitle(fromLatin1(title)); }
+void CommProgressDialog::setTitle(std::string_view title) {
+    setWindowTitle(qt(title));
+}
 
 QLabel* CommProgressDialog::labelOf(int item) const {
     switch (item) {
@@ -92,7 +83,7 @@ QLabel* CommProgressDialog::labelOf(int item) const {
 }
 
 void CommProgressDialog::setItemText(int item, std::string_view text) {
-    if (QLabel* label = labelOf(item)) label->setText(fromLatin1(text));
+    if (QLabel* label = labelOf(item)) label->setText(qt(text));
 }
 
 QString CommProgressDialog::itemText(int item) const {
@@ -109,7 +100,7 @@ void CommProgressDialog::showRetryControls(bool shown) { retry_->setVisible(show
 bool CommProgressDialog::retryControlsShown() const { return !retry_->isHidden(); }
 
 void CommProgressDialog::setPortStatus(std::string_view text) {
-    const QString shown = fromLatin1(text);
+    const QString shown = qt(text);
     portStatus_->setText(shown);
     if (portStatusSink_) portStatusSink_(shown);
 }

@@ -13,8 +13,10 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "base/StringId.h"
 #include "model/DocumentCommands.h"
 #include "model/Logdata.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
@@ -30,13 +32,13 @@ QKeySequence keypad(int key) {
 QString perLineText(int n) {
     switch (n) {
         case 1:
-            return QStringLiteral("&1 Record per Line");
+            return qtString(str::MenuOneRecordPerLine);
         case 10:
-            return QStringLiteral("1&0 Records per Line");
+            return qtString(str::MenuTenRecordsPerLine);
         case 12:
-            return QStringLiteral("1&2 Records per Line");
+            return qtString(str::MenuTwelveRecordsPerLine);
         default:
-            return QStringLiteral("&%1 Records per Line").arg(n);
+            return qtFormat(str::MenuNRecordsPerLine, {n});
     }
 }
 
@@ -64,7 +66,7 @@ QKeySequence perLineKey(int n) {
 DocumentActions::DocumentActions(CMainFrame& frame)
     : QObject(&frame),
       frame_(frame),
-      menu_(new QMenu(QStringLiteral("&View"), &frame)),
+      menu_(new QMenu(qtString(str::MenuView), &frame)),
       timer_(new QTimer(this)) {
     buildMenu();
     connect(menu_, &QMenu::aboutToShow, this, [this] { refresh(); });
@@ -87,52 +89,47 @@ void DocumentActions::buildMenu() {
     auto always = std::function<bool(Logdata&)>{};
 
     add(
-        C::ZoomIn, QStringLiteral("Zoom &In"),
-        QStringLiteral("Show half as many records round the listing"),
+        C::ZoomIn, qtString(str::MenuZoomIn), qtString(str::ZoomInTip),
         [](C3WaySplitterFrame& f) { ZoomIn(f.document()); },
         [](Logdata& d) { return CanZoomIn(d); })
         ->setShortcut(keypad(Qt::Key_Plus));
     add(
-        C::ZoomOut, QStringLiteral("Zoom &Out"), QStringLiteral("Show twice as many records"),
+        C::ZoomOut, qtString(str::MenuZoomOut), qtString(str::ZoomOutTip),
         [](C3WaySplitterFrame& f) { ZoomOut(f.document()); },
         [](Logdata& d) { return CanZoomOut(d); })
         ->setShortcut(keypad(Qt::Key_Minus));
     add(
-        C::AllData, QStringLiteral("&All Data"),
-        QStringLiteral("Show every record of the recording"),
+        C::AllData, qtString(str::MenuAllData), qtString(str::AllDataTip),
         [](C3WaySplitterFrame& f) { ShowAllData(f.document()); },
         [](Logdata& d) { return CanShowAllData(d); })
         ->setShortcuts({keypad(Qt::Key_Asterisk), QKeySequence(Qt::Key_U)});
-    add(C::DefinedZoom, QStringLiteral("&Defined Zoom"),
-        QStringLiteral("Show the records between two times"),
+    add(C::DefinedZoom, qtString(str::MenuDefinedZoom), qtString(str::DefinedZoomTip),
         [this](C3WaySplitterFrame&) { RunDefinedZoomCommand(frame_); });
     menu_->addSeparator();
     add(
-        C::Beginning, QStringLiteral("&Beginning"), QStringLiteral("Go to the first record"),
+        C::Beginning, qtString(str::MenuBeginning), qtString(str::BeginningTip),
         [](C3WaySplitterFrame& f) { GoToBeginning(f.document()); },
         [](Logdata& d) { return CanGoToBeginning(d); })
         ->setShortcut(QKeySequence(Qt::Key_Home));
     add(
-        C::End, QStringLiteral("&End"), QStringLiteral("Go to the last record"),
+        C::End, qtString(str::MenuEnd), qtString(str::EndTip),
         [](C3WaySplitterFrame& f) { GoToEnd(f.document()); },
         [](Logdata& d) { return CanGoToEnd(d); })
         ->setShortcut(QKeySequence(Qt::Key_End));
     menu_->addSeparator();
     add(
-        C::ChangeZone, QStringLiteral("Change &Zone"),
-        QStringLiteral("Show the channels of the next zone"),
+        C::ChangeZone, qtString(str::MenuChangeZone), qtString(str::ChangeZoneTip),
         [](C3WaySplitterFrame& f) { ChangeZone(f.document()); },
         [](Logdata& d) { return CanChangeZone(d); })
         ->setShortcut(QKeySequence(Qt::Key_Z));
-    add(C::SelectChannels, QStringLiteral("Select &Channels"),
-        QStringLiteral("Choose the zone, alarm delay and colour of each channel"),
+    add(C::SelectChannels, qtString(str::MenuSelectChannels), qtString(str::SelectChannelsTip),
         [this](C3WaySplitterFrame&) { RunSelectChannelsCommand(frame_); });
 
-    QMenu* perLine = menu_->addMenu(QStringLiteral("Records per &Line"));
+    QMenu* perLine = menu_->addMenu(qtString(str::MenuRecordsPerLine));
     auto* perLineGroup = new QActionGroup(this);
     for (const int n : kRecordsPerLineChoices) {
         QAction* a = makeAction(
-            perLineText(n), QStringLiteral("List %1 record(s) of each channel on a line").arg(n),
+            perLineText(n), qtFormat(str::RecordsPerLineTip, {n}),
             [n](C3WaySplitterFrame& f) { SetRecordsPerLine(f.document(), n); },
             [n](Logdata& d) { return CanSetRecordsPerLine(d, n); },
             [n](Logdata& d) { return d.recordsPerLine == n; });
@@ -141,12 +138,11 @@ void DocumentActions::buildMenu() {
         perLine->addAction(a);
         perLine_[n] = a;
     }
-    QMenu* width = menu_->addMenu(QStringLiteral("Graph Line &Width"));
+    QMenu* width = menu_->addMenu(qtString(str::MenuGraphLineWidth));
     auto* widthGroup = new QActionGroup(this);
     for (int w = 1; w <= 5; ++w) {
         QAction* a = makeAction(
-            QStringLiteral("&%1").arg(w),
-            QStringLiteral("Draw the graph's lines %1 pixel(s) wide").arg(w),
+            QStringLiteral("&%1").arg(w), qtFormat(str::LineWidthTip, {w}),
             [w](C3WaySplitterFrame& f) { SetLineWidth(f.document(), w); }, always,
             [w](Logdata& d) { return d.lineWidth == w; });
         widthGroup->addAction(a);
@@ -155,52 +151,50 @@ void DocumentActions::buildMenu() {
     }
     menu_->addSeparator();
     add(
-        C::Grid, QStringLiteral("&Grid"), QStringLiteral("Show or hide the graph's grid"),
+        C::Grid, qtString(str::MenuGrid), qtString(str::GridTip),
         [this](C3WaySplitterFrame& f) { ToggleGrid(f.document(), frame_.app().anyDocumentLive()); },
         always, [](Logdata& d) { return d.showGrid != 0; })
         ->setShortcut(QKeySequence(Qt::Key_G));
-    add(C::Scaling, QStringLiteral("Sca&Ling"), QStringLiteral("Set the scale of the graph"),
+    add(C::Scaling, qtString(str::MenuScaling), qtString(str::ScalingTip),
         [](C3WaySplitterFrame& f) { RequestScalingDialog(f.document()); })
         ->setShortcut(QKeySequence(Qt::Key_L));
     add(
-        C::RecordNumbers, QStringLiteral("Record &Numbers"),
-        QStringLiteral("Show or hide the record numbers of the listing"),
+        C::RecordNumbers, qtString(str::MenuRecordNumbers), qtString(str::RecordNumbersTip),
         [this](C3WaySplitterFrame& f) { ToggleRecordNumbers(f.document(), frame_.app().settings); },
         always, [this](Logdata&) { return frame_.app().settings.recordNumbersWanted != 0; })
         ->setShortcut(QKeySequence(Qt::Key_N));
     menu_->addSeparator();
     auto* simulation = new QActionGroup(this);
-    const std::pair<Command, const char*> modes[] = {{C::ShowOriginal, "Show Original"},
-                                                     {C::ShowSimulation, "Show Simulation"},
-                                                     {C::ShowBoth, "Show Both"}};
+    struct Mode {
+        Command command;
+        int text;
+        int tip;
+    };
+    const Mode modes[] = {{C::ShowOriginal, str::MenuShowOriginal, str::ShowOriginalTip},
+                          {C::ShowSimulation, str::MenuShowSimulation, str::ShowSimulationTip},
+                          {C::ShowBoth, str::MenuShowBoth, str::ShowBothTip}};
     for (int mode = 0; mode < 3; ++mode) {
-        const auto& [command, text] = modes[mode];
+        const Mode& m = modes[mode];
         simulation->addAction(add(
-            command, QString::fromLatin1(text),
-            mode == 0 ? QStringLiteral("Show the recorded readings")
-            : mode == 1
-                ? QStringLiteral("Show the readings smoothed over each channel's alarm delay")
-                : QStringLiteral("Show the recorded and the smoothed readings"),
+            m.command, qtString(m.text), qtString(m.tip),
             [mode](C3WaySplitterFrame& f) { SetSimulationMode(f.document(), mode); }, always,
             [mode](Logdata& d) { return d.unit.simulationMode == mode; }));
     }
     menu_->addSeparator();
-    add(C::Annotate, QStringLiteral("&Annotate"), QStringLiteral("Add an annotation to the data"),
+    add(C::Annotate, qtString(str::MenuAnnotate), qtString(str::AnnotateTip),
         [this](C3WaySplitterFrame&) { RunAnnotateCommand(frame_); })
         ->setShortcut(QKeySequence(Qt::Key_A));
-    add(C::Views, QStringLiteral("Vie&ws"),
-        QStringLiteral("Change the arrangement of the graph, listing and current readings"),
+    add(C::Views, qtString(str::MenuViews), qtString(str::ViewsTip),
         [](C3WaySplitterFrame& f) { f.cycleLayout(); });
 
     // The tool bar's own commands, not in the menu.
     QAction* newZone = makeAction(
-        QStringLiteral("New Zone"), QStringLiteral("Show the channels of the next zone"),
+        qtString(str::ToolNewZone), qtString(str::ChangeZoneTip),
         [](C3WaySplitterFrame& f) { ChangeZone(f.document()); },
         [](Logdata& d) { return CanChangeZone(d); }, {});
     commands_[C::NewZone] = newZone;
     QAction* step =
-        makeAction(QStringLiteral("Simulation"),
-                   QStringLiteral("Step through original, simulated and both readings"),
+        makeAction(qtString(str::ToolSimulation), qtString(str::SimulationStepTip),
                    [this](C3WaySplitterFrame& f) {
                        showStatus(QString::fromLatin1(StepSimulationMode(f.document())));
                    },

@@ -32,6 +32,7 @@
 #include "model/Logdata.h"
 #include "model/RecorderImport.h"
 #include "platform/AppPaths.h"
+#include "platform/QtText.h"
 #include "shell/HelpContext.h"
 
 #ifndef VANTOR_VERSION_TEXT
@@ -49,9 +50,6 @@ std::string toPath(const QString& path) {
 }
 QString fromPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-QString fromText(const std::string& latin1) {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
 }
 
 std::string folderOf(const QString& path) {
@@ -88,13 +86,6 @@ FileDialogChoice runFileDialog(const FileDialogRequest& request, QFileDialog::Ac
 }
 
 // --- opening ----------------------------------------------------------------------------
-
-// The filters of the open dialog, numbered 1..4.
-std::string openFilterText() {
-    return std::string("Vantor Files (*.") + kDocumentExtension + ")|*." + kDocumentExtension +
-           "|Vantor XA Files (*.xa)|*.xa|Vantor XC Files (*.xc)|*.xc|Vantor Vt1 Files "
-           "(*.vt1)|*.vt1||";
-}
 
 // The unit type a file of the open dialog's filter is imported as; 0: a recording.
 int unitTypeOfOpenFilter(int filter) {
@@ -170,7 +161,7 @@ bool saveOrExport(CMainFrame& frame, C3WaySplitterFrame& docFrame, bool exportAl
         SaveChosenFile(doc, toPath(choice.path), filter, saveEnvironment(frame));
     if (written.empty()) return false;
     if (filter == SaveFilter::Document) doc.SetModifiedFlag(false);
-    docFrame.setWindowTitle(fromText(doc.title));
+    docFrame.setWindowTitle(qt(doc.title));
     return true;
 }
 
@@ -226,8 +217,7 @@ std::string programLine(const std::string& appDirectory, const char* file, int l
     const std::string path =
         toPath(QDir(fromPath(appDirectory)).filePath(QString::fromLatin1(file)));
     const std::optional<ProgramImageVersion> version = ReadProgramImageVersion(path);
-    if (!version)
-        return std::string("No collection-unit program file \"") + file + "\" is installed";
+    if (!version) return formatString(str::NoProgramFile, {std::string(file)});
     return formatString(
         lineId, {static_cast<long long>(version->major), static_cast<long long>(version->minor),
                  static_cast<long long>(version->sum)});
@@ -264,7 +254,7 @@ FileDialogs& fileDialogs() {
 
 QStringList QtFilters(const std::string& filterText) {
     // Name and pattern alternate; the name already shows the pattern.
-    const QStringList parts = fromText(filterText).split(QLatin1Char('|'));
+    const QStringList parts = qt(filterText).split(QLatin1Char('|'));
     QStringList names;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         if (!parts.at(i).isEmpty()) names << parts.at(i);
@@ -272,7 +262,7 @@ QStringList QtFilters(const std::string& filterText) {
 }
 
 QFont DataFont(const FontSetting& setting) {
-    QFont font(fromText(setting.face.empty() ? std::string("Arial") : setting.face));
+    QFont font(qt(setting.face.empty() ? std::string("Arial") : setting.face));
     const int height = setting.height == 0 ? 12 : std::abs(setting.height);
     font.setPixelSize(height);
     // 0 is "any weight": the normal one.
@@ -352,9 +342,9 @@ std::optional<std::uint64_t> FreePhysicalMemory() {
 }
 
 std::string AboutText(const std::string& appDirectory, std::optional<std::uint64_t> freeMemory) {
-    std::string text = "Vantor\nVersion " VANTOR_VERSION_TEXT "\nBuild date Nov 27 2003\n";
-    text += freeMemory ? "Free physical memory: " + std::to_string(*freeMemory / 1024) + " KB\n"
-                       : std::string("Free physical memory: unknown\n");
+    std::string text = formatString(str::AboutVersion, {std::string(VANTOR_VERSION_TEXT)});
+    text += freeMemory ? formatString(str::AboutFreeMemory, {std::to_string(*freeMemory / 1024)})
+                       : loadString(str::AboutFreeMemoryUnknown);
     text += "\n" + programLine(appDirectory, "cu.cod", str::CuCodeVersion);
     text += "\n" + programLine(appDirectory, "cu100.cod", str::Cu100CodeVersion);
     return text;
@@ -366,9 +356,10 @@ void RunOpenCommand(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
     FileDialogRequest request;
     request.parent = &frame;
-    request.title = fromText(loadString(str::OpenDataFileTitle));
+    request.title = qtString(str::OpenDataFileTitle);
     request.directory = fromPath(app.settings.dataDirectory);
-    request.filters = QtFilters(openFilterText());
+    // The filters are numbered 1..4 as unitTypeOfOpenFilter takes them.
+    request.filters = QtFilters(loadString(str::OpenFileFilters));
     const FileDialogChoice choice = fileDialogs().open(request);
     if (choice.path.isEmpty()) return;
     app.settings.dataDirectory = folderOf(choice.path);
@@ -442,12 +433,12 @@ void RunHelpCommand(QWidget* parent, int helpContext) {
     if (frame != nullptr)
         frame->app().user().message(text);
     else
-        QMessageBox::information(parent, QStringLiteral("Vantor"), fromText(text));
+        QMessageBox::information(parent, qtString(str::ApplicationTitle), qt(text));
 }
 
 void RunAboutCommand(CMainFrame& frame) {
     const std::string text = AboutText(frame.app().appDirectory(), FreePhysicalMemory());
-    QMessageBox::about(&frame, QStringLiteral("About Vantor"), fromText(text));
+    QMessageBox::about(&frame, qtString(str::AboutTitle), qt(text));
 }
 
 }  // namespace vantor

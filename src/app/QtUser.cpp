@@ -2,25 +2,22 @@
 
 #include <QMessageBox>
 
-#include "base/Text.h"
+#include "base/StringId.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
-namespace {
-QString text(std::string_view latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
-}  // namespace
-
 void QtUser::message(std::string_view t) {
-    QMessageBox::information(parent_, QStringLiteral("Vantor"), text(t));
+    QMessageBox::information(parent_, qtString(str::ApplicationTitle), qt(t));
 }
 
 bool QtUser::askYesNo(std::string_view q) {
-    return QMessageBox::question(parent_, QStringLiteral("Vantor"), text(q),
+    return QMessageBox::question(parent_, qtString(str::ApplicationTitle), qt(q),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUser::askRetryCancel(std::string_view q) {
-    return QMessageBox::warning(parent_, QStringLiteral("Vantor"), text(q),
+    return QMessageBox::warning(parent_, qtString(str::ApplicationTitle), qt(q),
                                 QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
 }
 

@@ -7,6 +7,8 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "model/DocumentCommands.h"
 #include "model/Logdata.h"
 #include "sensors/Sensor.h"
@@ -93,7 +95,8 @@ void RunDefinedZoomCommand(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
     const std::string& dates = app.settings.shortDateFormat;
 
-    TimeDialog startDialog(&frame, kZoomStartCaption, doc->startTime, app.clock(), app.user(), dates);
+    TimeDialog startDialog(&frame, loadString(str::ZoomStartCaption), doc->startTime, app.clock(),
+                           app.user(), dates);
     if (startDialog.exec() != QDialog::Accepted) return;
     const Time start = startDialog.time();
     const bool wholeDay = startDialog.oneDayChosen();
@@ -106,7 +109,8 @@ void RunDefinedZoomCommand(CMainFrame& frame) {
         doc->user().message(kStartTimeOutside);
         return;
     }
-    TimeDialog endDialog(&frame, kZoomEndCaption, doc->endTime, app.clock(), app.user(), dates);
+    TimeDialog endDialog(&frame, loadString(str::ZoomEndCaption), doc->endTime, app.clock(),
+                         app.user(), dates);
     if (endDialog.exec() != QDialog::Accepted) return;
     DefinedZoom(*doc, start, endDialog.time(), false);
 }

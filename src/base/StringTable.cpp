@@ -1,5 +1,6 @@
 #include "base/StringTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 
@@ -29,6 +30,14 @@ std::string unescape(std::string_view text) {
 }
 
 }  // namespace
+
+const char* builtinText(int id) {
+    const auto all = builtinStrings();
+    const auto it =
+        std::lower_bound(all.begin(), all.end(), id,
+                         [](const BuiltinString& s, int wanted) { return s.id < wanted; });
+    return it != all.end() && it->id == id ? it->text : "";
+}
 
 StringTable::StringTable() { reset(); }
 

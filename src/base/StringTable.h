@@ -16,6 +16,11 @@ struct BuiltinString {
 // Every numbered text of the program, sorted by number.
 std::span<const BuiltinString> builtinStrings();
 
+// The built-in text of a number whatever a language file put in its place; empty for
+// a number the program does not have. For names that must not change with the
+// language, such as those the window's actions are found by.
+const char* builtinText(int id);
+
 // Every text a user reads, looked up by its number. The built-in UK English texts
 // stand unless a language file replaces them.
 //

@@ -9,28 +9,30 @@
 #include <algorithm>
 
 #include "base/LocalTime.h"
+#include "base/StringId.h"
 #include "model/CNote.h"
 #include "model/Logdata.h"
 #include "model/TextExport.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
 AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string& shortDateFormat)
     : QDialog(parent), doc_(doc), dateTimeFormat_(DateTimeFormat(false, shortDateFormat)) {
-    setWindowTitle(QStringLiteral("Insert Annotation"));
+    setWindowTitle(qtString(str::AnnotateTitle));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
 
     text_ = new QLineEdit(this);
     text_->setMaxLength(kAnnotationMaxLength);
-    form->addRow(QStringLiteral("Annotation:"), text_);
+    form->addRow(qtString(str::AnnotationLabel), text_);
 
     record_ = new QSpinBox(this);
     record_->setRange(1, std::max(1, doc_.recordCount));
     record_->setValue(std::clamp(doc_.cursorRecord, 1, std::max(1, doc_.recordCount)));
-    form->addRow(QStringLiteral("Annotate record number:"), record_);
+    form->addRow(qtString(str::AnnotateRecordLabel), record_);
 
-    time_ = new QLabel(QStringLiteral("Time"), this);
+    time_ = new QLabel(qtString(str::AnnotateTimeLabel), this);
     form->addRow(QString(), time_);
     layout->addLayout(form);
 

@@ -13,9 +13,11 @@
 #include <ctime>
 
 #include "base/LocalTime.h"
+#include "base/StringId.h"
 #include "base/Text.h"
 #include "model/TextExport.h"
 #include "platform/FileSync.h"
+#include "platform/QtText.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -23,10 +25,6 @@ namespace vantor {
 namespace {
 
 constexpr int kDestinationShown = 40;
-
-QString fromLatin(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 
@@ -46,7 +44,7 @@ bool IsRemovableMount(const std::string& mountPoint) {
 }
 
 ArchiveProgressWindow::ArchiveProgressWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Copying file........."));
+    setWindowTitle(qtString(str::ArchiveCopyingTitle));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     destination_ = new QLabel(this);
@@ -74,14 +72,14 @@ void ArchiveProgressWindow::reject() { cancelled_ = true; }
 
 ArchiveDialog::ArchiveDialog(QWidget* parent, Settings& settings, User& user, const Clock& clock)
     : QDialog(parent), settings_(settings), user_(user), clock_(clock) {
-    setWindowTitle(QStringLiteral("Archive Files"));
+    setWindowTitle(qtString(str::ArchiveTitle));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Files stored:"), this), 0, 0);
+    grid->addWidget(new QLabel(qtString(str::ArchiveFilesStored), this), 0, 0);
     files_ = new QListWidget(this);
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(files_, 1, 0);
 
-    grid->addWidget(new QLabel(QStringLiteral("Folder to copy to:"), this), 0, 1);
+    grid->addWidget(new QLabel(qtString(str::ArchiveFolderToCopyTo), this), 0, 1);
     targets_ = new QListWidget(this);
     // The mounted disks stand for the drives a recording may be archived to; the first
     // removable one is chosen at the start, never the system's own disk.
@@ -94,16 +92,16 @@ ArchiveDialog::ArchiveDialog(QWidget* parent, Settings& settings, User& user, co
     grid->addWidget(targets_, 1, 1);
 
     auto* lastRow = new QHBoxLayout;
-    lastRow->addWidget(new QLabel(QStringLiteral("Last Archived on:"), this));
+    lastRow->addWidget(new QLabel(qtString(str::ArchiveLastArchivedOn), this));
     lastArchived_ = new QLabel(this);
     lastRow->addWidget(lastArchived_);
     grid->addLayout(lastRow, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("&Copy"), this);
-    auto* move = new QPushButton(QStringLiteral("&Move (Copy then delete)"), this);
-    auto* other = new QPushButton(QStringLiteral("&Browse..."), this);
-    auto* done = new QPushButton(QStringLiteral("&Done"), this);
+    auto* copy = new QPushButton(qtString(str::ArchiveCopyButton), this);
+    auto* move = new QPushButton(qtString(str::ArchiveMoveButton), this);
+    auto* other = new QPushButton(qtString(str::ArchiveBrowseButton), this);
+    auto* done = new QPushButton(qtString(str::ArchiveDoneButton), this);
     for (QPushButton* b : {copy, move, other, done}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -127,7 +125,8 @@ void ArchiveDialog::fillFileList() {
 }
 
 void ArchiveDialog::showLastArchived() {
-    lastArchived_->setText(fromLatin(ArchiveDateText(settings_.lastArchiveDate, settings_.shortDateFormat)));
+    lastArchived_->setText(
+        qt(ArchiveDateText(settings_.lastArchiveDate, settings_.shortDateFormat)));
 }
 
 std::string ArchiveDialog::lastArchivedText() const {
@@ -151,7 +150,8 @@ std::string ArchiveDialog::targetFolder() const {
 }
 
 void ArchiveDialog::browse() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder to copy to:"));
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, qtString(str::ArchiveFolderToCopyTo));
     if (!folder.isEmpty()) setTargetFolder(folder.toStdString());
 }
 

@@ -6,16 +6,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/StringId.h"
 #include "model/AverageRecords.h"
 #include "model/Logdata.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr const char* kChoices[10] = {"No Averaging", "5 minutes", "10 minutes", "20 minutes",
-                                      "30 minutes",   "1 Hour",    "2 Hour",     "4 Hour",
-                                      "6 Hours",      "12 Hours"};
+constexpr int kChoices[10] = {str::AverageNone,      str::Average5Minutes,  str::Average10Minutes,
+                              str::Average20Minutes, str::Average30Minutes, str::Average1Hour,
+                              str::Average2Hours,    str::Average4Hours,    str::Average6Hours,
+                              str::Average12Hours};
 
 }  // namespace
 
@@ -23,11 +26,11 @@ bool AveragePeriodOffered(int interval, int period) { return interval < period; 
 
 AverageReadingsDialog::AverageReadingsDialog(QWidget* parent, Logdata& doc)
     : QDialog(parent), doc_(doc) {
-    setWindowTitle(QStringLiteral("Average Readings"));
+    setWindowTitle(qtString(str::AverageTitle));
     auto* layout = new QVBoxLayout(this);
     group_ = new QButtonGroup(this);
     for (std::size_t i = 0; i < radios_.size(); ++i) {
-        radios_[i] = new QRadioButton(QString::fromLatin1(kChoices[i]), this);
+        radios_[i] = new QRadioButton(qtString(kChoices[i]), this);
         group_->addButton(radios_[i], static_cast<int>(i));
         if (i > 0) radios_[i]->setEnabled(AveragePeriodOffered(doc_.unit.interval, kAveragePeriods[i - 1]));
         layout->addWidget(radios_[i]);

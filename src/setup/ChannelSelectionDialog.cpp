@@ -15,14 +15,13 @@
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "base/User.h"
+#include "platform/QtText.h"
 #include "sensors/Sensor.h"
 #include "setup/ColourListCtrl.h"
 
 namespace vantor {
 
 namespace {
-
-QString text(int id) { return QString::fromLatin1(loadString(id).c_str()); }
 
 std::string lowered(const std::string& s) {
     std::string out = s;
@@ -66,37 +65,38 @@ void SortChannels(std::vector<Sensor*>& rows, int column, bool descending) {
 ChannelSelectionDialog::ChannelSelectionDialog(QWidget* parent, std::vector<Sensor>& channels,
                                                User& user)
     : QDialog(parent), channels_(channels), user_(user) {
-    setWindowTitle(QStringLiteral("VANTOR Channel Selection"));
+    setWindowTitle(qtString(str::ChannelSelectionTitle));
     auto* layout = new QVBoxLayout(this);
 
     list_ = new ColourListCtrl(this);
-    list_->setColumns({text(str::ChanHeading), text(str::DescriptionHeading),
-                       text(str::ColourHeading), text(str::ZoneHeading), text(str::DelayHeading)},
-                      {40, 150, 45, 45, 50});
-    list_->setToolTip(text(str::ChannelListTip));
+    list_->setColumns(
+        {qtString(str::ChanHeading), qtString(str::DescriptionHeading),
+         qtString(str::ColourHeading), qtString(str::ZoneHeading), qtString(str::DelayHeading)},
+        {40, 150, 45, 45, 50});
+    list_->setToolTip(qtString(str::ChannelListTip));
     list_->setMinimumWidth(360);
     layout->addWidget(list_);
 
     auto* edits = new QHBoxLayout;
-    edits->addWidget(new QLabel(QStringLiteral("Alarm Delay"), this));
+    edits->addWidget(new QLabel(qtString(str::AlarmDelayLabel), this));
     delay_ = new StepRequestSpinBox(this);
     delay_->setRange(0, kMaxAlarmDelay);
-    delay_->setToolTip(text(str::AdjustDelayTip));
+    delay_->setToolTip(qtString(str::AdjustDelayTip));
     edits->addWidget(delay_);
-    edits->addWidget(new QLabel(QStringLiteral("Mins"), this));
-    edits->addWidget(new QLabel(QStringLiteral("Zone"), this));
+    edits->addWidget(new QLabel(qtString(str::MinsLabel), this));
+    edits->addWidget(new QLabel(qtString(str::ZoneLabel), this));
     zone_ = new StepRequestSpinBox(this);
     zone_->setRange(1, kMaxZone);
     edits->addWidget(zone_);
     layout->addLayout(edits);
 
     auto* buttonsRow = new QHBoxLayout;
-    auto* all = new QPushButton(QStringLiteral("Select &All "), this);
-    all->setToolTip(text(str::SelectAllChannelsTip));
-    auto* none = new QPushButton(QStringLiteral("&Deselect All"), this);
-    none->setToolTip(text(str::DeselectAllChannelsTip));
-    auto* colour = new QPushButton(QStringLiteral("&Colour"), this);
-    colour->setToolTip(text(str::ChangeColourTip));
+    auto* all = new QPushButton(qtString(str::SelectAllButton), this);
+    all->setToolTip(qtString(str::SelectAllChannelsTip));
+    auto* none = new QPushButton(qtString(str::DeselectAllButton), this);
+    none->setToolTip(qtString(str::DeselectAllChannelsTip));
+    auto* colour = new QPushButton(qtString(str::ColourButton), this);
+    colour->setToolTip(qtString(str::ChangeColourTip));
     for (QPushButton* b : {all, none, colour}) {
         b->setAutoDefault(false);
         buttonsRow->addWidget(b);

@@ -21,14 +21,11 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
 namespace {
-
-QString latin(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 constexpr int kXbBit = 1;
 constexpr int kXcBit = 2;
@@ -85,12 +82,11 @@ std::vector<std::string> SerialDeviceCandidates() {
 CommsDialog::CommsDialog(QWidget* parent, const CommsSettings& values, int recorderTypes,
                          bool automaticReading, User& user)
     : QDialog(parent), user_(user), automaticReading_(automaticReading) {
-    setWindowTitle(QStringLiteral("Communications Setup"));
+    setWindowTitle(qtString(str::CommsTitle));
     auto* layout = new QVBoxLayout(this);
 
-    const char* portLabels[4] = {"Com Port for XC Recorders", "Com Port for XB Recorders",
-                                 "Main Com Port for Collection Units (via cable or radio) and 'Live PC'",
-                                 "Com Port for Collection Units (via Modem)"};
+    const int portLabels[4] = {str::XcPortLabel, str::XbPortLabel, str::CuPortLabel,
+                               str::ModemPortLabel};
     const int portValues[4] = {values.xcPort, values.xbPort, values.cuPort, values.modemPort};
     const bool portOn[4] = {(recorderTypes & kXcBit) != 0, (recorderTypes & kXbBit) != 0,
                             (recorderTypes & (kCuBit | kLiveBit)) != 0,
@@ -102,36 +98,37 @@ CommsDialog::CommsDialog(QWidget* parent, const CommsSettings& values, int recor
         box->setValue(portValues[i]);
         box->setEnabled(portOn[i]);
         ports_[static_cast<std::size_t>(i)] = box;
-        form->addRow(QString::fromLatin1(portLabels[i]), box);
+        form->addRow(qtString(portLabels[i]), box);
     }
-    network_ = new QCheckBox(QStringLiteral("&Network Port"), this);
+    network_ = new QCheckBox(qtString(str::NetworkPortCheck), this);
     network_->setChecked(values.networkPort);
     network_->setEnabled(portOn[2]);
     form->addRow(QString(), network_);
 
     // The modem string is changed only on purpose.
     auto* modemRow = new QHBoxLayout;
-    modemInit_ = new QLineEdit(latin(values.modemInit), this);
+    modemInit_ = new QLineEdit(qt(values.modemInit), this);
     modemInit_->setEnabled(false);
-    auto* change = new QPushButton(QStringLiteral("Change"), this);
-    auto* byDefault = new QPushButton(QStringLiteral("&Default"), this);
+    auto* change = new QPushButton(qtString(str::ChangeButton), this);
+    auto* byDefault = new QPushButton(qtString(str::DefaultButton), this);
     change->setEnabled(portOn[3]);
     byDefault->setEnabled(portOn[3]);
     modemRow->addWidget(modemInit_);
     modemRow->addWidget(change);
     modemRow->addWidget(byDefault);
-    form->addRow(QStringLiteral("Modem Initialisation"), modemRow);
+    form->addRow(qtString(str::ModemInitialisationLabel), modemRow);
     connect(change, &QPushButton::clicked, this, [this] { modemInit_->setEnabled(true); });
     connect(byDefault, &QPushButton::clicked, this,
             [this] { modemInit_->setText(QString::fromLatin1(kDefaultModemInit)); });
     layout->addLayout(form);
 
-    auto* priorityBox = new QGroupBox(QStringLiteral("Comms priority"), this);
+    auto* priorityBox = new QGroupBox(qtString(str::CommsPriorityBox), this);
     auto* priorityRow = new QHBoxLayout(priorityBox);
     priority_ = new QButtonGroup(this);
-    const char* priorities[4] = {"Normal", "High", "Maximum", "Low"};
+    const int priorities[4] = {str::PriorityNormal, str::PriorityHigh, str::PriorityMaximum,
+                               str::PriorityLow};
     for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(QString::fromLatin1(priorities[i]), priorityBox);
+        auto* radio = new QRadioButton(qtString(priorities[i]), priorityBox);
         priority_->addButton(radio, i);
         priorityRow->addWidget(radio);
     }
@@ -139,22 +136,22 @@ CommsDialog::CommsDialog(QWidget* parent, const CommsSettings& values, int recor
     layout->addWidget(priorityBox);
 
     // The device behind each COM number.
-    auto* portsBox = new QGroupBox(QStringLiteral("Ports"), this);
+    auto* portsBox = new QGroupBox(qtString(str::PortsBox), this);
     auto* portsLayout = new QVBoxLayout(portsBox);
     devices_ = new QTableWidget(kComPortCount, 1, portsBox);
-    devices_->setHorizontalHeaderLabels({QStringLiteral("Device")});
+    devices_->setHorizontalHeaderLabels({qtString(str::DeviceHeading)});
     devices_->horizontalHeader()->setStretchLastSection(true);
     const std::vector<std::string> candidates = SerialDeviceCandidates();
     for (int i = 0; i < kComPortCount; ++i) {
         devices_->setVerticalHeaderItem(i, new QTableWidgetItem(QStringLiteral("COM%1").arg(i + 1)));
         auto* combo = new QComboBox(devices_);
         combo->setEditable(true);
-        for (const std::string& c : candidates) combo->addItem(latin(c));
-        combo->setCurrentText(latin(values.devices[static_cast<std::size_t>(i)]));
+        for (const std::string& c : candidates) combo->addItem(qt(c));
+        combo->setCurrentText(qt(values.devices[static_cast<std::size_t>(i)]));
         devices_->setCellWidget(i, 0, combo);
     }
     portsLayout->addWidget(devices_);
-    auto* usb = new QPushButton(QStringLiteral("USB Port number"), portsBox);
+    auto* usb = new QPushButton(qtString(str::UsbPortButton), portsBox);
     portsLayout->addWidget(usb);
     connect(usb, &QPushButton::clicked, this, [this] { showUsbPort(); });
     layout->addWidget(portsBox);
@@ -187,7 +184,7 @@ void CommsDialog::setPort(int which, int port) {
 
 void CommsDialog::setDevice(int comNumber, const std::string& device) {
     if (comNumber < 1 || comNumber > kComPortCount) return;
-    qobject_cast<QComboBox*>(devices_->cellWidget(comNumber - 1, 0))->setCurrentText(latin(device));
+    qobject_cast<QComboBox*>(devices_->cellWidget(comNumber - 1, 0))->setCurrentText(qt(device));
 }
 
 bool CommsDialog::portEnabled(int which) const {

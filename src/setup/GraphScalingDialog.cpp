@@ -8,6 +8,7 @@
 
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "platform/QtText.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
@@ -27,7 +28,7 @@ QString caption(int id, const std::string& unit) {
 GraphScalingDialog::GraphScalingDialog(QWidget* parent, const Sensor& scaleSensor, GraphScale current,
                                        std::function<GraphScale()> automatic)
     : QDialog(parent), automaticScale_(std::move(automatic)) {
-    setWindowTitle(QStringLiteral("Graph Scaling"));
+    setWindowTitle(qtString(str::GraphScalingTitle));
     page_ = new GraphScalingPage(this);
     page_->decimalMode = true;
     page_->unconstrained = true;
@@ -35,7 +36,7 @@ GraphScalingDialog::GraphScalingDialog(QWidget* parent, const Sensor& scaleSenso
     page_->setCaptions(caption(str::MaxHeading, unit), caption(str::MinHeading, unit));
     load(current.maxScaled, current.minScaled);
 
-    automatic_ = new QCheckBox(QStringLiteral("Automatic\n(best fit)"), this);
+    automatic_ = new QCheckBox(qtString(str::AutomaticScaleCheck), this);
     automatic_->setChecked(current.autoScale);  // the first redraw clears it
     page_->onRedrawn = [this] { automatic_->setChecked(false); };
     connect(automatic_, &QCheckBox::clicked, this, &GraphScalingDialog::pressAutomatic);

@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "model/Logdata.h"
 #include "model/Merge.h"
+#include "platform/QtText.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -24,8 +25,7 @@ MergeFileChooser& chooser() {
 void SetMergeFileChooser(MergeFileChooser choose) { chooser() = std::move(choose); }
 
 QString MergeFilter(const std::string& fileKind) {
-    const QString kind = QString::fromLatin1(fileKind.c_str());
-    return QStringLiteral("Vantor Files (*.%1);;Vantor XC Files (*.xc)").arg(kind);
+    return qtFormat(str::MergeFileFilters, {fileKind});
 }
 
 std::string FolderOfChoice(const std::vector<std::string>& paths) {
@@ -34,7 +34,7 @@ std::string FolderOfChoice(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> ChooseMergeFiles(QWidget* parent, Settings& settings) {
-    const QString title = QString::fromLatin1(loadString(str::MergeFilesTitle).c_str());
+    const QString title = qtString(str::MergeFilesTitle);
     const QString folder = QString::fromStdString(latin1ToUtf8(settings.dataDirectory));
     const QStringList chosen =
         chooser() ? chooser()(parent, title, folder, MergeFilter("vtd"))

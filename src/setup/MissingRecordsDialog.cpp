@@ -5,17 +5,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/StringId.h"
+#include "platform/QtText.h"
+
 namespace vantor {
 
 MissingRecordsDialog::MissingRecordsDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Missing Records"));
+    setWindowTitle(qtString(str::MissingRecordsTitle));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Filling in record..."), this));
+    layout->addWidget(new QLabel(qtString(str::FillingInRecord), this));
     record_ = new QLabel(this);
     layout->addWidget(record_);
-    layout->addWidget(
-        new QLabel(QStringLiteral("If cancelled, recording times from now on will be incorrect."), this));
+    layout->addWidget(new QLabel(qtString(str::MissingRecordsWarning), this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &MissingRecordsDialog::reject);
     layout->addWidget(buttons);

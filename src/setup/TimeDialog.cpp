@@ -14,6 +14,7 @@
 #include "base/StringTable.h"
 #include "base/User.h"
 #include "model/TextExport.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
@@ -22,14 +23,15 @@ namespace {
 enum Part { Seconds, Minutes, Hours, Day, Month, Year };
 
 struct PartRange {
-    const char* label;
+    int label;
     int lo;
     int hi;
 };
 
 // Years before 1970 have no time value, so the year bar starts there.
-constexpr PartRange kRanges[6] = {{"Seconds", 0, 59}, {"Minutes", 0, 59}, {"Hours", 0, 23},
-                                  {"Day", 1, 31},     {"Month", 1, 12},   {"Year", 1970, 2099}};
+constexpr PartRange kRanges[6] = {{str::SecondsLabel, 0, 59}, {str::MinutesLabel, 0, 59},
+                                  {str::HoursLabel, 0, 23},   {str::DayLabel, 1, 31},
+                                  {str::MonthLabel, 1, 12},   {str::YearLabel, 1970, 2099}};
 
 }  // namespace
 
@@ -78,7 +80,7 @@ TimeDialog::TimeDialog(QWidget* parent, const std::string& caption, Time initial
     : QDialog(parent),
       clock_(clock),
       user_(user),
-      zoomStart_(caption == kZoomStartCaption),
+      zoomStart_(caption == loadString(str::ZoomStartCaption)),
       live_(live),
       running_(live),
       allowedDelay_(allowedDelay),
@@ -97,13 +99,13 @@ TimeDialog::TimeDialog(QWidget* parent, const std::string& caption, Time initial
         auto* box = new QSpinBox(this);
         box->setRange(kRanges[i].lo, kRanges[i].hi);
         box->setWrapping(true);
-        box->setAccessibleName(QString::fromLatin1(kRanges[i].label));
+        box->setAccessibleName(qtString(kRanges[i].label));
         parts_[i] = box;
     }
     for (int c = 0; c < 3; ++c) {
-        grid->addWidget(new QLabel(QString::fromLatin1(kRanges[timeOrder[c]].label), this), 0, 2 * c);
+        grid->addWidget(new QLabel(qtString(kRanges[timeOrder[c]].label), this), 0, 2 * c);
         grid->addWidget(parts_[timeOrder[c]], 0, 2 * c + 1);
-        grid->addWidget(new QLabel(QString::fromLatin1(kRanges[dateOrder[c]].label), this), 1, 2 * c);
+        grid->addWidget(new QLabel(qtString(kRanges[dateOrder[c]].label), this), 1, 2 * c);
         grid->addWidget(parts_[dateOrder[c]], 1, 2 * c + 1);
     }
     layout->addLayout(grid);
@@ -118,9 +120,9 @@ TimeDialog::TimeDialog(QWidget* parent, const std::string& caption, Time initial
 
     clockButton_ = new QPushButton(this);
     if (zoomStart_) {
-        clockButton_->setText(QString::fromLatin1(kShowOneDayText));
+        clockButton_->setText(qtString(str::ShowOneDayButton));
     } else {
-        clockButton_->setText(QStringLiteral("&Current Time"));
+        clockButton_->setText(qtString(str::CurrentTimeButton));
         clockButton_->setVisible(live_);
         clockButton_->setEnabled(false);
     }

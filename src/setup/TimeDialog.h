@@ -15,11 +15,6 @@ namespace vantor {
 class Clock;
 class User;
 
-// The caption that turns the clock button into "Show One Day".
-inline constexpr const char* kZoomStartCaption = "Set Start Time of Zoom:";
-inline constexpr const char* kZoomEndCaption = "Set End Time of Zoom:";
-inline constexpr const char* kShowOneDayText = "Show One Day";
-
 // The calendar parts the dialog moves one at a time.
 struct TimeParts {
     int year = 1970;
@@ -52,7 +47,8 @@ int StartTimeRefusal(Time chosen, Time now, Time allowedDelay, bool oneDayChosen
 
 // Chooses a date and time part by part: seconds, minutes, hours, day, month and year,
 // each wrapping at the ends of its range. With `live` the time follows the clock
-// until a part is moved.
+// until a part is moved. The caption of the zoom's start (str::ZoomStartCaption) turns
+// the clock button into "Show One Day".
 class TimeDialog : public QDialog {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #include "setup/WhichTypeDialog.h"
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "base/StringId.h"
+#include "platform/QtText.h"
 #include "setup/WhichUnitsDialog.h"
 
 namespace vantor {
@@ -14,9 +16,9 @@ namespace {
 
 // In the dialog's order (radios 0..3).
 constexpr int kTypes[4] = {kTypeXc, kTypeXb, kTypeCu, kTypeLive};
-constexpr const char* kNames[4] = {"Vantor XC Recorder", "Vantor XB, Quill or PT100 Recorder",
-                                   "Vantor Collection Unit", "Vantor Live PC"};
-constexpr const char* kButtons[4] = {"XC", "XB", "CU", "PC"};
+constexpr int kNames[4] = {str::XcRecorderChoice, str::XbRecorderChoice, str::CollectionUnitChoice,
+                           str::LivePcChoice};
+constexpr int kButtons[4] = {str::XcButton, str::XbButton, str::CuButton, str::PcButton};
 
 }  // namespace
 
@@ -30,15 +32,15 @@ int InitialRecorderType(int recorderTypes, int currentType) {
 
 WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, int currentType)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Which Type of Recorder?"));
+    setWindowTitle(qtString(str::WhichTypeTitle));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (std::size_t i = 0; i < radios_.size(); ++i) {
         // Only the installed types are offered.
         const bool present = (recorderTypes & kTypes[i]) != 0;
-        auto* button = new QPushButton(QString::fromLatin1(kButtons[i]), this);
+        auto* button = new QPushButton(qtString(kButtons[i]), this);
         button->setAutoDefault(false);
-        radios_[i] = new QRadioButton(QString::fromLatin1(kNames[i]), this);
+        radios_[i] = new QRadioButton(qtString(kNames[i]), this);
         button->setVisible(present);
         radios_[i]->setVisible(present);
         radios_[i]->setEnabled(present);

@@ -7,15 +7,15 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr int kBits[4] = {kTypeXb, kTypeXc, kTypeCu, kTypeLive};
-constexpr const char* kLabels[4] = {"Vantor XB recorders", "Vantor XC recorders",
-                                    "Collection Unit with radio transmitters",
-                                    "Radio transmitters recording live to the PC"};
+constexpr int kLabels[4] = {str::XbRecordersCheck, str::XcRecordersCheck, str::CollectionUnitCheck,
+                            str::LivePcCheck};
 
 }  // namespace
 
@@ -29,12 +29,10 @@ int CurrentTypeAfter(int currentType, int recorderTypes) {
 
 WhichUnitsDialog::WhichUnitsDialog(QWidget* parent, int recorderTypes, User& user)
     : QDialog(parent), user_(user) {
-    setWindowTitle(recorderTypes == 0
-                       ? QString::fromLatin1(loadString(str::WelcomeTitle).c_str())
-                       : QStringLiteral("Which Vantor Units do you wish to use?"));
+    setWindowTitle(qtString(recorderTypes == 0 ? str::WelcomeTitle : str::WhichUnitsTitle));
     auto* layout = new QVBoxLayout(this);
     for (std::size_t i = 0; i < checks_.size(); ++i) {
-        checks_[i] = new QCheckBox(QString::fromLatin1(kLabels[i]), this);
+        checks_[i] = new QCheckBox(qtString(kLabels[i]), this);
         layout->addWidget(checks_[i]);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

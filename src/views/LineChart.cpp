@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "base/LocalTime.h"
+#include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
@@ -24,8 +25,8 @@
 #include "presentation/ChartSteps.h"
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
-#include "views/SolidLine.h"
 #include "shell/Settings.h"
+#include "views/SolidLine.h"
 
 namespace vantor {
 
@@ -533,8 +534,8 @@ void LineChart::mouseMoveEvent(QMouseEvent* event) {
         dragCurrent_ = at;
         const Time a = XToTime(layout_, window_, dragStart_.x());
         const Time b = XToTime(layout_, window_, at.x());
-        status("Zoom " + formatLocalTime("  %H:%M", std::min(a, b)) + " - " +
-               formatLocalTime("  %H:%M", std::max(a, b)));
+        status(formatString(str::ZoomStatus, {formatLocalTime("  %H:%M", std::min(a, b)),
+                                              formatLocalTime("  %H:%M", std::max(a, b))}));
         update();
         return;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "base/StringId.h"
@@ -44,15 +45,18 @@ constexpr Sample kSamples[] = {
     {20023, "No response"},
     {61295, "Cannot save file %s"},
     {84, "File \"%s\" has already been merged, cannot merge."},
-    {20155, "Data appears to be missing!\nPower may have been lost.\n"
-            "Please check for lost records.\nand/or correct PC time.\n"},
-    {20154, "This command will clear all stored data in the collection unit.\n"
-            "Ensure you read and save the data first.\nDo you wish to continue?\n\t\t   "},
+    {20155,
+     "Data appears to be missing!\nPower may have been lost.\n"
+     "Please check for lost records.\nand/or correct PC time.\n"},
+    {20154,
+     "This command will clear all stored data in the collection unit.\n"
+     "Ensure you read and save the data first.\nDo you wish to continue?\n\t\t   "},
     {20056, "\n\rEnd of Data\n\r"},
     {20159, "Modem  could not be Initialised"},
     {21, "Cannot find a reciever. Continue searching?"},
-    {93, "The program in your Vantor collection unit (CU) does not match the one your PC has.\n"
-         "CU program code is %X, PC  code is %X. Do you wish to upgrade?"},
+    {93,
+     "The program in your Vantor collection unit (CU) does not match the one your PC has.\n"
+     "CU program code is %X, PC  code is %X. Do you wish to upgrade?"},
     {20167, "Alarm : "},
     {96, "All signals lost"},
     {61245, " Files"},
@@ -61,6 +65,9 @@ constexpr Sample kSamples[] = {
     {60, "Dec"},
     {40007, "Print listing instead of graph"},
     {57345, "For Help, press F1"},
+    {30201, "&Open..."},
+    {30241, "&%d Records per Line"},
+    {30571, "Automatic\n(best fit)"},
 };
 
 TEST(StringTable, HoldsTheTextsOfEveryPartOfTheProgram) {
@@ -71,6 +78,22 @@ TEST(StringTable, HoldsTheTextsOfEveryPartOfTheProgram) {
     }
     EXPECT_EQ(loadString(str::NoResponse), "No response");
     EXPECT_EQ(loadString(str::ChannelAlarm), "Alarm : ");
+}
+
+// A number named in StringId.h without a built-in text would show the user nothing.
+TEST(StringTable, HoldsATextForEveryNumberTheProgramNames) {
+    std::ifstream header(VANTOR_STRING_ID_HEADER);
+    ASSERT_TRUE(header) << VANTOR_STRING_ID_HEADER;
+    const std::regex named(R"(inline constexpr int (\w+) = (\d+);)");
+    const StringTable table;
+    std::size_t names = 0;
+    for (std::string line; std::getline(header, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, named)) continue;
+        ++names;
+        EXPECT_TRUE(table.contains(std::stoi(m[2].str()))) << m[1] << " = " << m[2];
+    }
+    EXPECT_EQ(names, builtinStrings().size());
 }
 
 TEST(StringTable, LooksUpByNumber) {
@@ -94,6 +117,9 @@ TEST_F(LanguageFile, ReplacesOnlyTheTextsItNames) {
     EXPECT_EQ(table.loadLanguageFile(path_), 2);
     EXPECT_EQ(table.text(20014), "besch\xE4" "digte Daten");  // UTF-8 in, Latin-1 kept
     EXPECT_EQ(table.text(20012), "zwei\nZeilen\t\\");
+    // The names the window's actions are found by stay the built-in texts.
+    EXPECT_STREQ(builtinText(20014), "corrupted data");
+    EXPECT_STREQ(builtinText(-1), "");
     table.reset();
     EXPECT_EQ(table.text(20014), "corrupted data");
 }

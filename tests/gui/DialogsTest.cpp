@@ -462,8 +462,8 @@ TEST(TimeDialogTest, ShowOneDayGoesToMidnightOfTheDay) {
     FixedClock clock(0);
     RecordingUser user;
     const Time t = JoinTime({2026, 3, 14, 14, 35, 10});
-    TimeDialog dialog(nullptr, kZoomStartCaption, t, clock, user, "dd/MM/yy");
-    EXPECT_EQ(dialog.clockButtonWidget()->text().toStdString(), kShowOneDayText);
+    TimeDialog dialog(nullptr, loadString(str::ZoomStartCaption), t, clock, user, "dd/MM/yy");
+    EXPECT_EQ(dialog.clockButtonWidget()->text().toStdString(), "Show One Day");
     EXPECT_FALSE(dialog.oneDayChosen());
     dialog.clockButton();
     EXPECT_TRUE(dialog.oneDayChosen());
@@ -633,7 +633,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomAsksForStartAndEnd) {
         dialog->accept();
     });
     RunDefinedZoomCommand(*frame);
-    EXPECT_EQ(captions, (std::vector<std::string>{kZoomStartCaption, kZoomEndCaption}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Set Start Time of Zoom:", "Set End Time of Zoom:"}));
     EXPECT_EQ(doc->firstShownRecord, 101);
     EXPECT_EQ(doc->lastShownRecord, 301);
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,20 +13,23 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "app/C3WaySplitterFrame.h"
+#include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
-#include "setup/AnnotateDialog.h"
-#include "shell/HelpContext.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "platform/SystemLanguage.h"
+#include "setup/AnnotateDialog.h"
+#include "shell/HelpContext.h"
 #include "shell/LiveDocuments.h"
 #include "views/CListView.h"
 #include "views/CNowView.h"
@@ -127,6 +131,52 @@ TEST_F(MainFrame, TheCurrentNameOptionAndDemonstrationModeCarryCheckMarks) {
     EXPECT_FALSE(checked("Demonstration mode"));
     app.demonstrationMode = true;
     EXPECT_TRUE(checked("Demonstration mode"));
+}
+
+// A language file in the App Directory replaces the texts of the menus and the tool bar
+// at start-up; the actions are still found by their built-in names, and what the file
+// leaves out keeps its built-in text.
+TEST(MainFrameLanguage, MenusAndToolBarShowTheTextsOfTheLanguageFile) {
+    QTemporaryDir dir;
+    const std::string appDirectory = dir.path().toStdString();
+    std::ofstream(
+        std::filesystem::path(appDirectory) / StringTable::languageFileName(SystemLanguageId()),
+        std::ios::binary)
+        << "30200\t&Datei\n"
+           "30201\t\xC3\x96&ffnen...\n"
+           "30300\tEine Aufzeichnung \xC3\xB6"
+           "ffnen\n"
+           "30230\t&Ansicht\n"
+           "30231\tVer&gr\xC3\xB6\xC3\x9F"
+           "ern\n"
+           "30261\tLesen\n";
+    struct BuiltInTextsAfterwards {
+        ~BuiltInTextsAfterwards() { strings().reset(); }
+    } builtInTextsAfterwards;
+    MemoryStore store;
+    RecordingUser user;
+    FixedClock clock{1'700'000'000};
+    CMonitorApp app(store, appDirectory, user, clock);
+    app.InitInstance();
+    CMainFrame frame(app);
+
+    QStringList menus;
+    for (const QAction* menu : frame.menuBar()->actions()) menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&Datei", "&Ansicht", "&Read", "&Setup", "&Window", "&Help"}));
+    QAction* open = frame.action(QStringLiteral("Open"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QString::fromUtf8("\xC3\x96&ffnen..."));
+    EXPECT_EQ(open->toolTip(), QString::fromUtf8("Eine Aufzeichnung \xC3\xB6"
+                                                 "ffnen"));
+    QAction* read = frame.action(QStringLiteral("Read"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(), QStringLiteral("Lesen"));
+    EXPECT_EQ(frame.documentActions()->action(DocumentActions::Command::ZoomIn)->text(),
+              QString::fromUtf8("Ver&gr\xC3\xB6\xC3\x9F"
+                                "ern"));
+    QAction* close = frame.action(QStringLiteral("Close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("&Close"));
 }
 
 TEST_F(MainFrame, ChangeFontAndAveragingNeedAnOpenDocument) {

@@ -1,0 +1,19 @@
+#include "platform/QtText.h"
+
+#include "base/StringTable.h"
+
+namespace vantor {
+
+QString qt(std::string_view latin1) {
+    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+}
+
+QString qtString(int id) {
+    return qt(loadString(id));
+}
+
+QString qtFormat(int id, std::initializer_list<MessageArg> args) {
+    return qt(formatString(id, args));
+}
+
+}  // namespace vantor
