@@ -106,7 +106,7 @@ void RunDefinedZoomCommand(CMainFrame& frame) {
     }
     // The start is refused before the end is asked for.
     if (start < doc->startTime || start > doc->endTime) {
-        doc->user().message(kStartTimeOutside);
+        doc->user().message(loadString(str::StartTimeOutsideData));
         return;
     }
     TimeDialog endDialog(&frame, loadString(str::ZoomEndCaption), doc->endTime, app.clock(),

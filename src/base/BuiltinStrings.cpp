@@ -418,7 +418,8 @@ constexpr BuiltinString kConversations[] = {
     {str::CannotWriteLog, "cannot write the log"},
 };
 
-// --- the program's window: menus, tool bar, status bar and dialogs ---
+// --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
+// program composes ---
 
 // menus
 constexpr BuiltinString kMenus[] = {
@@ -620,6 +621,43 @@ constexpr BuiltinString kWindowDialogs[] = {
     {str::LivePcCheck, "Radio transmitters recording live to the PC"},
 };
 
+// messages, questions and status texts the program composes
+constexpr BuiltinString kProgramMessages[] = {
+    {str::CannotZoomAnyMore, "Cannot zoom any more"},
+    {str::StartTimeOutsideData, "Start time must be later than data start time"},
+    {str::EndTimeOutsideData, "End time must be less than data end time"},
+    {str::IncorrectFileName, "Incorrect File Name: %s"},
+    {str::DiskFullUseArchive, "Disk Full, please use \'Archive\' to move some files"},
+    {str::SavingStatus, "Saving %s"},
+    {str::LiveDiskFull, "Disk full: first part of data discarded to make room"},
+    {str::CannotOpenThisFile, "Cannot open this file"},
+    {str::SaveShownDataQuestion,
+     "The data has been changed. You will save the data shown on the screen, not the original "
+     "data."},
+    {str::NoChannelsSettingOne, "No channels set: setting to one"},
+    {str::NextDueStatus, "Next due: %s (%ld sec)"},
+    {str::ChannelReadout, "Chan %s %s"},
+    {str::SaveFilterDocument, "Vantor File (*.vtd)|*.vtd"},
+    {str::SaveFilterExports, "|CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt||"},
+};
+
+// why a file could not be read
+constexpr BuiltinString kFileReadErrors[] = {
+    {str::FileDamagedIn, "The file is damaged or ends early (in its %s)."},
+    {str::UnitRecordPart, "unit record"},
+    {str::HeaderPart, "header"},
+    {str::DisplaySettingsPart, "display settings"},
+    {str::NoteListPart, "note list"},
+    {str::AlarmListPart, "alarm list"},
+    {str::WholeFilePart, "file"},
+    {str::UnexpectedFileFormat, "Unexpected file format."},
+    {str::FileCannotBeRead, "cannot be read"},
+    {str::RecorderFileEndsEarlyIn, "The recorder file ends early (in its %s)."},
+    {str::UnitPart, "unit part"},
+    {str::DataHeaderPart, "data header"},
+    {str::ReadingsPart, "readings"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -632,7 +670,7 @@ constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
 
 constexpr auto kStrings = sortedByNumber(
     // the program's window
-    kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs,
+    kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
     // the rest of the program
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,

@@ -316,7 +316,9 @@ inline constexpr int ReadCuNeedsOut = 30047;
 inline constexpr int ReadCuConnectionNeedsCode = 30048;
 inline constexpr int ReadCuModemNeedsPhone = 30049;
 inline constexpr int CannotWriteLog = 30050;
-// --- the program's window: menus, tool bar, status bar and dialogs (30200..30999) ---
+
+// --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
+// program composes (30200..30999) ---
 
 // menus
 inline constexpr int MenuFile = 30200;
@@ -501,5 +503,36 @@ inline constexpr int XbRecordersCheck = 30611;
 inline constexpr int XcRecordersCheck = 30612;
 inline constexpr int CollectionUnitCheck = 30613;
 inline constexpr int LivePcCheck = 30614;
+
+// messages, questions and status texts the program composes
+inline constexpr int CannotZoomAnyMore = 30700;
+inline constexpr int StartTimeOutsideData = 30701;
+inline constexpr int EndTimeOutsideData = 30702;
+inline constexpr int IncorrectFileName = 30703;
+inline constexpr int DiskFullUseArchive = 30704;
+inline constexpr int SavingStatus = 30705;
+inline constexpr int LiveDiskFull = 30706;
+inline constexpr int CannotOpenThisFile = 30707;
+inline constexpr int SaveShownDataQuestion = 30708;
+inline constexpr int NoChannelsSettingOne = 30709;
+inline constexpr int NextDueStatus = 30710;
+inline constexpr int ChannelReadout = 30711;
+inline constexpr int SaveFilterDocument = 30712;
+inline constexpr int SaveFilterExports = 30713;
+
+// why a file could not be read
+inline constexpr int FileDamagedIn = 30720;
+inline constexpr int UnitRecordPart = 30721;
+inline constexpr int HeaderPart = 30722;
+inline constexpr int DisplaySettingsPart = 30723;
+inline constexpr int NoteListPart = 30724;
+inline constexpr int AlarmListPart = 30725;
+inline constexpr int WholeFilePart = 30726;
+inline constexpr int UnexpectedFileFormat = 30727;
+inline constexpr int FileCannotBeRead = 30728;
+inline constexpr int RecorderFileEndsEarlyIn = 30730;
+inline constexpr int UnitPart = 30731;
+inline constexpr int DataHeaderPart = 30732;
+inline constexpr int ReadingsPart = 30733;
 
 }  // namespace vantor::str

@@ -138,7 +138,7 @@ bool ZoomIn(Logdata& doc) {
 
 bool ZoomOut(Logdata& doc) {
     if (doc.firstShownRecord <= 1 && doc.lastShownRecord >= doc.recordCount) {
-        tell(doc, kCannotZoomAnyMore);
+        tell(doc, loadString(str::CannotZoomAnyMore));
         return false;
     }
     const int w = shownWidth(doc);
@@ -196,11 +196,11 @@ bool DefinedZoom(Logdata& doc, Time start, Time end, bool wholeDay) {
         start = std::max(start, doc.startTime);
     }
     if (start < doc.startTime || start > doc.endTime) {
-        tell(doc, kStartTimeOutside);
+        tell(doc, loadString(str::StartTimeOutsideData));
         return false;
     }
     if (!wholeDay && (end < doc.startTime || end > doc.endTime)) {
-        tell(doc, kEndTimeOutside);
+        tell(doc, loadString(str::EndTimeOutsideData));
         return false;
     }
     // An end entered before the start still means the span between the two times.

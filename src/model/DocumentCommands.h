@@ -65,11 +65,6 @@ void ChannelsSelected(Logdata& doc);
 // then as ChannelsSelected.
 void TakeOverChannelSelection(Logdata& doc, const std::vector<Sensor>& copies);
 
-// The texts of the refusals that the string table has no number for.
-inline constexpr const char* kCannotZoomAnyMore = "Cannot zoom any more";
-inline constexpr const char* kStartTimeOutside = "Start time must be later than data start time";
-inline constexpr const char* kEndTimeOutside = "End time must be less than data end time";
-
 // The records-per-line choices of the listing, in menu order.
 inline constexpr int kRecordsPerLineChoices[] = {1, 2, 4, 5, 8, 10, 12};
 

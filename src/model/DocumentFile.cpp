@@ -63,15 +63,20 @@ private:
 // Where a load was when the archive failed, for the error text.
 enum class Part { Unit, Header, Display, Notes, Alarms };
 
-const char* partText(Part part) {
+const std::string& partText(Part part) {
     switch (part) {
-        case Part::Unit: return "unit record";
-        case Part::Header: return "header";
-        case Part::Display: return "display settings";
-        case Part::Notes: return "note list";
-        case Part::Alarms: return "alarm list";
+        case Part::Unit:
+            return loadString(str::UnitRecordPart);
+        case Part::Header:
+            return loadString(str::HeaderPart);
+        case Part::Display:
+            return loadString(str::DisplaySettingsPart);
+        case Part::Notes:
+            return loadString(str::NoteListPart);
+        case Part::Alarms:
+            return loadString(str::AlarmListPart);
     }
-    return "file";
+    return loadString(str::WholeFilePart);
 }
 
 // Reads a document in the order it is stored. Archive errors outside the code area
@@ -260,9 +265,9 @@ bool loadDocument(Logdata& doc, std::istream& in, std::uintmax_t sizeHint, std::
         if (reader.outOfMemory) {
             error = loadString(str::InsufficientMemory);
         } else if (e.kind() == ArchiveError::Kind::UnexpectedFormat) {
-            error = kUnexpectedFileFormat;
+            error = loadString(str::UnexpectedFileFormat);
         } else {
-            error = std::string("The file is damaged or ends early (in its ") + partText(reader.part) + ").";
+            error = formatString(str::FileDamagedIn, {partText(reader.part)});
         }
         return false;
     }
@@ -283,7 +288,7 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
     in.open(path, std::ios::binary);
     if (!in) {
         error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                           : std::string("cannot be read");
+                           : loadString(str::FileCannotBeRead);
         return false;
     }
     if (!loadDocument(doc, in, size, error)) return false;

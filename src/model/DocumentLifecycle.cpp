@@ -82,7 +82,7 @@ void waitForDiskSpace(Logdata& doc, const DocumentEnvironment& env) {
     for (;;) {
         const auto space = env.availableSpace();
         if (!space || *space >= needed) return;
-        doc.user().message(kDiskFullUseArchive);
+        doc.user().message(loadString(str::DiskFullUseArchive));
         if (!env.runArchive || !env.runArchive()) return;
     }
 }
@@ -175,7 +175,7 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
     // The name comes from the unit's texts: it must stay one file in the data folder.
     const std::string stem = (fs::path(env.dataDirectory) / name).string();
     if (name.find('/') != std::string::npos) {
-        doc.user().message(formatMessage(kIncorrectFileName, {stem + "." + doc.fileKind}));
+        doc.user().message(formatString(str::IncorrectFileName, {stem + "." + doc.fileKind}));
         return {};
     }
     bool claimed = false;
@@ -204,7 +204,7 @@ bool ConfirmSaveShownWindow(Logdata& doc, SaveCommand command, bool anyDocumentL
     const bool narrowed = doc.lastShownRecord >= 1 &&
                           (doc.firstShownRecord > 1 || doc.lastShownRecord < doc.recordCount - 1);
     if (!narrowed) return true;
-    if (!doc.user().askYesNo(kDataChangedQuestion)) return false;
+    if (!doc.user().askYesNo(loadString(str::SaveShownDataQuestion))) return false;
     CutToShownWindow(doc, env);
     return true;
 }
@@ -245,8 +245,8 @@ std::string PrepareSaveOrExport(Logdata& doc, const DocumentEnvironment& env) {
 }
 
 std::string SaveFilterText(const Logdata&, bool exportAllowed) {
-    std::string filter = std::string("Vantor File (*.") + kDocumentExtension + ")|*." + kDocumentExtension;
-    if (exportAllowed) filter += "|CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt||";
+    std::string filter = loadString(str::SaveFilterDocument);
+    if (exportAllowed) filter += loadString(str::SaveFilterExports);
     return filter;
 }
 

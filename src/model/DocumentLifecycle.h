@@ -9,10 +9,6 @@ namespace vantor {
 
 class Logdata;
 
-// Texts of the document's life that the string table does not number.
-inline constexpr const char* kDataChangedQuestion =
-    "The data has been changed. You will save the data shown on the screen, not the original data.";
-
 // --- a new document that reads a unit ------------------------------------------------
 
 // Before a read: the unit type, an empty recording at now with a 60 s interval. Returns

@@ -8,6 +8,8 @@
 
 #include "base/AtomicFile.h"
 #include "base/MessageFormat.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
@@ -144,7 +146,7 @@ void discardFirstHalf(Logdata& doc, const DocumentEnvironment& env) {
     doc.firstShownRecord = 1;
     doc.lastShownRecord = doc.recordCount;
     env.notify(doc, DocumentUpdate::Redraw);
-    doc.user().message(kLiveDiskFull);
+    doc.user().message(loadString(str::LiveDiskFull));
 }
 
 // Step 6.3: the recording is written under its title in the data folder. The new file
@@ -152,7 +154,7 @@ void discardFirstHalf(Logdata& doc, const DocumentEnvironment& env) {
 // leaves the last good recording in place.
 LiveAppend saveLiveRecording(Logdata& doc, const DocumentEnvironment& env) {
     const std::string stem = LiveTitleStem(doc);
-    env.showStatus(formatMessage(kSavingStatus, {stem}));
+    env.showStatus(formatString(str::SavingStatus, {stem}));
 
     const auto channels = static_cast<std::uintmax_t>(doc.channelCount());
     const auto records = static_cast<std::uintmax_t>(std::max(doc.recordCount, 0));
@@ -165,7 +167,7 @@ LiveAppend saveLiveRecording(Logdata& doc, const DocumentEnvironment& env) {
     const std::string name = stem + "." + kDocumentExtension;
     const std::string path = (fs::path(env.dataDirectory) / name).string();
     if (stem.empty()) {
-        doc.user().message(formatMessage(kIncorrectFileName, {path}));
+        doc.user().message(formatString(str::IncorrectFileName, {path}));
         return LiveAppend::SaveFailed;
     }
     if (!saveDocumentFile(doc, path)) return LiveAppend::SaveFailed;

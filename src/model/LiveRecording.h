@@ -11,10 +11,6 @@ namespace vantor {
 
 class Logdata;
 
-// Texts of live recording that the string table does not number.
-inline constexpr const char* kSavingStatus = "Saving %s";
-inline constexpr const char* kLiveDiskFull = "Disk full: first part of data discarded to make room";
-
 // The PC clock went back by more than this many seconds: the record is a gap.
 inline constexpr int kClockJumpGap = -60;
 

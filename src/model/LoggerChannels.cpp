@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 #include "model/Logger.h"
 
@@ -72,7 +74,7 @@ void Logger::UpdateTransmitterList(SensorGroup& transmitters) const {
 void Logger::EnsureOneChannel(User& user) {
     if (ChannelCount() > 0) return;
     // This text has no number of its own in the string table.
-    user.message("No channels set: setting to one");
+    user.message(loadString(str::NoChannelsSettingOne));
     auto sensor =
         std::make_unique<Sensor>(this, 0, kDefaultChannelSerial, kDefaultChannelType,
                                  kDefaultChannelHigh, kDefaultChannelLow, Sensor().alarmDelay);

@@ -16,9 +16,6 @@ class User;
 // which is changed on the way (aligned, padded, perhaps averaged) and then discarded.
 // Questions and refusals go to the target's user.
 
-// The message of a file that cannot be opened follows its path directly.
-inline constexpr const char* kCannotOpenThisFile = "Cannot open this file";
-
 // Adds a copy of every source channel numbered 0..998, in ascending channel order, to
 // `target`, numbered from the target's last channel number + 1 on. Returns, for each
 // channel added in that order, the record column its codes have in the source, so

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/ArchiveReader.h"
+#include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
@@ -222,14 +223,18 @@ void readUnitPart(Logger& unit, ArchiveReader& in, User& user) {
 
 enum class Stage { Unit, Header, Readings, Footer };
 
-const char* stageText(Stage stage) {
+const std::string& stageText(Stage stage) {
     switch (stage) {
-        case Stage::Unit: return "unit part";
-        case Stage::Header: return "data header";
-        case Stage::Readings: return "readings";
-        case Stage::Footer: return "display settings";
+        case Stage::Unit:
+            return loadString(str::UnitPart);
+        case Stage::Header:
+            return loadString(str::DataHeaderPart);
+        case Stage::Readings:
+            return loadString(str::ReadingsPart);
+        case Stage::Footer:
+            return loadString(str::DisplaySettingsPart);
     }
-    return "file";
+    return loadString(str::WholeFilePart);
 }
 
 [[noreturn]] void endedEarly() {
@@ -376,7 +381,7 @@ void ImportRecorderFile(Logdata& doc, ArchiveReader& archive) {
         settle(doc, stage);
         if (e.kind() != ArchiveError::Kind::Truncated) throw;
         throw ArchiveError(ArchiveError::Kind::Truncated,
-                           std::string("The recorder file ends early (in its ") + stageText(stage) + ").");
+                           formatString(str::RecorderFileEndsEarlyIn, {stageText(stage)}));
     } catch (const std::bad_alloc&) {
         settle(doc, stage);
         throw ArchiveError(ArchiveError::Kind::Damaged, loadString(str::InsufficientMemory));
@@ -405,7 +410,7 @@ bool importRecorderFile(Logdata& doc, const std::string& path, int unitType, std
     in.open(path, std::ios::binary);
     if (!in) {
         error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                           : std::string("cannot be read");
+                           : loadString(str::FileCannotBeRead);
         return false;
     }
 
@@ -417,7 +422,11 @@ bool importRecorderFile(Logdata& doc, const std::string& path, int unitType, std
     try {
         ImportRecorderFile(doc, archive);
     } catch (const ArchiveError& e) {
-        error = e.what();
+        // The import's own failures carry their text; a foreign file says so in words
+        // of the string table, as a recording does.
+        error = e.kind() == ArchiveError::Kind::UnexpectedFormat
+                    ? loadString(str::UnexpectedFileFormat)
+                    : std::string(e.what());
         return false;
     }
     return true;

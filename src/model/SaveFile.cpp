@@ -7,6 +7,7 @@
 #include "base/AtomicFile.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 
 namespace vantor {
@@ -40,7 +41,7 @@ bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t nee
                          const std::function<bool(std::ostream&)>& write,
                          const FreeSpaceQuery& freeSpace) {
     if (isBadPath(path)) {
-        user.message(formatMessage(kIncorrectFileName, {path}));
+        user.message(formatString(str::IncorrectFileName, {path}));
         return false;
     }
     int writeError = 0;
@@ -56,7 +57,7 @@ bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t nee
     const std::string folder = folderOf(path).string();
     const auto space = freeSpace ? freeSpace(folder) : freeSpaceOf(folder);
     if (writeError == ENOSPC || errno == ENOSPC || (space && *space < neededBytes)) {
-        user.message(kDiskFullUseArchive);
+        user.message(loadString(str::DiskFullUseArchive));
     } else {
         user.message(formatString(str::CannotSaveFile, {path}));
     }

@@ -10,9 +10,9 @@ namespace vantor {
 
 class User;
 
-// Texts of a failed save that the string table does not number.
+// The command line's copy of the text of str::IncorrectFileName: vantor-cli reads no
+// language file.
 inline constexpr const char* kIncorrectFileName = "Incorrect File Name: %s";
-inline constexpr const char* kDiskFullUseArchive = "Disk Full, please use 'Archive' to move some files";
 
 // Bytes free in a folder; nothing when it cannot be told.
 using FreeSpaceQuery = std::function<std::optional<std::uintmax_t>(const std::string& folder)>;

@@ -1,9 +1,9 @@
 #include "monitoring/Heartbeat.h"
 
 #include "base/LocalTime.h"
+#include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
-#include "base/Text.h"
 #include "model/Hint.h"
 #include "model/Logdata.h"
 #include "model/LoggerGroup.h"
@@ -77,8 +77,9 @@ HeartbeatTick Heartbeat::Tick(Time now, Settings& settings, LoggerGroup& units,
     if (pcRequests) {
         Time due = now + secondsToNextReading_;
         if (localCalendar(due).tm_sec % 2 != 0) --due;
-        tick.status = std::string(kNextDue) + formatLocalTime("%d%b%y %H:%M", due) +
-                      format(" (%ld sec)", secondsToNextReading_);
+        tick.status = formatString(
+            str::NextDueStatus,
+            {formatLocalTime("%d%b%y %H:%M", due), static_cast<long long>(secondsToNextReading_)});
     }
     if (watchdog.enabled) tick.status += " w";
     if (watchdog.windowKnown) tick.status += " wd";

@@ -39,8 +39,6 @@ struct HeartbeatWatchdog {
 // which documents run their alarm pass or refresh their current readings.
 class Heartbeat {
 public:
-    // "Next due: " is not in the string table.
-    static constexpr const char* kNextDue = "Next due: ";
     static constexpr int kModePcRequests = 2;
     static constexpr Time kTestModeRepeat = 300;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/MessageFormat.h"
+#include "base/StringId.h"
 #include "model/Logdata.h"
 #include "presentation/ListingLayout.h"
 #include "sensors/Sensor.h"
@@ -157,7 +159,7 @@ int ColumnAt(const std::vector<int>& columnLeft, int x) {
 }
 
 std::string ChannelReadout(const Sensor& channel) {
-    return "Chan " + channel.ChannelText() + " " + channel.name;
+    return formatString(str::ChannelReadout, {channel.ChannelText(), channel.name});
 }
 
 }  // namespace vantor

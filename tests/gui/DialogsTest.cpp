@@ -663,7 +663,7 @@ TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd)
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(answer.answered, 1);
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_EQ(user.messages.back(), kStartTimeOutside);
+    EXPECT_EQ(user.messages.back(), loadString(str::StartTimeOutsideData));
     EXPECT_EQ(doc->firstShownRecord, 1);
     EXPECT_EQ(doc->lastShownRecord, 1000);
 }

@@ -288,7 +288,7 @@ TEST_F(FileCommands, SaveOfAZoomedWindowAsksThenKeepsOnlyTheShownRecords) {
     RunSaveCommand(*frame);
 
     ASSERT_EQ(user.questions.size(), 1u);
-    EXPECT_EQ(user.questions[0], kDataChangedQuestion);
+    EXPECT_EQ(user.questions[0], loadString(str::SaveShownDataQuestion));
     ASSERT_EQ(saveRequests.size(), 1u);
     // "&Save" offers the document file only, named by the naming rule, in the data folder.
     EXPECT_EQ(saveRequests[0].filters, QStringList({"Vantor File (*.vtd)"}));
@@ -371,7 +371,8 @@ TEST_F(FileCommands, SaveToAMissingFolderTellsTheUserWhy) {
     saveChoice = {QString::fromStdString(path("no/such/folder/x")), 2};
     RunSaveAsExportCommand(*frame);
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], formatMessage(kIncorrectFileName, {path("no/such/folder/x.csv")}));
+    EXPECT_EQ(user.messages[0],
+              formatString(str::IncorrectFileName, {path("no/such/folder/x.csv")}));
 }
 
 // --- closing ------------------------------------------------------------------------------

@@ -113,7 +113,9 @@ TEST_P(SaveShownWindow, AsksOnlyForANarrowedWindowAndCutsOnlyAfterOk) {
     doc->lastShownRecord = c.last;
 
     EXPECT_EQ(ConfirmSaveShownWindow(*doc, c.command, c.anyDocumentLive, env), c.proceeds);
-    EXPECT_EQ(who.questions, c.asked ? std::vector<std::string>{kDataChangedQuestion} : std::vector<std::string>{});
+    EXPECT_EQ(who.questions, c.asked
+                                 ? std::vector<std::string>{loadString(str::SaveShownDataQuestion)}
+                                 : std::vector<std::string>{});
     EXPECT_EQ(doc->recordCount, c.recordsAfter);
 }
 
@@ -333,7 +335,7 @@ TEST_P(AutomaticDiskSpace, TooLittleRoomRunsTheArchiveUntilThereIsEnough) {
     const NewDocumentResult result = FinishNewDocument(*doc, {1, false, false, kNow}, env);
 
     EXPECT_EQ(archives, c.archiveRuns);
-    EXPECT_EQ(count(user.messages, kDiskFullUseArchive), c.archiveRuns);
+    EXPECT_EQ(count(user.messages, loadString(str::DiskFullUseArchive)), c.archiveRuns);
     // The reading is saved either way: the real disk has room.
     EXPECT_EQ(result.step, NewDocumentStep::Saved);
     EXPECT_TRUE(fs::exists(result.path));
@@ -365,7 +367,8 @@ TEST_F(Lifecycle, AnAutomaticSaveToAMissingFolderTellsTheBadName) {
     const NewDocumentResult result = FinishNewDocument(*doc, {1, false, false, kNow}, env);
     EXPECT_EQ(result.step, NewDocumentStep::NotSaved);
     const std::string path = (root / "missing" / (doc->unit.SerialText() + ".vtd")).string();
-    EXPECT_EQ(user.messages, std::vector<std::string>{formatMessage(kIncorrectFileName, {path})});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{formatString(str::IncorrectFileName, {path})});
 }
 
 // --- demonstration documents -------------------------------------------------------------------
@@ -434,7 +437,8 @@ TEST_P(SaveByFilter, WritesTheChosenKindUnderTheChosenStem) {
     // A folder that does not exist is a bad name, whatever the kind.
     const std::string bad = (root / "missing" / "Freezer").string();
     EXPECT_EQ(SaveChosenFile(*doc, bad, c.filter, env), "");
-    EXPECT_EQ(user.messages, std::vector<std::string>{formatMessage(kIncorrectFileName, {bad + "." + c.kind})});
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{formatString(str::IncorrectFileName, {bad + "." + c.kind})});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveByFilter,

@@ -16,14 +16,15 @@
 #include "base/MemoryStore.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
-#include "support/TempFolder.h"
 #include "shell/LiveDocuments.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -403,7 +404,7 @@ TEST_P(LiveDiskFull, TooLittleRoomDiscardsTheFirstHalfAndSavesNothing) {
     EXPECT_EQ(recordAt(*doc, 1), numbered(discarded + 1, 2));
     EXPECT_EQ(recordAt(*doc, c.kept), latest);
     EXPECT_EQ(doc->lastShownRecord, c.kept);
-    EXPECT_EQ(user.messages, std::vector<std::string>{kLiveDiskFull});
+    EXPECT_EQ(user.messages, std::vector<std::string>{loadString(str::LiveDiskFull)});
     EXPECT_TRUE(fs::is_empty(data));
 
     // The recording goes on from the kept records.
