@@ -227,8 +227,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
     EXPECT_EQ(d.codes(), expectedCodes(config, 0, 400, 100, 3));
     // The last of the 403 records was taken at the unit's time of reading.
     const Time last = d.doc.startTime + 402 * 300;
-    EXPECT_GE(last, kUnitClock);
-    EXPECT_LE(last, kUnitClock + 30);
+    EXPECT_EQ(last, kUnitClock);
     EXPECT_EQ(unit.setupTime, kUnitClock - 400 * 300);
 
     // The unit list knows the unit now.

@@ -275,11 +275,11 @@ TEST(Dial, ConnectWakesTheUnitWithFourPreamblesAfterFiveSeconds) {
     Bytes expected = text(dial);
     for (int i = 0; i < 4; ++i) expected.insert(expected.end(), kPreamble.begin(), kPreamble.end());
     ASSERT_EQ(modem.received, expected);
-    // The reply took 5 ms and 16 bytes; the wake-up comes five seconds after it.
+    // The reply took 5 ms and 16 bytes (1041 us each at 9600 baud); the wake-up comes
+    // five seconds after it.
     const Micros dialed = modem.receivedAt[dial.size() - 1];
     const Micros woken = modem.receivedAt[dial.size()];
-    EXPECT_GE(msBetween(dialed, woken), 5000.0 + 5 + 16 * 1.04);
-    EXPECT_LT(msBetween(dialed, woken), 5000.0 + 5 + 16 * 1.04 + 15);
+    EXPECT_EQ(woken - dialed, Micros(5000 * 1000 + 5000 + 16 * 1041));
 }
 
 TEST(Dial, InitialisesTheModemFirstWhenAsked) {

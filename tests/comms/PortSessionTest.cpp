@@ -49,9 +49,8 @@ TEST(PortSessionWaitByte, ReturnsAsSoonAsTheByteArrives) {
     const Micros start = comm.now();
     cu.sendAt(start + ms(40), {0x33});
     EXPECT_EQ(comm.session.WaitByte(1000, 0), got(0x33));
-    const Micros took = comm.now() - start;
-    EXPECT_GE(took, ms(40));
-    EXPECT_LT(took, ms(45));
+    // The byte is whole one byte time (1041 us at 9600 baud) after it was sent.
+    EXPECT_EQ(comm.now() - start, ms(40) + Micros(1041));
 }
 
 struct SliceCase {
@@ -128,7 +127,7 @@ TEST(PortSessionWaitByte, PurgesOncePerEmptySliceBeforeTheByte) {
         const int before = comm.opener.counts.purgeRx;
         EXPECT_EQ(comm.session.WaitByte(1000, 0x02), got(0x02));
         EXPECT_EQ(comm.opener.counts.purgeRx - before, c.purges);
-        EXPECT_LT(comm.now() - start, ms(c.arrivesMs + 2));
+        EXPECT_EQ(comm.now() - start, ms(c.arrivesMs) + Micros(1041));  // one byte at 9600 baud
     }
 }
 
@@ -138,19 +137,23 @@ TEST(PortSessionCancel, ACancelClickEndsEveryWait) {
     struct Case {
         const char* name;
         CommResult (*wait)(PortSession&);
+        int cancelledAfterMs;  // the fifth poll
     };
+    // Delay looks at the window before and after each 10 ms slice, the others once a slice.
     const Case cases[] = {
         {"Delay",
          [](PortSession& s) {
              s.Delay(60000);
              return s.cancelCode();
-         }},
-        {"WaitByte", [](PortSession& s) { return s.WaitByte(60000, 0).result; }},
+         },
+         20},
+        {"WaitByte", [](PortSession& s) { return s.WaitByte(60000, 0).result; }, 50},
         {"PaceDelay",
          [](PortSession& s) {
              s.PaceDelay(60000);
              return s.cancelCode();
-         }},
+         },
+         50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +164,7 @@ TEST(PortSessionCancel, ACancelClickEndsEveryWait) {
         const Micros start = comm.now();
         EXPECT_EQ(c.wait(comm.session), CommResult::Cancelled);
         EXPECT_EQ(comm.session.cancelCode(), CommResult::Cancelled);
-        // Five polls at most 10 ms apart.
-        EXPECT_LE(comm.now() - start, ms(50));
+        EXPECT_EQ(comm.now() - start, ms(c.cancelledAfterMs));
         EXPECT_EQ(comm.session.ReadByte(), (ByteResult{CommResult::Cancelled, -1}));
         EXPECT_EQ(comm.session.SendByteNow(0x55), CommResult::Cancelled);
     }
@@ -437,7 +439,7 @@ TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     EXPECT_EQ(fresh.ports.slot(1).link, nullptr);
     EXPECT_EQ(fresh.view.lastPortStatus(), "COM1 closed");
     EXPECT_EQ(fresh.view.item(kItemPortName), "COM?");
-    EXPECT_GE(fresh.now() - before, ms(200));
+    EXPECT_EQ(fresh.now() - before, ms(200));
     // Closing twice does nothing; opening again reopens.
     fresh.session.ClosePort(true);
     ASSERT_EQ(fresh.session.OpenLink(), CommResult::Ok);
@@ -583,7 +585,7 @@ TEST(PortSessionDelay, CountdownRunsTheBarFromFullToEmpty) {
     const Micros start = comm.now();
 
     EXPECT_EQ(comm.session.CountdownWait(2000), CommResult::Ok);
-    // Twenty steps of (2000 + 0..109) / 20 ms.
+    // Twenty steps of (2000 + 0..109) / 20 ms: the 0..109 is drawn at random each time.
     EXPECT_GE(comm.now() - start, ms(2000));
     EXPECT_LE(comm.now() - start, ms(2100));
     std::vector<int> expected;
@@ -599,6 +601,7 @@ TEST(PortSessionDelay, CancelEndsTheCountdown) {
     comm.view.cancelAtPoll = comm.view.polls + 30;
     const Micros start = comm.now();
     EXPECT_EQ(comm.session.CountdownWait(2000), CommResult::Cancelled);
+    // The steps' length has a random part, so the thirtieth poll comes at no set time.
     EXPECT_LT(comm.now() - start, ms(1000));
 }
 
@@ -670,7 +673,7 @@ TEST(PortSessionSend, FlushIsOneWriteAndWaitsUntilSent) {
     comm.session.Flush();
     EXPECT_EQ(comm.opener.counts.writes - writes, 1);
     EXPECT_EQ(comm.opener.line.txQueued(), 0u);
-    EXPECT_GE(comm.now() - start, 100 * Micros(1041));
+    EXPECT_EQ(comm.now() - start, 100 * Micros(1041));
     comm.session.PurgeTx();
     EXPECT_EQ(cu.received.size(), 100u);
     comm.session.Flush();  // nothing left: no write

@@ -140,7 +140,7 @@ TEST(SyncWithUnit, CancelEndsTheWaitWithTheCancelCode) {
     comm.view.cancelAtPoll = 5;
     const Micros start = comm.now();
     EXPECT_EQ(SyncWithUnit(comm.session, -5000), CommResult::Cancelled);
-    EXPECT_LT(comm.now() - start, Millis(1000));
+    EXPECT_EQ(comm.now() - start, Millis(50));  // the fifth poll, one every 10 ms
 }
 
 }  // namespace

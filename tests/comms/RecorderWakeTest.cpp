@@ -29,7 +29,8 @@ TEST(RecorderWake, StopsWhenCancelled) {
     const struct {
         const char* name;
         bool before;  // cancelled before it starts, else during the run
-    } cases[] = {{"before", true}, {"during", false}};
+        std::size_t heard;
+    } cases[] = {{"before", true, 0}, {"during", false, 100}};  // a poll after each byte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice recorder;
@@ -41,7 +42,7 @@ TEST(RecorderWake, StopsWhenCancelled) {
             comm.view.cancelAtPoll = comm.view.polls + 100;
 
         EXPECT_EQ(RecorderWake(comm.session), CommResult::Cancelled);
-        EXPECT_LT(recorder.received.size(), c.before ? 1u : 1199u);
+        EXPECT_EQ(recorder.received.size(), c.heard);
     }
 }
 

@@ -20,10 +20,9 @@ TEST(SimulatedLink, BytesTakeTheirBitTimesOnTheLine) {
     struct Case {
         int baud;
         int stopBits;
-        long long microsPerHundred;  // 100 bytes, exact
+        int microsPerByte;  // start, 8 data and the stop bits: 1041.7 us at 9600 baud gives 1041
     };
-    const Case cases[] = {
-        {9600, 1, 104'167}, {9600, 2, 114'583}, {19200, 1, 52'083}, {19200, 2, 57'292}};
+    const Case cases[] = {{9600, 1, 1041}, {9600, 2, 1145}, {19200, 1, 520}, {19200, 2, 572}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baud);
         SCOPED_TRACE(c.stopBits);
@@ -36,9 +35,8 @@ TEST(SimulatedLink, BytesTakeTheirBitTimesOnTheLine) {
         EXPECT_EQ(link.txQueued(), 100u);
         ASSERT_TRUE(link.drain(Millis(1000)));
         EXPECT_EQ(link.txQueued(), 0u);
-        // Whole microseconds per byte: at most 1 us a byte short of the exact time.
-        EXPECT_LE(link.now().count(), c.microsPerHundred);
-        EXPECT_GE(link.now().count(), c.microsPerHundred - 100);
+        // Whole microseconds per byte: the bits' time cut to the microsecond.
+        EXPECT_EQ(link.now(), 100 * Micros(c.microsPerByte));
         ASSERT_EQ(device.receivedAt.size(), 100u);
         EXPECT_EQ(device.receivedAt.back(), link.now());
         EXPECT_EQ(device.receivedAt.front(), link.now() / 100);

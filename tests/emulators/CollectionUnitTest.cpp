@@ -127,10 +127,10 @@ TEST(CollectionUnitTest, AnswersAFewMillisecondsAfterTheRequest) {
     const Micros sent = pc.link.now();
     pc.link.purgeRx();  // the PC purges right after sending: nothing may be lost
     ASSERT_TRUE(pc.link.waitForData(100ms));
-    // The first byte is complete one byte time after the unit starts answering.
+    // The first byte is complete one byte time (520 us at 19200 baud) after the unit
+    // starts answering.
     const Micros firstByte = pc.link.now();
-    EXPECT_GE(firstByte - sent, Micros(7000));
-    EXPECT_LE(firstByte - sent, Micros(7000) + Micros(1000));
+    EXPECT_EQ(firstByte - sent, Micros(7000) + Micros(520));
     EXPECT_TRUE(pc.sync());
 }
 
@@ -449,7 +449,7 @@ TEST(CollectionUnitTest, RefusalBringsTheSameBlockAgainAfterAFewMilliseconds) {
     EXPECT_EQ(again->data, first->data);
     EXPECT_TRUE(again->checksumOk);
     // sync, 0x02, N, 256 bytes and the checksum at 19200 baud after the answer delay
-    EXPECT_GE(pc.link.now() - refused, Micros(5000) + 263 * Micros(520));
+    EXPECT_EQ(pc.link.now() - refused, Micros(5000) + 263 * Micros(520));
 }
 
 struct FaultCase {
@@ -524,8 +524,9 @@ TEST(CollectionUnitTest, LateAnswersComeLate) {
         pc.send(test::identifyFrame());
         const Micros sent = pc.link.now();
         ASSERT_TRUE(pc.answer(4, 1000ms));
-        EXPECT_GE(pc.link.now() - sent, Micros(late) + 5ms);
-        EXPECT_LT(pc.link.now() - sent, Micros(late) + 10ms);
+        // The 5 ms answer delay, then the four sync bytes and the four asked for at
+        // 19200 baud (520 us each).
+        EXPECT_EQ(pc.link.now() - sent, Micros(late) + 5ms + 8 * Micros(520));
     }
 }
 

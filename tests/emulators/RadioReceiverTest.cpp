@@ -22,17 +22,15 @@ int bytesIn25Reads(test::PcSide& pc) {
 TEST(RadioReceiverTest, StreamsAt9600AndIsSilentAtOtherRates) {
     struct Case {
         int baud;
-        int minimum;
-        int maximum;
+        int bytes;
     };
-    for (const Case& k : {Case{9600, 25, 25}, Case{19200, 0, 0}}) {
+    for (const Case& k : {Case{9600, 25}, Case{19200, 0}}) {
         SCOPED_TRACE(k.baud);
         RadioReceiver receiver;
         test::PcSide pc(receiver, k.baud);
         pc.link.sleep(50ms);
         const int got = bytesIn25Reads(pc);
-        EXPECT_GE(got, k.minimum);
-        EXPECT_LE(got, k.maximum);
+        EXPECT_EQ(got, k.bytes);
     }
 }
 

@@ -419,7 +419,7 @@ TEST_F(AverageReadingsTest, OkAveragesToTheChosenPeriod) {
     ASSERT_EQ(dialog.chosenPeriod(), 300);
     dialog.accept();
     EXPECT_EQ(doc.unit.interval, 300);
-    EXPECT_LT(doc.recordCount, 10);
+    EXPECT_EQ(doc.recordCount, 2);  // ten minutes of readings: two five-minute averages
     EXPECT_TRUE(doc.modified);
 
     AverageReadingsDialog none(nullptr, doc);
@@ -650,7 +650,9 @@ TEST_F(RecordingCommandsTest, DefinedZoomWithOneDayAsksOnce) {
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(answer.answered, 1);
     EXPECT_EQ(doc->firstShownRecord, 1);
-    EXPECT_GT(doc->lastShownRecord, 1);
+    // The day ends 24 hours after its local midnight, a minute a record from kStart.
+    const Time dayEnd = StartOfDay(kStart + 3600) + 24 * 3600;
+    EXPECT_EQ(doc->lastShownRecord, static_cast<int>((dayEnd - kStart) / 60) + 1);
 }
 
 TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd) {

@@ -65,6 +65,9 @@ protected:
 
     void grab() { image = chart->grab().toImage(); }
 
+    // Pixels of `colour` in `area`. Where a test takes "some" or "most" rather than a
+    // number, the count follows the machine's font (the plot's size, the labels) or
+    // other marks of the plot crossing the lines.
     int count(QRect area, QColor colour) const {
         int n = 0;
         area = area.intersected(image.rect());

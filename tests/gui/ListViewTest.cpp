@@ -112,6 +112,7 @@ protected:
 TEST_F(ListViewTest, FirstPaintShowsTheEndWithTheHeaderBand) {
     show();
     const ListingScreen& screen = view->screen();
+    // How many rows fit depends on the height of the machine's font.
     ASSERT_GE(screen.lines.size(), 3u);
     // The last record sits on the last whole row.
     EXPECT_EQ(screen.lines.back().record, 60);
@@ -197,7 +198,9 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     doc.lastShownRecord = 10;
     hints.clear();
     QTest::keyClick(view.get(), Qt::Key_Down);
-    EXPECT_GT(doc.firstShownRecord, 1);
+    // The window of ten steps by half its span less one (9 / 2 - 1) toward the listing.
+    EXPECT_EQ(doc.firstShownRecord, 4);
+    EXPECT_EQ(doc.lastShownRecord, 13);
     EXPECT_EQ(doc.windowShifted, 0);
     EXPECT_EQ(hintsOf(kHintPlain).size(), 1u);
     EXPECT_TRUE(hintsOf(kHintListingScrolled).empty());
@@ -217,6 +220,7 @@ TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     hints.clear();
     doc.UpdateAllViews({kHintBringRecord, 58, 1});
     repaint();
+    // How far back depends on the rows the machine's font leaves for the listing.
     EXPECT_LT(doc.cursorRecord, 58);
     EXPECT_EQ(view->screen().lines.back().record, 60);
     const std::vector<Hint> six = hintsOf(kHintShownWindow);

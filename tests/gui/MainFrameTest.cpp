@@ -221,6 +221,7 @@ TEST_F(MainFrame, AShownDocumentGetsThreePanesArrangedAsANewFrame) {
         EXPECT_EQ(docFrame->rightColumn()->widget(1), docFrame->nowView());
         EXPECT_EQ(docFrame->focusProxy(), docFrame->listView()) << "the listing is the active view";
 
+        // The panes share what the platform's frame borders leave, to a pixel or two.
         const QList<int> columns = docFrame->columns()->sizes();
         EXPECT_LE(std::abs(columns[0] - columns[1]), 2) << columns[0] << " / " << columns[1];
         const QList<int> rows = docFrame->rightColumn()->sizes();
@@ -385,7 +386,7 @@ TEST_F(MainFrame, ADroppedFileIsOpened) {
 TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
     auto* time = frame->findChild<QLabel*>(QStringLiteral("statusPane2"));
     ASSERT_NE(time, nullptr);
-    EXPECT_GE(time->minimumWidth(), 200);
+    EXPECT_EQ(time->minimumWidth(), 200);
     EXPECT_NE(frame->findChild<QLabel*>(QStringLiteral("statusPane1")), nullptr);
 
     QWidget* area = frame->mdiArea()->viewport();

@@ -56,7 +56,8 @@ protected:
         return *view;
     }
 
-    // Pixels of the view's image in `area` for which `test` holds.
+    // Pixels of the view's image in `area` for which `test` holds. Text is counted as
+    // "some ink": how many pixels its glyphs take depends on the machine's font.
     int countPixels(QRect area, const std::function<bool(QColor)>& test) {
         const QImage image = view->grab().toImage();
         int count = 0;
@@ -105,7 +106,7 @@ TEST_F(NowViewTest, MouseOverAnAlarmedRowTellsWhatAClickDoes) {
     doc.unit.at(0).delayCount = 3;
     doc.unit.at(1).alarmStatus = kAlarmRaised | Sensor::kAlarmAboveHigh;
     (void)v.grab();
-    const int rowHeight = v.layout().rowHeight;
+    const int rowHeight = v.layout().rowHeight;  // the machine's font's height
     ASSERT_GT(rowHeight, 0);
     // Sent as events: on a real X server whether a move event follows is up to the server.
     const auto moveTo = [&](int row) {
@@ -176,7 +177,7 @@ TEST_P(NowViewClickTest, ClickOnARaisedAlarmAsksAndAcknowledges) {
     record->channel = doc.unit.at(1).channelNumber;
     Alarm& alarm = doc.alarms.AddAlarm(std::move(record));
     (void)v.grab();
-    const int rowHeight = v.layout().rowHeight;
+    const int rowHeight = v.layout().rowHeight;  // the machine's font's height
     ASSERT_GT(rowHeight, 0);
 
     QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(5, c.row * rowHeight + rowHeight / 2));

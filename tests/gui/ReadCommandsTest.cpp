@@ -137,8 +137,8 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
     EXPECT_EQ(doc.recordCount, 300);
     EXPECT_EQ(doc.unit.at(0).name, "Freezer 1");
     EXPECT_EQ(doc.unit.interval, 60);
-    // The unit's clock shows the PC's time: its last record is at most a minute old.
-    EXPECT_LE(std::abs(static_cast<long long>(clock.now() - doc.endTime)), 120);
+    // The stand-in unit keeps the program's clock: its last record is taken as it is read.
+    EXPECT_EQ(doc.endTime, clock.now());
 
     EXPECT_EQ(app.settings.serialNumber, 1234);
     EXPECT_EQ(store.readInt(kOptionsSection, "Serial Number"), 1234);
@@ -164,7 +164,7 @@ TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument
     ASSERT_TRUE(watcher.commWindowSeen);
     EXPECT_TRUE(flagDuringRead);
     EXPECT_GE(nestedMs, 0);
-    EXPECT_LT(nestedMs, 500);
+    EXPECT_LT(nestedMs, 500);  // measured on the machine's clock: "at once" has no exact value
     EXPECT_EQ(watcher.commWindowsAtOnce, 1);
 
     EXPECT_EQ(frames(), before);

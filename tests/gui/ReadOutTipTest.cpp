@@ -33,6 +33,7 @@ TEST_F(ReadOutTipTest, ComesUpAfterARestBlackOnLightCyanBelowTheMouse) {
     ASSERT_TRUE(waitShown());
     EXPECT_EQ(tip.Text(), QString("Freezer  -18.5 C @10:29"));
     const QLabel& label = tip.Label();
+    // Below and right of the mouse; how far is the window system's placement.
     EXPECT_GT(label.pos().y(), at.y());
     EXPECT_GE(label.pos().x(), at.x());
 
@@ -42,7 +43,7 @@ TEST_F(ReadOutTipTest, ComesUpAfterARestBlackOnLightCyanBelowTheMouse) {
     int black = 0;
     for (int y = 2; y < image.height() - 2; ++y)
         for (int x = 2; x < image.width() - 2; ++x) black += image.pixelColor(x, y) == QColor(Qt::black);
-    EXPECT_GT(black, 0);  // the text
+    EXPECT_GT(black, 0);  // the text, as many pixels as the machine's font takes
 }
 
 TEST_F(ReadOutTipTest, GoesOnAnEmptyTextOrWhenTheMouseLeavesAndComesBackAtOnce) {

@@ -176,6 +176,7 @@ TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     cancel.stop();
     ASSERT_EQ(app.documents.size(), 1u);
     const Logdata& doc = *app.documents.front();
+    // How many records are in when the click is seen depends on the platform's event loop.
     EXPECT_GT(doc.recordCount, 3);
     EXPECT_LT(doc.recordCount, 3 + 5000);
     EXPECT_TRUE(restarted) << "recording goes on after a cancel";

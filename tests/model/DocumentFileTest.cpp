@@ -104,7 +104,6 @@ TEST_F(DocumentFile, EmptyRecordingIsHeaderEndMarkerDisplayWordsAndEmptyLists) {
     doc.unit.setupTime = 0x01020304;
     const Bytes b = save(doc);
     const std::size_t unitSize = unitRecordSize(doc);
-    ASSERT_GT(b.size(), unitSize);
 
     const Bytes expected = ByteImage()
         .u16(3)
@@ -114,6 +113,7 @@ TEST_F(DocumentFile, EmptyRecordingIsHeaderEndMarkerDisplayWordsAndEmptyLists) {
         .u16(0).raw(noteRecord(0, "", 0))
         .raw(alarmTerminator(kNow))
         .bytes;
+    ASSERT_EQ(b.size(), unitSize + expected.size());
     EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(unitSize), b.end()), expected);
 
     ASSERT_EQ(load(b), "");

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveWriter.h"
 #include "base/Clock.h"
 #include "base/LocalTime.h"
 #include "base/MemoryStore.h"
@@ -21,8 +23,9 @@
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
-#include "support/TempFolder.h"
+#include "model/TextExport.h"
 #include "shell/LiveDocuments.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -73,6 +76,25 @@ protected:
         test::FillRecords(*doc, numberedRecords(records, channels),
                           start.value_or(kNow - records * kInterval), kInterval);
         return doc;
+    }
+
+    // The bytes a file of this kind holds for the document as it stands.
+    std::string contentOf(Logdata& doc, const std::string& kind) {
+        std::ostringstream out;
+        if (kind == kDocumentExtension) {
+            ArchiveWriter writer(out);
+            doc.Serialize(writer);
+        } else {
+            EXPECT_TRUE(WriteTextExport(doc, out, TextExportSeparator(kind), env.exportOptions));
+        }
+        return out.str();
+    }
+
+    static std::string fileText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     int count(const std::vector<std::string>& texts, const std::string& text) {
@@ -356,7 +378,7 @@ TEST_F(Lifecycle, MessageService7AlsoExportsACsvBesideTheDocument) {
     EXPECT_EQ(vtd.filename().string(), doc->unit.SerialText() + ".vtd");
     const fs::path csv = fs::path(vtd).replace_extension(".csv");
     ASSERT_TRUE(fs::exists(csv));
-    EXPECT_GT(fs::file_size(csv), 0u);
+    EXPECT_EQ(fileText(csv), contentOf(*doc, "csv"));
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -424,7 +446,7 @@ TEST_P(SaveByFilter, WritesTheChosenKindUnderTheChosenStem) {
     const std::string expected = (root / "data" / (std::string("Freezer.") + c.kind)).string();
     ASSERT_EQ(path, expected);
     EXPECT_TRUE(fs::exists(expected));
-    EXPECT_GT(fs::file_size(expected), 0u);
+    EXPECT_EQ(fileText(expected), contentOf(*doc, c.kind));
     EXPECT_EQ(doc->fileKind, c.kind);
     EXPECT_EQ(doc->title, std::string("Freezer.") + c.kind);
     EXPECT_EQ(settingsSaved, 1);

@@ -232,6 +232,8 @@ TEST_F(LogdataAlarms, ReplayGivesTheRecordsOfAnEvaluationRecordByRecord) {
         replayed.RebuildAlarms();
 
         const auto expected = describe(stepped.alarms);
+        // A floor, not a count: the rows are drawn pseudo-randomly, and what is tested is
+        // that the replay equals the evaluation; the floor makes sure there is plenty.
         EXPECT_GT(expected.size(), 20u);
         EXPECT_EQ(describe(replayed.alarms), expected);
         // Replayed events stay in the document: nothing is logged, paged or beeped

@@ -390,6 +390,11 @@ TEST_F(RecorderImport, FileCutAnywhereEndsEarlyAndLeavesAWholeRecording) {
             // What was read of the readings is kept as it was read.
             const auto kept = codesBeforeEnd(d);
             if (d.unit.size() == c.channels.size()) {
+                // A cut past the readings keeps them all; inside them, how many whole
+                // records it keeps depends on the layout's bytes per reading.
+                if (expectedStage(c, cut) == "display settings") {
+                    EXPECT_EQ(kept, c.codes);
+                }
                 ASSERT_LE(kept.size(), c.codes.size());
                 EXPECT_TRUE(std::equal(kept.begin(), kept.end(), c.codes.begin()));
             }

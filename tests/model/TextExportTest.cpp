@@ -26,6 +26,10 @@ constexpr Time kStart = 1069941900;  // 27 Nov 2003 14:05:00 UTC
 constexpr Time kNow = 1069950000;    // 27 Nov 2003 16:20:00 UTC
 constexpr char kTab = '\t';
 
+// The lines of the data section besides its records: the heading, and "End of Data"
+// between its line breaks, which linesOf splits into four.
+constexpr std::size_t kDataLinesBesideRecords = 5;
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -242,7 +246,7 @@ TEST_F(TextExportTest, RecordNumbersSetting) {
         TextExportOptions options;
         options.recordNumbers = c.recordNumbers;
         const std::vector<std::string> lines = linesOf(Write(WriteData, ',', options));
-        ASSERT_GE(lines.size(), 4u);
+        ASSERT_EQ(lines.size(), 3 + kDataLinesBesideRecords);
         EXPECT_EQ(lines[0], c.heading);
         EXPECT_EQ(lines[1], c.firstRecord);
         EXPECT_TRUE(lines[3].starts_with(c.recordNumbers ? "3,27 Nov 2003" : "27 Nov 2003")) << lines[3];
@@ -277,7 +281,7 @@ TEST_F(TextExportTest, MarkersAreWrittenAsTheirTexts) {
     FillRecords(doc, {{0, 0}, {3, 65000}, {65001, 8}, {2, 65003}, {5, 65004}}, kStart, 60);
     ShowAll();
     const std::vector<std::string> data = linesOf(Write(WriteData, ','));
-    ASSERT_GE(data.size(), 6u);
+    ASSERT_EQ(data.size(), 5 + kDataLinesBesideRecords);
     EXPECT_EQ(data[1], "1,27 Nov 2003,14:05, ****, ****,");
     EXPECT_EQ(data[2], "2,27 Nov 2003,14:06, ----, ****,");
     EXPECT_EQ(data[3], "3,27 Nov 2003,14:07, ++++, ****,");
@@ -309,7 +313,7 @@ TEST_F(TextExportTest, CellsAreTheValueTextsOfTheCurrentValues) {
         SCOPED_TRACE(mode);
         doc.unit.simulationMode = mode;
         const std::vector<std::string> lines = linesOf(Write(WriteData, ',', options));
-        ASSERT_GT(lines.size(), records.size());
+        ASSERT_EQ(lines.size(), records.size() + kDataLinesBesideRecords);
         int wrong = 0;
         for (int r = 1; r <= doc.recordCount && wrong < 5; ++r) {
             doc.SeekRecord(r);
@@ -354,7 +358,7 @@ TEST_F(TextExportTest, RecordTimesFollowTheTimeZone) {
                     c.interval);
         ShowAll();
         const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
-        ASSERT_GT(lines.size(), static_cast<std::size_t>(c.records));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.records) + kDataLinesBesideRecords);
         int wrong = 0;
         for (int r = 1; r <= c.records && wrong < 5; ++r) {
             const Time t = c.start + static_cast<Time>(r - 1) * c.interval;
@@ -375,7 +379,7 @@ TEST_F(TextExportTest, NoteFollowsTheLastValueOfItsRecord) {
     ShowAll();
     doc.notes.SetNote(5, "defrost", 0);
     const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
-    ASSERT_GE(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6 + kDataLinesBesideRecords);
     EXPECT_EQ(lines[5], "5,27 Nov 2003,14:09, 10.0, 20.0,defrost,");
     EXPECT_EQ(lines[4], "4,27 Nov 2003,14:08, 10.0, 20.0,");
     EXPECT_EQ(lines[6], "6,27 Nov 2003,14:10, 10.0, 20.0,");

@@ -251,7 +251,7 @@ TEST_F(PtyPort, ABurstBeyondTheRingKeepsItsFirst9999Bytes) {
 TEST_F(PtyPort, WaitForDataTimesOutEmptyAndWakesOnAByte) {
     const Micros before = port_.now();
     EXPECT_FALSE(port_.waitForData(60ms));
-    EXPECT_GE(port_.now() - before, 60ms);
+    EXPECT_GE(port_.now() - before, 60ms);  // a real device on the machine's clock: at least
 
     std::thread device([this] {
         std::this_thread::sleep_for(50ms);

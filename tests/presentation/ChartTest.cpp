@@ -99,9 +99,13 @@ TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
     ASSERT_EQ(lines[0].size(), 100u);
     EXPECT_EQ(lines[0].front().x, Plot600().plotLeft);
     EXPECT_EQ(lines[0].back().x, Plot600().plotLeft + 600);
-    for (std::size_t i = 1; i < lines[0].size(); ++i) {
-        EXPECT_GT(lines[0][i].x, lines[0][i - 1].x);
-        EXPECT_LE(lines[0][i].y, lines[0][i - 1].y);  // rising values go up
+    // Record r (code 1100 + r, 10.0 + r / 10 degrees) at its time and value.
+    const ChartWindow w = ChartWindow::Of(doc);
+    for (int r = 1; r <= 100; ++r) {
+        SCOPED_TRACE(r);
+        const ChartPoint& p = lines[0][static_cast<std::size_t>(r - 1)];
+        EXPECT_EQ(p.x, TimeToX(Plot600(), w, kStart + (r - 1) * 60));
+        EXPECT_EQ(p.y, ValueToY(Plot600(), ScaleOf(s), 1000 + 10 * r));
     }
     EXPECT_EQ(doc.cursorRecord, 42);  // the cursor is put back
 }
@@ -181,8 +185,14 @@ TEST_F(ChartTest, DenseLineBreaksAcrossARunOfMarkers) {
     const auto lines = Lines(s, Plot600());
     ASSERT_EQ(lines.size(), 2u);
     const ChartWindow w = ChartWindow::Of(doc);
-    EXPECT_LE(lines[0].back().x, TimeToX(Plot600(), w, kStart + 5016 * 60));
-    EXPECT_GE(lines[1].front().x, TimeToX(Plot600(), w, kStart + 5084 * 60));
+    const auto x = [&](int record) { return TimeToX(Plot600(), w, kStart + (record - 1) * 60); };
+    // Steps of 16 records, two points each: the first line ends with the step of records
+    // 4993 to 5008 (its last readings before the markers), the second starts with the
+    // step of 5089 to 5104 (its first readings after them), and runs to the end.
+    EXPECT_EQ(lines[0].size(), 2u * 313);
+    EXPECT_EQ(lines[0].back().x, x(5008));
+    EXPECT_EQ(lines[1].size(), 2u * (625 - 318));
+    EXPECT_EQ(lines[1].front().x, x(5089));
 }
 
 TEST_F(ChartTest, LineNeverRunsPastTheLastRecord) {
@@ -325,11 +335,20 @@ TEST_F(ChartTest, ClassesShareOneRangeAndHumidityKeepsItsOwn) {
     EXPECT_EQ(t1.viewMinScaled, t3.viewMinScaled);
     EXPECT_EQ(t1.viewMaxScaled, pt.viewMaxScaled);
     EXPECT_EQ(t1.viewMinScaled, pt.viewMinScaled);
-    EXPECT_GE(t1.viewMaxScaled, ChartValue(pt, pt.viewMax));  // the class's top is the PT100's
-    EXPECT_LE(t1.viewMinScaled, ChartValue(t3, t3.viewMin));  // its bottom type 3's
-    EXPECT_NE(rh.viewMaxScaled, t1.viewMaxScaled);
-    EXPECT_LT(rh.viewMinScaled, ChartValue(rh, rh.viewMin));
-    EXPECT_GT(rh.viewMinScaled, t1.viewMinScaled);
+    // The class's top is the PT100's 30.00, half a percent higher and cut to whole
+    // hundredths (3000 x 1.005 in doubles); its bottom type 3's -10.00, half a percent
+    // lower (-10.05), down to a whole unit (-11.00) and one step of 4.00 below.
+    EXPECT_EQ(ChartValue(pt, pt.viewMax), 3000);
+    EXPECT_EQ(ChartValue(t3, t3.viewMin), -1000);
+    EXPECT_EQ(t1.viewMaxScaled, 3014);
+    EXPECT_EQ(t1.scaleStep, 400);
+    EXPECT_EQ(t1.viewMinScaled, -1500);
+    // Humidity keeps its own 50.10 .. 55.00: 49.84 .. 55.27, then 49.00 less a step of 0.80.
+    EXPECT_EQ(ChartValue(rh, rh.viewMin), 5010);
+    EXPECT_EQ(ChartValue(rh, rh.viewMax), 5500);
+    EXPECT_EQ(rh.viewMaxScaled, 5527);
+    EXPECT_EQ(rh.scaleStep, 80);
+    EXPECT_EQ(rh.viewMinScaled, 4820);
     EXPECT_EQ(ChartScaleClass(1), 3);
     EXPECT_EQ(ChartScaleClass(15), 3);
     EXPECT_EQ(ChartScaleClass(kHumidity), kHumidity);
@@ -344,7 +363,7 @@ TEST_F(ChartTest, FlatSignalWidensToMoreThanOneUnitOnWholeUnits) {
     EXPECT_EQ(s.viewMaxScaled, 2050);
     EXPECT_EQ(s.scaleStep, 20);
     EXPECT_EQ(s.viewMinScaled, 1880);
-    EXPECT_GE(s.viewMaxScaled - (s.viewMinScaled + s.scaleStep), 101);  // over 1.00 unit before rounding
+    EXPECT_EQ(s.viewMaxScaled - (s.viewMinScaled + s.scaleStep), 150);  // 19.00 .. 20.50
     EXPECT_EQ(s.viewMax, 200);
     EXPECT_EQ(s.viewMin, 200);
     EXPECT_EQ(s.viewMaxTime, kStart);  // the first record holding it
@@ -411,21 +430,24 @@ TEST_F(ChartTest, YLabelsSkipTheBottomAndFollowTheStep) {
     struct Case {
         int min, max, step;
         std::string second;
+        std::size_t labels;  // a step apart up to the top, and never more than the divisions
     };
-    const Case cases[] = {{1880, 2051, 20, "19.0"}, {0, 3000, 500, "   5"}, {-1000, 2000, 200, "  -8"}};
+    const Case cases[] = {
+        {1880, 2051, 20, "19.0", 8}, {0, 3000, 500, "   5", 6}, {-1000, 2000, 200, "  -8", 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
         s.viewMinScaled = c.min;
         s.viewMaxScaled = c.max;
         s.scaleStep = c.step;
         const auto labels = ChartYLabels(l, s, l.YDivisions(false), true);
-        ASSERT_GE(labels.size(), 2u);
-        EXPECT_EQ(labels[0].value, c.min + c.step);  // nothing at the axis itself
+        ASSERT_EQ(labels.size(), c.labels);
         EXPECT_EQ(labels[0].text, c.second);
-        for (const ChartYLabel& label : labels) {
-            EXPECT_TRUE(label.grid);
-            EXPECT_LT(label.y, l.axisY);
-            EXPECT_GE(label.y, l.axisY - l.plotHeight);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Nothing at the axis itself: the first label is a step above the bottom.
+            EXPECT_EQ(labels[i].value, c.min + c.step * static_cast<int>(i + 1));
+            EXPECT_EQ(labels[i].y, ValueToY(l, ScaleOf(s), labels[i].value));
+            EXPECT_TRUE(labels[i].grid);
         }
         EXPECT_FALSE(ChartYLabels(l, s, l.YDivisions(false), false)[0].grid);
     }
@@ -442,10 +464,12 @@ TEST(ChartAxesTest, XTicksOnMultiplesFromMidnightWithDateOnChange) {
     EXPECT_EQ(ticks[0].clock, "00:00");  // 23:55 lies left of the plot
     EXPECT_EQ(ticks[0].date, "02 Mar 2026");
     EXPECT_TRUE(ticks[0].grid);
-    for (std::size_t i = 1; i < ticks.size(); ++i) {
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ticks[i].x, TimeToX(l, w, ticks[i].time));
+        if (i == 0) continue;
         EXPECT_EQ(ticks[i].time - ticks[i - 1].time, 300);
         EXPECT_EQ(ticks[i].date, "");
-        EXPECT_GT(ticks[i].x, ticks[i - 1].x);
     }
     EXPECT_EQ(ticks.back().clock, "00:25");
     EXPECT_FALSE(ChartXTicks(l, w, false, "%d %b %Y")[0].grid);
@@ -463,7 +487,7 @@ TEST(ChartAxesTest, DateThatWouldRunIntoTheLastOneWaitsForALaterTick) {
     const auto ticks = ChartXTicks(l, w, false, "%d %b %Y", textWidth);
     const auto plain = ChartXTicks(l, w, false, "%d %b %Y");
     ASSERT_EQ(ticks.size(), plain.size());
-    ASSERT_GE(ticks.size(), 6u);
+    ASSERT_EQ(ticks.size(), 8u);  // noon of the 1st, then midnight and noon to the 5th's midnight
     int lastRight = INT_MIN;
     std::string lastDate;
     std::vector<std::string> written;

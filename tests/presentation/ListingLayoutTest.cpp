@@ -73,7 +73,7 @@ TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
     FillCounts(1, 950);
     doc.SeekRecord(948);
     ListingScreen screen = ComposeListingScreen(doc, options, 5, false, 1);
-    ASSERT_GE(screen.lines.size(), 2u);
+    ASSERT_EQ(screen.lines.size(), 4u);  // the header and records 948 to 950
     EXPECT_EQ(screen.recordNumberWidth, 6);
     EXPECT_EQ(screen.lines[0].runs[0].text, " #  ");
     // " 948", padded to 6 and a space; the time starts at character 6.

@@ -169,7 +169,7 @@ TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     const Sensor s = ofType(8);  // table A without correction, falling
     const int t30 = thermistorValue(8, 30);
     const int t31 = thermistorValue(8, 31);
-    ASSERT_GT(t30 - t31, 4);
+    ASSERT_EQ(t30 - t31, 10);  // room for a point a quarter of the way between them
     EXPECT_EQ(s.ValueToByte(t30), 30);
     EXPECT_EQ(s.ValueToByte(t31), 31);
     EXPECT_EQ(s.ValueToByte((3 * t30 + t31) / 4), 30);

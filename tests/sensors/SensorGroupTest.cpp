@@ -204,13 +204,14 @@ TEST_F(SensorGroupTest, FramingRoundTripEndsWithADefaultRecord) {
     ArchiveWriter writer(stream);
     group.Serialize(writer);
 
-    std::stringstream terminatorOnly;
-    ArchiveWriter terminatorWriter(terminatorOnly);
-    Sensor().Serialize(terminatorWriter);
-    const std::string bytes = stream.str();
-    const std::string terminator = terminatorOnly.str();
-    ASSERT_GT(bytes.size(), terminator.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - terminator.size()), terminator);
+    // Each sensor's own record in list order, then a default one.
+    const auto recordOf = [](const Sensor& sensor) {
+        std::stringstream out;
+        ArchiveWriter recordWriter(out);
+        sensor.Serialize(recordWriter);
+        return out.str();
+    };
+    EXPECT_EQ(stream.str(), recordOf(group.at(0)) + recordOf(group.at(1)) + recordOf(Sensor()));
 
     SensorGroup loaded;
     loaded.Add(makeSensor(0x0B0B0B0B));  // replaced by the load
