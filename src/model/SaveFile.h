@@ -10,10 +10,6 @@ namespace vantor {
 
 class User;
 
-// The command line's copy of the text of str::IncorrectFileName: vantor-cli reads no
-// language file.
-inline constexpr const char* kIncorrectFileName = "Incorrect File Name: %s";
-
 // Bytes free in a folder; nothing when it cannot be told.
 using FreeSpaceQuery = std::function<std::optional<std::uintmax_t>(const std::string& folder)>;
 

@@ -54,7 +54,7 @@ void AnnotateDialog::setRecordNumber(int record) { record_->setValue(record); }
 
 std::string AnnotateDialog::text() const { return text_->text().toLatin1().toStdString(); }
 void AnnotateDialog::setText(const std::string& text) {
-    text_->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    text_->setText(qt(text));
 }
 
 std::string AnnotateDialog::timeText() const { return time_->text().toLatin1().toStdString(); }

@@ -1,5 +1,7 @@
 #include "setup/ColourListCtrl.h"
 
+#include "platform/QtText.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,7 +101,7 @@ void ColourListCtrl::setColumns(const QStringList& heads, const QList<int>& widt
 }
 
 void ColourListCtrl::setCellText(int row, int column, const std::string& text) {
-    const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const QString qtext = qt(text);
     if (QTableWidgetItem* it = item(row, column)) {
         it->setText(qtext);
     } else {

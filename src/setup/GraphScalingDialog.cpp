@@ -19,8 +19,7 @@ namespace {
 constexpr int kScaleMargin = 200;
 
 QString caption(int id, const std::string& unit) {
-    const std::string text = loadString(id) + " " + unit;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return qt(loadString(id) + " " + unit);
 }
 
 }  // namespace

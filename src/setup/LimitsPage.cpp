@@ -16,6 +16,7 @@
 #include "base/IntegerMath.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "platform/QtText.h"
 
 namespace vantor {
 
@@ -38,10 +39,6 @@ constexpr int kGroupHeight = kCaptionHeight + kEditHeight;
 constexpr int kMinGrab = 3;
 
 int clampInt(long long v, long long lo, long long hi) { return static_cast<int>(std::max(lo, std::min(hi, v))); }
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow) {
     auto* button = new QToolButton(parent);
@@ -235,10 +232,10 @@ void LimitsPage::measure() {
 }
 
 void LimitsPage::showValues() {
-    highEdit_->setText(latin1(LimitText(highValue, decimalMode)));
-    lowEdit_->setText(latin1(LimitText(lowValue, decimalMode)));
-    topLabel_->setText(latin1(ScaleLabelText(scaleTop, decimalMode)));
-    bottomLabel_->setText(latin1(ScaleLabelText(scaleBottom, decimalMode)));
+    highEdit_->setText(qt(LimitText(highValue, decimalMode)));
+    lowEdit_->setText(qt(LimitText(lowValue, decimalMode)));
+    topLabel_->setText(qt(ScaleLabelText(scaleTop, decimalMode)));
+    bottomLabel_->setText(qt(ScaleLabelText(scaleBottom, decimalMode)));
 }
 
 void LimitsPage::placeGroup(QLabel* caption, QLineEdit* edit, QToolButton* up, QToolButton* down, int top) {
@@ -375,7 +372,7 @@ bool LimitsPage::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (betweenBand().contains(help->pos()))
-            QToolTip::showText(help->globalPos(), latin1(loadString(str::DragLimitsTip)), this, betweenBand());
+            QToolTip::showText(help->globalPos(), qt(loadString(str::DragLimitsTip)), this, betweenBand());
         else
             QToolTip::hideText();
         return true;

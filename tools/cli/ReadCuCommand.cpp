@@ -233,7 +233,7 @@ std::string outputPath(Logdata& doc, const std::string& out, const std::string& 
     if (!fs::is_directory(out, error)) return out;
     const std::string path = (fs::path(out) / (name + "." + kDocumentExtension)).string();
     if (name.empty() || name.find('/') != std::string::npos) {
-        doc.user().message(formatMessage(kIncorrectFileName, {path}));
+        doc.user().message(formatString(str::IncorrectFileName, {path}));
         return {};
     }
     return path;
