@@ -50,7 +50,7 @@ std::unique_ptr<Recording> makeRecording(int records) {
         doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                      1, 80, 0, 2 * kInterval));
     }
-    doc.Rewind();
+    doc.RewindFill();
     doc.reserveCodes(static_cast<std::size_t>(records) * kChannels + 1);
     for (int rec = 0; rec < records; ++rec) {
         for (int c = 0; c < kChannels; ++c) doc.AppendCode(codeAt(rec, c));

@@ -60,7 +60,7 @@ struct Recording {
 
     explicit Recording(ReadingCode (*codeOf)(int, int)) {
         test::AddChannels(doc.unit, std::vector<int>(kChannels, 1));
-        doc.Rewind();
+        doc.RewindFill();
         doc.reserveCodes(static_cast<std::size_t>(kRecords) * kChannels + 1);
         for (int r = 1; r <= kRecords; ++r)
             for (int c = 0; c < kChannels; ++c) doc.AppendCode(codeOf(c, r));

@@ -343,7 +343,7 @@ int CuDownload::ReceiveData(int blocks, int start) {
         if (got >= blocks + CommWindow::kSettingsBlocks) break;
     }
 
-    doc_.Rewind();
+    doc_.RewindFill();
     const std::span<const std::uint8_t> stored =
         std::span<const std::uint8_t>(data_).subspan(static_cast<std::size_t>(skip));
     return doc_.unit.cuModel == kCuModel100 ? DecodeWords(stored, doc_, interactive())

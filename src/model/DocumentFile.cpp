@@ -138,7 +138,7 @@ private:
     // Appends the codes, high byte first, until EndOfData has been appended. False
     // when the file ends (or fails) first. Bytes read past EndOfData go to `ahead`.
     bool readCodes(std::vector<char>& ahead) {
-        doc_.Rewind();
+        doc_.RewindFill();
         // The buffer grows in whole steps, so the last step may reach past the codes.
         const std::size_t room = expectedCodes_ + Logdata::kGrowCodes;
         if (expectedCodes_ > 0 && doc_.reserveCodes(room)) reservedEnd_ = room;
@@ -171,7 +171,7 @@ private:
     // Makes room ahead in steps that double it, so that a stream of unknown length
     // costs a bounded number of copies.
     void makeRoom(std::size_t codes) {
-        const std::size_t cursor = doc_.cursorPosition();
+        const std::size_t cursor = doc_.fillPosition();
         if (cursor + codes <= reservedEnd_) return;
         const std::size_t target =
             std::max({cursor + codes, 2 * reservedEnd_, kMinimumGrowth}) + Logdata::kGrowCodes;

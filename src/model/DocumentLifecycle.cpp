@@ -214,7 +214,7 @@ void KeepRecords(Logdata& doc, int first, int last) {
     const auto channels = static_cast<Logdata::Position>(std::max(doc.channelCount(), 0));
     const auto from = static_cast<Logdata::Position>(std::max(first - 1, 0)) * channels;
     const auto to = static_cast<Logdata::Position>(std::max(last, 0)) * channels;
-    doc.Rewind();
+    doc.RewindFill();
     // The codes only move towards the front, so each is read before it is overwritten.
     for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p) doc.AppendCode(doc.codeAt(p));
     doc.AppendCode(kEndOfData);

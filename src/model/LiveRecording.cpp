@@ -31,16 +31,15 @@ constexpr Time kMaxStartDelay = 32767;
 constexpr int kLongDelayStands = 2;  // a start too far ahead counts as this delay
 constexpr std::uintmax_t kSpareBytes = 2048;
 
-// Puts the cursor on a position of the buffer (where AppendCode writes next).
-void placeCursor(Logdata& doc, Position p) {
-    doc.SeekLast();
-    if (doc.cursorPosition() > p) doc.Rewind();
-    while (doc.cursorPosition() < p && doc.cursorPosition() < doc.allocatedCodes()) doc.ReadCode();
+// Where AppendCode writes next: the position, or the end of the allocation when it lies
+// past it.
+void placeFill(Logdata& doc, Position p) {
+    doc.SeekFill(std::min(p, doc.allocatedCodes()));
 }
 
 // Writes `count` EndOfData codes from p on; false when the buffer could not grow.
 bool writeMarkers(Logdata& doc, Position p, int count) {
-    placeCursor(doc, p);
+    placeFill(doc, p);
     for (int i = 0; i < count; ++i) {
         if (!doc.AppendCode(kEndOfData)) return false;
     }
@@ -89,7 +88,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
     const std::string folder =
         save && !gap && doc.fileKind != kDocumentExtension ? prepareTextFolder(doc, env) : "";
 
-    placeCursor(doc, doc.writePos());
+    placeFill(doc, doc.writePos());
     int written = 0;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         Sensor& sensor = doc.unit.at(i);
@@ -196,7 +195,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     doc.unit.serialNumber = env.lastContactedUnit;
     const Clock& clock = doc.clock();
 
-    doc.Rewind();
+    doc.RewindFill();
     for (int i = 0; i < kClearedCodes; ++i) doc.AppendCode(kEndOfData);
     doc.RebuildTimeBase(clock.now(), doc.unit.interval, doc.unit.startDelay);
     doc.unit.printHours = 0;
@@ -215,7 +214,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     doc.recordCount = 0;
     doc.lastShownRecord = 1;
     doc.cursorRecord = 1;
-    doc.Rewind();
+    doc.RewindFill();
     doc.AppendCode(kEndOfData);
     doc.Rewind();
     doc.setWritePos(0);

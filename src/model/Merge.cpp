@@ -55,12 +55,7 @@ void refuse(Logdata& target, int id, const Logdata& source) {
 void dropPartialRecord(Logdata& doc) {
     const Position end = asPosition(doc.recordCount) * width(doc);
     if (doc.dataEnd() <= end) return;
-    if (doc.recordCount > 0) {
-        doc.SeekLast();
-        doc.Advance(1);
-    } else {
-        doc.Rewind();
-    }
+    doc.SeekFill(doc.recordsEnd());
     doc.AppendCode(kEndOfData);
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
 }
@@ -76,7 +71,7 @@ void alignTimes(Logdata& doc) {
 // refused the same way.
 bool reserveFor(Logdata& doc, Position records, Position recordWidth) {
     constexpr auto kMostRecords = static_cast<Position>(std::numeric_limits<int>::max());
-    doc.Rewind();
+    doc.RewindFill();
     if (records <= kMostRecords &&
         doc.reserveCodes(records * recordWidth + 1 + Logdata::kGrowCodes)) {
         return true;
@@ -106,19 +101,20 @@ bool fitInterval(Logdata& target, Logdata& source) {
 // source's codes of record r at `columns`. The buffer is grown once to the merged
 // size, then filled from the last record to the first: merged record r starts no
 // earlier than the target's record r, so it only covers codes already moved. The
-// unit already has its merged channels, which places the cursor on merged records.
+// unit already has its merged channels, so its width is that of a merged record.
 void interleave(Logdata& target, Position ownWidth, const Logdata& source,
                 const std::vector<int>& columns) {
     const auto records = asPosition(target.recordCount);
     const Position sourceWidth = width(source);
     const auto sourceRecords = asPosition(source.recordCount);
+    const Position mergedWidth = width(target);
 
     target.AppendTrailingCodes(records * columns.size(), kFiller);  // EndOfData at the end
     std::vector<ReadingCode> own(ownWidth);
     for (Position r = records; r >= 1; --r) {
         const Position from = (r - 1) * ownWidth;
         for (Position i = 0; i < ownWidth; ++i) own[i] = target.codeAt(from + i);
-        target.SeekRecord(static_cast<int>(r));
+        target.SeekFill((r - 1) * mergedWidth);
         for (const ReadingCode code : own) target.AppendCode(code);
         const Position theirs = (r - 1) * sourceWidth;
         for (const int column : columns) {
@@ -131,7 +127,6 @@ void interleave(Logdata& target, Position ownWidth, const Logdata& source,
 }
 
 void finish(Logdata& target, Time start, int interval) {
-    target.Rewind();
     target.RebuildTimeBase(start, interval, interval);
     target.ComputeStatistics();
 }
@@ -299,8 +294,7 @@ bool AppendFrom(Logdata& target, Logdata& source) {
             target.AppendTrailingCodes(fillerRecords * channels, kFiller);
             target.RebuildTimeBase(start, interval, interval);
         }
-        target.SeekLast();
-        target.Advance(1);  // just after the last record
+        target.SeekFill(target.recordsEnd());  // just after the last record
         const Position codes = asPosition(source.recordCount) * channels;
         for (Position i = 0; i < codes; ++i) target.AppendCode(source.codeAt(i));
         target.AppendCode(kEndOfData);
@@ -310,7 +304,7 @@ bool AppendFrom(Logdata& target, Logdata& source) {
             source.recordCount += static_cast<int>(fillerRecords);
         }
         const Position codes = asPosition(source.recordCount) * channels;
-        target.InsertLeadingCodes(codes, kFiller);  // leaves the cursor at the start
+        target.InsertLeadingCodes(codes, kFiller);  // leaves the fill position at the start
         for (Position i = 0; i < codes; ++i) target.AppendCode(source.codeAt(i));
         start = source.startTime;
     }

@@ -301,14 +301,14 @@ void settle(Logdata& doc, Stage stage) {
 
 void importStages(Logdata& doc, ArchiveReader& archive, Stage& stage) {
     const bool xc = doc.unit.unitType == kUnitXC;
-    doc.Rewind();
+    doc.RewindFill();
     LegacyUnitPart unitPart = ReadLegacyUnit(doc.unit, archive, doc.user());
     if (unitPart.fileEmpty) return;
     // An XC file without a unit part has no channel for its readings to belong to.
     doc.unit.EnsureOneChannel(doc.user());
 
     stage = Stage::Header;
-    doc.Rewind();
+    doc.RewindFill();
     ReplayBuffer dataBuffer(std::move(unitPart.unusedBytes), archive);
     std::istream dataStream(&dataBuffer);
     ArchiveReader data(dataStream);

@@ -360,7 +360,7 @@ protected:
     void SetUp() override {
         doc.ResetData();
         sensor = doc.unit.AddChannel(channelSensor(3, 0));
-        doc.Rewind();
+        doc.RewindFill();
         for (ReadingCode code : {ReadingCode{1100}, ReadingCode{1234}, kEndOfData})
             doc.AppendCode(code);
         doc.RebuildTimeBase(kRaised, 60, 60);

@@ -53,7 +53,7 @@ protected:
 
     // Fills `d` the way a download does.
     void fill(Logdata& d, const std::vector<ReadingCode>& codes) {
-        d.Rewind();
+        d.RewindFill();
         for (const ReadingCode c : codes) d.AppendCode(c);
         d.AppendCode(kEndOfData);
         d.RebuildTimeBase(kStart, 60, 60);

@@ -120,6 +120,7 @@ TEST_F(LogdataTest, CountsCompleteRecordsOnly) {
         EXPECT_EQ(doc.unit.startDelay, 7);
         EXPECT_EQ(doc.unit.recordingStart, kStart);
         EXPECT_EQ(doc.cursorPosition(), 0u);
+        EXPECT_EQ(doc.fillPosition(), 0u);
         EXPECT_EQ(doc.cursorTime, kStart);
         for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
         EXPECT_TRUE(user.messages.empty());
@@ -260,11 +261,11 @@ TEST_F(LogdataTest, WritingPastTheAllocationGrowsAndKeepsEveryCode) {
 
 TEST_F(LogdataTest, ReservingRoomDoesNotChangeTheRecording) {
     FillNumbered(1, 3);
-    doc.SeekLast();
+    doc.SeekFill(doc.dataEnd());
     EXPECT_TRUE(doc.reserveCodes(Logdata::kInitialCodes * 4));
     EXPECT_EQ(doc.recordCount, 3);
     EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes);
-    EXPECT_EQ(doc.cursorRecord, 3);
+    EXPECT_EQ(doc.fillPosition(), doc.dataEnd());
     EXPECT_FALSE(doc.reserveCodes(static_cast<std::size_t>(-1)));
     EXPECT_TRUE(user.messages.empty());
 }
@@ -354,7 +355,7 @@ TEST_F(LogdataTest, WithoutChannelsTheCursorCannotMoveOrHang) {
     ASSERT_EQ(doc.recordCount, 0);
 
     EXPECT_EQ(doc.Advance(5), 0);
-    doc.AppendCode(1500);  // the cursor now stands past the buffer start
+    doc.ReadCode();  // the cursor now stands past the buffer start
     EXPECT_EQ(doc.Retreat(5), 0);
     EXPECT_EQ(doc.Advance(-5), 0);
     doc.SeekRecord(3);
@@ -509,10 +510,10 @@ TEST_F(LogdataTest, SimulationModesPickTheSimulatedCode) {
 TEST_F(LogdataTest, LeadingAndTrailingCodesFrameTheData) {
     AddChannels(doc.unit, {1, 1});
     FillRecords(doc, {{1100, 1101}, {1200, 1201}}, kStart, 60);
-    doc.SeekLast();
+    doc.SeekFill(doc.dataEnd());
 
     ASSERT_TRUE(doc.InsertLeadingCodes(2, 5));
-    EXPECT_EQ(doc.cursorPosition(), 0u);
+    EXPECT_EQ(doc.fillPosition(), 0u);
     EXPECT_EQ(doc.dataEnd(), 6u);
     ASSERT_TRUE(doc.AppendTrailingCodes(4, 8));
     EXPECT_EQ(doc.dataEnd(), 10u);

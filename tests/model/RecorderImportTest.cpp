@@ -348,8 +348,9 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
         RecordingUser told;
         Logdata d(clock, told);
         d.unit.unitType = unitType;
-        d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
-        d.Rewind();
+        d.unit.AddChannel(
+            std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+        d.RewindFill();
         for (const ReadingCode c : {1100, 1200}) d.AppendCode(c);
         d.AppendCode(kEndOfData);
         d.RebuildTimeBase(kStart, 60, 60);

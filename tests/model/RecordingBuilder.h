@@ -28,7 +28,7 @@ inline void AddChannels(Logger& unit, const std::vector<int>& types, int alarmDe
 // order, EndOfData, then the time base and the statistics.
 inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time start,
                         int interval) {
-    doc.Rewind();
+    doc.RewindFill();
     for (const Record& record : records) {
         for (const ReadingCode code : record) doc.AppendCode(code);
     }

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Logdata.h"
+#include "model/Recording.h"
+#include "sensors/Sensor.h"
 
 namespace vantor {
 
@@ -33,8 +34,7 @@ double AverageValue(int type, double meanCode) {
 
 // One pass over the codes of the complete records, slot by slot; a code counts when it
 // is a measurement. Ties keep the earliest record.
-void Logdata::ComputeStatistics() {
-    Rewind();
+void Recording::ComputeStatistics() {
     const auto channels = static_cast<std::size_t>(std::max(channelCount(), 0));
     const std::size_t sensors = unit.size();
     // Each listed sensor reads its own slot; a sensor listed past the record has none.
@@ -45,7 +45,7 @@ void Logdata::ComputeStatistics() {
         if (unit.at(i).type < 13) stats[i].lowestTaken = 11;
     }
 
-    const ReadingCode* record = buffer_.data() + firstRecord_;
+    const ReadingCode* record = buffer_.data() + kFirstRecord;
     const std::size_t records = channels == 0 ? 0 : recordsEnd() / channels;
     for (int r = 1; static_cast<std::size_t>(r) <= records; ++r, record += channels) {
         for (std::size_t i = 0; i < slots; ++i) {
@@ -65,7 +65,6 @@ void Logdata::ComputeStatistics() {
         }
     }
 
-    Rewind();
     for (std::size_t i = 0; i < sensors; ++i) {
         Sensor& sensor = unit.at(i);
         const SlotStatistics& s = stats[i];
@@ -73,11 +72,10 @@ void Logdata::ComputeStatistics() {
         sensor.fileMin = sensor.Convert(s.minCode);
         sensor.fileMaxTime = startTime + SpanBetween(1, s.maxRecord);
         sensor.fileMinTime = startTime + SpanBetween(1, s.minRecord);
-        sensor.fileAverage =
-            s.count == 0
-                ? -100000.0
-                : AverageValue(sensor.type,
-                               static_cast<double>(s.sum) / static_cast<double>(s.count));
+        sensor.fileAverage = s.count == 0
+                                 ? -100000.0
+                                 : AverageValue(sensor.type, static_cast<double>(s.sum) /
+                                                                 static_cast<double>(s.count));
     }
 }
 
