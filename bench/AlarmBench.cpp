@@ -94,9 +94,14 @@ void BM_EvaluateRecordByRecord(benchmark::State& state) {
             doc.unit.at(i).peakValue = ValueNoSignal;
         }
         doc.allSignalsLost = false;
-        doc.Rewind();
+        // The pass evaluates the record the views point at.
+        RecordCursor cursor(doc);
+        doc.pointViewsAt(cursor);
         doc.EvaluateAlarms();
-        while (doc.cursorRecord < doc.recordCount && doc.Advance(1) == 1) doc.EvaluateAlarms();
+        while (cursor.record() < doc.recordCount && cursor.Advance(1) == 1) {
+            doc.pointViewsAt(cursor);
+            doc.EvaluateAlarms();
+        }
         benchmark::DoNotOptimize(doc.alarms.size());
     }
     state.SetItemsProcessed(state.iterations() * records * kChannels);

@@ -159,7 +159,7 @@ bool ShowAllData(Logdata& doc) {
 // window follows only when it does not start there already.
 bool GoToBeginning(Logdata& doc) {
     const int size = shownWidth(doc) + 1;
-    doc.Rewind();
+    doc.pointViewsAt(1);
     if (doc.firstShownRecord != 1) {
         doc.firstShownRecord = 1;
         doc.lastShownRecord = size;
@@ -172,10 +172,9 @@ bool GoToBeginning(Logdata& doc) {
 // ends before it.
 bool GoToEnd(Logdata& doc) {
     const int size = shownWidth(doc) + 1;
-    doc.SeekLast();
     doc.firstListedRecord =
         std::max(doc.recordCount + doc.recordsPerLine - listedWidth(doc) + 1, 1);
-    doc.SeekRecord(doc.firstListedRecord);
+    doc.pointViewsAt(doc.firstListedRecord);
     if (doc.lastShownRecord < doc.recordCount) {
         doc.firstShownRecord = std::max(doc.recordCount - size + 1, 1);
         doc.lastShownRecord = doc.recordCount;
@@ -205,24 +204,25 @@ bool DefinedZoom(Logdata& doc, Time start, Time end, bool wholeDay) {
     }
     // An end entered before the start still means the span between the two times.
     if (end < start) std::swap(start, end);
-    doc.SeekTime(start);
-    const int first = doc.cursorRecord;
-    doc.SeekTime(end);
-    const int last = doc.cursorRecord;
-    doc.firstShownRecord = first;
-    doc.lastShownRecord = last;
-    doc.SeekTime(start);
+    RecordCursor cursor(doc);
+    cursor.SeekTime(end);
+    doc.lastShownRecord = cursor.record();
+    cursor.SeekTime(start);
+    doc.firstShownRecord = cursor.record();
+    doc.pointViewsAt(cursor);
     doc.SetModifiedFlag();
     windowChanged(doc);
     return true;
 }
 
 void MoveToTime(Logdata& doc, Time t) {
-    doc.SeekTime(t);
+    RecordCursor at(doc);
+    at.SeekTime(t);
     const int l = listedWidth(doc);
-    while (doc.cursorRecord + l > doc.recordCount && doc.Retreat(1) > 0) {
+    while (at.record() + l > doc.recordCount && at.Retreat(1) > 0) {
     }
-    const int cursor = doc.cursorRecord;
+    doc.pointViewsAt(at);
+    const int cursor = at.record();
     if (cursor < doc.firstShownRecord || cursor > doc.lastShownRecord) {
         const int size = shownWidth(doc) + 1;
         doc.firstShownRecord = std::max(cursor - size / 2, 1);
@@ -298,7 +298,7 @@ void SetRecordsPerLine(Logdata& doc, int n) {
     const int cursor = doc.cursorRecord;
     doc.recordsPerLine = n;
     doc.UpdateAllViews(Hint{kHintListingLayout, 0, 0});
-    doc.SeekRecord(cursor);
+    doc.pointViewsAt(cursor);
     doc.UpdateAllViews(Hint{kHintListingRecord, cursor / n, 0});
     doc.SetModifiedFlag();
 }

@@ -220,8 +220,6 @@ std::string fileKindOfCode(std::uint16_t code) {
 }
 
 void Logdata::Serialize(ArchiveWriter& archive) {
-    const int remembered = cursorRecord;
-    Rewind();
     unit.Serialize(archive);
     archive.writeWord(kDocumentFileVersion);
     archive.writeString(kTagStart);
@@ -242,7 +240,6 @@ void Logdata::Serialize(ArchiveWriter& archive) {
     archive.writeWord(static_cast<std::uint16_t>(lineWidth));
     archive.writeWord(fileKindCode(fileKind));
     for (int i = 0; i < kReservedWords; ++i) archive.writeWord(0);
-    SeekRecord(remembered);
 
     notes.Serialize(archive);
     alarms.Serialize(archive, clock().now());

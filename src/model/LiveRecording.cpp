@@ -213,10 +213,9 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     doc.RebuildTimeBase(*start, doc.unit.interval, startDelay);
     doc.recordCount = 0;
     doc.lastShownRecord = 1;
-    doc.cursorRecord = 1;
     doc.RewindFill();
     doc.AppendCode(kEndOfData);
-    doc.Rewind();
+    doc.pointViewsAt(1);
     doc.setWritePos(0);
     env.notify(doc, DocumentUpdate::Redraw);
 
@@ -252,7 +251,6 @@ LiveAppend AppendLiveRecord(Logdata& doc, bool save, const DocumentEnvironment& 
     if (channels <= 0) return LiveAppend::Skipped;
     LiveAppendGuard busy;
 
-    doc.SeekLast();
     doc.setWritePos(doc.dataEnd());
     writeRecord(doc, save, env);
     makeRoomAfterRecord(doc, env, channels);
@@ -261,7 +259,7 @@ LiveAppend AppendLiveRecord(Logdata& doc, bool save, const DocumentEnvironment& 
     writeMarkers(doc, doc.writePos(), channels);
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
     doc.ComputeStatistics();
-    doc.SeekLast();
+    doc.pointViewsAt(doc.recordCount);  // the newest record
 
     LiveAppend result = LiveAppend::Appended;
     if (save && doc.clockJump > kClockJumpGap) {

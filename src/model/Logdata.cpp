@@ -1,7 +1,6 @@
 #include "model/Logdata.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace vantor {
 
@@ -18,7 +17,7 @@ void Logdata::ResetData() {
 
 void Logdata::RebuildTimeBase(Time start, int interval, int secondValue) {
     Recording::RebuildTimeBase(start, interval, secondValue);
-    Rewind();
+    pointViewsAt(1);
     chooseLayout();
 }
 
@@ -31,7 +30,7 @@ void Logdata::resetDisplay() {
     firstListedRecord = 0;
     lastListedRecord = 0;
     listedRows = 1;
-    Rewind();
+    pointViewsAt(1);
     chooseLayout();
     scaleSensor = nullptr;
     for (std::size_t i = 0; i < unit.size(); ++i) {
@@ -50,96 +49,24 @@ void Logdata::chooseLayout() {
     ClearShownCounts();
 }
 
-// --- the cursor --------------------------------------------------------------------------
+// --- the record the views point at -------------------------------------------------------
 
-void Logdata::Rewind() {
-    readCursor_ = 0;
-    cursorTime = startTime;
-    cursorRecord = 1;
+RecordCursor Logdata::viewCursor() const {
+    return RecordCursor(*this, cursorRecord, cursorTime);
 }
 
-void Logdata::SeekLast() {
-    const auto channels = static_cast<Position>(channelCount());
-    const Position end = recordsEnd();
-    readCursor_ = end >= channels ? end - channels : 0;
-    cursorTime = endTime;
-    cursorRecord = std::max(recordCount, 1);
+void Logdata::pointViewsAt(const RecordCursor& cursor) {
+    cursorRecord = cursor.record();
+    cursorTime = cursor.time();
 }
 
-void Logdata::SeekRecord(int n) {
-    if (n <= 1) {
-        Rewind();
-    } else if (n > recordCount) {
-        SeekLast();
-    } else {
-        readCursor_ = static_cast<Position>(n - 1) * static_cast<Position>(channelCount());
-        cursorTime = startTime + static_cast<Time>(n - 1) * unit.interval;
-        cursorRecord = n;
-    }
+void Logdata::pointViewsAt(int n) {
+    RecordCursor cursor(*this);
+    cursor.SeekRecord(n);
+    pointViewsAt(cursor);
 }
 
-int Logdata::Advance(int k) {
-    if (k < 0) return Retreat(k == INT_MIN ? INT_MAX : -k);
-    const auto channels = static_cast<Position>(channelCount());
-    const Position end = recordsEnd();
-    if (channels == 0 || readCursor_ >= end) return 0;
-    const Position left = (end - readCursor_ + channels - 1) / channels;
-    const auto steps = static_cast<int>(std::min(left, static_cast<Position>(k)));
-    readCursor_ += static_cast<Position>(steps) * channels;
-    cursorTime += static_cast<Time>(steps) * unit.interval;
-    cursorRecord += steps;
-    return steps;
-}
-
-int Logdata::Retreat(int k) {
-    if (k < 0) return Advance(k == INT_MIN ? INT_MAX : -k);
-    const auto channels = static_cast<Position>(channelCount());
-    if (channels == 0 || readCursor_ == 0) return 0;
-    const Position left = (readCursor_ + channels - 1) / channels;
-    const auto steps = static_cast<int>(std::min(left, static_cast<Position>(k)));
-    const Position back = static_cast<Position>(steps) * channels;
-    readCursor_ = readCursor_ >= back ? readCursor_ - back : 0;
-    cursorTime -= static_cast<Time>(steps) * unit.interval;
-    cursorRecord -= steps;
-    return steps;
-}
-
-void Logdata::SeekTime(Time t) {
-    const Time interval = unit.interval == 0 ? 1 : unit.interval;
-    Time n = (t - startTime) / interval;
-    const Time last = std::max(recordCount - 1, 0);
-    if (t < startTime || n < 0 || n > last) {
-        // Outside the recording: its nearest record.
-        n = std::clamp<Time>(n, 0, last);
-        t = startTime + n * unit.interval;
-    }
-    cursorTime = t;
-    cursorRecord = static_cast<int>(n) + 1;
-    readCursor_ = static_cast<Position>(n) * static_cast<Position>(channelCount());
-}
-
-ReadingCode Logdata::ReadCode() {
-    if (readCursor_ >= allocatedCodes()) return kEndOfData;
-    return codeAt(readCursor_++);
-}
-
-// --- reading ---------------------------------------------------------------------------
-
-int Logdata::CurrentValue(Sensor& sensor) {
-    // A column outside the record (a channel listed without a channel number) has
-    // no reading of its own.
-    if (writePos() == 0 || sensor.type == 0 || sensor.recordColumn < 0 ||
-        sensor.recordColumn >= channelCount()) {
-        return ValueNoSignal;
-    }
-    const Position p = readCursor_ + static_cast<Position>(sensor.recordColumn);
-    if (p >= dataEnd()) return ValueNoSignal;  // past the last record: no reading there
-    ReadingCode code = codeAt(p);
-    if (unit.simulationMode == 1 || unit.simulationMode == 3) {
-        code = SimulatedCode(readCursor_, sensor);
-    }
-    return sensor.Convert(code);
-}
+// --- zones ---------------------------------------------------------------------------------
 
 bool Logdata::IsShown(const Sensor& sensor) const {
     return sensor.zone == currentZone;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Hint.h"
+#include "model/RecordCursor.h"
 #include "model/Recording.h"
 
 namespace vantor {
@@ -15,8 +16,8 @@ class AlarmHooks;
 class ArchiveReader;
 class ArchiveWriter;
 
-// A recording as a document: the stored recording, what its views show of it, one
-// read cursor, and the views themselves.
+// A recording as a document: the stored recording, what its views show of it (with
+// the record they point at), and the views themselves.
 class Logdata : public Recording {
 public:
     static constexpr int kZones = 11;
@@ -24,35 +25,28 @@ public:
     Logdata(const Clock& clock, User& user);
 
     // --- filling ------------------------------------------------------------
-    // The recording's part, then the display state's defaults and the cursor at the
-    // start.
-    void ResetData();
-    // The recording's part, then the cursor at the start and the listing's layout.
-    void RebuildTimeBase(Time start, int interval, int secondValue);
+    // The recording's part, then the display state's defaults, the views on record 1.
+    void ResetData() override;
+    // The recording's part, then the views on record 1 and the listing's layout.
+    void RebuildTimeBase(Time start, int interval, int secondValue) override;
 
-    // --- the cursor ---------------------------------------------------------
-    void Rewind();
-    void SeekLast();
-    void SeekRecord(int n);
-    int Advance(int k);
-    int Retreat(int k);
-    void SeekTime(Time t);
-    ReadingCode ReadCode();
+    // --- the record the views point at ----------------------------------------
+    // A cursor of its own on that record, with its time.
+    RecordCursor viewCursor() const;
+    // The views point at the cursor's record, with its time.
+    void pointViewsAt(const RecordCursor& cursor);
+    // ... at record n as RecordCursor::SeekRecord finds it.
+    void pointViewsAt(int n);
 
-    // --- reading --------------------------------------------------------------
-    // The value of a channel in the record under the cursor.
-    int CurrentValue(Sensor& sensor);
     bool IsShown(const Sensor& sensor) const;
     int ShownCount();
     void ClearShownCounts();
 
-    Position cursorPosition() const { return readCursor_; }
-
     // --- alarms ---------------------------------------------------------------
-    // The document pass: every channel's alarm state machine fed with the reading
-    // under the cursor (or the latest live reading), raises and ends recorded in
-    // `alarms`, and the "All signals lost" condition of collection units and live
-    // recordings.
+    // The document pass: every channel's alarm state machine fed with the reading of
+    // the record the views point at (or the latest live reading), raises and ends
+    // recorded in `alarms`, and the "All signals lost" condition of collection units
+    // and live recordings.
     void EvaluateAlarms();
     // Clears the alarm list and every channel's state, then replays every record.
     void RebuildAlarms();
@@ -73,7 +67,7 @@ public:
     int recordsPerLine = 1;
     int showGrid = 0;
     std::array<int, kZones> zoneShownCount{};
-    Time cursorTime = 0;
+    Time cursorTime = 0;  // its time: a time sought need not be the record's own
     int currentZone = 1;
     int lineWidth = 1;
     int firstListedRecord = 0;
@@ -81,7 +75,7 @@ public:
     int listedRows = 1;
     int firstShownRecord = 0;
     int lastShownRecord = 0;
-    int cursorRecord = 1;
+    int cursorRecord = 1;  // the record the views point at
     int windowShifted = 0;
     Sensor* scaleSensor = nullptr;
     std::string title;  // the document's title (file name without folder)
@@ -95,7 +89,6 @@ private:
 
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserverId_ = 1;
-    Position readCursor_ = 0;
 };
 
 }  // namespace vantor

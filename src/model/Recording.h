@@ -37,14 +37,17 @@ public:
     Recording(const Clock& clock, User& user);
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
+    virtual ~Recording() = default;
 
     // --- filling ------------------------------------------------------------
+    // Both are virtual so that a document shown in views, filled through a plain
+    // Recording&, still does its own part after the recording's.
     // Empty recording: EndOfData at the start, the fill position there, the unit
     // reset, start and end time now.
-    void ResetData();
+    virtual void ResetData();
     // Sets the time base from the unit's interval and recounts the records; the fill
     // position goes back to the start.
-    void RebuildTimeBase(Time start, int interval, int secondValue);
+    virtual void RebuildTimeBase(Time start, int interval, int secondValue);
     // Where AppendCode writes next. Filling is not reading: the fill position is the
     // recording's own, apart from every cursor.
     Position fillPosition() const { return fillPos_; }

@@ -230,11 +230,11 @@ char* putValueText(char* at, int value, int scale) {
     return putNumber(at, value, 5);
 }
 
-// One shown channel of the table. Its value is the document's CurrentValue; a plain
+// One shown channel of the table. Its value is the cursor's CurrentValue; a plain
 // recording's channel with a type and a slot of the record is read straight from the
 // record under the cursor, which is what CurrentValue does for it.
 struct DataColumn {
-    DataColumn(Logdata& doc, Sensor& s) : sensor(&s) {
+    DataColumn(const Logdata& doc, Sensor& s) : sensor(&s) {
         const int channels = doc.channelCount();
         const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
         direct = doc.writePos() != 0 && !simulated && s.type >= 1 && s.recordColumn >= 0 &&
@@ -244,14 +244,15 @@ struct DataColumn {
     }
 
     // The value's text and the separator.
-    void put(Logdata& doc, ChunkWriter& writer, char separator) const {
+    void put(const RecordCursor& cursor, ChunkWriter& writer, char separator) const {
         if (direct) {
             char* at = writer.room(kCellRoom);
-            at = putValueText(at, sensor->Convert(doc.codeAt(doc.cursorPosition() + slot)), scale);
+            at = putValueText(
+                at, sensor->Convert(cursor.recording().codeAt(cursor.position() + slot)), scale);
             *at++ = separator;
             writer.advance(at);
         } else {
-            writer.append(sensor->ValueText(doc.CurrentValue(*sensor)));
+            writer.append(sensor->ValueText(cursor.CurrentValue(*sensor)));
             writer.append(std::string_view(&separator, 1));
         }
     }
@@ -505,22 +506,22 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
         for (Sensor* sensor : shown) columns.emplace_back(doc, *sensor);
         RecordTimeTexts times(DateFormat(false, options.shortDateFormat), doc.TimeFormat());
         const auto notes = notesByRecord(doc.notes);
-        const int remembered = doc.cursorRecord;
         std::string noteCell;
         bool written = true;
 
-        doc.SeekRecord(doc.firstShownRecord);
+        RecordCursor cursor(doc);
+        cursor.SeekRecord(doc.firstShownRecord);
         for (;;) {
             if (options.recordNumbers) {
                 char* at = writer.room(kCellRoom);
-                at = std::to_chars(at, at + kCellRoom - 1, doc.cursorRecord).ptr;
+                at = std::to_chars(at, at + kCellRoom - 1, cursor.record()).ptr;
                 *at++ = s;
                 writer.advance(at);
             }
-            times.append(writer, doc.cursorTime, s);
-            for (const DataColumn& column : columns) column.put(doc, writer, s);
+            times.append(writer, cursor.time(), s);
+            for (const DataColumn& column : columns) column.put(cursor, writer, s);
             if (!notes.empty()) {
-                if (const auto note = notes.find(doc.cursorRecord); note != notes.end()) {
+                if (const auto note = notes.find(cursor.record()); note != notes.end()) {
                     noteCell.clear();
                     appendCell(noteCell, note->second->GetText(), s);
                     writer.append(noteCell);
@@ -531,9 +532,8 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
                 written = false;
                 break;
             }
-            if (doc.cursorRecord >= doc.lastShownRecord || doc.Advance(1) == 0) break;
+            if (cursor.record() >= doc.lastShownRecord || cursor.Advance(1) == 0) break;
         }
-        doc.SeekRecord(remembered);
         if (!written) return false;
     }
 

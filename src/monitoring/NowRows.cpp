@@ -202,7 +202,7 @@ NowHeader NowRows::Header(Time now, const std::string& shortDateFormat) const {
 NowValue NowRows::Value(Sensor& sensor, Time now) const {
     NowValue cell;
     if (doc_.unit.live == 0) {
-        const int value = doc_.CurrentValue(sensor);
+        const int value = doc_.viewCursor().CurrentValue(sensor);
         cell.colour = limitColour(sensor, value);
         cell.text = sensor.ValueText(value) + sensor.UnitText();
         return cell;

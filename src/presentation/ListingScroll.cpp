@@ -38,33 +38,46 @@ int HorizontalScrollPosition(Logdata& doc) {
     return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.scaleSensor)) + 1;
 }
 
-bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
+namespace {
+
+// Moves the listing's first record, which the views point at.
+bool scrollVertically(const Logdata& doc, RecordCursor& first, int code, int position,
+                      int lastRow) {
     const int perLine = std::max(doc.recordsPerLine, 1);
     // A window too small for a page still never pages the wrong way.
     const int page = std::max(lastRow - 1 - perLine, 0);
     switch (code) {
         case kScrollLineUp:
-            if (doc.Retreat(perLine) == perLine) doc.Retreat(1);
+            if (first.Retreat(perLine) == perLine) first.Retreat(1);
             return true;
         case kScrollLineDown:
-            if (ListWindow(doc) + doc.cursorRecord <= doc.recordCount + perLine) doc.Advance(1);
+            if (ListWindow(doc) + first.record() <= doc.recordCount + perLine) first.Advance(1);
             return true;
         case kScrollPageUp:
-            doc.Retreat(page);
+            first.Retreat(page);
             return true;
         case kScrollPageDown: {
             int n = page;
-            while (n > 0 && doc.cursorRecord + n >= doc.recordCount) --n;
-            doc.Advance(n);
+            while (n > 0 && first.record() + n >= doc.recordCount) --n;
+            first.Advance(n);
             return true;
         }
         case kScrollThumbTrack:
         case kScrollThumbPosition:
-            doc.SeekRecord(position);
+            first.SeekRecord(position);
             return true;
         default:
             return false;
     }
+}
+
+}  // namespace
+
+bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
+    RecordCursor first = doc.viewCursor();
+    if (!scrollVertically(doc, first, code, position, lastRow)) return false;
+    doc.pointViewsAt(first);
+    return true;
 }
 
 SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
@@ -121,18 +134,22 @@ ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastR
             doc.firstListedRecord = hint.value1;
             reaction.repaint = true;
             break;
-        case kHintBringRecord:
+        case kHintBringRecord: {
             // After a zoom: no listing that runs past the last record.
-            while (doc.cursorRecord - 1 + ListWindow(doc) > doc.recordCount && doc.Retreat(1) == 1) {
+            RecordCursor first = doc.viewCursor();
+            while (first.record() - 1 + ListWindow(doc) > doc.recordCount &&
+                   first.Retreat(1) == 1) {
             }
+            doc.pointViewsAt(first);
             reaction.repaint = true;
             reaction.forward = Hint{kHintShownWindow, doc.cursorRecord, hint.value2};
             break;
+        }
         case kHintLiveRecord:
             if (ListWindow(doc) < doc.recordCount) {
                 doc.lastListedRecord = doc.recordCount;
                 doc.firstListedRecord = std::max(doc.lastListedRecord - lastRow + 2, 1);
-                doc.SeekRecord(doc.firstListedRecord);
+                doc.pointViewsAt(doc.firstListedRecord);
             }
             reaction.repaint = true;
             break;

@@ -13,8 +13,8 @@ class Sensor;
 struct ListingLine;
 
 // The listing's scrolling and its reactions to the document's hints, on the document
-// state alone. Between paints the document's cursor stands on the first listed
-// record; `lastRow` is the number of rows the listing window has below its header.
+// state alone. Between paints the views point at the first listed record; `lastRow`
+// is the number of rows the listing window has below its header.
 
 // lastListedRecord - firstListedRecord.
 int ListWindow(const Logdata& doc);
@@ -26,8 +26,9 @@ int VerticalScrollMaximum(const Logdata& doc);
 int HorizontalScrollMaximum(Logdata& doc);
 int HorizontalScrollPosition(Logdata& doc);
 
-// Moves the cursor (the first listed record) by a vertical scroll code of Hint.h;
-// `position` is the thumb's record. Returns false for a code the listing ignores.
+// Moves the first listed record (the one the views point at) by a vertical scroll
+// code of Hint.h; `position` is the thumb's record. Returns false for a code the
+// listing ignores.
 bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow);
 
 // A sideways scroll: scaleSensor becomes the next or previous channel of the zone.

@@ -68,7 +68,7 @@ CListView::~CListView() { doc_.RemoveObserver(observer_); }
 void CListView::OnUpdate(const Hint& hint) {
     if (telling_) return;
     if (holdingCursor_) {
-        // The cursor is lent to a command on another record: draw once it is back.
+        // The views point at another record for a command: draw once they are back.
         update();
         return;
     }
@@ -298,13 +298,12 @@ void CListView::mouseReleaseEvent(QMouseEvent* event) {
 void CListView::annotateAt(QPoint at) {
     const int record = RecordAtRow(screen_.lines, at.y() / lineHeight_);
     if (record < 1 || record > doc_.recordCount || !context_.annotate) return;
-    const int first = doc_.cursorRecord;
+    const RecordCursor first = doc_.viewCursor();
     holdingCursor_ = true;
-    doc_.SeekRecord(record);
+    doc_.pointViewsAt(record);
     context_.annotate(doc_);
-    doc_.SeekRecord(first);
+    doc_.pointViewsAt(first);
     holdingCursor_ = false;
-    if (first > doc_.recordCount) doc_.Advance(1);
     update();
 }
 

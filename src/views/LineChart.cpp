@@ -209,17 +209,17 @@ void LineChart::liveExtension() {
     const int n = doc_.lastShownRecord - doc_.firstShownRecord;
     const bool dense = n > layout_.plotWidth && RecordsPerStep(n + 1, layout_.Columns()) > 1;
     std::vector<std::pair<ChartPolyline, QColor>> segments;
-    const int saved = doc_.cursorRecord;
+    RecordCursor before(doc_);
+    before.SeekRecord(doc_.recordCount - 1);
+    RecordCursor newest(doc_);
+    newest.SeekRecord(doc_.recordCount);
+    const int xa = TimeToX(layout_, window_, before.time());
+    const int xb = TimeToX(layout_, window_, newest.time());
     for (Sensor* s : ChartChannels(doc_)) {
-        doc_.SeekRecord(doc_.recordCount - 1);
-        const int a = ChartValue(*s, doc_.CurrentValue(*s));
-        const int xa = TimeToX(layout_, window_, doc_.cursorTime);
-        doc_.SeekRecord(doc_.recordCount);
-        const int b = ChartValue(*s, doc_.CurrentValue(*s));
-        const int xb = TimeToX(layout_, window_, doc_.cursorTime);
+        const int a = ChartValue(*s, before.CurrentValue(*s));
+        const int b = ChartValue(*s, newest.CurrentValue(*s));
         for (int v : {a, b}) {
             if (IsValidValue(v) && (v < s->viewMinScaled || v > s->viewMaxScaled)) {
-                doc_.SeekRecord(saved);
                 fullRepaint();
                 return;
             }
@@ -235,7 +235,6 @@ void LineChart::liveExtension() {
             line = {{xa, y(a)}, {xb, y(b)}};
         segments.emplace_back(line, colourOf(s->colour));
     }
-    doc_.SeekRecord(saved);
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
     for (const auto& [line, colour] : segments) {
         for (const ChartPolyline& pass : LineWidthPasses(line, doc_.lineWidth))
@@ -305,10 +304,10 @@ void LineChart::drawGraph(QPainter& p) {
         doc_.unit.simulationMode = 2;
     }
     drawLines(p, steps, doc_.unit.simulationMode == 3);
-    const bool listedInside =
-        doc_.firstListedRecord >= doc_.firstShownRecord && doc_.firstListedRecord <= doc_.lastShownRecord;
-    doc_.SeekRecord(listedInside ? doc_.firstListedRecord
-                                 : (doc_.firstShownRecord + doc_.lastShownRecord) / 2);
+    const bool listedInside = doc_.firstListedRecord >= doc_.firstShownRecord &&
+                              doc_.firstListedRecord <= doc_.lastShownRecord;
+    doc_.pointViewsAt(listedInside ? doc_.firstListedRecord
+                                   : (doc_.firstShownRecord + doc_.lastShownRecord) / 2);
     drawNotes(p);
     if (doc_.lastListedRecord > 0) bracket_ = ChartBracketFor(doc_, layout_, window_);
 }
@@ -455,9 +454,10 @@ int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
 
 // --- mouse and keys -----------------------------------------------------------------
 
-int LineChart::recordUnder(int x) {
-    doc_.SeekTime(XToTime(layout_, window_, x));
-    return doc_.cursorRecord;
+RecordCursor LineChart::recordUnder(int x) const {
+    RecordCursor cursor(doc_);
+    cursor.SeekTime(XToTime(layout_, window_, x));
+    return cursor;
 }
 
 void LineChart::status(const std::string& text) {
@@ -468,9 +468,8 @@ std::string LineChart::ReadOut(QPoint at) {
     Sensor* scale = doc_.scaleSensor;
     if (scale == nullptr || ChartChannels(doc_).empty() || !layout_.Drawable()) return {};
     const QImage& chart = chartImage();
-    recordUnder(at.x());
-    const int record = doc_.cursorRecord;
-    const Time time = doc_.cursorTime;
+    const RecordCursor under = recordUnder(at.x());
+    const Time time = under.time();
     const ChartScale chartScale = ScaleOf(*scale);
     const int value = YToValue(layout_, chartScale, at.y());
     // The pixel under the mouse, or just below or above a white one.
@@ -486,12 +485,14 @@ std::string LineChart::ReadOut(QPoint at) {
         for (Sensor* s : ChartChannels(doc_)) {
             if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
             int ys[3] = {-1, -1, -1};
-            doc_.SeekRecord(record);
-            const int v = doc_.CurrentValue(*s);
+            const int v = under.CurrentValue(*s);
             ys[0] = ValueToY(layout_, chartScale, ChartValue(*s, v));
-            if (doc_.Advance(1) == 1) ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
-            doc_.SeekRecord(record);
-            if (doc_.Retreat(1) == 1) ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
+            RecordCursor next = under;
+            if (next.Advance(1) == 1)
+                ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, next.CurrentValue(*s)));
+            RecordCursor previous = under;
+            if (previous.Retreat(1) == 1)
+                ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, previous.CurrentValue(*s)));
             int lo = ys[0], hi = ys[0];
             for (int y : ys)
                 if (y > 0) lo = std::min(lo, y), hi = std::max(hi, y);
@@ -501,7 +502,6 @@ std::string LineChart::ReadOut(QPoint at) {
             }
         }
     }
-    doc_.SeekRecord(record);
     if (text.empty()) {
         const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
         text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
@@ -547,7 +547,7 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         if (!layout_.Drawable()) return;
-        recordUnder(at.x());
+        doc_.pointViewsAt(recordUnder(at.x()));
         if (context_.annotate) context_.annotate(doc_);
         return;
     }
@@ -558,15 +558,15 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     if (std::abs(dragStart_.x() - endX) <= 1) {
         // A click: the listing moves to the record under it.
         dragCurrent_ = QPoint(0, 0);
-        const int record = recordUnder(endX);
-        tellOthers({kHintListingScrolled, kScrollThumbTrack, record});
+        doc_.pointViewsAt(recordUnder(endX));
+        tellOthers({kHintListingScrolled, kScrollThumbTrack, doc_.cursorRecord});
         redrawBracket();
         if (context_.documentMoved) context_.documentMoved();
         return;
     }
     const int leftX = std::min(dragStart_.x(), endX);
-    int r1 = recordUnder(leftX);
-    int r2 = recordUnder(std::max(dragStart_.x(), endX));
+    int r1 = recordUnder(leftX).record();
+    int r2 = recordUnder(std::max(dragStart_.x(), endX)).record();
     const int listed = doc_.lastListedRecord - doc_.firstListedRecord;
     if (2 * listed < doc_.lastShownRecord - doc_.firstShownRecord) {
         if (r2 - r1 <= 2 * listed) {
@@ -576,9 +576,8 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
         }
         doc_.firstShownRecord = r1;
         doc_.lastShownRecord = r2;
-        recordUnder(leftX);
         window_ = ChartWindow::Of(doc_);
-        recordUnder(leftX);
+        doc_.pointViewsAt(recordUnder(leftX));
         doc_.SetModifiedFlag();
         fullRepaint();
         tellOthers({kHintBringRecord, doc_.cursorRecord, 0});

@@ -80,7 +80,7 @@ using AnnotateTest = RecordingFixture;
 TEST_F(AnnotateTest, OkStoresReplacesAndRemovesKeepingOrder) {
     doc.notes.SetNote(7, "seven", CNote::kNoLevel);
     doc.notes.SetNote(3, "three", CNote::kNoLevel);
-    doc.SeekRecord(7);
+    doc.pointViewsAt(7);
 
     AnnotateDialog replace(nullptr, doc, "dd/MM/yy");
     EXPECT_EQ(replace.recordNumber(), 7);
@@ -110,7 +110,7 @@ TEST_F(AnnotateTest, OkStoresReplacesAndRemovesKeepingOrder) {
 
 TEST_F(AnnotateTest, RecordChangeShowsItsTimeAndLeavesTheCursor) {
     doc.notes.SetNote(7, "seven", CNote::kNoLevel);
-    doc.SeekRecord(2);
+    doc.pointViewsAt(2);
     AnnotateDialog dialog(nullptr, doc, "dd/MM/yy");
     const std::string timeOfTwo = dialog.timeText();
     dialog.setRecordNumber(8);

@@ -329,7 +329,7 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
     app.settings.recordNumbersWanted = 1;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().SeekRecord(100);
+        doc().pointViewsAt(100);
         Set(76, 225, 100, 119);
         hints.clear();
         QTest::keyClick(frame.get(), c.key, c.modifiers);

@@ -206,14 +206,14 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
 TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     show();
     // 5: a new first record, drawn at once.
-    doc.SeekRecord(10);
+    doc.pointViewsAt(10);
     doc.UpdateAllViews({kHintListingRecord, 10, 0});
     EXPECT_EQ(doc.firstListedRecord, 10);
     EXPECT_EQ(firstListed(), 10);
 
     // 8: a cursor too near the end is brought back so that the listing ends at the
     // last record, and the other views hear it as hint 6.
-    doc.SeekRecord(58);
+    doc.pointViewsAt(58);
     hints.clear();
     doc.UpdateAllViews({kHintBringRecord, 58, 1});
     repaint();

@@ -47,7 +47,7 @@ protected:
 
     CNowView& show(std::vector<ReadingCode> record, QSize size = {400, 300}) {
         test::FillRecords(doc, {record}, kStart, 60);
-        doc.SeekRecord(1);
+        doc.pointViewsAt(1);
         view = std::make_unique<CNowView>(doc, context, &frame);
         frame.resize(size);
         view->resize(size);

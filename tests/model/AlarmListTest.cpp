@@ -364,7 +364,7 @@ protected:
         for (ReadingCode code : {ReadingCode{1100}, ReadingCode{1234}, kEndOfData})
             doc.AppendCode(code);
         doc.RebuildTimeBase(kRaised, 60, 60);
-        doc.SeekRecord(2);
+        doc.pointViewsAt(2);
     }
 
     FixedClock clock{kNow};

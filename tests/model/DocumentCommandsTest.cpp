@@ -57,7 +57,7 @@ protected:
         doc.lastShownRecord = shown.last;
         doc.firstListedRecord = listed.first;
         doc.lastListedRecord = listed.last;
-        doc.SeekRecord(cursor);
+        doc.pointViewsAt(cursor);
     }
     void ExpectWindow(Window w) {
         EXPECT_EQ(doc.firstShownRecord, w.first);
@@ -436,7 +436,7 @@ TEST_F(DocumentCommandsTest, RecordsPerLineOfferedByRecordsAndShownChannels) {
 
 TEST_F(DocumentCommandsTest, RecordsPerLineRelaysTheListingAtTheCursor) {
     Fill(300);
-    doc.SeekRecord(50);
+    doc.pointViewsAt(50);
     doc.SetModifiedFlag(false);
     SetRecordsPerLine(doc, 4);
     EXPECT_EQ(doc.recordsPerLine, 4);

@@ -357,7 +357,7 @@ TEST_F(FilledDocument, SavingALoadedRecordingGivesTheSameBytes) {
     doc.showGrid = 1;
     doc.lineWidth = 3;
     doc.fileKind = "txt";
-    doc.SeekRecord(2);
+    doc.pointViewsAt(2);
     const Bytes first = save(doc);
     EXPECT_EQ(doc.cursorRecord, 2) << "saving keeps the cursor";
 

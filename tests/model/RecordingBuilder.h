@@ -26,7 +26,7 @@ inline void AddChannels(Logger& unit, const std::vector<int>& types, int alarmDe
 
 // Fills the recording the way a download does: the codes of every record in slot
 // order, EndOfData, then the time base and the statistics.
-inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time start,
+inline void FillRecords(Recording& doc, const std::vector<Record>& records, Time start,
                         int interval) {
     doc.RewindFill();
     for (const Record& record : records) {
@@ -40,7 +40,7 @@ inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time s
 // Channels of the given types and `count` records whose code of channel c in record r
 // (both from their first) is `code(c, r)`.
 template <typename CodeOf>
-void FillByCode(Logdata& doc, const std::vector<int>& types, int count, CodeOf code, Time start,
+void FillByCode(Recording& doc, const std::vector<int>& types, int count, CodeOf code, Time start,
                 int interval) {
     AddChannels(doc.unit, types);
     std::vector<Record> records;

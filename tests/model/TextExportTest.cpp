@@ -256,7 +256,7 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
     FillRecords(doc, records, kStart, 60);
     doc.firstShownRecord = 4;
     doc.lastShownRecord = 6;
-    doc.SeekRecord(9);
+    doc.pointViewsAt(9);
     const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
     const std::vector<std::string> expected = {
         "Record  ,,,  1,",
@@ -312,11 +312,12 @@ TEST_F(TextExportTest, CellsAreTheValueTextsOfTheCurrentValues) {
         ASSERT_GT(lines.size(), records.size());
         int wrong = 0;
         for (int r = 1; r <= doc.recordCount && wrong < 5; ++r) {
-            doc.SeekRecord(r);
+            RecordCursor cursor(doc);
+            cursor.SeekRecord(r);
             std::string cells;
             for (std::size_t i = 0; i < doc.unit.size(); ++i) {
                 Sensor& sensor = doc.unit.at(i);
-                cells += sensor.ValueText(doc.CurrentValue(sensor)) + ",";
+                cells += sensor.ValueText(cursor.CurrentValue(sensor)) + ",";
             }
             const std::string& line = lines[static_cast<std::size_t>(r)];
             if (!line.ends_with("," + cells)) {

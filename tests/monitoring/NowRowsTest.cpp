@@ -38,7 +38,7 @@ protected:
         test::FillRecords(doc, {test::Record(static_cast<std::size_t>(count), codeOf(50))}, kStart,
                           interval);
         doc.ClearShownCounts();
-        doc.SeekRecord(1);
+        doc.pointViewsAt(1);
     }
     Sensor& channel(int i) { return doc.unit.at(static_cast<std::size_t>(i)); }
     void setState(int i, int state, bool above = true) {
@@ -71,7 +71,7 @@ TEST_F(NowRowsTest, RecordedValuesAreColouredByTheirLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         test::FillRecords(doc, {{c.code}}, kStart, 60);
-        doc.SeekRecord(1);
+        doc.pointViewsAt(1);
         NowRows rows(doc);
         const NowValue value = rows.Value(channel(0), kNow);
         EXPECT_EQ(value.text, c.text);

@@ -93,7 +93,7 @@ TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
     Fill({kTemperature}, 100, [](int, int r) { return static_cast<ReadingCode>(1100 + r); });
     Sensor& s = doc.unit.at(0);
     ASSERT_TRUE(ChartMaxMin(doc, true, Plot600().YDivisions(false)));
-    doc.SeekRecord(42);
+    doc.pointViewsAt(42);
     const auto lines = Lines(s, Plot600());
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 100u);

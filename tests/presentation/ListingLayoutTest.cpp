@@ -71,7 +71,7 @@ TEST_F(ListingTest, RecordNumberColumnGrowsWithTheRecordCount) {
 
 TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
     FillCounts(1, 950);
-    doc.SeekRecord(948);
+    doc.pointViewsAt(948);
     ListingScreen screen = ComposeListingScreen(doc, options, 5, false, 1);
     ASSERT_GE(screen.lines.size(), 2u);
     EXPECT_EQ(screen.recordNumberWidth, 6);
@@ -81,7 +81,7 @@ TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
     EXPECT_EQ(screen.lines[1].runs[1].x, 6);
 
     options.recordNumbers = false;
-    doc.SeekRecord(948);
+    doc.pointViewsAt(948);
     screen = ComposeListingScreen(doc, options, 5, false, 1);
     EXPECT_EQ(screen.lines[0].runs[0].text, "  ");
     EXPECT_EQ(screen.lines[1].runs[0].text, "   ");
@@ -92,7 +92,7 @@ TEST_F(ListingTest, TenThousandRecordsWidenTheRecordField) {
     FillCounts(1, 10000);
     EXPECT_EQ(doc.recordsPerLine, 4);  // a long recording of one channel starts at four
     doc.recordsPerLine = 1;
-    doc.SeekRecord(9999);
+    doc.pointViewsAt(9999);
     const ListingScreen screen = ComposeListingScreen(doc, options, 4, false, 1);
     EXPECT_EQ(screen.recordNumberWidth, 8);
     ASSERT_EQ(screen.lines.size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(ListingTest, SmallRecordingListsAsGolden) {
         return codes[r - 1][c];
     });
     doc.notes.SetNote(2, "Door open", CNote::kNoLevel);
-    doc.SeekRecord(1);
+    doc.pointViewsAt(1);
 
     const ListingScreen screen = ComposeListingScreen(doc, options, 20, false, 1);
 
@@ -151,7 +151,7 @@ TEST_F(ListingTest, FirstPaintShowsTheEndOfTheData) {
 TEST_F(ListingTest, FourRecordsPerLineGiveEachChannelItsOwnRun) {
     FillCounts(3, 10);
     doc.recordsPerLine = 4;
-    doc.SeekRecord(1);
+    doc.pointViewsAt(1);
     options.recordNumbers = false;
 
     const ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
@@ -179,9 +179,9 @@ TEST_F(ListingTest, FourRecordsPerLineGiveEachChannelItsOwnRun) {
 
 TEST_F(ListingTest, PaperWritesTheDateAsAColumnOnTheFirstLineOfEachDay) {
     FillCounts(1, 4);  // 23:57 .. 00:00
-    doc.SeekRecord(1);
+    doc.pointViewsAt(1);
     options.paper = true;
-    ListingLayout layout(doc, options);
+    ListingLayout layout(doc, options, doc.viewCursor());
     // The header's date field is 29 wide on paper, the date and time columns 13 each.
     EXPECT_EQ(layout.columnLeft().front(), 3 + 29);
     std::vector<std::string> texts;
@@ -218,7 +218,7 @@ TEST_F(ListingTest, ValuesOutsideTheLimitsAreRedOrBlueOnlyWithShowLimits) {
         SCOPED_TRACE(testing::Message() << c.showLimits << " " << c.code);
         test::FillRecords(doc, {{c.code}}, kStart, 60);
         doc.unit.showLimits = c.showLimits;
-        ListingLayout layout(doc, options);
+        ListingLayout layout(doc, options, doc.viewCursor());
         const ListingLine line = layout.DataLine(1);
         ASSERT_EQ(line.runs.size(), 3u);
         EXPECT_EQ(line.runs[2].colour, c.colour);
@@ -228,11 +228,11 @@ TEST_F(ListingTest, ValuesOutsideTheLimitsAreRedOrBlueOnlyWithShowLimits) {
 TEST_F(ListingTest, HeaderLabelsTakeTheChannelColourExceptOnAMonochromePrinter) {
     FillCounts(2, 3);
     doc.unit.at(1).colour = 0x00FF00;
-    ListingLayout screen(doc, options);
+    ListingLayout screen(doc, options, doc.viewCursor());
     EXPECT_EQ(screen.HeaderRow(0).runs[3].colour, 0x00FF00u);
     options.paper = true;
     options.monochrome = true;
-    ListingLayout paper(doc, options);
+    ListingLayout paper(doc, options, doc.viewCursor());
     EXPECT_EQ(paper.HeaderRow(0).runs[3].colour, kListingBlack);
 }
 
@@ -243,8 +243,8 @@ TEST_F(ListingTest, PT100ColumnIsOneCharacterWiderPerReading) {
     for (const int perLine : {1, 2}) {
         SCOPED_TRACE(perLine);
         doc.recordsPerLine = perLine;
-        doc.SeekRecord(1);
-        ListingLayout layout(doc, options);
+        doc.pointViewsAt(1);
+        ListingLayout layout(doc, options, doc.viewCursor());
         const std::vector<int>& left = layout.columnLeft();
         EXPECT_EQ(left[1] - left[0], 8 * perLine);
         EXPECT_EQ(left[2] - left[1], 7 * perLine);
@@ -326,8 +326,10 @@ TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
         doc.recordsPerLine = c.perLine;
-        doc.SeekRecord(c.cursor);
-        if (c.cursor > doc.recordCount) doc.Advance(1);  // the position after the last record
+        RecordCursor at(doc);
+        at.SeekRecord(c.cursor);
+        if (c.cursor > doc.recordCount) at.Advance(1);  // the position after the last record
+        doc.pointViewsAt(at);
         doc.firstListedRecord = c.cursor;
         doc.lastListedRecord = c.cursor + c.listWindow;
         ScrollListingVertically(doc, c.code, c.position, lastRow);
@@ -337,7 +339,7 @@ TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
 
 TEST_F(ListingTest, PageUpInAOneRowWindowStaysPut) {
     FillCounts(1, 50);
-    doc.SeekRecord(30);
+    doc.pointViewsAt(30);
     ScrollListingVertically(doc, kScrollPageUp, 0, 1);
     EXPECT_EQ(doc.cursorRecord, 30);
     ScrollListingVertically(doc, kScrollPageDown, 0, 1);
@@ -402,14 +404,14 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     FillCounts(1, 50);
     const int lastRow = 11;
 
-    doc.SeekRecord(20);
+    doc.pointViewsAt(20);
     ListingHintReaction reaction = ReactToListingHint(doc, {kHintListingRecord, 7, 0}, lastRow);
     EXPECT_EQ(doc.firstListedRecord, 7);
     EXPECT_TRUE(reaction.repaint);
 
     // After a zoom that left the listing running past the end, the cursor comes back
     // and the other views are told where it is.
-    doc.SeekRecord(48);
+    doc.pointViewsAt(48);
     doc.firstListedRecord = 48;
     doc.lastListedRecord = 58;
     reaction = ReactToListingHint(doc, {kHintBringRecord, 48, 1}, lastRow);
@@ -419,7 +421,7 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     EXPECT_EQ(reaction.forward->value1, 41);
 
     // A live record: the listing follows the end.
-    doc.SeekRecord(3);
+    doc.pointViewsAt(3);
     doc.firstListedRecord = 3;
     doc.lastListedRecord = 13;
     reaction = ReactToListingHint(doc, {kHintLiveRecord, 0, 0}, lastRow);
@@ -456,7 +458,7 @@ TEST_F(ListingTest, MouseFindsColumnsAndRows) {
     doc.unit.at(0).SetName("Freezer");
     EXPECT_EQ(ChannelReadout(doc.unit.at(0)), "Chan   1 Freezer");
 
-    doc.SeekRecord(2);  // 23:58 .. 00:00 crosses the day at record 4
+    doc.pointViewsAt(2);  // 23:58 .. 00:00 crosses the day at record 4
     const ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
     EXPECT_EQ(RecordAtRow(screen.lines, 0), 0);
     EXPECT_EQ(RecordAtRow(screen.lines, 1), 2);
