@@ -49,8 +49,8 @@ BigRecording& bigRecording() {
         doc.AppendCode(kEndOfData);
         doc.RebuildTimeBase(kStart, 60, 60);
         doc.ComputeStatistics();
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = doc.recordCount;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = doc.recordCount;
         return r;
     }();
     return *recording;

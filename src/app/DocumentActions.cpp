@@ -135,7 +135,7 @@ void DocumentActions::buildMenu() {
             perLineText(n), QStringLiteral("List %1 record(s) of each channel on a line").arg(n),
             [n](C3WaySplitterFrame& f) { SetRecordsPerLine(f.document(), n); },
             [n](Logdata& d) { return CanSetRecordsPerLine(d, n); },
-            [n](Logdata& d) { return d.recordsPerLine == n; });
+            [n](Logdata& d) { return d.display.recordsPerLine == n; });
         a->setShortcut(perLineKey(n));
         perLineGroup->addAction(a);
         perLine->addAction(a);
@@ -148,7 +148,7 @@ void DocumentActions::buildMenu() {
             QStringLiteral("&%1").arg(w),
             QStringLiteral("Draw the graph's lines %1 pixel(s) wide").arg(w),
             [w](C3WaySplitterFrame& f) { SetLineWidth(f.document(), w); }, always,
-            [w](Logdata& d) { return d.lineWidth == w; });
+            [w](Logdata& d) { return d.display.lineWidth == w; });
         widthGroup->addAction(a);
         width->addAction(a);
         lineWidth_[w] = a;
@@ -157,7 +157,7 @@ void DocumentActions::buildMenu() {
     add(
         C::Grid, QStringLiteral("&Grid"), QStringLiteral("Show or hide the graph's grid"),
         [this](C3WaySplitterFrame& f) { ToggleGrid(f.document(), frame_.app().anyDocumentLive()); },
-        always, [](Logdata& d) { return d.showGrid != 0; })
+        always, [](Logdata& d) { return d.display.showGrid != 0; })
         ->setShortcut(QKeySequence(Qt::Key_G));
     add(C::Scaling, QStringLiteral("Sca&Ling"), QStringLiteral("Set the scale of the graph"),
         [](C3WaySplitterFrame& f) { RequestScalingDialog(f.document()); })

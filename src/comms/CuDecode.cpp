@@ -212,7 +212,7 @@ void DecodeSettings(std::span<const std::uint8_t> block, const VariableOffsetFn&
     doc.startTime -= interval;
 
     // A read tried again starts from no channels.
-    doc.scaleSensor = nullptr;
+    doc.display.scaleSensor = nullptr;
     unit.RemoveAll();
     const int slots = CuChannelSlots(unit.cuModel);
     for (int i = 0; i < slots; ++i) {

@@ -106,8 +106,8 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
 
     const Time newStart = start - phase + period;
     doc.RebuildTimeBase(newStart, period, period);
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     doc.ComputeStatistics();
     return true;
 }

@@ -113,9 +113,9 @@ public:
 
         part = Part::Display;
         const int layout = tail.readWord();
-        doc_.showGrid = tail.readWord();
+        doc_.display.showGrid = tail.readWord();
         const int width = tail.readWord();
-        doc_.lineWidth = width == 0 ? 1 : width;
+        doc_.display.lineWidth = width == 0 ? 1 : width;
         doc_.fileKind = fileKindOfCode(tail.readWord());
         for (int i = 0; i < kReservedWords; ++i) tail.readWord();
 
@@ -181,7 +181,7 @@ private:
     // Time base, listing layout and statistics from the stored values.
     void finish(Time storedStart, int layout) {
         doc_.RebuildTimeBase(storedStart, doc_.unit.interval, doc_.unit.interval);
-        if (layout >= 1 && layout <= kHighestListingLayout) doc_.recordsPerLine = layout;
+        if (layout >= 1 && layout <= kHighestListingLayout) doc_.display.recordsPerLine = layout;
         doc_.ComputeStatistics();
     }
 
@@ -235,9 +235,9 @@ void Logdata::Serialize(ArchiveWriter& archive) {
     archive.writeWordsBigEndian(codes);
     if (codes.empty() || codes.back() != kEndOfData) archive.writeWordsBigEndian(std::array{kEndOfData});
 
-    archive.writeWord(static_cast<std::uint16_t>(recordsPerLine));
-    archive.writeWord(static_cast<std::uint16_t>(showGrid));
-    archive.writeWord(static_cast<std::uint16_t>(lineWidth));
+    archive.writeWord(static_cast<std::uint16_t>(display.recordsPerLine));
+    archive.writeWord(static_cast<std::uint16_t>(display.showGrid));
+    archive.writeWord(static_cast<std::uint16_t>(display.lineWidth));
     archive.writeWord(fileKindCode(fileKind));
     for (int i = 0; i < kReservedWords; ++i) archive.writeWord(0);
 

@@ -140,8 +140,8 @@ void discardFirstHalf(Logdata& doc, const DocumentEnvironment& env) {
     doc.setWritePos(kept * static_cast<Position>(doc.channelCount()));
     doc.RebuildTimeBase(firstKept, doc.unit.interval, doc.unit.startDelay);
     doc.ComputeStatistics();
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     env.notify(doc, DocumentUpdate::Redraw);
     doc.user().message(kLiveDiskFull);
 }
@@ -212,7 +212,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     const int startDelay = delay > kMaxStartDelay ? kLongDelayStands : static_cast<int>(delay);
     doc.RebuildTimeBase(*start, doc.unit.interval, startDelay);
     doc.recordCount = 0;
-    doc.lastShownRecord = 1;
+    doc.display.lastShownRecord = 1;
     doc.RewindFill();
     doc.AppendCode(kEndOfData);
     doc.pointViewsAt(1);

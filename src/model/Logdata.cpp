@@ -1,92 +1,41 @@
 #include "model/Logdata.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace vantor {
 
 Logdata::Logdata(const Clock& clock, User& user) : Recording(clock, user) {
-    resetDisplay();
+    display.Reset(*this);
 }
 
 // --- filling -----------------------------------------------------------------------------
 
 void Logdata::ResetData() {
     Recording::ResetData();
-    resetDisplay();
+    display.Reset(*this);
 }
 
 void Logdata::RebuildTimeBase(Time start, int interval, int secondValue) {
     Recording::RebuildTimeBase(start, interval, secondValue);
-    pointViewsAt(1);
-    chooseLayout();
-}
-
-// What a new recording shows: zone 1 from its first record, with the scale of the
-// zone's first channel.
-void Logdata::resetDisplay() {
-    currentZone = 1;
-    lineWidth = 1;
-    showGrid = 0;
-    firstListedRecord = 0;
-    lastListedRecord = 0;
-    listedRows = 1;
-    pointViewsAt(1);
-    chooseLayout();
-    scaleSensor = nullptr;
-    for (std::size_t i = 0; i < unit.size(); ++i) {
-        if (unit.at(i).zone == 1) {
-            scaleSensor = &unit.at(i);
-            break;
-        }
-    }
-}
-
-// Long recordings of one shown channel are listed four records a line.
-void Logdata::chooseLayout() {
-    ClearShownCounts();
-    recordsPerLine = 1;
-    if (recordCount > 2000 && ShownCount() == 1) recordsPerLine = 4;
-    ClearShownCounts();
+    display.PointAt(RecordCursor(*this));
+    display.ChooseLayout(*this);
 }
 
 // --- the record the views point at -------------------------------------------------------
 
 RecordCursor Logdata::viewCursor() const {
-    return RecordCursor(*this, cursorRecord, cursorTime);
+    return RecordCursor(*this, display.cursorRecord, display.cursorTime);
 }
 
 void Logdata::pointViewsAt(const RecordCursor& cursor) {
-    cursorRecord = cursor.record();
-    cursorTime = cursor.time();
+    display.PointAt(cursor);
 }
 
 void Logdata::pointViewsAt(int n) {
     RecordCursor cursor(*this);
     cursor.SeekRecord(n);
-    pointViewsAt(cursor);
+    display.PointAt(cursor);
 }
-
-// --- zones ---------------------------------------------------------------------------------
-
-bool Logdata::IsShown(const Sensor& sensor) const {
-    return sensor.zone == currentZone;
-}
-
-int Logdata::ShownCount() {
-    const auto count = [this] {
-        int shown = 0;
-        for (std::size_t i = 0; i < unit.size(); ++i) {
-            if (IsShown(unit.at(i))) ++shown;
-        }
-        return shown;
-    };
-    if (currentZone < 0 || currentZone >= kZones) return count();
-    int& cached = zoneShownCount[static_cast<std::size_t>(currentZone)];
-    if (cached < 0) cached = count();
-    return cached;
-}
-
-void Logdata::ClearShownCounts() { zoneShownCount.fill(-1); }
 
 // --- views -------------------------------------------------------------------------------
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/DisplayState.h"
 #include "model/Hint.h"
 #include "model/RecordCursor.h"
 #include "model/Recording.h"
@@ -20,12 +20,10 @@ class ArchiveWriter;
 // the record they point at), and the views themselves.
 class Logdata : public Recording {
 public:
-    static constexpr int kZones = 11;
-
     Logdata(const Clock& clock, User& user);
 
     // --- filling ------------------------------------------------------------
-    // The recording's part, then the display state's defaults, the views on record 1.
+    // The recording's part, then the display state's defaults.
     void ResetData() override;
     // The recording's part, then the views on record 1 and the listing's layout.
     void RebuildTimeBase(Time start, int interval, int secondValue) override;
@@ -37,10 +35,6 @@ public:
     void pointViewsAt(const RecordCursor& cursor);
     // ... at record n as RecordCursor::SeekRecord finds it.
     void pointViewsAt(int n);
-
-    bool IsShown(const Sensor& sensor) const;
-    int ShownCount();
-    void ClearShownCounts();
 
     // --- alarms ---------------------------------------------------------------
     // The document pass: every channel's alarm state machine fed with the reading of
@@ -64,29 +58,13 @@ public:
     void Serialize(ArchiveReader& archive);
 
     // --- state ----------------------------------------------------------------
-    int recordsPerLine = 1;
-    int showGrid = 0;
-    std::array<int, kZones> zoneShownCount{};
-    Time cursorTime = 0;  // its time: a time sought need not be the record's own
-    int currentZone = 1;
-    int lineWidth = 1;
-    int firstListedRecord = 0;
-    int lastListedRecord = 0;
-    int listedRows = 1;
-    int firstShownRecord = 0;
-    int lastShownRecord = 0;
-    int cursorRecord = 1;  // the record the views point at
-    int windowShifted = 0;
-    Sensor* scaleSensor = nullptr;
+    DisplayState display;
     std::string title;  // the document's title (file name without folder)
     bool modified = false;
     // Where the alarm pass beeps, sends and reports events; null: nowhere.
     AlarmHooks* alarmHooks = nullptr;
 
 private:
-    void resetDisplay();
-    void chooseLayout();
-
     std::vector<std::pair<int, Observer>> observers_;
     int nextObserverId_ = 1;
 };

@@ -132,10 +132,10 @@ void finish(Logdata& target, Time start, int interval) {
 }
 
 void pickScaleSensor(Logdata& doc) {
-    doc.scaleSensor = nullptr;
+    doc.display.scaleSensor = nullptr;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         if (doc.unit.at(i).zone == 1) {
-            doc.scaleSensor = &doc.unit.at(i);
+            doc.display.scaleSensor = &doc.unit.at(i);
             return;
         }
     }
@@ -148,7 +148,7 @@ bool takeWhole(Logdata& target, const Logdata& source) {
     dropPartialRecord(target);
     target.unit.unitType = source.unit.unitType;
     target.unit.RemoveAll();
-    target.scaleSensor = nullptr;  // it was one of the channels just removed
+    target.display.scaleSensor = nullptr;  // it was one of the channels just removed
     const std::vector<int> columns = AddChannelsFrom(target.unit, source.unit);
     pickScaleSensor(target);
     target.unit.projectName = source.unit.projectName;

@@ -286,9 +286,9 @@ std::string readReadingWords(Logdata& doc, ArchiveReader& in) {
 // channel and alarms from what the document now holds.
 void finish(Logdata& doc, int layout) {
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.interval);
-    if (layout >= 1 && layout <= kHighestListingLayout) doc.recordsPerLine = layout;
+    if (layout >= 1 && layout <= kHighestListingLayout) doc.display.recordsPerLine = layout;
     doc.ComputeStatistics();
-    doc.scaleSensor = doc.unit.empty() ? nullptr : &doc.unit.at(0);
+    doc.display.scaleSensor = doc.unit.empty() ? nullptr : &doc.unit.at(0);
     doc.RebuildAlarms();
 }
 
@@ -329,7 +329,7 @@ void importStages(Logdata& doc, ArchiveReader& archive, Stage& stage) {
     std::istream footerStream(&footerBuffer);
     ArchiveReader footer(footerStream);
     const int layout = footer.readWord();
-    doc.showGrid = footer.readWord();
+    doc.display.showGrid = footer.readWord();
     const int timeMarker = footer.readWord();
     for (int i = 0; i < kReservedDataWords; ++i) footer.readWord();
 

@@ -100,7 +100,7 @@ bool writeText(std::ostream& out, const std::string& text) {
 std::vector<Sensor*> shownChannels(Logdata& doc) {
     std::vector<Sensor*> shown;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.IsShown(doc.unit.at(i))) shown.push_back(&doc.unit.at(i));
+        if (doc.display.IsShown(doc.unit.at(i))) shown.push_back(&doc.unit.at(i));
     }
     return shown;
 }
@@ -442,7 +442,8 @@ bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExpo
 
     appendNL(text);
     appendNL(text);
-    appendField(text, formatString(str::ZoneFormat, {static_cast<long long>(doc.currentZone)}), s);
+    appendField(
+        text, formatString(str::ZoneFormat, {static_cast<long long>(doc.display.currentZone)}), s);
     appendNL(text);
     if (unit.simulationMode == 1) {
         appendField(text, loadString(str::ShowSimulationOnly), s);
@@ -510,7 +511,7 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
         bool written = true;
 
         RecordCursor cursor(doc);
-        cursor.SeekRecord(doc.firstShownRecord);
+        cursor.SeekRecord(doc.display.firstShownRecord);
         for (;;) {
             if (options.recordNumbers) {
                 char* at = writer.room(kCellRoom);
@@ -532,7 +533,7 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
                 written = false;
                 break;
             }
-            if (cursor.record() >= doc.lastShownRecord || cursor.Advance(1) == 0) break;
+            if (cursor.record() >= doc.display.lastShownRecord || cursor.Advance(1) == 0) break;
         }
         if (!written) return false;
     }
@@ -578,7 +579,7 @@ bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExpo
         } else {
             // An alarm of a channel is listed only with its channel shown.
             const Sensor* sensor = doc.SensorForChannel(alarm.channel);
-            if (sensor == nullptr || !doc.IsShown(*sensor)) continue;
+            if (sensor == nullptr || !doc.display.IsShown(*sensor)) continue;
             channelText = sensor->ChannelText();
             description = sensor->name;
             valueText = sensor->ValueText(alarm.value);

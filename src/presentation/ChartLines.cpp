@@ -106,13 +106,13 @@ struct ChannelTrace {
 std::vector<ChartPolyline> TraceThroughCursor(const Logdata& doc, Sensor& sensor,
                                               const ChartSteps& steps, const ChartLayout& layout,
                                               const ChartWindow& window, const ChartScale& scale) {
-    const int last = std::min(doc.lastShownRecord, doc.recordCount);
+    const int last = std::min(doc.display.lastShownRecord, doc.recordCount);
     RecordCursor cursor(doc);
     const auto value = [&] { return ChartValue(sensor, cursor.CurrentValue(sensor)); };
     const auto y = [&](int v) { return ValueToY(layout, scale, v); };
 
     ChannelTrace trace;
-    cursor.SeekRecord(doc.firstShownRecord);
+    cursor.SeekRecord(doc.display.firstShownRecord);
     trace.Start(value(), {layout.plotLeft, y(value())});
     while (cursor.record() < last) {
         int read = 0;
@@ -228,7 +228,7 @@ std::vector<ChartNoteMark> ChartNotes(const Logdata& doc, const ChartLayout& lay
     for (std::size_t i = 0; i < doc.notes.size(); ++i) {
         const CNote& note = doc.notes.at(i);
         const int r = note.GetRecordNumber();
-        if (r < doc.firstShownRecord || r > doc.lastShownRecord) continue;
+        if (r < doc.display.firstShownRecord || r > doc.display.lastShownRecord) continue;
         cursor.SeekRecord(r);
         ChartNoteMark m;
         m.record = r;
@@ -244,8 +244,8 @@ std::vector<ChartNoteMark> ChartNotes(const Logdata& doc, const ChartLayout& lay
 ChartBracket ChartBracketFor(const Logdata& doc, const ChartLayout& layout,
                              const ChartWindow& window) {
     ChartBracket b;
-    b.left = TimeToX(layout, window, doc.TimeOfRecord(doc.firstListedRecord));
-    b.right = TimeToX(layout, window, doc.TimeOfRecord(doc.lastListedRecord));
+    b.left = TimeToX(layout, window, doc.TimeOfRecord(doc.display.firstListedRecord));
+    b.right = TimeToX(layout, window, doc.TimeOfRecord(doc.display.lastListedRecord));
     if (b.right - b.left < 3) b.right = b.left + 3;
     return b;
 }

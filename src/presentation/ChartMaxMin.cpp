@@ -61,7 +61,7 @@ constexpr unsigned kHighestScaleCode = 64998;
 void scanWindow(const Logdata& doc, const ChartSteps& steps, std::vector<Extremes>& ex) {
     const std::vector<Sensor*>& channels = steps.channels();
     // A window starting past the last record shows none.
-    if (doc.firstShownRecord > steps.last()) return;
+    if (doc.display.firstShownRecord > steps.last()) return;
     for (int step = 0; step < steps.count(); ++step) {
         for (std::size_t i = 0; i < channels.size(); ++i) {
             const CodeColumn column = steps.column(step, i);
@@ -163,7 +163,7 @@ ChartTicks ChartTickStep(int lo, int hi, bool autoScale, int divisions) {
 std::vector<Sensor*> ChartChannels(Logdata& doc) {
     std::vector<Sensor*> out;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.IsShown(doc.unit.at(i))) out.push_back(&doc.unit.at(i));
+        if (doc.display.IsShown(doc.unit.at(i))) out.push_back(&doc.unit.at(i));
     }
     return out;
 }

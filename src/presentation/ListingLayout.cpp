@@ -57,9 +57,8 @@ ListingLayout::ListingLayout(Logdata& doc, ListingOptions options, const RecordC
       cursor_(start),
       options_(std::move(options)),
       width_(RecordNumberWidth(options_.recordNumbers, doc.recordCount)),
-      channels_(ListingChannels(doc, doc.scaleSensor)) {
-    int x = width_ - 3 +
-            (options_.paper ? kListingPaperHeaderDate : kListingScreenHeaderDate);
+      channels_(ListingChannels(doc, doc.display.scaleSensor)) {
+    int x = width_ - 3 + (options_.paper ? kListingPaperHeaderDate : kListingScreenHeaderDate);
     for (const Sensor* channel : channels_) {
         columnLeft_.push_back(x);
         x += columnWidth(*channel);
@@ -70,7 +69,7 @@ ListingLayout::ListingLayout(Logdata& doc, ListingOptions options, const RecordC
 // Each reading of a PT100 channel takes one character more, in the header as in the
 // data lines, so that the labels stay above their columns at any records per line.
 int ListingLayout::columnWidth(const Sensor& channel) const {
-    return doc_.recordsPerLine * (kListingValueWidth + (isPT100(channel) ? 1 : 0));
+    return doc_.display.recordsPerLine * (kListingValueWidth + (isPT100(channel) ? 1 : 0));
 }
 
 bool ListingLayout::DayChanged() const {
@@ -130,7 +129,7 @@ ListingLine ListingLayout::DataLine(int row) {
 // the cursor then stands on the next line's first record, r + recordsPerLine.
 void ListingLayout::addValueRuns(ListingLine& line, int& x, std::string& note) {
     const int lineStart = cursor_.record();
-    const int perLine = std::max(doc_.recordsPerLine, 1);
+    const int perLine = std::max(doc_.display.recordsPerLine, 1);
     for (Sensor* channel : channels_) {
         cursor_.Retreat(cursor_.record() - lineStart);
         const int step = kListingValueWidth + (isPT100(*channel) ? 1 : 0);
@@ -160,7 +159,7 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
         screen.message = loadString(str::PleaseWait);
         return screen;
     }
-    if (ListingChannels(doc, doc.scaleSensor).empty()) {
+    if (ListingChannels(doc, doc.display.scaleSensor).empty()) {
         screen.blank = ListingBlank::NoChannels;
         screen.message = loadString(str::NoChannelsInZone);
         return screen;
@@ -185,8 +184,8 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
     screen.recordNumberWidth = layout.recordNumberWidth();
 
     screen.lines.push_back(layout.HeaderRow(0));
-    doc.firstListedRecord = first.record();
-    doc.listedRows = lastRow;
+    doc.display.firstListedRecord = first.record();
+    doc.display.listedRows = lastRow;
     for (int row = 1; row <= lastRow; ++row) {
         if (layout.DayChanged()) {
             screen.lines.push_back(layout.HeaderRow(row));
@@ -195,7 +194,7 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
         screen.lines.push_back(layout.DataLine(row));
         if (screen.lines.back().endOfData) break;
     }
-    doc.lastListedRecord = layout.cursor().record();
+    doc.display.lastListedRecord = layout.cursor().record();
     return screen;
 }
 

@@ -24,7 +24,9 @@ std::size_t wrapped(long long index, std::size_t count) {
 
 }  // namespace
 
-int ListWindow(const Logdata& doc) { return doc.lastListedRecord - doc.firstListedRecord; }
+int ListWindow(const Logdata& doc) {
+    return doc.display.lastListedRecord - doc.display.firstListedRecord;
+}
 
 int VerticalScrollMaximum(const Logdata& doc) {
     return std::max(doc.recordCount - ListWindow(doc) + 1, 1);
@@ -35,7 +37,7 @@ int HorizontalScrollMaximum(Logdata& doc) {
 }
 
 int HorizontalScrollPosition(Logdata& doc) {
-    return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.scaleSensor)) + 1;
+    return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.display.scaleSensor)) + 1;
 }
 
 namespace {
@@ -43,7 +45,7 @@ namespace {
 // Moves the listing's first record, which the views point at.
 bool scrollVertically(const Logdata& doc, RecordCursor& first, int code, int position,
                       int lastRow) {
-    const int perLine = std::max(doc.recordsPerLine, 1);
+    const int perLine = std::max(doc.display.recordsPerLine, 1);
     // A window too small for a page still never pages the wrong way.
     const int page = std::max(lastRow - 1 - perLine, 0);
     switch (code) {
@@ -84,7 +86,7 @@ SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
     SideScroll result;
     const std::vector<Sensor*> zone = ListingChannels(doc, nullptr);
     if (zone.empty()) return result;
-    const std::size_t current = scaleIndex(zone, doc.scaleSensor);
+    const std::size_t current = scaleIndex(zone, doc.display.scaleSensor);
     result.position = static_cast<int>(current) + 1;
 
     long long target = static_cast<long long>(current);
@@ -103,10 +105,10 @@ SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
             --target;
             break;
     }
-    Sensor* old = doc.scaleSensor;
+    Sensor* old = doc.display.scaleSensor;
     Sensor* next = zone[wrapped(target, zone.size())];
     if (next == old) return result;
-    doc.scaleSensor = next;
+    doc.display.scaleSensor = next;
     result.changed = true;
     result.typeChanged = old == nullptr || old->type != next->type;
     result.position = static_cast<int>(wrapped(target, zone.size())) + 1;
@@ -131,7 +133,7 @@ ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastR
             reaction.repaint = reaction.scrolled;
             break;
         case kHintListingRecord:
-            doc.firstListedRecord = hint.value1;
+            doc.display.firstListedRecord = hint.value1;
             reaction.repaint = true;
             break;
         case kHintBringRecord: {
@@ -142,14 +144,15 @@ ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastR
             }
             doc.pointViewsAt(first);
             reaction.repaint = true;
-            reaction.forward = Hint{kHintShownWindow, doc.cursorRecord, hint.value2};
+            reaction.forward = Hint{kHintShownWindow, doc.display.cursorRecord, hint.value2};
             break;
         }
         case kHintLiveRecord:
             if (ListWindow(doc) < doc.recordCount) {
-                doc.lastListedRecord = doc.recordCount;
-                doc.firstListedRecord = std::max(doc.lastListedRecord - lastRow + 2, 1);
-                doc.pointViewsAt(doc.firstListedRecord);
+                doc.display.lastListedRecord = doc.recordCount;
+                doc.display.firstListedRecord =
+                    std::max(doc.display.lastListedRecord - lastRow + 2, 1);
+                doc.pointViewsAt(doc.display.firstListedRecord);
             }
             reaction.repaint = true;
             break;

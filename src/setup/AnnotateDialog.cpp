@@ -27,7 +27,7 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
 
     record_ = new QSpinBox(this);
     record_->setRange(1, std::max(1, doc_.recordCount));
-    record_->setValue(std::clamp(doc_.cursorRecord, 1, std::max(1, doc_.recordCount)));
+    record_->setValue(std::clamp(doc_.display.cursorRecord, 1, std::max(1, doc_.recordCount)));
     form->addRow(QStringLiteral("Annotate record number:"), record_);
 
     time_ = new QLabel(QStringLiteral("Time"), this);
@@ -41,8 +41,8 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
 
     connect(record_, &QSpinBox::valueChanged, this, [this](int r) { recordChanged(r); });
     // The time shown is the one the views point at itself; the note that of the record.
-    time_->setText(
-        QString::fromLatin1(formatLocalTime(dateTimeFormat_.c_str(), doc_.cursorTime).c_str()));
+    time_->setText(QString::fromLatin1(
+        formatLocalTime(dateTimeFormat_.c_str(), doc_.display.cursorTime).c_str()));
     const CNote* note = doc_.notes.FindNote(record_->value());
     setText(note != nullptr ? note->GetText() : std::string());
     text_->setFocus();

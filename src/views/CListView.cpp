@@ -56,7 +56,7 @@ CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     tip_ = new ReadOutTip(*this);
-    if (doc_.scaleSensor == nullptr) ChooseScaleSensor(doc_);
+    if (doc_.display.scaleSensor == nullptr) ChooseScaleSensor(doc_);
     resetScrollRanges();
     observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
 }
@@ -99,11 +99,11 @@ void CListView::VerticalScroll(int code, int position) {
     // The shown window follows the listing; a window that moved redraws every view,
     // otherwise the other views just move their mark of the listing.
     KeepListingInWindow(doc_);
-    if (doc_.windowShifted != 0) {
+    if (doc_.display.windowShifted != 0) {
         doc_.UpdateAllViews();
-        doc_.windowShifted = 0;
+        doc_.display.windowShifted = 0;
     } else {
-        tellOthers({kHintListingScrolled, code, doc_.cursorRecord});
+        tellOthers({kHintListingScrolled, code, doc_.display.cursorRecord});
     }
     if (context_.documentMoved) context_.documentMoved();
 }
@@ -118,7 +118,7 @@ void CListView::HorizontalScroll(int code, int position) {
     } else {
         compose();
         update();
-        tellOthers({kHintScaleChannel, code, doc_.cursorRecord});
+        tellOthers({kHintScaleChannel, code, doc_.display.cursorRecord});
     }
 }
 
@@ -127,7 +127,7 @@ void CListView::scrollBarAction(QScrollBar* bar, int action) {
     const int position = bar->sliderPosition();
     if (bar == vbar_) {
         VerticalScroll(code, position);
-        bar->setSliderPosition(doc_.cursorRecord);
+        bar->setSliderPosition(doc_.display.cursorRecord);
     } else {
         HorizontalScroll(code, position);
         bar->setSliderPosition(HorizontalScrollPosition(doc_));
@@ -139,7 +139,7 @@ void CListView::resetScrollRanges() {
     const QSignalBlocker blockH(hbar_);
     vbar_->setRange(1, VerticalScrollMaximum(doc_));
     vbar_->setPageStep(std::max(lastRow_ - 1, 1));
-    vbar_->setValue(doc_.cursorRecord);
+    vbar_->setValue(doc_.display.cursorRecord);
     hbar_->setRange(1, HorizontalScrollMaximum(doc_));
     hbar_->setPageStep(1);
     hbar_->setValue(HorizontalScrollPosition(doc_));

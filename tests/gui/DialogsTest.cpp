@@ -118,7 +118,7 @@ TEST_F(AnnotateTest, RecordChangeShowsItsTimeAndLeavesTheCursor) {
     EXPECT_NE(dialog.timeText(), timeOfTwo);
     dialog.setRecordNumber(7);
     EXPECT_EQ(dialog.text(), "seven");
-    EXPECT_EQ(doc.cursorRecord, 2);
+    EXPECT_EQ(doc.display.cursorRecord, 2);
     dialog.setRecordNumber(2);
     EXPECT_EQ(dialog.timeText(), timeOfTwo);
 }
@@ -612,11 +612,11 @@ protected:
         AddChannels(recording->unit, {1, 1});
         std::vector<Record> records(1000, Record{500, 600});
         FillRecords(*recording, records, kStart, 60);
-        recording->firstShownRecord = 1;
-        recording->lastShownRecord = recording->recordCount;
+        recording->display.firstShownRecord = 1;
+        recording->display.lastShownRecord = recording->recordCount;
         doc = &frame->ShowDocument(std::move(recording))->document();
-        doc->firstListedRecord = 1;
-        doc->lastListedRecord = 20;
+        doc->display.firstListedRecord = 1;
+        doc->display.lastListedRecord = 20;
     }
 
     static constexpr Time kStart = 1'700'000'000;
@@ -634,8 +634,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomAsksForStartAndEnd) {
     });
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(captions, (std::vector<std::string>{kZoomStartCaption, kZoomEndCaption}));
-    EXPECT_EQ(doc->firstShownRecord, 101);
-    EXPECT_EQ(doc->lastShownRecord, 301);
+    EXPECT_EQ(doc->display.firstShownRecord, 101);
+    EXPECT_EQ(doc->display.lastShownRecord, 301);
 }
 
 TEST_F(RecordingCommandsTest, DefinedZoomWithOneDayAsksOnce) {
@@ -648,8 +648,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomWithOneDayAsksOnce) {
     });
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(answer.answered, 1);
-    EXPECT_EQ(doc->firstShownRecord, 1);
-    EXPECT_GT(doc->lastShownRecord, 1);
+    EXPECT_EQ(doc->display.firstShownRecord, 1);
+    EXPECT_GT(doc->display.lastShownRecord, 1);
 }
 
 TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd) {
@@ -663,8 +663,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd)
     EXPECT_EQ(answer.answered, 1);
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), kStartTimeOutside);
-    EXPECT_EQ(doc->firstShownRecord, 1);
-    EXPECT_EQ(doc->lastShownRecord, 1000);
+    EXPECT_EQ(doc->display.firstShownRecord, 1);
+    EXPECT_EQ(doc->display.lastShownRecord, 1000);
 }
 
 TEST_F(RecordingCommandsTest, SelectChannelsTakesTheValuesBackOnOkOnly) {

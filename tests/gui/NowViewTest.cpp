@@ -127,8 +127,8 @@ TEST_F(NowViewTest, MouseOverAnAlarmedRowTellsWhatAClickDoes) {
 }
 
 TEST_F(NowViewTest, EmptyZoneShowsOnlyItsText) {
-    doc.currentZone = 5;
-    doc.ClearShownCounts();
+    doc.display.currentZone = 5;
+    doc.display.ClearShownCounts();
     CNowView& v = show({1050, 1050});
     const int textHeight = QFontMetrics(v.font()).height();
     EXPECT_GT(countPixels(QRect(0, 0, 400, textHeight), notWhite), 0);

@@ -374,7 +374,7 @@ protected:
 };
 
 TEST_F(AlarmEventDocument, OrdinaryDocumentGivesTheRecordUnderTheCursor) {
-    ASSERT_EQ(doc.cursorTime, kRaised + 60);
+    ASSERT_EQ(doc.display.cursorTime, kRaised + 60);
     const Alarm alarm(0, kAlarmKindAlarm, kSerial, sensor, &doc, kNow);
     EXPECT_EQ(alarm.raisedTime, kRaised + 60);
     EXPECT_EQ(alarm.value, 234);

@@ -63,27 +63,27 @@ TEST_F(LogdataTest, StartsAsAnEmptyRecordingOfNow) {
 
 TEST_F(LogdataTest, ResetDataForgetsTheRecordingAndItsUnit) {
     FillNumbered(2, 3);
-    doc.currentZone = 4;
-    doc.lineWidth = 3;
-    doc.showGrid = 1;
-    doc.listedRows = 9;
+    doc.display.currentZone = 4;
+    doc.display.lineWidth = 3;
+    doc.display.showGrid = 1;
+    doc.display.listedRows = 9;
     doc.fileKind = "csv";
-    doc.scaleSensor = &doc.unit.at(0);
+    doc.display.scaleSensor = &doc.unit.at(0);
     clock.set(kNow + 500);
 
     doc.ResetData();
 
     EXPECT_EQ(doc.recordCount, 0);
     EXPECT_EQ(doc.unit.size(), 0u);
-    EXPECT_EQ(doc.scaleSensor, nullptr);
+    EXPECT_EQ(doc.display.scaleSensor, nullptr);
     EXPECT_EQ(doc.startTime, kNow + 500);
     EXPECT_EQ(doc.endTime, kNow + 500);
-    EXPECT_EQ(doc.currentZone, 1);
-    EXPECT_EQ(doc.lineWidth, 1);
-    EXPECT_EQ(doc.showGrid, 0);
-    EXPECT_EQ(doc.listedRows, 1);
+    EXPECT_EQ(doc.display.currentZone, 1);
+    EXPECT_EQ(doc.display.lineWidth, 1);
+    EXPECT_EQ(doc.display.showGrid, 0);
+    EXPECT_EQ(doc.display.listedRows, 1);
     EXPECT_EQ(doc.fileKind, "vtd");
-    EXPECT_EQ(doc.cursorRecord, 1);
+    EXPECT_EQ(doc.display.cursorRecord, 1);
     EXPECT_EQ(doc.storedCodes().size(), 1u);
 }
 
@@ -116,10 +116,10 @@ TEST_F(LogdataTest, CountsCompleteRecordsOnly) {
         EXPECT_EQ(doc.endTime, kStart + spans * c.interval);
         EXPECT_EQ(doc.unit.startDelay, 7);
         EXPECT_EQ(doc.unit.recordingStart, kStart);
-        EXPECT_EQ(doc.cursorRecord, 1);
+        EXPECT_EQ(doc.display.cursorRecord, 1);
         EXPECT_EQ(doc.fillPosition(), 0u);
-        EXPECT_EQ(doc.cursorTime, kStart);
-        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+        EXPECT_EQ(doc.display.cursorTime, kStart);
+        for (const int count : doc.display.zoneShownCount) EXPECT_EQ(count, -1);
         EXPECT_TRUE(user.messages.empty());
     }
 }
@@ -187,7 +187,7 @@ TEST_F(LogdataTest, CollectionUnitStartsOnItsLocalMinuteGrid) {
         doc.RebuildTimeBase(start, c.interval, c.interval);
 
         EXPECT_EQ(doc.startTime, start + c.shiftSeconds);
-        EXPECT_EQ(doc.cursorTime, doc.startTime);
+        EXPECT_EQ(doc.display.cursorTime, doc.startTime);
         EXPECT_EQ(doc.unit.recordingStart, doc.startTime);
     }
 }
@@ -381,26 +381,26 @@ TEST_F(LogdataTest, LongRecordingsOfOneShownChannelListFourPerLine) {
         std::vector<Record> records(static_cast<std::size_t>(c.records),
                                     Record(c.zones.size(), 1500));
         FillRecords(doc, records, kStart, 60);
-        EXPECT_EQ(doc.recordsPerLine, c.perLine);
-        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+        EXPECT_EQ(doc.display.recordsPerLine, c.perLine);
+        for (const int count : doc.display.zoneShownCount) EXPECT_EQ(count, -1);
     }
 }
 
 TEST_F(LogdataTest, ShownCountIsCachedPerZoneUntilCleared) {
     AddChannels(doc.unit, {1, 1, 1});
     doc.unit.at(2).zone = 2;
-    EXPECT_EQ(doc.ShownCount(), 2);
-    EXPECT_TRUE(doc.IsShown(doc.unit.at(0)));
-    EXPECT_FALSE(doc.IsShown(doc.unit.at(2)));
-    doc.currentZone = 2;
-    EXPECT_EQ(doc.ShownCount(), 1);
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 2);
+    EXPECT_TRUE(doc.display.IsShown(doc.unit.at(0)));
+    EXPECT_FALSE(doc.display.IsShown(doc.unit.at(2)));
+    doc.display.currentZone = 2;
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1);
 
     doc.unit.at(0).zone = 2;
-    EXPECT_EQ(doc.ShownCount(), 1) << "cached";
-    doc.ClearShownCounts();
-    EXPECT_EQ(doc.ShownCount(), 2);
-    doc.currentZone = 1;
-    EXPECT_EQ(doc.ShownCount(), 1);
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1) << "cached";
+    doc.display.ClearShownCounts();
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 2);
+    doc.display.currentZone = 1;
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1);
 }
 
 TEST_F(LogdataTest, SensorForChannelFindsTheFirstOfItsChannel) {
@@ -439,8 +439,8 @@ TEST_F(LogdataTest, WalksLeaveTheViewsWhereTheyPoint) {
     doc.pointViewsAt(at);
     const auto expectViewsStay = [&](const char* walk) {
         SCOPED_TRACE(walk);
-        EXPECT_EQ(doc.cursorRecord, 8);
-        EXPECT_EQ(doc.cursorTime, kStart + 7 * 60 + 30);
+        EXPECT_EQ(doc.display.cursorRecord, 8);
+        EXPECT_EQ(doc.display.cursorTime, kStart + 7 * 60 + 30);
     };
 
     doc.ComputeStatistics();
@@ -452,8 +452,8 @@ TEST_F(LogdataTest, WalksLeaveTheViewsWhereTheyPoint) {
     doc.Serialize(archive);
     expectViewsStay("saving");
     std::ostringstream text;
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     ASSERT_TRUE(WriteTextExport(doc, text, ',', TextExportOptions{}));
     expectViewsStay("text export");
 }

@@ -75,8 +75,8 @@ protected:
         ShowAll();
     }
     void ShowAll() {
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = doc.recordCount;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = doc.recordCount;
     }
     Alarm& AddAlarm(int kind, int channel, int value, Time raised, Time ended) {
         auto alarm = std::make_unique<Alarm>(raised);
@@ -254,8 +254,8 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
     std::vector<Record> records;
     for (ReadingCode c = 1001; c <= 1010; ++c) records.push_back({c});
     FillRecords(doc, records, kStart, 60);
-    doc.firstShownRecord = 4;
-    doc.lastShownRecord = 6;
+    doc.display.firstShownRecord = 4;
+    doc.display.lastShownRecord = 6;
     doc.pointViewsAt(9);
     const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
     const std::vector<std::string> expected = {
@@ -268,7 +268,7 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
         "\r",
         ""};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(doc.cursorRecord, 9);  // the cursor is back where it was
+    EXPECT_EQ(doc.display.cursorRecord, 9);  // the cursor is back where it was
 }
 
 TEST_F(TextExportTest, MarkersAreWrittenAsTheirTexts) {
@@ -475,11 +475,12 @@ TEST_F(TextExportTest, OnlyChannelsOfTheCurrentZoneTakePart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
-        doc.currentZone = c.zone;
+        doc.display.currentZone = c.zone;
         const std::string header = Write(WriteHeader, ',');
         EXPECT_TRUE(lineStarting(header, c.zoneLine).has_value());
         for (int channel = 1; channel <= 3; ++channel) {
-            const bool shown = doc.IsShown(doc.unit.at(static_cast<std::size_t>(channel - 1)));
+            const bool shown =
+                doc.display.IsShown(doc.unit.at(static_cast<std::size_t>(channel - 1)));
             const std::string row = "  " + std::to_string(channel) + ",";
             EXPECT_EQ(lineStarting(header, row).has_value(), shown) << row;
         }

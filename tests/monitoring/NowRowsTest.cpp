@@ -37,7 +37,7 @@ protected:
         doc.unit.interval = interval;
         test::FillRecords(doc, {test::Record(static_cast<std::size_t>(count), codeOf(50))}, kStart,
                           interval);
-        doc.ClearShownCounts();
+        doc.display.ClearShownCounts();
         doc.pointViewsAt(1);
     }
     Sensor& channel(int i) { return doc.unit.at(static_cast<std::size_t>(i)); }
@@ -176,7 +176,7 @@ TEST_F(NowRowsTest, FontFitsTheWidthAndTinyWindowsDrawNothing) {
 TEST_F(NowRowsTest, RowsStartAtTheTopAndWrapRoundTheZone) {
     addChannels(4);
     channel(2).zone = 2;
-    doc.ClearShownCounts();
+    doc.display.ClearShownCounts();
     NowRows rows(doc);
     ASSERT_EQ(rows.topChannel(), &channel(0));
     EXPECT_EQ(rows.ChannelAt(10, 20), nullptr);  // the header
@@ -337,8 +337,8 @@ TEST_F(NowRowsTest, TitleNamesTheZoneAndTheNextLiveRecord) {
 
 TEST_F(NowRowsTest, EmptyZoneHasNoRows) {
     addChannels(2);
-    doc.currentZone = 5;
-    doc.ClearShownCounts();
+    doc.display.currentZone = 5;
+    doc.display.ClearShownCounts();
     NowRows rows(doc);
     EXPECT_EQ(rows.topChannel(), nullptr);
     EXPECT_TRUE(rows.Rows().empty());

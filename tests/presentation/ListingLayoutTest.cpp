@@ -90,8 +90,8 @@ TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
 
 TEST_F(ListingTest, TenThousandRecordsWidenTheRecordField) {
     FillCounts(1, 10000);
-    EXPECT_EQ(doc.recordsPerLine, 4);  // a long recording of one channel starts at four
-    doc.recordsPerLine = 1;
+    EXPECT_EQ(doc.display.recordsPerLine, 4);  // a long recording of one channel starts at four
+    doc.display.recordsPerLine = 1;
     doc.pointViewsAt(9999);
     const ListingScreen screen = ComposeListingScreen(doc, options, 4, false, 1);
     EXPECT_EQ(screen.recordNumberWidth, 8);
@@ -127,10 +127,10 @@ TEST_F(ListingTest, SmallRecordingListsAsGolden) {
     EXPECT_EQ(screen.lines[5].row, 5);
     EXPECT_TRUE(screen.lines.back().endOfData);
     // The paint leaves the cursor on the first listed record and notes what it listed.
-    EXPECT_EQ(doc.cursorRecord, 1);
-    EXPECT_EQ(doc.firstListedRecord, 1);
-    EXPECT_EQ(doc.lastListedRecord, 5);
-    EXPECT_EQ(doc.listedRows, 20);
+    EXPECT_EQ(doc.display.cursorRecord, 1);
+    EXPECT_EQ(doc.display.firstListedRecord, 1);
+    EXPECT_EQ(doc.display.lastListedRecord, 5);
+    EXPECT_EQ(doc.display.listedRows, 20);
 }
 
 TEST_F(ListingTest, FirstPaintShowsTheEndOfTheData) {
@@ -141,16 +141,16 @@ TEST_F(ListingTest, FirstPaintShowsTheEndOfTheData) {
     EXPECT_EQ(screen.lines[1].record, 41);
     EXPECT_EQ(screen.lines.back().record, 50);
     EXPECT_EQ(screen.lines.back().row, 10);
-    EXPECT_EQ(doc.firstListedRecord, 41);
-    EXPECT_EQ(doc.lastListedRecord, 51);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.firstListedRecord, 41);
+    EXPECT_EQ(doc.display.lastListedRecord, 51);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
 }
 
 // --- several records per line --------------------------------------------------------
 
 TEST_F(ListingTest, FourRecordsPerLineGiveEachChannelItsOwnRun) {
     FillCounts(3, 10);
-    doc.recordsPerLine = 4;
+    doc.display.recordsPerLine = 4;
     doc.pointViewsAt(1);
     options.recordNumbers = false;
 
@@ -242,7 +242,7 @@ TEST_F(ListingTest, PT100ColumnIsOneCharacterWiderPerReading) {
     Fill({kPT100, kTemperature}, 4, [](int c, int) { return static_cast<ReadingCode>(c == 0 ? 22000 : 1020); });
     for (const int perLine : {1, 2}) {
         SCOPED_TRACE(perLine);
-        doc.recordsPerLine = perLine;
+        doc.display.recordsPerLine = perLine;
         doc.pointViewsAt(1);
         ListingLayout layout(doc, options, doc.viewCursor());
         const std::vector<int>& left = layout.columnLeft();
@@ -258,12 +258,12 @@ TEST_F(ListingTest, PT100ColumnIsOneCharacterWiderPerReading) {
 TEST_F(ListingTest, ColumnsStartAtTheScaleChannelAndWrapRoundTheZone) {
     FillCounts(4, 2);
     doc.unit.at(2).zone = 2;
-    doc.scaleSensor = &doc.unit.at(1);
-    const std::vector<Sensor*> order = ListingChannels(doc, doc.scaleSensor);
+    doc.display.scaleSensor = &doc.unit.at(1);
+    const std::vector<Sensor*> order = ListingChannels(doc, doc.display.scaleSensor);
     EXPECT_EQ(order, (std::vector<Sensor*>{&doc.unit.at(1), &doc.unit.at(3), &doc.unit.at(0)}));
     // A scale channel of another zone: the zone's next channel after it comes first.
-    doc.scaleSensor = &doc.unit.at(2);
-    EXPECT_EQ(ListingChannels(doc, doc.scaleSensor),
+    doc.display.scaleSensor = &doc.unit.at(2);
+    EXPECT_EQ(ListingChannels(doc, doc.display.scaleSensor),
               (std::vector<Sensor*>{&doc.unit.at(3), &doc.unit.at(0), &doc.unit.at(1)}));
 }
 
@@ -271,12 +271,12 @@ TEST_F(ListingTest, ColumnsStartAtTheScaleChannelAndWrapRoundTheZone) {
 
 TEST_F(ListingTest, WindowWithoutLinesSaysWhy) {
     FillCounts(1, 3);
-    doc.currentZone = 4;
+    doc.display.currentZone = 4;
     ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
     EXPECT_EQ(screen.blank, ListingBlank::NoChannels);
     EXPECT_EQ(screen.message, "There are no channels in this zone");
 
-    doc.currentZone = 1;
+    doc.display.currentZone = 1;
     screen = ComposeListingScreen(doc, options, 10, false, -1);
     EXPECT_EQ(screen.blank, ListingBlank::Hidden);
     EXPECT_TRUE(screen.lines.empty());
@@ -325,15 +325,15 @@ TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
     FillCounts(1, 50);
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.recordsPerLine = c.perLine;
+        doc.display.recordsPerLine = c.perLine;
         RecordCursor at(doc);
         at.SeekRecord(c.cursor);
         if (c.cursor > doc.recordCount) at.Advance(1);  // the position after the last record
         doc.pointViewsAt(at);
-        doc.firstListedRecord = c.cursor;
-        doc.lastListedRecord = c.cursor + c.listWindow;
+        doc.display.firstListedRecord = c.cursor;
+        doc.display.lastListedRecord = c.cursor + c.listWindow;
         ScrollListingVertically(doc, c.code, c.position, lastRow);
-        EXPECT_EQ(doc.cursorRecord, c.expected);
+        EXPECT_EQ(doc.display.cursorRecord, c.expected);
     }
 }
 
@@ -341,18 +341,18 @@ TEST_F(ListingTest, PageUpInAOneRowWindowStaysPut) {
     FillCounts(1, 50);
     doc.pointViewsAt(30);
     ScrollListingVertically(doc, kScrollPageUp, 0, 1);
-    EXPECT_EQ(doc.cursorRecord, 30);
+    EXPECT_EQ(doc.display.cursorRecord, 30);
     ScrollListingVertically(doc, kScrollPageDown, 0, 1);
-    EXPECT_EQ(doc.cursorRecord, 30);
+    EXPECT_EQ(doc.display.cursorRecord, 30);
 }
 
 TEST_F(ListingTest, ScrollRangesFollowTheListingAndTheZone) {
     FillCounts(3, 50);
-    doc.firstListedRecord = 10;
-    doc.lastListedRecord = 20;
+    doc.display.firstListedRecord = 10;
+    doc.display.lastListedRecord = 20;
     EXPECT_EQ(VerticalScrollMaximum(doc), 41);
     EXPECT_EQ(HorizontalScrollMaximum(doc), 3);
-    doc.currentZone = 5;
+    doc.display.currentZone = 5;
     EXPECT_EQ(HorizontalScrollMaximum(doc), 1);
 }
 
@@ -380,22 +380,22 @@ TEST_F(ListingTest, SidewaysScrollChangesTheScaleChannel) {
     };
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.scaleSensor = &doc.unit.at(static_cast<std::size_t>(c.from));
+        doc.display.scaleSensor = &doc.unit.at(static_cast<std::size_t>(c.from));
         const SideScroll result = ScrollListingSideways(doc, c.code, c.position);
         EXPECT_TRUE(result.changed);
-        EXPECT_EQ(doc.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.to)));
+        EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.to)));
         EXPECT_EQ(result.typeChanged, c.typeChanged);
         EXPECT_EQ(result.position, c.to + 1);
         EXPECT_EQ(HorizontalScrollPosition(doc), c.to + 1);
     }
 
     // The thumb where it is, the end of a scroll action, an empty zone: nothing moves.
-    doc.scaleSensor = &doc.unit.at(0);
+    doc.display.scaleSensor = &doc.unit.at(0);
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollThumbPosition, 1).changed);
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollEnd, 0).changed);
-    doc.currentZone = 7;
+    doc.display.currentZone = 7;
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollLineDown, 0).changed);
-    EXPECT_EQ(doc.scaleSensor, &doc.unit.at(0));
+    EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(0));
 }
 
 // --- hints ---------------------------------------------------------------------------
@@ -406,34 +406,34 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
 
     doc.pointViewsAt(20);
     ListingHintReaction reaction = ReactToListingHint(doc, {kHintListingRecord, 7, 0}, lastRow);
-    EXPECT_EQ(doc.firstListedRecord, 7);
+    EXPECT_EQ(doc.display.firstListedRecord, 7);
     EXPECT_TRUE(reaction.repaint);
 
     // After a zoom that left the listing running past the end, the cursor comes back
     // and the other views are told where it is.
     doc.pointViewsAt(48);
-    doc.firstListedRecord = 48;
-    doc.lastListedRecord = 58;
+    doc.display.firstListedRecord = 48;
+    doc.display.lastListedRecord = 58;
     reaction = ReactToListingHint(doc, {kHintBringRecord, 48, 1}, lastRow);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
     ASSERT_TRUE(reaction.forward.has_value());
     EXPECT_EQ(reaction.forward->kind, kHintShownWindow);
     EXPECT_EQ(reaction.forward->value1, 41);
 
     // A live record: the listing follows the end.
     doc.pointViewsAt(3);
-    doc.firstListedRecord = 3;
-    doc.lastListedRecord = 13;
+    doc.display.firstListedRecord = 3;
+    doc.display.lastListedRecord = 13;
     reaction = ReactToListingHint(doc, {kHintLiveRecord, 0, 0}, lastRow);
-    EXPECT_EQ(doc.lastListedRecord, 50);
-    EXPECT_EQ(doc.firstListedRecord, 41);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.lastListedRecord, 50);
+    EXPECT_EQ(doc.display.firstListedRecord, 41);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
     EXPECT_TRUE(reaction.repaint);
 
     // The graph scrolled the listing.
     reaction = ReactToListingHint(doc, {kHintListingScrolled, kScrollThumbTrack, 12}, lastRow);
     EXPECT_TRUE(reaction.scrolled);
-    EXPECT_EQ(doc.cursorRecord, 12);
+    EXPECT_EQ(doc.display.cursorRecord, 12);
 
     for (const int kind : {kHintListingLayout, kHintScrollRange}) {
         reaction = ReactToListingHint(doc, {kind, 0, 0}, lastRow);
@@ -441,7 +441,7 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     }
     reaction = ReactToListingHint(doc, {kHintGrid, 1, 0}, lastRow);
     EXPECT_FALSE(reaction.repaint || reaction.resetScrollRanges || reaction.forward);
-    EXPECT_EQ(doc.cursorRecord, 12);
+    EXPECT_EQ(doc.display.cursorRecord, 12);
 }
 
 // --- read-out and clicks -------------------------------------------------------------
