@@ -10,7 +10,7 @@ namespace vantor {
 
 namespace {
 
-using Position = Logdata::Position;
+using Position = Recording::Position;
 
 // The codes an average takes: measurements, without the lowest one (10, which most
 // types read as below range) and without the markers.
@@ -21,7 +21,7 @@ class Bucket {
 public:
     explicit Bucket(std::size_t channels) : sums_(channels, 0), counts_(channels, 0) {}
 
-    void add(const Logdata& doc, Position record) {
+    void add(const Recording& doc, Position record) {
         for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
             const ReadingCode code = doc.codeAt(record + slot);
             if (!counted(code)) continue;
@@ -32,7 +32,7 @@ public:
 
     // Writes the means at the fill position, 0 (no signal) for a channel that had no
     // measurement, and starts the next period.
-    void writeAndClear(Logdata& doc) {
+    void writeAndClear(Recording& doc) {
         for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
             const std::uint64_t count = counts_[slot];
             doc.AppendCode(count == 0 ? ReadingCode{0}

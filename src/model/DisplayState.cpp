@@ -11,6 +11,28 @@ bool DisplayState::IsShown(const Sensor& sensor) const {
     return sensor.zone == currentZone;
 }
 
+namespace {
+
+// The shown channels with the unit's constness.
+template <typename Unit>
+auto shownOf(const DisplayState& display, Unit& unit) {
+    std::vector<decltype(&unit.at(0))> shown;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        if (display.IsShown(unit.at(i))) shown.push_back(&unit.at(i));
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<Sensor*> DisplayState::ShownChannels(Logger& unit) const {
+    return shownOf(*this, unit);
+}
+
+std::vector<const Sensor*> DisplayState::ShownChannels(const Logger& unit) const {
+    return shownOf(*this, unit);
+}
+
 int DisplayState::ShownCount(const Logger& unit) {
     const auto count = [&] {
         int shown = 0;

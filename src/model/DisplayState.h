@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "base/Time.h"
 
@@ -20,6 +21,9 @@ struct DisplayState {
 
     // Whether the channel is in the current zone.
     bool IsShown(const Sensor& sensor) const;
+    // The unit's channels in the current zone, in the unit's order.
+    std::vector<Sensor*> ShownChannels(Logger& unit) const;
+    std::vector<const Sensor*> ShownChannels(const Logger& unit) const;
     // The unit's channels in the current zone, counted once per zone until cleared.
     int ShownCount(const Logger& unit);
     void ClearShownCounts();

@@ -183,7 +183,7 @@ bool GoToEnd(Logdata& doc) {
     return true;
 }
 
-bool CanDefineZoom(Logdata& doc) {
+bool CanDefineZoom(const Logdata& doc) {
     if (2 * listedWidth(doc) < shownWidth(doc)) return true;
     tell(doc, loadString(str::CannotExpandGraph));
     return false;

@@ -219,7 +219,7 @@ std::string fileKindOfCode(std::uint16_t code) {
     }
 }
 
-void Logdata::Serialize(ArchiveWriter& archive) {
+void Logdata::Serialize(ArchiveWriter& archive) const {
     unit.Serialize(archive);
     archive.writeWord(kDocumentFileVersion);
     archive.writeString(kTagStart);
@@ -288,7 +288,7 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
     return true;
 }
 
-bool saveDocumentFile(Logdata& doc, const std::string& path) {
+bool saveDocumentFile(const Logdata& doc, const std::string& path) {
     const std::uintmax_t needed = doc.storedCodes().size() * 2 + 2048;
     return saveFileTellingUser(path, doc.user(), needed, [&](std::ostream& out) {
         ArchiveWriter archive(out);

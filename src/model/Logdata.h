@@ -54,7 +54,7 @@ public:
     void SetModifiedFlag(bool on = true) { modified = on; }
 
     // --- the document file ------------------------------------------------------
-    void Serialize(ArchiveWriter& archive);
+    void Serialize(ArchiveWriter& archive) const;
     void Serialize(ArchiveReader& archive);
 
     // --- state ----------------------------------------------------------------

@@ -23,7 +23,7 @@ namespace vantor {
 
 namespace {
 
-using Position = Logdata::Position;
+using Position = Recording::Position;
 
 constexpr int kLargestChannelNumber = 998;
 constexpr int kMostMergedChannels = 998;
@@ -31,12 +31,14 @@ constexpr ReadingCode kFiller = 0;  // no signal
 
 Position asPosition(long long value) { return static_cast<Position>(std::max(value, 0LL)); }
 
-Position width(const Logdata& doc) { return asPosition(doc.channelCount()); }
+Position width(const Recording& doc) {
+    return asPosition(doc.channelCount());
+}
 
 // Counting seconds since 1970: the time moved back by its remainder.
 Time alignDown(Time t, int interval) { return t - t % interval; }
 
-const std::string* firstChannelText(const Logdata& doc) {
+const std::string* firstChannelText(const Recording& doc) {
     return doc.unit.empty() ? nullptr : &doc.unit.at(0).extraText;
 }
 
@@ -52,7 +54,7 @@ void refuse(Logdata& target, int id, const Logdata& source) {
 
 // Codes after the last complete record belong to no record; left in place they would
 // shift every record padded or appended after them.
-void dropPartialRecord(Logdata& doc) {
+void dropPartialRecord(Recording& doc) {
     const Position end = asPosition(doc.recordCount) * width(doc);
     if (doc.dataEnd() <= end) return;
     doc.SeekFill(doc.recordsEnd());
@@ -60,7 +62,7 @@ void dropPartialRecord(Logdata& doc) {
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
 }
 
-void alignTimes(Logdata& doc) {
+void alignTimes(Recording& doc) {
     doc.startTime = alignDown(doc.startTime, doc.unit.interval);
     doc.endTime = alignDown(doc.endTime, doc.unit.interval);
 }
@@ -69,7 +71,7 @@ void alignTimes(Logdata& doc) {
 // step can run out of memory half-way (padding grows the buffer in whole steps, which
 // the extra step covers). A count of records beyond what a recording can number is
 // refused the same way.
-bool reserveFor(Logdata& doc, Position records, Position recordWidth) {
+bool reserveFor(Recording& doc, Position records, Position recordWidth) {
     constexpr auto kMostRecords = static_cast<Position>(std::numeric_limits<int>::max());
     doc.RewindFill();
     if (records <= kMostRecords &&
@@ -102,7 +104,7 @@ bool fitInterval(Logdata& target, Logdata& source) {
 // size, then filled from the last record to the first: merged record r starts no
 // earlier than the target's record r, so it only covers codes already moved. The
 // unit already has its merged channels, so its width is that of a merged record.
-void interleave(Logdata& target, Position ownWidth, const Logdata& source,
+void interleave(Recording& target, Position ownWidth, const Recording& source,
                 const std::vector<int>& columns) {
     const auto records = asPosition(target.recordCount);
     const Position sourceWidth = width(source);
@@ -165,7 +167,7 @@ bool intervalsUsable(Logdata& target, const Logdata& source) {
     return false;
 }
 
-bool overlap(const Logdata& target, const Logdata& source) {
+bool overlap(const Recording& target, const Recording& source) {
     return source.startTime <= target.endTime && source.endTime >= target.startTime;
 }
 

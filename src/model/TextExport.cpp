@@ -97,14 +97,6 @@ bool writeText(std::ostream& out, const std::string& text) {
     return out.good();
 }
 
-std::vector<Sensor*> shownChannels(Logdata& doc) {
-    std::vector<Sensor*> shown;
-    for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.display.IsShown(doc.unit.at(i))) shown.push_back(&doc.unit.at(i));
-    }
-    return shown;
-}
-
 std::string transmitterSerialText(const Sensor& sensor) {
     return format("%02d.%02d.%02d.%02d", sensor.serialByteA(), sensor.serialByteB(),
                   sensor.serialByteC(), sensor.serialByteD());
@@ -401,7 +393,8 @@ std::string DateTimeFormat(bool shortForm, const std::string& shortDateFormat) {
     return "%H:%M, " + DateFormat(shortForm, shortDateFormat);
 }
 
-bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options) {
+bool WriteHeader(const Logdata& doc, std::ostream& out, char separator,
+                 const TextExportOptions& options) {
     const char s = separator;
     const std::string longDateTime = DateTimeFormat(false, options.shortDateFormat);
     const std::string shortDateTime = DateTimeFormat(true, options.shortDateFormat);
@@ -450,7 +443,7 @@ bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExpo
         appendNL(text);
     }
 
-    const std::vector<Sensor*> shown = shownChannels(doc);
+    const std::vector<const Sensor*> shown = doc.display.ShownChannels(doc.unit);
     const bool tab = s == kTab;
 
     appendNL(text);
@@ -489,7 +482,7 @@ bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExpo
 
 bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options) {
     const char s = separator;
-    const std::vector<Sensor*> shown = shownChannels(doc);
+    const std::vector<Sensor*> shown = doc.display.ShownChannels(doc.unit);
     ChunkWriter writer(out);
 
     std::string heading;
@@ -546,7 +539,7 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
     return writer.flush();
 }
 
-bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExportOptions&) {
+bool WriteEvents(const Logdata& doc, std::ostream& out, char separator, const TextExportOptions&) {
     const char s = separator;
     std::string text;
     if (doc.alarms.empty()) {

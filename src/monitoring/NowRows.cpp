@@ -41,12 +41,7 @@ NowRows::NowRows(Logdata& doc) : doc_(doc) { ResetTop(); }
 // --- the zone ------------------------------------------------------------------------
 
 std::vector<Sensor*> NowRows::ZoneChannels() const {
-    std::vector<Sensor*> zone;
-    for (std::size_t i = 0; i < doc_.unit.size(); ++i) {
-        Sensor& sensor = doc_.unit.at(i);
-        if (doc_.display.IsShown(sensor)) zone.push_back(&sensor);
-    }
-    return zone;
+    return doc_.display.ShownChannels(doc_.unit);
 }
 
 int NowRows::zoneIndex(const Sensor* sensor, const std::vector<Sensor*>& zone) const {

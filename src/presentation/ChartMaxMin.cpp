@@ -161,11 +161,7 @@ ChartTicks ChartTickStep(int lo, int hi, bool autoScale, int divisions) {
 }
 
 std::vector<Sensor*> ChartChannels(Logdata& doc) {
-    std::vector<Sensor*> out;
-    for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.display.IsShown(doc.unit.at(i))) out.push_back(&doc.unit.at(i));
-    }
-    return out;
+    return doc.display.ShownChannels(doc.unit);
 }
 
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions) {

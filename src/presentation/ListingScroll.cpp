@@ -12,7 +12,8 @@ namespace {
 
 // The zone's channels in the unit's list order and the index of scaleSensor among
 // them (0 when it is not one of them).
-std::size_t scaleIndex(const std::vector<Sensor*>& zone, const Sensor* scale) {
+template <typename Channel>
+std::size_t scaleIndex(const std::vector<Channel*>& zone, const Sensor* scale) {
     const auto found = std::find(zone.begin(), zone.end(), scale);
     return found == zone.end() ? 0 : static_cast<std::size_t>(found - zone.begin());
 }
@@ -32,12 +33,13 @@ int VerticalScrollMaximum(const Logdata& doc) {
     return std::max(doc.recordCount - ListWindow(doc) + 1, 1);
 }
 
-int HorizontalScrollMaximum(Logdata& doc) {
-    return std::max(static_cast<int>(ListingChannels(doc, nullptr).size()), 1);
+int HorizontalScrollMaximum(const Logdata& doc) {
+    return std::max(static_cast<int>(doc.display.ShownChannels(doc.unit).size()), 1);
 }
 
-int HorizontalScrollPosition(Logdata& doc) {
-    return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.display.scaleSensor)) + 1;
+int HorizontalScrollPosition(const Logdata& doc) {
+    const std::vector<const Sensor*> zone = doc.display.ShownChannels(doc.unit);
+    return static_cast<int>(scaleIndex(zone, doc.display.scaleSensor)) + 1;
 }
 
 namespace {
@@ -84,7 +86,7 @@ bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) 
 
 SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
     SideScroll result;
-    const std::vector<Sensor*> zone = ListingChannels(doc, nullptr);
+    const std::vector<Sensor*> zone = doc.display.ShownChannels(doc.unit);
     if (zone.empty()) return result;
     const std::size_t current = scaleIndex(zone, doc.display.scaleSensor);
     result.position = static_cast<int>(current) + 1;

@@ -23,8 +23,8 @@ int ListWindow(const Logdata& doc);
 int VerticalScrollMaximum(const Logdata& doc);
 // Horizontal scroll range: 1 .. the channels of the zone (at least 1), and the
 // position of scaleSensor among them (1-based; 1 when it is not shown).
-int HorizontalScrollMaximum(Logdata& doc);
-int HorizontalScrollPosition(Logdata& doc);
+int HorizontalScrollMaximum(const Logdata& doc);
+int HorizontalScrollPosition(const Logdata& doc);
 
 // Moves the first listed record (the one the views point at) by a vertical scroll
 // code of Hint.h; `position` is the thumb's record. Returns false for a code the

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -87,7 +88,7 @@ protected:
         return doc.alarms.AddAlarm(std::move(alarm));
     }
 
-    using Section = bool (*)(Logdata&, std::ostream&, char, const TextExportOptions&);
+    using Section = std::function<bool(Logdata&, std::ostream&, char, const TextExportOptions&)>;
     std::string Write(Section section, char separator, const TextExportOptions& options = {}) {
         std::ostringstream out(std::ios::binary);
         EXPECT_TRUE(section(doc, out, separator, options));
