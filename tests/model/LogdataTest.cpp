@@ -30,20 +30,8 @@ constexpr Time kStart = 1699990000;
 
 class LogdataTest : public ::testing::Test {
 protected:
-    // Records of `channels` channels whose codes tell record and slot apart:
-    // 1000 + 10 x record + slot.
     void FillNumbered(int channels, int records, int interval = 60) {
-        AddChannels(doc.unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
-        std::vector<Record> table;
-        for (int r = 1; r <= records; ++r) {
-            Record record;
-            for (int s = 0; s < channels; ++s) record.push_back(CodeOf(r, s));
-            table.push_back(record);
-        }
-        FillRecords(doc, table, kStart, interval);
-    }
-    static ReadingCode CodeOf(int record, int slot) {
-        return static_cast<ReadingCode>(1000 + 10 * record + slot);
+        test::FillNumbered(doc, channels, records, kStart, interval);
     }
     FixedClock clock{kNow};
     RecordingUser user;

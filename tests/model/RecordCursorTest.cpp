@@ -14,27 +14,14 @@ namespace {
 
 using test::AddChannels;
 using test::FillRecords;
-using test::Record;
 
 constexpr Time kNow = 1700000000;
 constexpr Time kStart = 1699990000;
 
 class RecordCursorTest : public ::testing::Test {
 protected:
-    // Records of `channels` channels whose codes tell record and slot apart:
-    // 1000 + 10 x record + slot.
     void FillNumbered(int channels, int records, int interval = 60) {
-        AddChannels(recording.unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
-        std::vector<Record> table;
-        for (int r = 1; r <= records; ++r) {
-            Record record;
-            for (int s = 0; s < channels; ++s) record.push_back(CodeOf(r, s));
-            table.push_back(record);
-        }
-        FillRecords(recording, table, kStart, interval);
-    }
-    static ReadingCode CodeOf(int record, int slot) {
-        return static_cast<ReadingCode>(1000 + 10 * record + slot);
+        test::FillNumbered(recording, channels, records, kStart, interval);
     }
     void ExpectAt(const RecordCursor& at, int record, int channels, int interval = 60) {
         EXPECT_EQ(at.record(), record);
@@ -61,8 +48,8 @@ TEST_F(RecordCursorTest, SeekRecordStaysInsideTheRecording) {
         cursor.SeekRecord(4);
         cursor.SeekRecord(c.n);
         ExpectAt(cursor, c.record, 2);
-        EXPECT_EQ(cursor.ReadCode(), CodeOf(c.record, 0));
-        EXPECT_EQ(cursor.ReadCode(), CodeOf(c.record, 1));
+        EXPECT_EQ(cursor.ReadCode(), test::NumberedCode(c.record, 0));
+        EXPECT_EQ(cursor.ReadCode(), test::NumberedCode(c.record, 1));
     }
 }
 
@@ -254,7 +241,7 @@ TEST_F(RecordCursorTest, PlacedCursorReadsAndMovesAsTheOneMovedThere) {
     const RecordCursor placed(recording, cursor.record(), cursor.time());
     EXPECT_EQ(placed.position(), cursor.position());
     EXPECT_EQ(placed.time(), kStart + 150);
-    EXPECT_EQ(placed.CurrentValue(recording.unit.at(1)), CodeOf(3, 1) - 1000);
+    EXPECT_EQ(placed.CurrentValue(recording.unit.at(1)), test::NumberedCode(3, 1) - 1000);
 
     cursor.SeekLast();
     cursor.Advance(1);

@@ -52,4 +52,15 @@ void FillByCode(Recording& doc, const std::vector<int>& types, int count, CodeOf
     FillRecords(doc, records, start, interval);
 }
 
+// A code that tells record and slot apart: 1000 + 10 x record + slot.
+inline ReadingCode NumberedCode(int record, int slot) {
+    return static_cast<ReadingCode>(1000 + 10 * record + slot);
+}
+
+// `channels` temperature channels and `records` records of NumberedCode.
+inline void FillNumbered(Recording& doc, int channels, int records, Time start, int interval) {
+    FillByCode(doc, std::vector<int>(static_cast<std::size_t>(channels), 1), records,
+               [](int slot, int record) { return NumberedCode(record, slot); }, start, interval);
+}
+
 }  // namespace vantor::test
