@@ -8,14 +8,27 @@
 
 namespace vantor {
 
-RecordCursor::RecordCursor(const Recording& recording) : recording_(&recording) {
+namespace {
+
+RecordCursor::Position widthOf(const Recording& recording) {
+    return static_cast<RecordCursor::Position>(std::max(recording.channelCount(), 0));
+}
+
+}  // namespace
+
+RecordCursor::RecordCursor(const Recording& recording)
+    : recording_(&recording), channels_(widthOf(recording)) {
     Rewind();
 }
 
 RecordCursor::RecordCursor(const Recording& recording, int record, Time time)
-    : recording_(&recording), record_(record), time_(time) {
-    const auto channels = static_cast<Position>(recording.channelCount());
-    position_ = record > 1 ? static_cast<Position>(record - 1) * channels : 0;
+    : recording_(&recording), channels_(widthOf(recording)), record_(record), time_(time) {
+    position_ = record > 1 ? static_cast<Position>(record - 1) * channels_ : 0;
+}
+
+RecordCursor::Position RecordCursor::recordsEnd() const {
+    const auto records = static_cast<Position>(std::max(recording_->recordCount, 0));
+    return std::min(records * channels_, recording_->dataEnd());
 }
 
 void RecordCursor::Rewind() {
@@ -25,9 +38,8 @@ void RecordCursor::Rewind() {
 }
 
 void RecordCursor::SeekLast() {
-    const auto channels = static_cast<Position>(recording_->channelCount());
-    const Position end = recording_->recordsEnd();
-    position_ = end >= channels ? end - channels : 0;
+    const Position end = recordsEnd();
+    position_ = end >= channels_ ? end - channels_ : 0;
     time_ = recording_->endTime;
     record_ = std::max(recording_->recordCount, 1);
 }
@@ -38,8 +50,7 @@ void RecordCursor::SeekRecord(int n) {
     } else if (n > recording_->recordCount) {
         SeekLast();
     } else {
-        position_ =
-            static_cast<Position>(n - 1) * static_cast<Position>(recording_->channelCount());
+        position_ = static_cast<Position>(n - 1) * channels_;
         time_ = recording_->TimeOfRecord(n);
         record_ = n;
     }
@@ -47,12 +58,11 @@ void RecordCursor::SeekRecord(int n) {
 
 int RecordCursor::Advance(int k) {
     if (k < 0) return Retreat(k == INT_MIN ? INT_MAX : -k);
-    const auto channels = static_cast<Position>(recording_->channelCount());
-    const Position end = recording_->recordsEnd();
-    if (channels == 0 || position_ >= end) return 0;
-    const Position left = (end - position_ + channels - 1) / channels;
+    const Position end = recordsEnd();
+    if (channels_ == 0 || position_ >= end) return 0;
+    const Position left = (end - position_ + channels_ - 1) / channels_;
     const auto steps = static_cast<int>(std::min(left, static_cast<Position>(k)));
-    position_ += static_cast<Position>(steps) * channels;
+    position_ += static_cast<Position>(steps) * channels_;
     time_ += static_cast<Time>(steps) * recording_->unit.interval;
     record_ += steps;
     return steps;
@@ -60,11 +70,10 @@ int RecordCursor::Advance(int k) {
 
 int RecordCursor::Retreat(int k) {
     if (k < 0) return Advance(k == INT_MIN ? INT_MAX : -k);
-    const auto channels = static_cast<Position>(recording_->channelCount());
-    if (channels == 0 || position_ == 0) return 0;
-    const Position left = (position_ + channels - 1) / channels;
+    if (channels_ == 0 || position_ == 0) return 0;
+    const Position left = (position_ + channels_ - 1) / channels_;
     const auto steps = static_cast<int>(std::min(left, static_cast<Position>(k)));
-    const Position back = static_cast<Position>(steps) * channels;
+    const Position back = static_cast<Position>(steps) * channels_;
     position_ = position_ >= back ? position_ - back : 0;
     time_ -= static_cast<Time>(steps) * recording_->unit.interval;
     record_ -= steps;
@@ -83,7 +92,7 @@ void RecordCursor::SeekTime(Time t) {
     }
     time_ = t;
     record_ = static_cast<int>(n) + 1;
-    position_ = static_cast<Position>(n) * static_cast<Position>(r.channelCount());
+    position_ = static_cast<Position>(n) * channels_;
 }
 
 ReadingCode RecordCursor::ReadCode() {
@@ -96,14 +105,15 @@ int RecordCursor::CurrentValue(Sensor& sensor) const {
     // A column outside the record (a channel listed without a channel number) has
     // no reading of its own.
     if (r.writePos() == 0 || sensor.type == 0 || sensor.recordColumn < 0 ||
-        sensor.recordColumn >= r.channelCount()) {
+        static_cast<Position>(sensor.recordColumn) >= channels_) {
         return ValueNoSignal;
     }
     const Position p = position_ + static_cast<Position>(sensor.recordColumn);
     if (p >= r.dataEnd()) return ValueNoSignal;  // past the last record: no reading there
     ReadingCode code = r.codeAt(p);
-    if (r.unit.simulationMode == 1 || r.unit.simulationMode == 3)
+    if (r.unit.simulationMode == 1 || r.unit.simulationMode == 3) {
         code = r.SimulatedCode(position_, sensor);
+    }
     return sensor.Convert(code);
 }
 

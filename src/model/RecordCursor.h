@@ -14,7 +14,9 @@ class Sensor;
 // record's number (1-based) and its time. It moves by whole records and stops at
 // the ends: never before record 1, never past the place just after the last
 // complete record (record recordCount + 1), so a partial record is never read. Each
-// walk takes a cursor of its own; moving it changes nothing in the recording.
+// walk takes a cursor of its own; moving it changes nothing in the recording. The
+// record's width is taken when the cursor is made, since no walk changes the channels
+// (counting them is a walk over the unit's list).
 class RecordCursor {
 public:
     using Position = std::size_t;
@@ -52,7 +54,11 @@ public:
     const Recording& recording() const { return *recording_; }
 
 private:
+    // Just after the last complete record.
+    Position recordsEnd() const;
+
     const Recording* recording_;
+    Position channels_ = 0;  // codes a record
     Position position_ = 0;
     int record_ = 1;
     Time time_ = 0;

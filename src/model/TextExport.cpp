@@ -235,12 +235,12 @@ struct DataColumn {
         scale = s.scale();
     }
 
-    // The value's text and the separator.
-    void put(const RecordCursor& cursor, ChunkWriter& writer, char separator) const {
+    // The value's text and the separator; `record` is the cursor's record's first code.
+    void put(const RecordCursor& cursor, const ReadingCode* record, ChunkWriter& writer,
+             char separator) const {
         if (direct) {
             char* at = writer.room(kCellRoom);
-            at = putValueText(
-                at, sensor->Convert(cursor.recording().codeAt(cursor.position() + slot)), scale);
+            at = putValueText(at, sensor->Convert(record[slot]), scale);
             *at++ = separator;
             writer.advance(at);
         } else {
@@ -513,7 +513,8 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
                 writer.advance(at);
             }
             times.append(writer, cursor.time(), s);
-            for (const DataColumn& column : columns) column.put(cursor, writer, s);
+            const ReadingCode* record = doc.storedCodes().data() + cursor.position();
+            for (const DataColumn& column : columns) column.put(cursor, record, writer, s);
             if (!notes.empty()) {
                 if (const auto note = notes.find(cursor.record()); note != notes.end()) {
                     noteCell.clear();

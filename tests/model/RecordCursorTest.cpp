@@ -32,7 +32,6 @@ protected:
     FixedClock clock{kNow};
     RecordingUser user;
     Recording recording{clock, user};
-    RecordCursor cursor{recording};
 };
 
 struct SeekCase {
@@ -42,6 +41,7 @@ struct SeekCase {
 
 TEST_F(RecordCursorTest, SeekRecordStaysInsideTheRecording) {
     FillNumbered(2, 5);
+    RecordCursor cursor(recording);
     const SeekCase cases[] = {{0, 1}, {1, 1}, {-3, 1}, {3, 3}, {5, 5}, {10, 5}};
     for (const SeekCase& c : cases) {
         SCOPED_TRACE("SeekRecord(" + std::to_string(c.n) + ")");
@@ -55,6 +55,7 @@ TEST_F(RecordCursorTest, SeekRecordStaysInsideTheRecording) {
 
 TEST_F(RecordCursorTest, SeekLastOfTheEndsOfTheRecording) {
     FillNumbered(2, 5);
+    RecordCursor cursor(recording);
     cursor.SeekLast();
     ExpectAt(cursor, 5, 2);
     EXPECT_EQ(cursor.time(), recording.endTime);
@@ -65,6 +66,7 @@ TEST_F(RecordCursorTest, SeekLastOfTheEndsOfTheRecording) {
 TEST_F(RecordCursorTest, PartialRecordIsNoPlaceForTheCursor) {
     AddChannels(recording.unit, {1, 1, 1});
     FillRecords(recording, {{1100, 1101, 1102}, {1200, 1201, 1202}, {1300}}, kStart, 60);
+    RecordCursor cursor(recording);
     ASSERT_EQ(recording.recordCount, 2);
     cursor.SeekLast();
     EXPECT_EQ(cursor.position(), 3u);
@@ -85,6 +87,7 @@ struct MoveCase {
 
 TEST_F(RecordCursorTest, AdvanceAndRetreatStopAtTheEnds) {
     FillNumbered(3, 5);
+    RecordCursor cursor(recording);
     const MoveCase cases[] = {
         {1, true, 2, 2, 3},   {4, true, 3, 2, 6},  {5, true, 1, 1, 6},    {1, true, 0, 0, 1},
         {3, true, -2, 2, 1},  {3, true, -9, 2, 1}, {2, false, 5, 1, 1},   {1, false, 1, 0, 1},
@@ -102,6 +105,7 @@ TEST_F(RecordCursorTest, AdvanceAndRetreatStopAtTheEnds) {
 
 TEST_F(RecordCursorTest, AdvancingPastTheLastRecordStopsAtDataEnd) {
     FillNumbered(3, 5);
+    RecordCursor cursor(recording);
     cursor.SeekLast();
     EXPECT_EQ(cursor.Advance(1), 1);
     EXPECT_EQ(cursor.position(), recording.dataEnd());
@@ -116,6 +120,7 @@ TEST_F(RecordCursorTest, WithoutChannelsTheCursorCannotMoveOrHang) {
     for (int i = 0; i < 10; ++i) recording.AppendCode(1500);
     recording.AppendCode(kEndOfData);
     recording.RebuildTimeBase(kStart, 60, 60);
+    RecordCursor cursor(recording);
     ASSERT_EQ(recording.recordCount, 0);
 
     EXPECT_EQ(cursor.Advance(5), 0);
@@ -145,6 +150,7 @@ struct TimeCase {
 
 TEST_F(RecordCursorTest, SeekTimeFindsTheRecordOfATime) {
     FillNumbered(2, 5);
+    RecordCursor cursor(recording);
     const TimeCase cases[] = {
         {0, 1, 0},     {59, 1, 59},    {60, 2, 60}, {150, 3, 150},
         {240, 5, 240}, {1000, 5, 240}, {-30, 1, 0},
@@ -160,6 +166,7 @@ TEST_F(RecordCursorTest, SeekTimeFindsTheRecordOfATime) {
 
 TEST_F(RecordCursorTest, SeekTimeTakesIntervalZeroAsOneSecond) {
     FillNumbered(2, 5);
+    RecordCursor cursor(recording);
     recording.unit.interval = 0;
     cursor.SeekTime(kStart + 3);
     EXPECT_EQ(cursor.record(), 4);
@@ -195,6 +202,7 @@ TEST_F(RecordCursorTest, CurrentValueConvertsTheCodeOfItsChannel) {
         recording.ResetData();
         AddChannels(recording.unit, {1, c.type});
         FillRecords(recording, {{1500, c.code}}, kStart, 60);
+        RecordCursor cursor(recording);
         EXPECT_EQ(cursor.CurrentValue(recording.unit.at(1)), c.value);
         EXPECT_EQ(cursor.CurrentValue(recording.unit.at(0)), 500);
     }
@@ -204,10 +212,11 @@ TEST_F(RecordCursorTest, CurrentValueWithoutAReading) {
     Sensor loose;
     loose.type = 1;
     loose.recordColumn = 0;
-    EXPECT_EQ(cursor.CurrentValue(loose), ValueNoSignal) << "empty recording";
+    EXPECT_EQ(RecordCursor(recording).CurrentValue(loose), ValueNoSignal) << "empty recording";
 
     AddChannels(recording.unit, {1});
     FillRecords(recording, {{1500}}, kStart, 60);
+    RecordCursor cursor(recording);
     Sensor& channel = recording.unit.at(0);
     ASSERT_EQ(cursor.CurrentValue(channel), 500);
 
@@ -224,6 +233,7 @@ TEST_F(RecordCursorTest, CurrentValueWithoutAReading) {
 TEST_F(RecordCursorTest, SimulationModesPickTheSimulatedCode) {
     AddChannels(recording.unit, {1}, 2);  // n = 3 at one minute
     FillRecords(recording, {{1100}, {1200}, {1300}}, kStart, 60);
+    RecordCursor cursor(recording);
     cursor.SeekRecord(3);
     const int expected[] = {300, 150, 300, 150};
     for (int mode = 0; mode < 4; ++mode) {
@@ -237,6 +247,7 @@ TEST_F(RecordCursorTest, SimulationModesPickTheSimulatedCode) {
 // reads and moves as the one that was moved there, one past the last record included.
 TEST_F(RecordCursorTest, PlacedCursorReadsAndMovesAsTheOneMovedThere) {
     FillNumbered(2, 5);
+    RecordCursor cursor(recording);
     cursor.SeekTime(kStart + 150);  // record 3, at a time that is not its own
     const RecordCursor placed(recording, cursor.record(), cursor.time());
     EXPECT_EQ(placed.position(), cursor.position());
