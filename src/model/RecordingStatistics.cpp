@@ -32,8 +32,8 @@ double AverageValue(int type, double meanCode) {
 
 // Takes a channel's codes of a run of records, `stride` codes apart, the first being
 // record `firstRecord`. The statistics live in registers meanwhile.
-void takeColumn(SlotStatistics& statistics, const ReadingCode* code, std::size_t stride, std::size_t count,
-                int firstRecord) {
+void takeColumn(SlotStatistics& statistics, const ReadingCode* code, std::size_t stride,
+                std::size_t count, int firstRecord) {
     SlotStatistics s = statistics;
     for (std::size_t k = 0; k < count; ++k, code += stride) {
         const ReadingCode c = *code;
