@@ -50,7 +50,7 @@ std::unique_ptr<Recording> makeRecording(int records) {
         doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                      1, 80, 0, 2 * kInterval));
     }
-    doc.Rewind();
+    doc.RewindFill();
     doc.reserveCodes(static_cast<std::size_t>(records) * kChannels + 1);
     for (int rec = 0; rec < records; ++rec) {
         for (int c = 0; c < kChannels; ++c) doc.AppendCode(codeAt(rec, c));
@@ -94,9 +94,14 @@ void BM_EvaluateRecordByRecord(benchmark::State& state) {
             doc.unit.at(i).peakValue = ValueNoSignal;
         }
         doc.allSignalsLost = false;
-        doc.Rewind();
+        // The pass evaluates the record the views point at.
+        RecordCursor cursor(doc);
+        doc.pointViewsAt(cursor);
         doc.EvaluateAlarms();
-        while (doc.cursorRecord < doc.recordCount && doc.Advance(1) == 1) doc.EvaluateAlarms();
+        while (cursor.record() < doc.recordCount && cursor.Advance(1) == 1) {
+            doc.pointViewsAt(cursor);
+            doc.EvaluateAlarms();
+        }
         benchmark::DoNotOptimize(doc.alarms.size());
     }
     state.SetItemsProcessed(state.iterations() * records * kChannels);

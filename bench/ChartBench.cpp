@@ -60,18 +60,19 @@ struct Recording {
 
     explicit Recording(ReadingCode (*codeOf)(int, int)) {
         test::AddChannels(doc.unit, std::vector<int>(kChannels, 1));
-        doc.Rewind();
+        doc.RewindFill();
         doc.reserveCodes(static_cast<std::size_t>(kRecords) * kChannels + 1);
         for (int r = 1; r <= kRecords; ++r)
             for (int c = 0; c < kChannels; ++c) doc.AppendCode(codeOf(c, r));
         doc.AppendCode(kEndOfData);
         doc.RebuildTimeBase(kStart, kInterval, kInterval);
-        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).zone = doc.currentZone;
-        doc.scaleSensor = &doc.unit.at(0);
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = kRecords;
-        doc.firstListedRecord = 1;
-        doc.lastListedRecord = 20;
+        for (std::size_t i = 0; i < doc.unit.size(); ++i)
+            doc.unit.at(i).zone = doc.display.currentZone;
+        doc.display.scaleSensor = &doc.unit.at(0);
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = kRecords;
+        doc.display.firstListedRecord = 1;
+        doc.display.lastListedRecord = 20;
         context.font = QFont("DejaVu Sans", 10);
     }
 };
@@ -94,7 +95,7 @@ void BM_WalkRecords(benchmark::State& state) {
     const auto width = static_cast<std::size_t>(doc.channelCount());
     for (auto _ : state) {
         std::vector<unsigned> largest(channels.size(), 0);
-        for (int r = doc.firstShownRecord; r <= doc.lastShownRecord; ++r) {
+        for (int r = doc.display.firstShownRecord; r <= doc.display.lastShownRecord; ++r) {
             const ReadingCode* record = codes.data() + static_cast<std::size_t>(r - 1) * width;
             for (std::size_t c = 0; c < channels.size(); ++c)
                 largest[c] = std::max<unsigned>(largest[c], record[channels[c]->recordColumn]);
@@ -135,7 +136,8 @@ void BM_ScalingAndLines(benchmark::State& state) {
     const ChartWindow window = ChartWindow::Of(doc);
     for (auto _ : state) {
         ChartMaxMin(doc, true, 20, steps);
-        auto lines = ChannelPolylines(doc, steps, layout, window, ScaleOf(*doc.scaleSensor));
+        auto lines =
+            ChannelPolylines(doc, steps, layout, window, ScaleOf(*doc.display.scaleSensor));
         benchmark::DoNotOptimize(lines.data());
     }
 }

@@ -81,7 +81,7 @@ const BigRecording& bigRecording() {
             doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                          c % 2 == 0 ? 1 : 3, 80, 0, 10));
         }
-        doc.Rewind();
+        doc.RewindFill();
         doc.reserveCodes(std::size_t{kRecords} * kChannels + 1);
         for (int rec = 0; rec < kRecords; ++rec) {
             for (int c = 0; c < kChannels; ++c) {

@@ -39,7 +39,7 @@ BigRecording& bigRecording() {
             doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                          c % 2 == 0 ? 1 : 3, 80, 0, 10));
         }
-        doc.Rewind();
+        doc.RewindFill();
         doc.reserveCodes(std::size_t{kRecords} * kChannels + 1);
         for (int rec = 0; rec < kRecords; ++rec) {
             for (int c = 0; c < kChannels; ++c) {
@@ -49,8 +49,8 @@ BigRecording& bigRecording() {
         doc.AppendCode(kEndOfData);
         doc.RebuildTimeBase(kStart, 60, 60);
         doc.ComputeStatistics();
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = doc.recordCount;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = doc.recordCount;
         return r;
     }();
     return *recording;

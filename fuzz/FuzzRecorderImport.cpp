@@ -45,10 +45,10 @@ void importAs(int unitType, const std::string& bytes) {
     }
     checkWhole(doc);
 
-    doc.Rewind();
+    RecordCursor cursor(doc);
     do {
-        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.CurrentValue(doc.unit.at(i));
-    } while (doc.Advance(1) == 1);
+        for (std::size_t i = 0; i < doc.unit.size(); ++i) cursor.CurrentValue(doc.unit.at(i));
+    } while (cursor.Advance(1) == 1);
 
     std::ostringstream out;
     ArchiveWriter writer(out);

@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loadDocument(doc, in, size, error)) return 0;
 
     // The cursor walks every record and reads every channel.
-    doc.Rewind();
+    RecordCursor cursor(doc);
     do {
-        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.CurrentValue(doc.unit.at(i));
-    } while (doc.Advance(1) == 1);
+        for (std::size_t i = 0; i < doc.unit.size(); ++i) cursor.CurrentValue(doc.unit.at(i));
+    } while (cursor.Advance(1) == 1);
 
     const std::string first = saved(doc);
     static const bool roundTrip = std::getenv("VANTOR_FUZZ_ROUND_TRIP") != nullptr;

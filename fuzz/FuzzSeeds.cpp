@@ -66,8 +66,9 @@ void recordings(const fs::path& dir, const Clock& clock, User& user) {
         doc.unit.AddChannel(
             std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), types[c], 80, 0, 10));
     }
-    doc.Rewind();
-    const ReadingCode codes[] = {1100, 1200, 15, 21000, 0, 65001, 10, 20500, 5, 2, 65004, 64999, 1111};
+    doc.RewindFill();
+    const ReadingCode codes[] = {1100,  1200, 15, 21000, 0,     65001, 10,
+                                 20500, 5,    2,  65004, 64999, 1111};
     for (const ReadingCode c : codes) doc.AppendCode(c);
     doc.AppendCode(kEndOfData);
     doc.RebuildTimeBase(kStart, 300, 300);

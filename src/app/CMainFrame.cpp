@@ -438,9 +438,9 @@ void CMainFrame::refreshRecentFiles() {
 C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     if (!doc) return nullptr;
     // What the graph shows first: the whole recording.
-    if (doc->lastShownRecord <= 0) {
-        doc->firstShownRecord = 1;
-        doc->lastShownRecord = std::max(doc->recordCount, 1);
+    if (doc->display.lastShownRecord <= 0) {
+        doc->display.firstShownRecord = 1;
+        doc->display.lastShownRecord = std::max(doc->recordCount, 1);
     }
     auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);

@@ -132,7 +132,7 @@ void DocumentActions::buildMenu() {
             perLineText(n), qtFormat(str::RecordsPerLineTip, {n}),
             [n](C3WaySplitterFrame& f) { SetRecordsPerLine(f.document(), n); },
             [n](Logdata& d) { return CanSetRecordsPerLine(d, n); },
-            [n](Logdata& d) { return d.recordsPerLine == n; });
+            [n](Logdata& d) { return d.display.recordsPerLine == n; });
         a->setShortcut(perLineKey(n));
         perLineGroup->addAction(a);
         perLine->addAction(a);
@@ -144,7 +144,7 @@ void DocumentActions::buildMenu() {
         QAction* a = makeAction(
             QStringLiteral("&%1").arg(w), qtFormat(str::LineWidthTip, {w}),
             [w](C3WaySplitterFrame& f) { SetLineWidth(f.document(), w); }, always,
-            [w](Logdata& d) { return d.lineWidth == w; });
+            [w](Logdata& d) { return d.display.lineWidth == w; });
         widthGroup->addAction(a);
         width->addAction(a);
         lineWidth_[w] = a;
@@ -153,7 +153,7 @@ void DocumentActions::buildMenu() {
     add(
         C::Grid, qtString(str::MenuGrid), qtString(str::GridTip),
         [this](C3WaySplitterFrame& f) { ToggleGrid(f.document(), frame_.app().anyDocumentLive()); },
-        always, [](Logdata& d) { return d.showGrid != 0; })
+        always, [](Logdata& d) { return d.display.showGrid != 0; })
         ->setShortcut(QKeySequence(Qt::Key_G));
     add(C::Scaling, qtString(str::MenuScaling), qtString(str::ScalingTip),
         [](C3WaySplitterFrame& f) { RequestScalingDialog(f.document()); })

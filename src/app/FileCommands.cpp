@@ -112,9 +112,9 @@ bool openAs(CMainFrame& frame, const std::string& path, int unitType) {
         app.user().message(formatString(str::CannotOpenFile, {path}) + "\n" + error);
         return false;
     }
-    if (doc->lastShownRecord < 1) {
-        doc->firstShownRecord = 1;
-        doc->lastShownRecord = doc->recordCount;
+    if (doc->display.lastShownRecord < 1) {
+        doc->display.firstShownRecord = 1;
+        doc->display.lastShownRecord = doc->recordCount;
     }
     frame.ShowDocument(std::move(doc));
     return true;

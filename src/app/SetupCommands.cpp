@@ -58,8 +58,8 @@ void RunMergeCommand(CMainFrame& frame) {
     doc->ResetData();
     doc->RebuildTimeBase(doc->startTime, doc->unit.interval, doc->unit.interval);
     if (MergeChosenFiles(*doc, paths, app.user()) > 0) {
-        doc->firstShownRecord = 1;
-        doc->lastShownRecord = doc->recordCount;
+        doc->display.firstShownRecord = 1;
+        doc->display.lastShownRecord = doc->recordCount;
         frame.ShowDocument(std::move(doc));
     }
 }

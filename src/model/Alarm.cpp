@@ -33,7 +33,8 @@ std::string durationText(Time span) {
 
 Alarm::Alarm(Time now) : raisedTime(now) {}
 
-Alarm::Alarm(int port, int alarmKind, std::uint32_t serial, Sensor* sensor, Logdata* doc, Time now)
+Alarm::Alarm(int port, int alarmKind, std::uint32_t serial, Sensor* sensor, Logdata* doc, Time now,
+             const RecordCursor* at)
     : kind(alarmKind),
       channel(sensor != nullptr ? sensor->channelNumber : -1),
       serialNumber(serial),
@@ -44,9 +45,10 @@ Alarm::Alarm(int port, int alarmKind, std::uint32_t serial, Sensor* sensor, Logd
         // A live recording: the reading that just arrived, at the time it arrived.
         if (sensor != nullptr) value = sensor->Convert(sensor->latestCode);
     } else if (doc != nullptr) {
-        // A recording being evaluated: the record under its cursor.
-        raisedTime = doc->cursorTime;
-        if (sensor != nullptr) value = doc->CurrentValue(*sensor);
+        // A recording being evaluated: the record being looked at.
+        const RecordCursor record = at != nullptr ? *at : doc->viewCursor();
+        raisedTime = record.time();
+        if (sensor != nullptr) value = record.CurrentValue(*sensor);
     }
     // The sensor's flag is kept as it stands (a unit's set-up gives 128); every
     // reader takes any nonzero value as critical.

@@ -11,6 +11,7 @@ namespace vantor {
 class ArchiveReader;
 class ArchiveWriter;
 class Logdata;
+class RecordCursor;
 class Sensor;
 
 // Alarm kinds: the string-table number of the text shown for the alarm.
@@ -32,8 +33,10 @@ public:
 
     // An event of a unit (`serial`), of one of its channels or none, found in a
     // document or none. With a live document the value is the channel's latest
-    // reading; with another document, the reading and time under its cursor.
-    Alarm(int port, int alarmKind, std::uint32_t serial, Sensor* sensor, Logdata* doc, Time now);
+    // reading; with another document, the reading and time of the record `at` (the one
+    // the document's views point at when none is given).
+    Alarm(int port, int alarmKind, std::uint32_t serial, Sensor* sensor, Logdata* doc, Time now,
+          const RecordCursor* at = nullptr);
 
     // The record: serial number, channel, kind, value, reserved, project name, file
     // name, raised, end and acknowledged times, critical.

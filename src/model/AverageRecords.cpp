@@ -10,7 +10,7 @@ namespace vantor {
 
 namespace {
 
-using Position = Logdata::Position;
+using Position = Recording::Position;
 
 // The codes an average takes: measurements, without the lowest one (10, which most
 // types read as below range) and without the markers.
@@ -21,7 +21,7 @@ class Bucket {
 public:
     explicit Bucket(std::size_t channels) : sums_(channels, 0), counts_(channels, 0) {}
 
-    void add(const Logdata& doc, Position record) {
+    void add(const Recording& doc, Position record) {
         for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
             const ReadingCode code = doc.codeAt(record + slot);
             if (!counted(code)) continue;
@@ -30,9 +30,9 @@ public:
         }
     }
 
-    // Writes the means at the cursor, 0 (no signal) for a channel that had no
+    // Writes the means at the fill position, 0 (no signal) for a channel that had no
     // measurement, and starts the next period.
-    void writeAndClear(Logdata& doc) {
+    void writeAndClear(Recording& doc) {
         for (std::size_t slot = 0; slot < sums_.size(); ++slot) {
             const std::uint64_t count = counts_[slot];
             doc.AppendCode(count == 0 ? ReadingCode{0}
@@ -52,8 +52,8 @@ private:
 // The averages are written over the records from the buffer start on while the
 // records are still being read. That is safe because the period is at least the
 // interval: no record can close a period (its time is below the first period's end),
-// so the w-th average is written while record w + 1 or a later one is under the
-// cursor, into the place of record w at most; and the record a step back returns to
+// so the w-th average is written while record w + 1 or a later one is being read,
+// into the place of record w at most; and the record a step back returns to
 // is the one just read again, never one already overwritten.
 //
 // When the period is not a whole number of intervals, each period overruns its end by
@@ -77,14 +77,14 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
     Time periodEnd = start - phase + period;
     int carry = 0;
     int written = 0;
-    // The record under the cursor (1-based); records are walked by number so that
-    // the cursor is free to write the averages.
+    // The record being read (1-based); records are walked by number while the fill
+    // position writes the averages.
     int record = 1;
     while (record <= records) {
         bucket.add(doc, static_cast<Position>(record - 1) * width);
         const Time time = start + static_cast<Time>(record - 1) * interval;
         if (time >= periodEnd) {
-            doc.SeekRecord(++written);
+            doc.SeekFill(static_cast<Position>(written++) * width);
             bucket.writeAndClear(doc);
             if (progress) progress(record);
             periodEnd = time + period;
@@ -97,17 +97,17 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
                 }
             }
         }
-        if (record == records) break;  // the cursor cannot move on
+        if (record == records) break;  // no record after the last
         ++record;
     }
 
-    doc.SeekRecord(written + 1);  // just after the last average; record 1 when none
+    doc.SeekFill(static_cast<Position>(written) * width);  // just after the last average
     doc.AppendCode(kEndOfData);
 
     const Time newStart = start - phase + period;
     doc.RebuildTimeBase(newStart, period, period);
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     doc.ComputeStatistics();
     return true;
 }

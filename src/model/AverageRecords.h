@@ -11,7 +11,7 @@ class Logdata;
 inline constexpr std::array<int, 9> kAveragePeriods = {300,  600,   1200,  1800, 3600,
                                                        7200, 14400, 21600, 43200};
 
-// Told the number of the record under the cursor whenever an average is written.
+// Told the number of the record being read whenever an average is written.
 using AverageProgress = std::function<void(int record)>;
 
 // Replaces the recording's records by one record per `period` seconds, each channel's

@@ -20,10 +20,10 @@ constexpr Time kOneDay = 86400;
 
 // Width of the shown window (last - first) and of the listing (last - first).
 int shownWidth(const Logdata& doc) {
-    return doc.lastShownRecord - doc.firstShownRecord;
+    return doc.display.lastShownRecord - doc.display.firstShownRecord;
 }
 int listedWidth(const Logdata& doc) {
-    return doc.lastListedRecord - doc.firstListedRecord;
+    return doc.display.lastListedRecord - doc.display.firstListedRecord;
 }
 
 void tell(const Logdata& doc, const std::string& text) {
@@ -32,17 +32,17 @@ void tell(const Logdata& doc, const std::string& text) {
 
 // The window moved: the graph redraws, and the listing is brought inside it.
 void windowChanged(Logdata& doc) {
-    doc.UpdateAllViews(Hint{kHintShownWindow, doc.cursorRecord, 0});
-    doc.UpdateAllViews(Hint{kHintBringRecord, doc.firstListedRecord, 1});
+    doc.UpdateAllViews(Hint{kHintShownWindow, doc.display.cursorRecord, 0});
+    doc.UpdateAllViews(Hint{kHintBringRecord, doc.display.firstListedRecord, 1});
 }
 
 // A recording that is not growing never shows a window past its last record: the
 // window keeps its width and moves back to end there, not before record 1.
 void holdWindowToData(Logdata& doc) {
-    if (doc.unit.live != 0 || doc.lastShownRecord <= doc.recordCount) return;
-    doc.firstShownRecord -= doc.lastShownRecord - doc.recordCount;
-    doc.lastShownRecord = doc.recordCount;
-    doc.firstShownRecord = std::max(doc.firstShownRecord, 1);
+    if (doc.unit.live != 0 || doc.display.lastShownRecord <= doc.recordCount) return;
+    doc.display.firstShownRecord -= doc.display.lastShownRecord - doc.recordCount;
+    doc.display.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = std::max(doc.display.firstShownRecord, 1);
 }
 
 std::size_t indexOf(const Logdata& doc, const Sensor* sensor) {
@@ -58,7 +58,7 @@ Sensor* shownFrom(Logdata& doc, std::size_t start, std::size_t step) {
     const std::size_t n = doc.unit.size();
     for (std::size_t k = 0; k < n; ++k) {
         Sensor& sensor = doc.unit.at((start + k * step) % n);
-        if (doc.IsShown(sensor)) return &sensor;
+        if (doc.display.IsShown(sensor)) return &sensor;
     }
     return nullptr;
 }
@@ -96,13 +96,13 @@ std::vector<Sensor*> ShownChannelsFrom(Logdata& doc, const Sensor* first) {
     const std::size_t from = indexOf(doc, start);
     for (std::size_t k = 0; k < n; ++k) {
         Sensor& sensor = doc.unit.at((from + k) % n);
-        if (doc.IsShown(sensor)) shown.push_back(&sensor);
+        if (doc.display.IsShown(sensor)) shown.push_back(&sensor);
     }
     return shown;
 }
 
 void ChooseScaleSensor(Logdata& doc) {
-    doc.scaleSensor = FirstShownChannel(doc, doc.scaleSensor);
+    doc.display.scaleSensor = FirstShownChannel(doc, doc.display.scaleSensor);
 }
 
 // --- zooming and moving -------------------------------------------------------------------
@@ -114,7 +114,7 @@ bool ZoomIn(Logdata& doc) {
         tell(doc, loadString(str::CannotExpandGraph));
         return false;
     }
-    int first = std::max(doc.firstListedRecord - w / 4, 1);
+    int first = std::max(doc.display.firstListedRecord - w / 4, 1);
     int last = first + w / 2;
     // A listing that would fill half the new window gets a window twice its size,
     // centred on the same records.
@@ -128,8 +128,8 @@ bool ZoomIn(Logdata& doc) {
         }
         first = std::max(first, 1);
     }
-    doc.firstShownRecord = first;
-    doc.lastShownRecord = last;
+    doc.display.firstShownRecord = first;
+    doc.display.lastShownRecord = last;
     holdWindowToData(doc);
     doc.SetModifiedFlag();
     windowChanged(doc);
@@ -137,20 +137,20 @@ bool ZoomIn(Logdata& doc) {
 }
 
 bool ZoomOut(Logdata& doc) {
-    if (doc.firstShownRecord <= 1 && doc.lastShownRecord >= doc.recordCount) {
+    if (doc.display.firstShownRecord <= 1 && doc.display.lastShownRecord >= doc.recordCount) {
         tell(doc, loadString(str::CannotZoomAnyMore));
         return false;
     }
     const int w = shownWidth(doc);
-    doc.firstShownRecord = std::max(doc.cursorRecord - w, 1);
-    doc.lastShownRecord = std::min(doc.firstShownRecord + 2 * w, doc.recordCount);
+    doc.display.firstShownRecord = std::max(doc.display.cursorRecord - w, 1);
+    doc.display.lastShownRecord = std::min(doc.display.firstShownRecord + 2 * w, doc.recordCount);
     windowChanged(doc);
     return true;
 }
 
 bool ShowAllData(Logdata& doc) {
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     windowChanged(doc);
     return true;
 }
@@ -159,10 +159,10 @@ bool ShowAllData(Logdata& doc) {
 // window follows only when it does not start there already.
 bool GoToBeginning(Logdata& doc) {
     const int size = shownWidth(doc) + 1;
-    doc.Rewind();
-    if (doc.firstShownRecord != 1) {
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = size;
+    doc.pointViewsAt(1);
+    if (doc.display.firstShownRecord != 1) {
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = size;
     }
     doc.UpdateAllViews(Hint{kHintBringRecord, 1, 0});
     return true;
@@ -172,19 +172,18 @@ bool GoToBeginning(Logdata& doc) {
 // ends before it.
 bool GoToEnd(Logdata& doc) {
     const int size = shownWidth(doc) + 1;
-    doc.SeekLast();
-    doc.firstListedRecord =
-        std::max(doc.recordCount + doc.recordsPerLine - listedWidth(doc) + 1, 1);
-    doc.SeekRecord(doc.firstListedRecord);
-    if (doc.lastShownRecord < doc.recordCount) {
-        doc.firstShownRecord = std::max(doc.recordCount - size + 1, 1);
-        doc.lastShownRecord = doc.recordCount;
+    doc.display.firstListedRecord =
+        std::max(doc.recordCount + doc.display.recordsPerLine - listedWidth(doc) + 1, 1);
+    doc.pointViewsAt(doc.display.firstListedRecord);
+    if (doc.display.lastShownRecord < doc.recordCount) {
+        doc.display.firstShownRecord = std::max(doc.recordCount - size + 1, 1);
+        doc.display.lastShownRecord = doc.recordCount;
     }
-    doc.UpdateAllViews(Hint{kHintBringRecord, doc.firstListedRecord, 1});
+    doc.UpdateAllViews(Hint{kHintBringRecord, doc.display.firstListedRecord, 1});
     return true;
 }
 
-bool CanDefineZoom(Logdata& doc) {
+bool CanDefineZoom(const Logdata& doc) {
     if (2 * listedWidth(doc) < shownWidth(doc)) return true;
     tell(doc, loadString(str::CannotExpandGraph));
     return false;
@@ -205,43 +204,44 @@ bool DefinedZoom(Logdata& doc, Time start, Time end, bool wholeDay) {
     }
     // An end entered before the start still means the span between the two times.
     if (end < start) std::swap(start, end);
-    doc.SeekTime(start);
-    const int first = doc.cursorRecord;
-    doc.SeekTime(end);
-    const int last = doc.cursorRecord;
-    doc.firstShownRecord = first;
-    doc.lastShownRecord = last;
-    doc.SeekTime(start);
+    RecordCursor cursor(doc);
+    cursor.SeekTime(end);
+    doc.display.lastShownRecord = cursor.record();
+    cursor.SeekTime(start);
+    doc.display.firstShownRecord = cursor.record();
+    doc.pointViewsAt(cursor);
     doc.SetModifiedFlag();
     windowChanged(doc);
     return true;
 }
 
 void MoveToTime(Logdata& doc, Time t) {
-    doc.SeekTime(t);
+    RecordCursor at(doc);
+    at.SeekTime(t);
     const int l = listedWidth(doc);
-    while (doc.cursorRecord + l > doc.recordCount && doc.Retreat(1) > 0) {
+    while (at.record() + l > doc.recordCount && at.Retreat(1) > 0) {
     }
-    const int cursor = doc.cursorRecord;
-    if (cursor < doc.firstShownRecord || cursor > doc.lastShownRecord) {
+    doc.pointViewsAt(at);
+    const int cursor = at.record();
+    if (cursor < doc.display.firstShownRecord || cursor > doc.display.lastShownRecord) {
         const int size = shownWidth(doc) + 1;
-        doc.firstShownRecord = std::max(cursor - size / 2, 1);
-        doc.lastShownRecord = doc.firstShownRecord + size - 1;
+        doc.display.firstShownRecord = std::max(cursor - size / 2, 1);
+        doc.display.lastShownRecord = doc.display.firstShownRecord + size - 1;
     }
     doc.UpdateAllViews(Hint{kHintBringRecord, cursor, 0});
 }
 
 void KeepListingInWindow(Logdata& doc) {
-    if (doc.windowShifted != 0) return;
+    if (doc.display.windowShifted != 0) return;
     const int w = shownWidth(doc);
     // A window of one to three records would otherwise step by nothing or backwards.
     const int step = std::max(w / 2 - 1, 1);
-    int first = doc.firstShownRecord;
-    int last = doc.lastShownRecord;
-    if (doc.firstListedRecord + 1 < first) {
+    int first = doc.display.firstShownRecord;
+    int last = doc.display.lastShownRecord;
+    if (doc.display.firstListedRecord + 1 < first) {
         first -= step;
         last -= step;
-    } else if (last < doc.lastListedRecord - 1) {
+    } else if (last < doc.display.lastListedRecord - 1) {
         first += step;
         last += step;
     }
@@ -253,10 +253,11 @@ void KeepListingInWindow(Logdata& doc) {
         first = std::max(first - (last - doc.recordCount), 1);
         last = doc.recordCount;
     }
-    const bool changed = first != doc.firstShownRecord || last != doc.lastShownRecord;
-    doc.firstShownRecord = first;
-    doc.lastShownRecord = last;
-    doc.windowShifted = changed ? 1 : 0;
+    const bool changed =
+        first != doc.display.firstShownRecord || last != doc.display.lastShownRecord;
+    doc.display.firstShownRecord = first;
+    doc.display.lastShownRecord = last;
+    doc.display.windowShifted = changed ? 1 : 0;
 }
 
 // --- zones and channels -------------------------------------------------------------------
@@ -264,10 +265,12 @@ void KeepListingInWindow(Logdata& doc) {
 bool ChangeZone(Logdata& doc) {
     // Without a channel in any zone there is no zone to go to.
     if (ZonesWithChannels(doc) == 0) return false;
-    for (int tries = 0; tries < Logdata::kZones; ++tries) {
-        doc.currentZone =
-            doc.currentZone >= Logdata::kZones - 1 || doc.currentZone < 0 ? 0 : doc.currentZone + 1;
-        if (doc.ShownCount() > 0) break;
+    for (int tries = 0; tries < DisplayState::kZones; ++tries) {
+        doc.display.currentZone =
+            doc.display.currentZone >= DisplayState::kZones - 1 || doc.display.currentZone < 0
+                ? 0
+                : doc.display.currentZone + 1;
+        if (doc.display.ShownCount(doc.unit) > 0) break;
     }
     ChooseScaleSensor(doc);
     doc.UpdateAllViews();
@@ -275,7 +278,7 @@ bool ChangeZone(Logdata& doc) {
 }
 
 void ChannelsSelected(Logdata& doc) {
-    doc.ClearShownCounts();
+    doc.display.ClearShownCounts();
     ChooseScaleSensor(doc);
     doc.UpdateAllViews();
 }
@@ -295,23 +298,23 @@ void TakeOverChannelSelection(Logdata& doc, const std::vector<Sensor>& copies) {
 
 void SetRecordsPerLine(Logdata& doc, int n) {
     if (!validRecordsPerLine(n)) return;
-    const int cursor = doc.cursorRecord;
-    doc.recordsPerLine = n;
+    const int cursor = doc.display.cursorRecord;
+    doc.display.recordsPerLine = n;
     doc.UpdateAllViews(Hint{kHintListingLayout, 0, 0});
-    doc.SeekRecord(cursor);
+    doc.pointViewsAt(cursor);
     doc.UpdateAllViews(Hint{kHintListingRecord, cursor / n, 0});
     doc.SetModifiedFlag();
 }
 
 void SetLineWidth(Logdata& doc, int width) {
     if (width < 1 || width > 5) return;
-    doc.lineWidth = width;
+    doc.display.lineWidth = width;
     doc.UpdateAllViews();
     doc.SetModifiedFlag();
 }
 
 void ToggleGrid(Logdata& doc, bool anyDocumentLive) {
-    doc.showGrid = doc.showGrid != 0 ? 0 : 1;
+    doc.display.showGrid = doc.display.showGrid != 0 ? 0 : 1;
     // The channels carry no reception counters yet; once they do, a live run clears
     // them here so the grid toggle starts a fresh count.
     static_cast<void>(anyDocumentLive);
@@ -357,24 +360,24 @@ bool CanShowAllData(const Logdata& doc) {
 }
 
 bool CanGoToBeginning(const Logdata& doc) {
-    return doc.firstListedRecord > 1;
+    return doc.display.firstListedRecord > 1;
 }
 
 bool CanGoToEnd(const Logdata& doc) {
-    return doc.lastListedRecord < doc.recordCount;
+    return doc.display.lastListedRecord < doc.recordCount;
 }
 
 int ZonesWithChannels(const Logdata& doc) {
-    std::array<bool, Logdata::kZones> used{};
+    std::array<bool, DisplayState::kZones> used{};
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         const int zone = doc.unit.at(i).zone;
-        if (zone >= 0 && zone < Logdata::kZones) used[static_cast<std::size_t>(zone)] = true;
+        if (zone >= 0 && zone < DisplayState::kZones) used[static_cast<std::size_t>(zone)] = true;
     }
     return static_cast<int>(std::count(used.begin(), used.end(), true));
 }
 
 bool CanChangeZone(Logdata& doc) {
-    return ZonesWithChannels(doc) > 1 || doc.ShownCount() == 0;
+    return ZonesWithChannels(doc) > 1 || doc.display.ShownCount(doc.unit) == 0;
 }
 
 bool CanSetRecordsPerLine(Logdata& doc, int n) {
@@ -397,7 +400,7 @@ bool CanSetRecordsPerLine(Logdata& doc, int n) {
         if (rule.perLine != n) continue;
         if (n == 1) return true;
         if (doc.recordCount < rule.minRecords) return false;
-        const int shown = doc.ShownCount();
+        const int shown = doc.display.ShownCount(doc.unit);
         return rule.exactlyOne ? shown == 1 : shown <= rule.maxShown;
     }
     return false;

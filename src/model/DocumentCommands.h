@@ -40,7 +40,8 @@ bool GoToEnd(Logdata& doc);
 // is start + 86400 s, held to the recording). Refusals: "Cannot expand the graph any
 // more.", "Start time must be later than data start time", "End time must be less than
 // data end time".
-bool CanDefineZoom(Logdata& doc);  // false (after telling the user) when the listing fills half the window
+bool CanDefineZoom(
+    const Logdata& doc);  // false (after telling the user) when the listing fills half the window
 bool DefinedZoom(Logdata& doc, Time start, Time end, bool wholeDay);
 // Moving to a time (from the summary and the alarm list).
 void MoveToTime(Logdata& doc, Time t);

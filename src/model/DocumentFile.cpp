@@ -118,9 +118,9 @@ public:
 
         part = Part::Display;
         const int layout = tail.readWord();
-        doc_.showGrid = tail.readWord();
+        doc_.display.showGrid = tail.readWord();
         const int width = tail.readWord();
-        doc_.lineWidth = width == 0 ? 1 : width;
+        doc_.display.lineWidth = width == 0 ? 1 : width;
         doc_.fileKind = fileKindOfCode(tail.readWord());
         for (int i = 0; i < kReservedWords; ++i) tail.readWord();
 
@@ -143,7 +143,7 @@ private:
     // Appends the codes, high byte first, until EndOfData has been appended. False
     // when the file ends (or fails) first. Bytes read past EndOfData go to `ahead`.
     bool readCodes(std::vector<char>& ahead) {
-        doc_.Rewind();
+        doc_.RewindFill();
         // The buffer grows in whole steps, so the last step may reach past the codes.
         const std::size_t room = expectedCodes_ + Logdata::kGrowCodes;
         if (expectedCodes_ > 0 && doc_.reserveCodes(room)) reservedEnd_ = room;
@@ -176,7 +176,7 @@ private:
     // Makes room ahead in steps that double it, so that a stream of unknown length
     // costs a bounded number of copies.
     void makeRoom(std::size_t codes) {
-        const std::size_t cursor = doc_.cursorPosition();
+        const std::size_t cursor = doc_.fillPosition();
         if (cursor + codes <= reservedEnd_) return;
         const std::size_t target =
             std::max({cursor + codes, 2 * reservedEnd_, kMinimumGrowth}) + Logdata::kGrowCodes;
@@ -186,7 +186,7 @@ private:
     // Time base, listing layout and statistics from the stored values.
     void finish(Time storedStart, int layout) {
         doc_.RebuildTimeBase(storedStart, doc_.unit.interval, doc_.unit.interval);
-        if (layout >= 1 && layout <= kHighestListingLayout) doc_.recordsPerLine = layout;
+        if (layout >= 1 && layout <= kHighestListingLayout) doc_.display.recordsPerLine = layout;
         doc_.ComputeStatistics();
     }
 
@@ -224,9 +224,7 @@ std::string fileKindOfCode(std::uint16_t code) {
     }
 }
 
-void Logdata::Serialize(ArchiveWriter& archive) {
-    const int remembered = cursorRecord;
-    Rewind();
+void Logdata::Serialize(ArchiveWriter& archive) const {
     unit.Serialize(archive);
     archive.writeWord(kDocumentFileVersion);
     archive.writeString(kTagStart);
@@ -242,12 +240,11 @@ void Logdata::Serialize(ArchiveWriter& archive) {
     archive.writeWordsBigEndian(codes);
     if (codes.empty() || codes.back() != kEndOfData) archive.writeWordsBigEndian(std::array{kEndOfData});
 
-    archive.writeWord(static_cast<std::uint16_t>(recordsPerLine));
-    archive.writeWord(static_cast<std::uint16_t>(showGrid));
-    archive.writeWord(static_cast<std::uint16_t>(lineWidth));
+    archive.writeWord(static_cast<std::uint16_t>(display.recordsPerLine));
+    archive.writeWord(static_cast<std::uint16_t>(display.showGrid));
+    archive.writeWord(static_cast<std::uint16_t>(display.lineWidth));
     archive.writeWord(fileKindCode(fileKind));
     for (int i = 0; i < kReservedWords; ++i) archive.writeWord(0);
-    SeekRecord(remembered);
 
     notes.Serialize(archive);
     alarms.Serialize(archive, clock().now());
@@ -296,7 +293,7 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
     return true;
 }
 
-bool saveDocumentFile(Logdata& doc, const std::string& path) {
+bool saveDocumentFile(const Logdata& doc, const std::string& path) {
     const std::uintmax_t needed = doc.storedCodes().size() * 2 + 2048;
     return saveFileTellingUser(path, doc.user(), needed, [&](std::ostream& out) {
         ArchiveWriter archive(out);

@@ -36,7 +36,7 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
 // Writes the recording to `path` atomically: the old file stays whole until the new
 // one is complete. A failure is told to the document's user by its cause ("Incorrect
 // File Name: %s", disk full, "Cannot save file %s") and gives false.
-bool saveDocumentFile(Logdata& doc, const std::string& path);
+bool saveDocumentFile(const Logdata& doc, const std::string& path);
 
 // "Save as / Export" with the document filter: the chosen path is cut at the last "."
 // of its file name and ".vtd" appended, the alarm list is rebuilt and the file kind

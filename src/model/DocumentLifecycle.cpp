@@ -120,8 +120,8 @@ NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
     }
 
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, 0);
-    doc.firstListedRecord = 1;
-    doc.lastListedRecord = doc.recordCount;
+    doc.display.firstListedRecord = 1;
+    doc.display.lastListedRecord = doc.recordCount;
     doc.ComputeStatistics();
 
     if (read.demonstration) {
@@ -201,8 +201,9 @@ bool ConfirmSaveShownWindow(Logdata& doc, SaveCommand command, bool anyDocumentL
                             const DocumentEnvironment& env) {
     if (command == SaveCommand::Save && anyDocumentLive) return true;
     // A window the views never narrowed (still 0) shows everything.
-    const bool narrowed = doc.lastShownRecord >= 1 &&
-                          (doc.firstShownRecord > 1 || doc.lastShownRecord < doc.recordCount - 1);
+    const bool narrowed =
+        doc.display.lastShownRecord >= 1 &&
+        (doc.display.firstShownRecord > 1 || doc.display.lastShownRecord < doc.recordCount - 1);
     if (!narrowed) return true;
     if (!doc.user().askYesNo(loadString(str::SaveShownDataQuestion))) return false;
     CutToShownWindow(doc, env);
@@ -213,7 +214,7 @@ void KeepRecords(Logdata& doc, int first, int last) {
     const auto channels = static_cast<Logdata::Position>(std::max(doc.channelCount(), 0));
     const auto from = static_cast<Logdata::Position>(std::max(first - 1, 0)) * channels;
     const auto to = static_cast<Logdata::Position>(std::max(last, 0)) * channels;
-    doc.Rewind();
+    doc.RewindFill();
     // The codes only move towards the front, so each is read before it is overwritten.
     for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p) doc.AppendCode(doc.codeAt(p));
     doc.AppendCode(kEndOfData);
@@ -221,8 +222,8 @@ void KeepRecords(Logdata& doc, int first, int last) {
 
 void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env) {
     if (doc.unit.live != 0 || doc.recordCount == 0) return;
-    const int first = std::clamp(doc.firstShownRecord, 1, doc.recordCount);
-    const int last = std::clamp(doc.lastShownRecord, first, doc.recordCount);
+    const int first = std::clamp(doc.display.firstShownRecord, 1, doc.recordCount);
+    const int last = std::clamp(doc.display.lastShownRecord, first, doc.recordCount);
 
     for (std::size_t i = 0; i < doc.notes.size(); ++i) {
         CNote& note = doc.notes.at(i);
@@ -234,8 +235,8 @@ void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env) {
     KeepRecords(doc, first, last);
     doc.RebuildTimeBase(firstTime, doc.unit.interval, doc.unit.interval);
     doc.ComputeStatistics();
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     env.notify(doc, DocumentUpdate::Redraw);
 }
 

@@ -33,16 +33,15 @@ constexpr Time kMaxStartDelay = 32767;
 constexpr int kLongDelayStands = 2;  // a start too far ahead counts as this delay
 constexpr std::uintmax_t kSpareBytes = 2048;
 
-// Puts the cursor on a position of the buffer (where AppendCode writes next).
-void placeCursor(Logdata& doc, Position p) {
-    doc.SeekLast();
-    if (doc.cursorPosition() > p) doc.Rewind();
-    while (doc.cursorPosition() < p && doc.cursorPosition() < doc.allocatedCodes()) doc.ReadCode();
+// Where AppendCode writes next: the position, or the end of the allocation when it lies
+// past it.
+void placeFill(Logdata& doc, Position p) {
+    doc.SeekFill(std::min(p, doc.allocatedCodes()));
 }
 
 // Writes `count` EndOfData codes from p on; false when the buffer could not grow.
 bool writeMarkers(Logdata& doc, Position p, int count) {
-    placeCursor(doc, p);
+    placeFill(doc, p);
     for (int i = 0; i < count; ++i) {
         if (!doc.AppendCode(kEndOfData)) return false;
     }
@@ -91,7 +90,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
     const std::string folder =
         save && !gap && doc.fileKind != kDocumentExtension ? prepareTextFolder(doc, env) : "";
 
-    placeCursor(doc, doc.writePos());
+    placeFill(doc, doc.writePos());
     int written = 0;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         Sensor& sensor = doc.unit.at(i);
@@ -143,8 +142,8 @@ void discardFirstHalf(Logdata& doc, const DocumentEnvironment& env) {
     doc.setWritePos(kept * static_cast<Position>(doc.channelCount()));
     doc.RebuildTimeBase(firstKept, doc.unit.interval, doc.unit.startDelay);
     doc.ComputeStatistics();
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
     env.notify(doc, DocumentUpdate::Redraw);
     doc.user().message(loadString(str::LiveDiskFull));
 }
@@ -198,7 +197,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     doc.unit.serialNumber = env.lastContactedUnit;
     const Clock& clock = doc.clock();
 
-    doc.Rewind();
+    doc.RewindFill();
     for (int i = 0; i < kClearedCodes; ++i) doc.AppendCode(kEndOfData);
     doc.RebuildTimeBase(clock.now(), doc.unit.interval, doc.unit.startDelay);
     doc.unit.printHours = 0;
@@ -215,11 +214,10 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
     const int startDelay = delay > kMaxStartDelay ? kLongDelayStands : static_cast<int>(delay);
     doc.RebuildTimeBase(*start, doc.unit.interval, startDelay);
     doc.recordCount = 0;
-    doc.lastShownRecord = 1;
-    doc.cursorRecord = 1;
-    doc.Rewind();
+    doc.display.lastShownRecord = 1;
+    doc.RewindFill();
     doc.AppendCode(kEndOfData);
-    doc.Rewind();
+    doc.pointViewsAt(1);
     doc.setWritePos(0);
     env.notify(doc, DocumentUpdate::Redraw);
 
@@ -255,7 +253,6 @@ LiveAppend AppendLiveRecord(Logdata& doc, bool save, const DocumentEnvironment& 
     if (channels <= 0) return LiveAppend::Skipped;
     LiveAppendGuard busy;
 
-    doc.SeekLast();
     doc.setWritePos(doc.dataEnd());
     writeRecord(doc, save, env);
     makeRoomAfterRecord(doc, env, channels);
@@ -264,7 +261,7 @@ LiveAppend AppendLiveRecord(Logdata& doc, bool save, const DocumentEnvironment& 
     writeMarkers(doc, doc.writePos(), channels);
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
     doc.ComputeStatistics();
-    doc.SeekLast();
+    doc.pointViewsAt(doc.recordCount);  // the newest record
 
     LiveAppend result = LiveAppend::Appended;
     if (save && doc.clockJump > kClockJumpGap) {

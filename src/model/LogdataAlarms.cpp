@@ -81,19 +81,20 @@ void updatePeak(Alarm& record, const Sensor& sensor) {
     if (moreExtreme || record.value <= ValueNoSignal) record.value = peak;
 }
 
-// One run of the document pass.
+// One run of the document pass over the record under `at`.
 class AlarmPass {
 public:
     // A replay re-reads data that was evaluated when it was recorded: its events go
     // into the document's own list but are neither logged nor paged again.
-    AlarmPass(Logdata& doc, AlarmLookup lookup, bool replay)
+    AlarmPass(Logdata& doc, const RecordCursor& at, AlarmLookup lookup, bool replay)
         : doc_(doc),
+          at_(at),
           replay_(replay),
           hooks_(doc.alarmHooks),
           lookup_(lookup),
           now_(doc.clock().now()),
           live_(doc.unit.live != 0),
-          evaluationTime_(live_ ? now_ : doc.cursorTime) {}
+          evaluationTime_(live_ ? now_ : at.time()) {}
 
     void run() {
         for (std::size_t i = 0; i < doc_.unit.size(); ++i) evaluateChannel(doc_.unit.at(i));
@@ -104,7 +105,7 @@ public:
 
 private:
     void evaluateChannel(Sensor& sensor) {
-        const int reading = doc_.CurrentValue(sensor);
+        const int reading = at_.CurrentValue(sensor);
         const int result = sensor.TestAlarm(live_, reading);
         if (result == 1) raise(sensor);
         if (result == -1) end(sensor);
@@ -136,7 +137,8 @@ private:
 
     void raise(Sensor& sensor) {
         if (live_) requestAlarmSend();
-        doc_.alarms.AddAlarm(std::make_unique<Alarm>(0, kAlarmKindAlarm, 0, &sensor, &doc_, now_));
+        doc_.alarms.AddAlarm(
+            std::make_unique<Alarm>(0, kAlarmKindAlarm, 0, &sensor, &doc_, now_, &at_));
     }
 
     void end(Sensor& sensor) {
@@ -158,7 +160,7 @@ private:
         if (numbered == 0 || withoutSignal_ < numbered) return;
         if (!doc_.allSignalsLost && doc_.unit.unitType == kUnitLivePC) {
             auto event =
-                std::make_unique<Alarm>(0, kAlarmKindAllSignalsLost, 0, nullptr, &doc_, now_);
+                std::make_unique<Alarm>(0, kAlarmKindAllSignalsLost, 0, nullptr, &doc_, now_, &at_);
             if (replay_) {
                 doc_.alarms.AddAlarm(std::move(event));
             } else {
@@ -183,6 +185,7 @@ private:
     }
 
     Logdata& doc_;
+    const RecordCursor at_;
     const bool replay_;
     AlarmHooks* hooks_;
     AlarmLookup lookup_;
@@ -197,7 +200,7 @@ private:
 
 void Logdata::EvaluateAlarms() {
     if (recordCount < 2) return;
-    AlarmPass(*this, AlarmLookup(nullptr), false).run();
+    AlarmPass(*this, viewCursor(), AlarmLookup(nullptr), false).run();
 }
 
 // A replay starts every channel as a freshly loaded one: no state, no time counted
@@ -212,13 +215,13 @@ void Logdata::RebuildAlarms() {
         sensor.peakValue = ValueNoSignal;
     }
     allSignalsLost = false;
-    Rewind();
     if (recordCount < 2) return;
 
     LatestAlarms latest;
-    AlarmPass(*this, AlarmLookup(&latest), true).run();
-    while (cursorRecord < recordCount && Advance(1) == 1) {
-        AlarmPass(*this, AlarmLookup(&latest), true).run();
+    RecordCursor cursor(*this);
+    AlarmPass(*this, cursor, AlarmLookup(&latest), true).run();
+    while (cursor.record() < recordCount && cursor.Advance(1) == 1) {
+        AlarmPass(*this, cursor, AlarmLookup(&latest), true).run();
     }
 }
 

@@ -23,7 +23,7 @@ namespace vantor {
 
 namespace {
 
-using Position = Logdata::Position;
+using Position = Recording::Position;
 
 constexpr int kLargestChannelNumber = 998;
 constexpr int kMostMergedChannels = 998;
@@ -31,12 +31,14 @@ constexpr ReadingCode kFiller = 0;  // no signal
 
 Position asPosition(long long value) { return static_cast<Position>(std::max(value, 0LL)); }
 
-Position width(const Logdata& doc) { return asPosition(doc.channelCount()); }
+Position width(const Recording& doc) {
+    return asPosition(doc.channelCount());
+}
 
 // Counting seconds since 1970: the time moved back by its remainder.
 Time alignDown(Time t, int interval) { return t - t % interval; }
 
-const std::string* firstChannelText(const Logdata& doc) {
+const std::string* firstChannelText(const Recording& doc) {
     return doc.unit.empty() ? nullptr : &doc.unit.at(0).extraText;
 }
 
@@ -52,20 +54,15 @@ void refuse(Logdata& target, int id, const Logdata& source) {
 
 // Codes after the last complete record belong to no record; left in place they would
 // shift every record padded or appended after them.
-void dropPartialRecord(Logdata& doc) {
+void dropPartialRecord(Recording& doc) {
     const Position end = asPosition(doc.recordCount) * width(doc);
     if (doc.dataEnd() <= end) return;
-    if (doc.recordCount > 0) {
-        doc.SeekLast();
-        doc.Advance(1);
-    } else {
-        doc.Rewind();
-    }
+    doc.SeekFill(doc.recordsEnd());
     doc.AppendCode(kEndOfData);
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
 }
 
-void alignTimes(Logdata& doc) {
+void alignTimes(Recording& doc) {
     doc.startTime = alignDown(doc.startTime, doc.unit.interval);
     doc.endTime = alignDown(doc.endTime, doc.unit.interval);
 }
@@ -74,9 +71,9 @@ void alignTimes(Logdata& doc) {
 // step can run out of memory half-way (padding grows the buffer in whole steps, which
 // the extra step covers). A count of records beyond what a recording can number is
 // refused the same way.
-bool reserveFor(Logdata& doc, Position records, Position recordWidth) {
+bool reserveFor(Recording& doc, Position records, Position recordWidth) {
     constexpr auto kMostRecords = static_cast<Position>(std::numeric_limits<int>::max());
-    doc.Rewind();
+    doc.RewindFill();
     if (records <= kMostRecords &&
         doc.reserveCodes(records * recordWidth + 1 + Logdata::kGrowCodes)) {
         return true;
@@ -106,19 +103,20 @@ bool fitInterval(Logdata& target, Logdata& source) {
 // source's codes of record r at `columns`. The buffer is grown once to the merged
 // size, then filled from the last record to the first: merged record r starts no
 // earlier than the target's record r, so it only covers codes already moved. The
-// unit already has its merged channels, which places the cursor on merged records.
-void interleave(Logdata& target, Position ownWidth, const Logdata& source,
+// unit already has its merged channels, so its width is that of a merged record.
+void interleave(Recording& target, Position ownWidth, const Recording& source,
                 const std::vector<int>& columns) {
     const auto records = asPosition(target.recordCount);
     const Position sourceWidth = width(source);
     const auto sourceRecords = asPosition(source.recordCount);
+    const Position mergedWidth = width(target);
 
     target.AppendTrailingCodes(records * columns.size(), kFiller);  // EndOfData at the end
     std::vector<ReadingCode> own(ownWidth);
     for (Position r = records; r >= 1; --r) {
         const Position from = (r - 1) * ownWidth;
         for (Position i = 0; i < ownWidth; ++i) own[i] = target.codeAt(from + i);
-        target.SeekRecord(static_cast<int>(r));
+        target.SeekFill((r - 1) * mergedWidth);
         for (const ReadingCode code : own) target.AppendCode(code);
         const Position theirs = (r - 1) * sourceWidth;
         for (const int column : columns) {
@@ -131,16 +129,15 @@ void interleave(Logdata& target, Position ownWidth, const Logdata& source,
 }
 
 void finish(Logdata& target, Time start, int interval) {
-    target.Rewind();
     target.RebuildTimeBase(start, interval, interval);
     target.ComputeStatistics();
 }
 
 void pickScaleSensor(Logdata& doc) {
-    doc.scaleSensor = nullptr;
+    doc.display.scaleSensor = nullptr;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) {
         if (doc.unit.at(i).zone == 1) {
-            doc.scaleSensor = &doc.unit.at(i);
+            doc.display.scaleSensor = &doc.unit.at(i);
             return;
         }
     }
@@ -153,7 +150,7 @@ bool takeWhole(Logdata& target, const Logdata& source) {
     dropPartialRecord(target);
     target.unit.unitType = source.unit.unitType;
     target.unit.RemoveAll();
-    target.scaleSensor = nullptr;  // it was one of the channels just removed
+    target.display.scaleSensor = nullptr;  // it was one of the channels just removed
     const std::vector<int> columns = AddChannelsFrom(target.unit, source.unit);
     pickScaleSensor(target);
     target.unit.projectName = source.unit.projectName;
@@ -170,7 +167,7 @@ bool intervalsUsable(Logdata& target, const Logdata& source) {
     return false;
 }
 
-bool overlap(const Logdata& target, const Logdata& source) {
+bool overlap(const Recording& target, const Recording& source) {
     return source.startTime <= target.endTime && source.endTime >= target.startTime;
 }
 
@@ -299,8 +296,7 @@ bool AppendFrom(Logdata& target, Logdata& source) {
             target.AppendTrailingCodes(fillerRecords * channels, kFiller);
             target.RebuildTimeBase(start, interval, interval);
         }
-        target.SeekLast();
-        target.Advance(1);  // just after the last record
+        target.SeekFill(target.recordsEnd());  // just after the last record
         const Position codes = asPosition(source.recordCount) * channels;
         for (Position i = 0; i < codes; ++i) target.AppendCode(source.codeAt(i));
         target.AppendCode(kEndOfData);
@@ -310,7 +306,7 @@ bool AppendFrom(Logdata& target, Logdata& source) {
             source.recordCount += static_cast<int>(fillerRecords);
         }
         const Position codes = asPosition(source.recordCount) * channels;
-        target.InsertLeadingCodes(codes, kFiller);  // leaves the cursor at the start
+        target.InsertLeadingCodes(codes, kFiller);  // leaves the fill position at the start
         for (Position i = 0; i < codes; ++i) target.AppendCode(source.codeAt(i));
         start = source.startTime;
     }

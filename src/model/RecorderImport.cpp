@@ -291,9 +291,9 @@ std::string readReadingWords(Logdata& doc, ArchiveReader& in) {
 // channel and alarms from what the document now holds.
 void finish(Logdata& doc, int layout) {
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.interval);
-    if (layout >= 1 && layout <= kHighestListingLayout) doc.recordsPerLine = layout;
+    if (layout >= 1 && layout <= kHighestListingLayout) doc.display.recordsPerLine = layout;
     doc.ComputeStatistics();
-    doc.scaleSensor = doc.unit.empty() ? nullptr : &doc.unit.at(0);
+    doc.display.scaleSensor = doc.unit.empty() ? nullptr : &doc.unit.at(0);
     doc.RebuildAlarms();
 }
 
@@ -306,14 +306,14 @@ void settle(Logdata& doc, Stage stage) {
 
 void importStages(Logdata& doc, ArchiveReader& archive, Stage& stage) {
     const bool xc = doc.unit.unitType == kUnitXC;
-    doc.Rewind();
+    doc.RewindFill();
     LegacyUnitPart unitPart = ReadLegacyUnit(doc.unit, archive, doc.user());
     if (unitPart.fileEmpty) return;
     // An XC file without a unit part has no channel for its readings to belong to.
     doc.unit.EnsureOneChannel(doc.user());
 
     stage = Stage::Header;
-    doc.Rewind();
+    doc.RewindFill();
     ReplayBuffer dataBuffer(std::move(unitPart.unusedBytes), archive);
     std::istream dataStream(&dataBuffer);
     ArchiveReader data(dataStream);
@@ -334,7 +334,7 @@ void importStages(Logdata& doc, ArchiveReader& archive, Stage& stage) {
     std::istream footerStream(&footerBuffer);
     ArchiveReader footer(footerStream);
     const int layout = footer.readWord();
-    doc.showGrid = footer.readWord();
+    doc.display.showGrid = footer.readWord();
     const int timeMarker = footer.readWord();
     for (int i = 0; i < kReservedDataWords; ++i) footer.readWord();
 

@@ -97,14 +97,6 @@ bool writeText(std::ostream& out, const std::string& text) {
     return out.good();
 }
 
-std::vector<Sensor*> shownChannels(Logdata& doc) {
-    std::vector<Sensor*> shown;
-    for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.IsShown(doc.unit.at(i))) shown.push_back(&doc.unit.at(i));
-    }
-    return shown;
-}
-
 std::string transmitterSerialText(const Sensor& sensor) {
     return format("%02d.%02d.%02d.%02d", sensor.serialByteA(), sensor.serialByteB(),
                   sensor.serialByteC(), sensor.serialByteD());
@@ -230,11 +222,11 @@ char* putValueText(char* at, int value, int scale) {
     return putNumber(at, value, 5);
 }
 
-// One shown channel of the table. Its value is the document's CurrentValue; a plain
+// One shown channel of the table. Its value is the cursor's CurrentValue; a plain
 // recording's channel with a type and a slot of the record is read straight from the
 // record under the cursor, which is what CurrentValue does for it.
 struct DataColumn {
-    DataColumn(Logdata& doc, Sensor& s) : sensor(&s) {
+    DataColumn(const Logdata& doc, Sensor& s) : sensor(&s) {
         const int channels = doc.channelCount();
         const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
         direct = doc.writePos() != 0 && !simulated && s.type >= 1 && s.recordColumn >= 0 &&
@@ -243,15 +235,16 @@ struct DataColumn {
         scale = s.scale();
     }
 
-    // The value's text and the separator.
-    void put(Logdata& doc, ChunkWriter& writer, char separator) const {
+    // The value's text and the separator; `record` is the cursor's record's first code.
+    void put(const RecordCursor& cursor, const ReadingCode* record, ChunkWriter& writer,
+             char separator) const {
         if (direct) {
             char* at = writer.room(kCellRoom);
-            at = putValueText(at, sensor->Convert(doc.codeAt(doc.cursorPosition() + slot)), scale);
+            at = putValueText(at, sensor->Convert(record[slot]), scale);
             *at++ = separator;
             writer.advance(at);
         } else {
-            writer.append(sensor->ValueText(doc.CurrentValue(*sensor)));
+            writer.append(sensor->ValueText(cursor.CurrentValue(*sensor)));
             writer.append(std::string_view(&separator, 1));
         }
     }
@@ -400,7 +393,8 @@ std::string DateTimeFormat(bool shortForm, const std::string& shortDateFormat) {
     return "%H:%M, " + DateFormat(shortForm, shortDateFormat);
 }
 
-bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options) {
+bool WriteHeader(const Logdata& doc, std::ostream& out, char separator,
+                 const TextExportOptions& options) {
     const char s = separator;
     const std::string longDateTime = DateTimeFormat(false, options.shortDateFormat);
     const std::string shortDateTime = DateTimeFormat(true, options.shortDateFormat);
@@ -441,14 +435,15 @@ bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExpo
 
     appendNL(text);
     appendNL(text);
-    appendField(text, formatString(str::ZoneFormat, {static_cast<long long>(doc.currentZone)}), s);
+    appendField(
+        text, formatString(str::ZoneFormat, {static_cast<long long>(doc.display.currentZone)}), s);
     appendNL(text);
     if (unit.simulationMode == 1) {
         appendField(text, loadString(str::ShowSimulationOnly), s);
         appendNL(text);
     }
 
-    const std::vector<Sensor*> shown = shownChannels(doc);
+    const std::vector<const Sensor*> shown = doc.display.ShownChannels(doc.unit);
     const bool tab = s == kTab;
 
     appendNL(text);
@@ -487,7 +482,7 @@ bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExpo
 
 bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options) {
     const char s = separator;
-    const std::vector<Sensor*> shown = shownChannels(doc);
+    const std::vector<Sensor*> shown = doc.display.ShownChannels(doc.unit);
     ChunkWriter writer(out);
 
     std::string heading;
@@ -505,22 +500,23 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
         for (Sensor* sensor : shown) columns.emplace_back(doc, *sensor);
         RecordTimeTexts times(DateFormat(false, options.shortDateFormat), doc.TimeFormat());
         const auto notes = notesByRecord(doc.notes);
-        const int remembered = doc.cursorRecord;
         std::string noteCell;
         bool written = true;
 
-        doc.SeekRecord(doc.firstShownRecord);
+        RecordCursor cursor(doc);
+        cursor.SeekRecord(doc.display.firstShownRecord);
         for (;;) {
             if (options.recordNumbers) {
                 char* at = writer.room(kCellRoom);
-                at = std::to_chars(at, at + kCellRoom - 1, doc.cursorRecord).ptr;
+                at = std::to_chars(at, at + kCellRoom - 1, cursor.record()).ptr;
                 *at++ = s;
                 writer.advance(at);
             }
-            times.append(writer, doc.cursorTime, s);
-            for (const DataColumn& column : columns) column.put(doc, writer, s);
+            times.append(writer, cursor.time(), s);
+            const ReadingCode* record = doc.storedCodes().data() + cursor.position();
+            for (const DataColumn& column : columns) column.put(cursor, record, writer, s);
             if (!notes.empty()) {
-                if (const auto note = notes.find(doc.cursorRecord); note != notes.end()) {
+                if (const auto note = notes.find(cursor.record()); note != notes.end()) {
                     noteCell.clear();
                     appendCell(noteCell, note->second->GetText(), s);
                     writer.append(noteCell);
@@ -531,9 +527,8 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
                 written = false;
                 break;
             }
-            if (doc.cursorRecord >= doc.lastShownRecord || doc.Advance(1) == 0) break;
+            if (cursor.record() >= doc.display.lastShownRecord || cursor.Advance(1) == 0) break;
         }
-        doc.SeekRecord(remembered);
         if (!written) return false;
     }
 
@@ -545,7 +540,7 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
     return writer.flush();
 }
 
-bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExportOptions&) {
+bool WriteEvents(const Logdata& doc, std::ostream& out, char separator, const TextExportOptions&) {
     const char s = separator;
     std::string text;
     if (doc.alarms.empty()) {
@@ -578,7 +573,7 @@ bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExpo
         } else {
             // An alarm of a channel is listed only with its channel shown.
             const Sensor* sensor = doc.SensorForChannel(alarm.channel);
-            if (sensor == nullptr || !doc.IsShown(*sensor)) continue;
+            if (sensor == nullptr || !doc.display.IsShown(*sensor)) continue;
             channelText = sensor->ChannelText();
             description = sensor->name;
             valueText = sensor->ValueText(alarm.value);

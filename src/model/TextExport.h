@@ -21,10 +21,14 @@ std::string DateTimeFormat(bool shortForm, const std::string& shortDateFormat);
 // The three sections of a text export of the channels shown in the current zone,
 // separated by `separator` ("," for .csv, TAB for .txt), each line ended by CR LF.
 // A field holding the separator, a double quote or a line break is put in double
-// quotes with its quotes doubled; every other field is written as it stands.
-bool WriteHeader(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
+// quotes with its quotes doubled; every other field is written as it stands. The data
+// are read through a cursor of their own; the channels convert their codes (which
+// settles a channel's type below 1 at 1), so WriteData takes them as they are.
+bool WriteHeader(const Logdata& doc, std::ostream& out, char separator,
+                 const TextExportOptions& options);
 bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
-bool WriteEvents(Logdata& doc, std::ostream& out, char separator, const TextExportOptions& options);
+bool WriteEvents(const Logdata& doc, std::ostream& out, char separator,
+                 const TextExportOptions& options);
 
 // Header, data and events in this order.
 bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,

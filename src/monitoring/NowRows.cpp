@@ -41,12 +41,7 @@ NowRows::NowRows(Logdata& doc) : doc_(doc) { ResetTop(); }
 // --- the zone ------------------------------------------------------------------------
 
 std::vector<Sensor*> NowRows::ZoneChannels() const {
-    std::vector<Sensor*> zone;
-    for (std::size_t i = 0; i < doc_.unit.size(); ++i) {
-        Sensor& sensor = doc_.unit.at(i);
-        if (doc_.IsShown(sensor)) zone.push_back(&sensor);
-    }
-    return zone;
+    return doc_.display.ShownChannels(doc_.unit);
 }
 
 int NowRows::zoneIndex(const Sensor* sensor, const std::vector<Sensor*>& zone) const {
@@ -57,7 +52,7 @@ int NowRows::zoneIndex(const Sensor* sensor, const std::vector<Sensor*>& zone) c
 Sensor* NowRows::FirstChannel() const {
     const std::vector<Sensor*> zone = ZoneChannels();
     if (zone.empty()) return nullptr;
-    if (zoneIndex(doc_.scaleSensor, zone) >= 0) return doc_.scaleSensor;
+    if (zoneIndex(doc_.display.scaleSensor, zone) >= 0) return doc_.display.scaleSensor;
     return zone.front();
 }
 
@@ -90,7 +85,8 @@ std::vector<Sensor*> NowRows::Rows() const {
 
 void NowRows::ResetTop() {
     const std::vector<Sensor*> zone = ZoneChannels();
-    if (!zone.empty() && zoneIndex(doc_.scaleSensor, zone) < 0) doc_.scaleSensor = zone.front();
+    if (!zone.empty() && zoneIndex(doc_.display.scaleSensor, zone) < 0)
+        doc_.display.scaleSensor = zone.front();
     top_ = FirstChannel();
     scrollPosition_ = std::max(1, zoneIndex(top_, zone) + 1);
 }
@@ -191,7 +187,9 @@ Sensor* NowRows::ChannelAt(int y, int rowHeight) const {
 
 // --- texts -----------------------------------------------------------------------------
 
-Time NowRows::EvaluationTime(Time now) const { return doc_.unit.live != 0 ? now : doc_.cursorTime; }
+Time NowRows::EvaluationTime(Time now) const {
+    return doc_.unit.live != 0 ? now : doc_.display.cursorTime;
+}
 
 NowHeader NowRows::Header(Time now, const std::string& shortDateFormat) const {
     const Time t = EvaluationTime(now);
@@ -202,7 +200,7 @@ NowHeader NowRows::Header(Time now, const std::string& shortDateFormat) const {
 NowValue NowRows::Value(Sensor& sensor, Time now) const {
     NowValue cell;
     if (doc_.unit.live == 0) {
-        const int value = doc_.CurrentValue(sensor);
+        const int value = doc_.viewCursor().CurrentValue(sensor);
         cell.colour = limitColour(sensor, value);
         cell.text = sensor.ValueText(value) + sensor.UnitText();
         return cell;
@@ -247,13 +245,14 @@ long NowRows::SecondsToNextLiveRecord(Time now) const {
 
 std::string NowRows::TitleSuffix(Time now) const {
     if (doc_.unit.live != 0) {
-        return formatString(str::LiveZoneNextDue, {static_cast<long long>(doc_.currentZone),
-                                                   static_cast<long long>(SecondsToNextLiveRecord(now))});
+        return formatString(str::LiveZoneNextDue,
+                            {static_cast<long long>(doc_.display.currentZone),
+                             static_cast<long long>(SecondsToNextLiveRecord(now))});
     }
     std::set<int> zones;
     for (std::size_t i = 0; i < doc_.unit.size(); ++i) zones.insert(doc_.unit.at(i).zone);
     if (zones.size() > 1) {
-        return formatString(str::ZoneFormat, {static_cast<long long>(doc_.currentZone)});
+        return formatString(str::ZoneFormat, {static_cast<long long>(doc_.display.currentZone)});
     }
     return {};
 }

@@ -94,7 +94,8 @@ public:
     Sensor* ChannelAt(int y, int rowHeight) const;
 
     // --- texts ------------------------------------------------------------------------
-    // The time the values belong to: now while recording live, else the cursor's time.
+    // The time the values belong to: now while recording live, else the time of the
+    // record the views point at.
     Time EvaluationTime(Time now) const;
     NowHeader Header(Time now, const std::string& shortDateFormat) const;
     NowValue Value(Sensor& sensor, Time now) const;

@@ -43,8 +43,9 @@ ChartWindow ChartWindow::Of(const Logdata& doc) {
     w.interval = doc.unit.interval;
     const Time step = doc.unit.interval;
     w.windowStart = doc.startTime;
-    if (doc.firstShownRecord > 1) w.windowStart += (doc.firstShownRecord - 1) * step;
-    w.windowEnd = doc.startTime + (doc.lastShownRecord - 1) * step;
+    if (doc.display.firstShownRecord > 1)
+        w.windowStart += (doc.display.firstShownRecord - 1) * step;
+    w.windowEnd = doc.startTime + (doc.display.lastShownRecord - 1) * step;
     return w;
 }
 

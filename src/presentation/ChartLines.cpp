@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "model/Logdata.h"
+#include "model/RecordCursor.h"
 #include "presentation/ChartCodeValues.h"
-#include "presentation/ChartCursor.h"
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
 #include "presentation/CodeColumn.h"
@@ -102,26 +102,26 @@ struct ChannelTrace {
 };
 
 // Simulated values are smoothed over the records before each one: they come through
-// the document's cursor, record by record.
-std::vector<ChartPolyline> TraceThroughCursor(Logdata& doc, Sensor& sensor, const ChartSteps& steps,
-                                              const ChartLayout& layout, const ChartWindow& window,
-                                              const ChartScale& scale) {
-    const CursorKeeper keep(doc);
-    const int last = std::min(doc.lastShownRecord, doc.recordCount);
-    const auto value = [&] { return ChartValue(sensor, doc.CurrentValue(sensor)); };
+// a cursor, record by record.
+std::vector<ChartPolyline> TraceThroughCursor(const Logdata& doc, Sensor& sensor,
+                                              const ChartSteps& steps, const ChartLayout& layout,
+                                              const ChartWindow& window, const ChartScale& scale) {
+    const int last = std::min(doc.display.lastShownRecord, doc.recordCount);
+    RecordCursor cursor(doc);
+    const auto value = [&] { return ChartValue(sensor, cursor.CurrentValue(sensor)); };
     const auto y = [&](int v) { return ValueToY(layout, scale, v); };
 
     ChannelTrace trace;
-    doc.SeekRecord(doc.firstShownRecord);
+    cursor.SeekRecord(doc.display.firstShownRecord);
     trace.Start(value(), {layout.plotLeft, y(value())});
-    while (doc.cursorRecord < last) {
+    while (cursor.record() < last) {
         int read = 0;
-        for (; read < steps.perStep() && doc.cursorRecord < last; ++read) {
-            if (doc.Advance(1) == 0) break;
+        for (; read < steps.perStep() && cursor.record() < last; ++read) {
+            if (cursor.Advance(1) == 0) break;
             trace.Take(value());
         }
         if (read == 0) break;  // the cursor could not move: the line ends here
-        trace.EndStep(TimeToX(layout, window, doc.cursorTime), steps.dense(), y);
+        trace.EndStep(TimeToX(layout, window, cursor.time()), steps.dense(), y);
     }
     trace.out.Break();
     return std::move(trace.out.lines);
@@ -138,7 +138,6 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
     const std::vector<Sensor*>& sensors = steps.channels();
     std::vector<std::vector<ChartPolyline>> result(sensors.size());
     const auto y = [&](int v) { return ValueToY(layout, scale, v); };
-    const auto timeOf = [&](int r) { return doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval; };
 
     // Channels without a reading of their own in the record draw nothing.
     struct Traced {
@@ -163,7 +162,7 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
         t.trace.Start(v, {layout.plotLeft, y(v)});
     }
     for (int step = 1; step < steps.count(); ++step) {
-        const int x = TimeToX(layout, window, timeOf(steps.stepLast(step)));
+        const int x = TimeToX(layout, window, doc.TimeOfRecord(steps.stepLast(step)));
         for (Traced& t : traced) {
             const CodeValues& table = *t.table;
             const CodeColumn column = steps.column(step, t.index);
@@ -184,8 +183,10 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
 
 }  // namespace
 
-std::vector<std::vector<ChartPolyline>> ChannelPolylines(Logdata& doc, const ChartSteps& steps,
-                                                         const ChartLayout& layout, const ChartWindow& window,
+std::vector<std::vector<ChartPolyline>> ChannelPolylines(const Logdata& doc,
+                                                         const ChartSteps& steps,
+                                                         const ChartLayout& layout,
+                                                         const ChartWindow& window,
                                                          const ChartScale& scale) {
     const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
     if (!simulated) {
@@ -197,9 +198,9 @@ std::vector<std::vector<ChartPolyline>> ChannelPolylines(Logdata& doc, const Cha
     return result;
 }
 
-std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
-                                            const ChartWindow& window, const ChartScale& scale,
-                                            int columns) {
+std::vector<ChartPolyline> ChannelPolylines(const Logdata& doc, Sensor& sensor,
+                                            const ChartLayout& layout, const ChartWindow& window,
+                                            const ChartScale& scale, int columns) {
     const ChartSteps steps = ChartSteps::ForLines(doc, {&sensor}, layout, columns);
     return ChannelPolylines(doc, steps, layout, window, scale).front();
 }
@@ -220,18 +221,18 @@ std::vector<ChartPolyline> LineWidthPasses(const ChartPolyline& line, int lineWi
     return passes;
 }
 
-std::vector<ChartNoteMark> ChartNotes(Logdata& doc, const ChartLayout& layout,
+std::vector<ChartNoteMark> ChartNotes(const Logdata& doc, const ChartLayout& layout,
                                       const ChartWindow& window, const ChartScale& scale) {
-    const CursorKeeper keep(doc);
+    RecordCursor cursor(doc);
     std::vector<ChartNoteMark> marks;
     for (std::size_t i = 0; i < doc.notes.size(); ++i) {
         const CNote& note = doc.notes.at(i);
         const int r = note.GetRecordNumber();
-        if (r < doc.firstShownRecord || r > doc.lastShownRecord) continue;
-        doc.SeekRecord(r);
+        if (r < doc.display.firstShownRecord || r > doc.display.lastShownRecord) continue;
+        cursor.SeekRecord(r);
         ChartNoteMark m;
         m.record = r;
-        m.x = TimeToX(layout, window, doc.cursorTime);
+        m.x = TimeToX(layout, window, cursor.time());
         m.y = note.GetValue() == CNote::kNoLevel ? layout.plotTop + layout.charWidth
                                                  : ValueToY(layout, scale, note.GetValue());
         m.text = note.GetText();
@@ -242,10 +243,9 @@ std::vector<ChartNoteMark> ChartNotes(Logdata& doc, const ChartLayout& layout,
 
 ChartBracket ChartBracketFor(const Logdata& doc, const ChartLayout& layout,
                              const ChartWindow& window) {
-    const auto timeOf = [&](int r) { return doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval; };
     ChartBracket b;
-    b.left = TimeToX(layout, window, timeOf(doc.firstListedRecord));
-    b.right = TimeToX(layout, window, timeOf(doc.lastListedRecord));
+    b.left = TimeToX(layout, window, doc.TimeOfRecord(doc.display.firstListedRecord));
+    b.right = TimeToX(layout, window, doc.TimeOfRecord(doc.display.lastListedRecord));
     if (b.right - b.left < 3) b.right = b.left + 3;
     return b;
 }

@@ -26,16 +26,18 @@ int RecordsPerStep(int shownRecords, int columns);
 // point per record, or for a window wider than the plot one (previous x, high) /
 // (x, low) pair per step; a new polyline after every invalid reading; never past the
 // last stored record. Values are those of CurrentValue: the original readings come
-// from the steps' spreads, the simulated ones (modes 1 and 3) through the cursor.
-// The cursor is left where it was. One entry per channel, in the steps' order.
-std::vector<std::vector<ChartPolyline>> ChannelPolylines(Logdata& doc, const ChartSteps& steps,
-                                                         const ChartLayout& layout, const ChartWindow& window,
+// from the steps' spreads, the simulated ones (modes 1 and 3) through a cursor. One
+// entry per channel, in the steps' order.
+std::vector<std::vector<ChartPolyline>> ChannelPolylines(const Logdata& doc,
+                                                         const ChartSteps& steps,
+                                                         const ChartLayout& layout,
+                                                         const ChartWindow& window,
                                                          const ChartScale& scale);
 // The lines of one channel; `columns` is the number of pixel columns the steps share
 // (the plot's, or fewer for a print preview).
-std::vector<ChartPolyline> ChannelPolylines(Logdata& doc, Sensor& sensor, const ChartLayout& layout,
-                                            const ChartWindow& window, const ChartScale& scale,
-                                            int columns);
+std::vector<ChartPolyline> ChannelPolylines(const Logdata& doc, Sensor& sensor,
+                                            const ChartLayout& layout, const ChartWindow& window,
+                                            const ChartScale& scale, int columns);
 
 // The same polyline once per pass of the line width (1..5, 0 drawn as 1): each pass
 // moved by one or two pixels from the one before, never a wide pen.
@@ -48,7 +50,7 @@ struct ChartNoteMark {
     int record = 0;
     std::string text;
 };
-std::vector<ChartNoteMark> ChartNotes(Logdata& doc, const ChartLayout& layout,
+std::vector<ChartNoteMark> ChartNotes(const Logdata& doc, const ChartLayout& layout,
                                       const ChartWindow& window, const ChartScale& scale);
 
 // The listing's bracket: x of the first and last listed record, at least 3 apart.

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "model/Logdata.h"
-#include "presentation/ChartCursor.h"
 #include "presentation/ChartSteps.h"
 #include "presentation/CodeColumn.h"
 #include "sensors/Sensor.h"
@@ -62,7 +61,7 @@ constexpr unsigned kHighestScaleCode = 64998;
 void scanWindow(const Logdata& doc, const ChartSteps& steps, std::vector<Extremes>& ex) {
     const std::vector<Sensor*>& channels = steps.channels();
     // A window starting past the last record shows none.
-    if (doc.firstShownRecord > steps.last()) return;
+    if (doc.display.firstShownRecord > steps.last()) return;
     for (int step = 0; step < steps.count(); ++step) {
         for (std::size_t i = 0; i < channels.size(); ++i) {
             const CodeColumn column = steps.column(step, i);
@@ -95,17 +94,16 @@ void scanWindow(const Logdata& doc, const ChartSteps& steps, std::vector<Extreme
             }
         }
     }
-    const auto timeOf = [&](int r) { return doc.startTime + static_cast<Time>(r - 1) * doc.unit.interval; };
     for (std::size_t i = 0; i < channels.size(); ++i) {
         Sensor& s = *channels[i];
         const Extremes& e = ex[i];
         if (e.largestRecord != 0) {
             s.viewMax = s.Convert(static_cast<ReadingCode>(e.largest));
-            s.viewMaxTime = timeOf(e.largestRecord);
+            s.viewMaxTime = doc.TimeOfRecord(e.largestRecord);
         }
         if (e.smallestRecord != 0) {
             s.viewMin = s.Convert(static_cast<ReadingCode>(e.smallest));
-            s.viewMinTime = timeOf(e.smallestRecord);
+            s.viewMinTime = doc.TimeOfRecord(e.smallestRecord);
         }
     }
 }
@@ -162,19 +160,8 @@ ChartTicks ChartTickStep(int lo, int hi, bool autoScale, int divisions) {
     return t;
 }
 
-ReadingCode ChannelCodeAtCursor(const Logdata& doc, const Sensor& sensor) {
-    if (sensor.recordColumn < 0 || sensor.recordColumn >= doc.channelCount()) return kEndOfData;
-    const auto p = doc.cursorPosition() + static_cast<Logdata::Position>(sensor.recordColumn);
-    if (p >= doc.dataEnd()) return kEndOfData;
-    return doc.codeAt(p);
-}
-
 std::vector<Sensor*> ChartChannels(Logdata& doc) {
-    std::vector<Sensor*> out;
-    for (std::size_t i = 0; i < doc.unit.size(); ++i) {
-        if (doc.IsShown(doc.unit.at(i))) out.push_back(&doc.unit.at(i));
-    }
-    return out;
+    return doc.display.ShownChannels(doc.unit);
 }
 
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions) {
@@ -183,8 +170,7 @@ bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions) {
     return ChartMaxMin(doc, autoScale, divisions, ChartSteps(doc, ChartChannels(doc), kRecordsPerStep, false));
 }
 
-bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps) {
-    const CursorKeeper keep(doc);
+bool ChartMaxMin(const Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps) {
     const std::vector<Sensor*>& channels = steps.channels();
     if (autoScale) {
         std::vector<Extremes> ex(channels.size());

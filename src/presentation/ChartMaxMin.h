@@ -33,19 +33,15 @@ struct ChartTicks {
 // one unit, lowered to a whole unit and one more step when scaling automatically.
 ChartTicks ChartTickStep(int lo, int hi, bool autoScale, int divisions);
 
-// The code of a channel in the record under the document's cursor (kEndOfData
-// outside the record).
-ReadingCode ChannelCodeAtCursor(const Logdata& doc, const Sensor& sensor);
-
 // The channels the graph draws: those of the current zone, in the unit's order.
 std::vector<Sensor*> ChartChannels(Logdata& doc);
 
 // The scaling pass over the shown window. With autoScale, sets every zone channel's
 // viewMax/viewMin with their times, viewAverage and viewMaxScaled/viewMinScaled
-// (shared per class); always sets the tick step and the final range. The cursor is
-// left where it was. Returns false when some channel's range fits no tick step.
+// (shared per class); always sets the tick step and the final range. Returns false
+// when some channel's range fits no tick step.
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions);
 // The same from the zone channels' steps a paint has walked already.
-bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps);
+bool ChartMaxMin(const Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps);
 
 }  // namespace vantor

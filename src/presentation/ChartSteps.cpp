@@ -23,8 +23,9 @@ ChartSteps::ChartSteps(const Logdata& doc, std::vector<Sensor*> channels, int pe
     if (width_ == 0 || doc.recordCount < 1) return;
     // Only whole records, and none past the recording's end.
     const std::size_t whole = (codes.size() - 1) / width_;
-    last_ = std::min({doc.lastShownRecord, doc.recordCount, static_cast<int>(std::min<std::size_t>(whole, INT_MAX))});
-    first_ = std::clamp(doc.firstShownRecord, 1, doc.recordCount);
+    last_ = std::min({doc.display.lastShownRecord, doc.recordCount,
+                      static_cast<int>(std::min<std::size_t>(whole, INT_MAX))});
+    first_ = std::clamp(doc.display.firstShownRecord, 1, doc.recordCount);
     if (first_ > last_) return;
     count_ = 1 + (last_ - first_ + perStep_ - 1) / perStep_;
 
@@ -38,9 +39,9 @@ ChartSteps::ChartSteps(const Logdata& doc, std::vector<Sensor*> channels, int pe
     }
 }
 
-ChartSteps ChartSteps::ForLines(const Logdata& doc, std::vector<Sensor*> channels, const ChartLayout& layout,
-                                int columns) {
-    const int n = doc.lastShownRecord - doc.firstShownRecord;
+ChartSteps ChartSteps::ForLines(const Logdata& doc, std::vector<Sensor*> channels,
+                                const ChartLayout& layout, int columns) {
+    const int n = doc.display.lastShownRecord - doc.display.firstShownRecord;
     const int k = RecordsPerStep(n + 1, columns);
     const bool dense = n > layout.plotWidth && k > 1;
     return ChartSteps(doc, std::move(channels), dense ? k : 1, dense);

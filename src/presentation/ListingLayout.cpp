@@ -52,12 +52,13 @@ int RecordNumberWidth(bool recordNumbers, int recordCount) {
     return 7;
 }
 
-ListingLayout::ListingLayout(Logdata& doc, ListingOptions options)
-    : doc_(doc), options_(std::move(options)),
+ListingLayout::ListingLayout(Logdata& doc, ListingOptions options, const RecordCursor& start)
+    : doc_(doc),
+      cursor_(start),
+      options_(std::move(options)),
       width_(RecordNumberWidth(options_.recordNumbers, doc.recordCount)),
-      channels_(ListingChannels(doc, doc.scaleSensor)) {
-    int x = width_ - 3 +
-            (options_.paper ? kListingPaperHeaderDate : kListingScreenHeaderDate);
+      channels_(ListingChannels(doc, doc.display.scaleSensor)) {
+    int x = width_ - 3 + (options_.paper ? kListingPaperHeaderDate : kListingScreenHeaderDate);
     for (const Sensor* channel : channels_) {
         columnLeft_.push_back(x);
         x += columnWidth(*channel);
@@ -68,34 +69,36 @@ ListingLayout::ListingLayout(Logdata& doc, ListingOptions options)
 // Each reading of a PT100 channel takes one character more, in the header as in the
 // data lines, so that the labels stay above their columns at any records per line.
 int ListingLayout::columnWidth(const Sensor& channel) const {
-    return doc_.recordsPerLine * (kListingValueWidth + (isPT100(channel) ? 1 : 0));
+    return doc_.display.recordsPerLine * (kListingValueWidth + (isPT100(channel) ? 1 : 0));
 }
 
-bool ListingLayout::DayChanged() const { return dayOfMonth(doc_.cursorTime) != lastDay_; }
+bool ListingLayout::DayChanged() const {
+    return dayOfMonth(cursor_.time()) != lastDay_;
+}
 
 ListingLine ListingLayout::HeaderRow(int row) {
     ListingLine line;
     line.kind = ListingLine::Kind::Header;
     line.row = row;
-    line.record = doc_.cursorRecord;
+    line.record = cursor_.record();
     line.runs.push_back({0, options_.recordNumbers && row == 0 ? " #  " : "  ", kListingBlack});
     const std::string dateFormat = DateFormat(false, options_.shortDateFormat);
     line.runs.push_back(
-        {width_ - 3, formatLocalTime(dateFormat.c_str(), doc_.cursorTime) + "  ", kListingBlack});
+        {width_ - 3, formatLocalTime(dateFormat.c_str(), cursor_.time()) + "  ", kListingBlack});
     for (std::size_t k = 0; k < channels_.size(); ++k) {
         line.runs.push_back({columnLeft_[k], channels_[k]->ChannelText(),
                              labelColour(*channels_[k], options_.monochrome)});
     }
-    lastDay_ = dayOfMonth(doc_.cursorTime);
+    lastDay_ = dayOfMonth(cursor_.time());
     return line;
 }
 
 ListingLine ListingLayout::DataLine(int row) {
     ListingLine line;
     line.row = row;
-    line.record = doc_.cursorRecord;
+    line.record = cursor_.record();
     if (options_.recordNumbers) {
-        line.runs.push_back({0, format(" %-*d ", width_, doc_.cursorRecord), kListingBlack});
+        line.runs.push_back({0, format(" %-*d ", width_, cursor_.record()), kListingBlack});
     } else {
         line.runs.push_back({0, "   ", kListingBlack});
     }
@@ -104,48 +107,48 @@ ListingLine ListingLayout::DataLine(int row) {
         std::string date;
         if (DayChanged()) {
             date = formatLocalTime(DateFormat(false, options_.shortDateFormat).c_str(),
-                                   doc_.cursorTime);
-            lastDay_ = dayOfMonth(doc_.cursorTime);
+                                   cursor_.time());
+            lastDay_ = dayOfMonth(cursor_.time());
         }
         line.runs.push_back({x, padded(date, 10), kListingBlack});
         x += kListingPaperDateWidth;
     }
-    line.runs.push_back({x, padded(formatLocalTime(doc_.TimeFormat(), doc_.cursorTime), 13),
-                         kListingBlack});
+    line.runs.push_back(
+        {x, padded(formatLocalTime(doc_.TimeFormat(), cursor_.time()), 13), kListingBlack});
     x += options_.paper ? kListingPaperTimeWidth : kListingScreenTimeWidth;
 
     std::string note;
     addValueRuns(line, x, note);
     if (line.endOfData) return line;
     if (!note.empty()) line.runs.push_back({x, note, kListingBlack});
-    line.endOfData = doc_.cursorRecord > doc_.recordCount;
+    line.endOfData = cursor_.record() > doc_.recordCount;
     return line;
 }
 
 // Every channel reads its own run of the line's records r .. r + recordsPerLine - 1;
 // the cursor then stands on the next line's first record, r + recordsPerLine.
 void ListingLayout::addValueRuns(ListingLine& line, int& x, std::string& note) {
-    const int lineStart = doc_.cursorRecord;
-    const int perLine = std::max(doc_.recordsPerLine, 1);
+    const int lineStart = cursor_.record();
+    const int perLine = std::max(doc_.display.recordsPerLine, 1);
     for (Sensor* channel : channels_) {
-        doc_.Retreat(doc_.cursorRecord - lineStart);
+        cursor_.Retreat(cursor_.record() - lineStart);
         const int step = kListingValueWidth + (isPT100(*channel) ? 1 : 0);
         for (int k = 0; k < perLine; ++k) {
-            if (doc_.cursorRecord > doc_.recordCount) {
+            if (cursor_.record() > doc_.recordCount) {
                 line.runs.push_back({x, loadString(str::ListingEndOfData), kListingBlack});
                 line.endOfData = true;
                 return;
             }
-            const int value = doc_.CurrentValue(*channel);
+            const int value = cursor_.CurrentValue(*channel);
             line.runs.push_back(
                 {x, channel->ValueText(value) + " ", valueColour(doc_, *channel, value)});
             x += step;
-            if (const CNote* found = doc_.notes.FindNote(doc_.cursorRecord)) note = found->GetText();
-            if (perLine > 1) doc_.Advance(1);
+            if (const CNote* found = doc_.notes.FindNote(cursor_.record())) note = found->GetText();
+            if (perLine > 1) cursor_.Advance(1);
         }
     }
-    doc_.Retreat(doc_.cursorRecord - lineStart);
-    doc_.Advance(perLine);
+    cursor_.Retreat(cursor_.record() - lineStart);
+    cursor_.Advance(perLine);
 }
 
 ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, int lastRow,
@@ -156,7 +159,7 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
         screen.message = loadString(str::PleaseWait);
         return screen;
     }
-    if (ListingChannels(doc, doc.scaleSensor).empty()) {
+    if (ListingChannels(doc, doc.display.scaleSensor).empty()) {
         screen.blank = ListingBlank::NoChannels;
         screen.message = loadString(str::NoChannelsInZone);
         return screen;
@@ -169,19 +172,20 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
     lastRow = std::max(lastRow, 1);
     // The end of the data is found before the header row, so that the header's date
     // is the date of the first listed record.
+    RecordCursor first = doc.viewCursor();
     if (startAtEnd) {
-        doc.SeekLast();
-        doc.Retreat(std::max(lastRow - 2, 0));
+        first.SeekLast();
+        first.Retreat(std::max(lastRow - 2, 0));
+        doc.pointViewsAt(first);
     }
-    ListingLayout layout(doc, options);
+    ListingLayout layout(doc, options, first);
     screen.columnChannel = layout.columnChannel();
     screen.columnLeft = layout.columnLeft();
     screen.recordNumberWidth = layout.recordNumberWidth();
 
-    const int first = doc.cursorRecord;
     screen.lines.push_back(layout.HeaderRow(0));
-    doc.firstListedRecord = first;
-    doc.listedRows = lastRow;
+    doc.display.firstListedRecord = first.record();
+    doc.display.listedRows = lastRow;
     for (int row = 1; row <= lastRow; ++row) {
         if (layout.DayChanged()) {
             screen.lines.push_back(layout.HeaderRow(row));
@@ -190,8 +194,7 @@ ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, 
         screen.lines.push_back(layout.DataLine(row));
         if (screen.lines.back().endOfData) break;
     }
-    doc.lastListedRecord = doc.cursorRecord;
-    doc.Retreat(doc.cursorRecord - first);
+    doc.display.lastListedRecord = layout.cursor().record();
     return screen;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/RecordCursor.h"
+
 namespace vantor {
 
 class Logdata;
@@ -63,12 +65,12 @@ std::vector<Sensor*> ListingChannels(Logdata& doc, const Sensor* first);
 // 1000 records, 8 above 9999, else 7.
 int RecordNumberWidth(bool recordNumbers, int recordCount);
 
-// The columns of the listing and the writing of its rows from the document's cursor.
-// A ListingLayout is made for one paint or one printed page; it reads the document
-// through its cursor and moves it as the rows are written.
+// The columns of the listing and the writing of its rows. A ListingLayout is made for
+// one paint or one printed page; it reads the document through a cursor of its own,
+// which starts at `start` and moves on as the rows are written.
 class ListingLayout {
 public:
-    ListingLayout(Logdata& doc, ListingOptions options);
+    ListingLayout(Logdata& doc, ListingOptions options, const RecordCursor& start);
 
     int recordNumberWidth() const { return width_; }
     // Channel of each column; the left edge of each column and one entry more for the
@@ -78,6 +80,9 @@ public:
     // Character width of one channel's column: recordsPerLine readings, one character
     // more each for a PT100 channel.
     int columnWidth(const Sensor& channel) const;
+
+    // Where the next row starts.
+    const RecordCursor& cursor() const { return cursor_; }
 
     // The header row at `row` for the cursor's date; the cursor's day becomes the
     // last day written.
@@ -92,7 +97,8 @@ public:
 private:
     void addValueRuns(ListingLine& line, int& x, std::string& note);
 
-    Logdata& doc_;
+    const Logdata& doc_;
+    RecordCursor cursor_;
     ListingOptions options_;
     int width_ = 3;
     std::vector<Sensor*> channels_;
@@ -119,9 +125,9 @@ struct ListingScreen {
 };
 
 // Writes the listing window of `lastRow` rows below the header row 0, starting at
-// the cursor (or, with `startAtEnd`, so that the last record is on row lastRow - 1).
-// Sets firstListedRecord, lastListedRecord (the record the cursor reached) and
-// listedRows, and leaves the cursor on the first listed record. `cuPort` is the
+// the record the views point at (or, with `startAtEnd`, so that the last record is
+// on row lastRow - 1, which the views then point at). Sets firstListedRecord,
+// lastListedRecord (the record the rows reached) and listedRows. `cuPort` is the
 // application's CU port setting.
 ListingScreen ComposeListingScreen(Logdata& doc, const ListingOptions& options, int lastRow,
                                    bool startAtEnd, int cuPort);

@@ -14,7 +14,8 @@ namespace {
 
 // The zone's channels in the unit's list order and the index of scaleSensor among
 // them (0 when it is not one of them).
-std::size_t scaleIndex(const std::vector<Sensor*>& zone, const Sensor* scale) {
+template <typename Channel>
+std::size_t scaleIndex(const std::vector<Channel*>& zone, const Sensor* scale) {
     const auto found = std::find(zone.begin(), zone.end(), scale);
     return found == zone.end() ? 0 : static_cast<std::size_t>(found - zone.begin());
 }
@@ -26,54 +27,70 @@ std::size_t wrapped(long long index, std::size_t count) {
 
 }  // namespace
 
-int ListWindow(const Logdata& doc) { return doc.lastListedRecord - doc.firstListedRecord; }
+int ListWindow(const Logdata& doc) {
+    return doc.display.lastListedRecord - doc.display.firstListedRecord;
+}
 
 int VerticalScrollMaximum(const Logdata& doc) {
     return std::max(doc.recordCount - ListWindow(doc) + 1, 1);
 }
 
-int HorizontalScrollMaximum(Logdata& doc) {
-    return std::max(static_cast<int>(ListingChannels(doc, nullptr).size()), 1);
+int HorizontalScrollMaximum(const Logdata& doc) {
+    return std::max(static_cast<int>(doc.display.ShownChannels(doc.unit).size()), 1);
 }
 
-int HorizontalScrollPosition(Logdata& doc) {
-    return static_cast<int>(scaleIndex(ListingChannels(doc, nullptr), doc.scaleSensor)) + 1;
+int HorizontalScrollPosition(const Logdata& doc) {
+    const std::vector<const Sensor*> zone = doc.display.ShownChannels(doc.unit);
+    return static_cast<int>(scaleIndex(zone, doc.display.scaleSensor)) + 1;
 }
 
-bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
-    const int perLine = std::max(doc.recordsPerLine, 1);
+namespace {
+
+// Moves the listing's first record, which the views point at.
+bool scrollVertically(const Logdata& doc, RecordCursor& first, int code, int position,
+                      int lastRow) {
+    const int perLine = std::max(doc.display.recordsPerLine, 1);
     // A window too small for a page still never pages the wrong way.
     const int page = std::max(lastRow - 1 - perLine, 0);
     switch (code) {
         case kScrollLineUp:
-            if (doc.Retreat(perLine) == perLine) doc.Retreat(1);
+            if (first.Retreat(perLine) == perLine) first.Retreat(1);
             return true;
         case kScrollLineDown:
-            if (ListWindow(doc) + doc.cursorRecord <= doc.recordCount + perLine) doc.Advance(1);
+            if (ListWindow(doc) + first.record() <= doc.recordCount + perLine) first.Advance(1);
             return true;
         case kScrollPageUp:
-            doc.Retreat(page);
+            first.Retreat(page);
             return true;
         case kScrollPageDown: {
             int n = page;
-            while (n > 0 && doc.cursorRecord + n >= doc.recordCount) --n;
-            doc.Advance(n);
+            while (n > 0 && first.record() + n >= doc.recordCount) --n;
+            first.Advance(n);
             return true;
         }
         case kScrollThumbTrack:
         case kScrollThumbPosition:
-            doc.SeekRecord(position);
+            first.SeekRecord(position);
             return true;
         default:
             return false;
     }
 }
 
+}  // namespace
+
+bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
+    RecordCursor first = doc.viewCursor();
+    if (!scrollVertically(doc, first, code, position, lastRow)) return false;
+    doc.pointViewsAt(first);
+    return true;
+}
+
 SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
     SideScroll result;
-    const std::vector<Sensor*> zone = ListingChannels(doc, nullptr);
+    const std::vector<Sensor*> zone = doc.display.ShownChannels(doc.unit);
     if (zone.empty()) return result;
-    const std::size_t current = scaleIndex(zone, doc.scaleSensor);
+    const std::size_t current = scaleIndex(zone, doc.display.scaleSensor);
     result.position = static_cast<int>(current) + 1;
 
     long long target = static_cast<long long>(current);
@@ -92,10 +109,10 @@ SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
             --target;
             break;
     }
-    Sensor* old = doc.scaleSensor;
+    Sensor* old = doc.display.scaleSensor;
     Sensor* next = zone[wrapped(target, zone.size())];
     if (next == old) return result;
-    doc.scaleSensor = next;
+    doc.display.scaleSensor = next;
     result.changed = true;
     result.typeChanged = old == nullptr || old->type != next->type;
     result.position = static_cast<int>(wrapped(target, zone.size())) + 1;
@@ -120,21 +137,26 @@ ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastR
             reaction.repaint = reaction.scrolled;
             break;
         case kHintListingRecord:
-            doc.firstListedRecord = hint.value1;
+            doc.display.firstListedRecord = hint.value1;
             reaction.repaint = true;
             break;
-        case kHintBringRecord:
+        case kHintBringRecord: {
             // After a zoom: no listing that runs past the last record.
-            while (doc.cursorRecord - 1 + ListWindow(doc) > doc.recordCount && doc.Retreat(1) == 1) {
+            RecordCursor first = doc.viewCursor();
+            while (first.record() - 1 + ListWindow(doc) > doc.recordCount &&
+                   first.Retreat(1) == 1) {
             }
+            doc.pointViewsAt(first);
             reaction.repaint = true;
-            reaction.forward = Hint{kHintShownWindow, doc.cursorRecord, hint.value2};
+            reaction.forward = Hint{kHintShownWindow, doc.display.cursorRecord, hint.value2};
             break;
+        }
         case kHintLiveRecord:
             if (ListWindow(doc) < doc.recordCount) {
-                doc.lastListedRecord = doc.recordCount;
-                doc.firstListedRecord = std::max(doc.lastListedRecord - lastRow + 2, 1);
-                doc.SeekRecord(doc.firstListedRecord);
+                doc.display.lastListedRecord = doc.recordCount;
+                doc.display.firstListedRecord =
+                    std::max(doc.display.lastListedRecord - lastRow + 2, 1);
+                doc.pointViewsAt(doc.display.firstListedRecord);
             }
             reaction.repaint = true;
             break;

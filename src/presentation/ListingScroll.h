@@ -13,8 +13,8 @@ class Sensor;
 struct ListingLine;
 
 // The listing's scrolling and its reactions to the document's hints, on the document
-// state alone. Between paints the document's cursor stands on the first listed
-// record; `lastRow` is the number of rows the listing window has below its header.
+// state alone. Between paints the views point at the first listed record; `lastRow`
+// is the number of rows the listing window has below its header.
 
 // lastListedRecord - firstListedRecord.
 int ListWindow(const Logdata& doc);
@@ -23,11 +23,12 @@ int ListWindow(const Logdata& doc);
 int VerticalScrollMaximum(const Logdata& doc);
 // Horizontal scroll range: 1 .. the channels of the zone (at least 1), and the
 // position of scaleSensor among them (1-based; 1 when it is not shown).
-int HorizontalScrollMaximum(Logdata& doc);
-int HorizontalScrollPosition(Logdata& doc);
+int HorizontalScrollMaximum(const Logdata& doc);
+int HorizontalScrollPosition(const Logdata& doc);
 
-// Moves the cursor (the first listed record) by a vertical scroll code of Hint.h;
-// `position` is the thumb's record. Returns false for a code the listing ignores.
+// Moves the first listed record (the one the views point at) by a vertical scroll
+// code of Hint.h; `position` is the thumb's record. Returns false for a code the
+// listing ignores.
 bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow);
 
 // A sideways scroll: scaleSensor becomes the next or previous channel of the zone.

@@ -29,7 +29,7 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
 
     record_ = new QSpinBox(this);
     record_->setRange(1, std::max(1, doc_.recordCount));
-    record_->setValue(std::clamp(doc_.cursorRecord, 1, std::max(1, doc_.recordCount)));
+    record_->setValue(std::clamp(doc_.display.cursorRecord, 1, std::max(1, doc_.recordCount)));
     form->addRow(qtString(str::AnnotateRecordLabel), record_);
 
     time_ = new QLabel(qtString(str::AnnotateTimeLabel), this);
@@ -42,8 +42,9 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
     layout->addWidget(buttons);
 
     connect(record_, &QSpinBox::valueChanged, this, [this](int r) { recordChanged(r); });
-    // The time shown is that of the cursor itself; the note that of the record.
-    time_->setText(QString::fromLatin1(formatLocalTime(dateTimeFormat_.c_str(), doc_.cursorTime).c_str()));
+    // The time shown is the one the views point at itself; the note that of the record.
+    time_->setText(QString::fromLatin1(
+        formatLocalTime(dateTimeFormat_.c_str(), doc_.display.cursorTime).c_str()));
     const CNote* note = doc_.notes.FindNote(record_->value());
     setText(note != nullptr ? note->GetText() : std::string());
     text_->setFocus();
@@ -60,11 +61,10 @@ void AnnotateDialog::setText(const std::string& text) {
 std::string AnnotateDialog::timeText() const { return time_->text().toLatin1().toStdString(); }
 
 void AnnotateDialog::recordChanged(int record) {
-    // The time of the record comes from the cursor, which is put back afterwards.
-    const int saved = doc_.cursorRecord;
-    doc_.SeekRecord(record);
-    time_->setText(QString::fromLatin1(formatLocalTime(dateTimeFormat_.c_str(), doc_.cursorTime).c_str()));
-    doc_.SeekRecord(saved);
+    RecordCursor cursor(doc_);
+    cursor.SeekRecord(record);
+    time_->setText(
+        QString::fromLatin1(formatLocalTime(dateTimeFormat_.c_str(), cursor.time()).c_str()));
     const CNote* note = doc_.notes.FindNote(record);
     setText(note != nullptr ? note->GetText() : std::string());
 }

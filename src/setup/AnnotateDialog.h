@@ -14,8 +14,8 @@ class Logdata;
 // The longest annotation text the dialog admits.
 inline constexpr int kAnnotationMaxLength = 50;
 
-// "Insert Annotation": the text of one record's note. The record starts at the
-// document's cursor; moving it shows that record's time and note.
+// "Insert Annotation": the text of one record's note. The record starts at the one
+// the views point at; moving it shows that record's time and note.
 class AnnotateDialog : public QDialog {
     Q_OBJECT
 
@@ -42,8 +42,9 @@ private:
     QLabel* time_ = nullptr;
 };
 
-// The document's "&Annotate" command: the dialog on the cursor record; afterwards the
-// document counts as modified, whether the dialog ended with OK or Cancel.
+// The document's "&Annotate" command: the dialog on the record the views point at;
+// afterwards the document counts as modified, whether the dialog ended with OK or
+// Cancel.
 void AnnotateDocument(QWidget* parent, Logdata& doc, const std::string& shortDateFormat);
 
 }  // namespace vantor

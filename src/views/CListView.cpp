@@ -56,7 +56,7 @@ CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     tip_ = new ReadOutTip(*this);
-    if (doc_.scaleSensor == nullptr) ChooseScaleSensor(doc_);
+    if (doc_.display.scaleSensor == nullptr) ChooseScaleSensor(doc_);
     resetScrollRanges();
     observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
 }
@@ -68,7 +68,7 @@ CListView::~CListView() { doc_.RemoveObserver(observer_); }
 void CListView::OnUpdate(const Hint& hint) {
     if (telling_) return;
     if (holdingCursor_) {
-        // The cursor is lent to a command on another record: draw once it is back.
+        // The views point at another record for a command: draw once they are back.
         update();
         return;
     }
@@ -99,11 +99,11 @@ void CListView::VerticalScroll(int code, int position) {
     // The shown window follows the listing; a window that moved redraws every view,
     // otherwise the other views just move their mark of the listing.
     KeepListingInWindow(doc_);
-    if (doc_.windowShifted != 0) {
+    if (doc_.display.windowShifted != 0) {
         doc_.UpdateAllViews();
-        doc_.windowShifted = 0;
+        doc_.display.windowShifted = 0;
     } else {
-        tellOthers({kHintListingScrolled, code, doc_.cursorRecord});
+        tellOthers({kHintListingScrolled, code, doc_.display.cursorRecord});
     }
     if (context_.documentMoved) context_.documentMoved();
 }
@@ -118,7 +118,7 @@ void CListView::HorizontalScroll(int code, int position) {
     } else {
         compose();
         update();
-        tellOthers({kHintScaleChannel, code, doc_.cursorRecord});
+        tellOthers({kHintScaleChannel, code, doc_.display.cursorRecord});
     }
 }
 
@@ -127,7 +127,7 @@ void CListView::scrollBarAction(QScrollBar* bar, int action) {
     const int position = bar->sliderPosition();
     if (bar == vbar_) {
         VerticalScroll(code, position);
-        bar->setSliderPosition(doc_.cursorRecord);
+        bar->setSliderPosition(doc_.display.cursorRecord);
     } else {
         HorizontalScroll(code, position);
         bar->setSliderPosition(HorizontalScrollPosition(doc_));
@@ -139,7 +139,7 @@ void CListView::resetScrollRanges() {
     const QSignalBlocker blockH(hbar_);
     vbar_->setRange(1, VerticalScrollMaximum(doc_));
     vbar_->setPageStep(std::max(lastRow_ - 1, 1));
-    vbar_->setValue(doc_.cursorRecord);
+    vbar_->setValue(doc_.display.cursorRecord);
     hbar_->setRange(1, HorizontalScrollMaximum(doc_));
     hbar_->setPageStep(1);
     hbar_->setValue(HorizontalScrollPosition(doc_));
@@ -298,13 +298,12 @@ void CListView::mouseReleaseEvent(QMouseEvent* event) {
 void CListView::annotateAt(QPoint at) {
     const int record = RecordAtRow(screen_.lines, at.y() / lineHeight_);
     if (record < 1 || record > doc_.recordCount || !context_.annotate) return;
-    const int first = doc_.cursorRecord;
+    const RecordCursor first = doc_.viewCursor();
     holdingCursor_ = true;
-    doc_.SeekRecord(record);
+    doc_.pointViewsAt(record);
     context_.annotate(doc_);
-    doc_.SeekRecord(first);
+    doc_.pointViewsAt(first);
     holdingCursor_ = false;
-    if (first > doc_.recordCount) doc_.Advance(1);
     update();
 }
 

@@ -56,8 +56,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Lays the listing out again from the cursor: the document's listed records and
-    // rows follow, and the scroll bars.
+    // Lays the listing out again from the record the views point at: the document's listed records
+    // and rows follow, and the scroll bars.
     void compose();
     void draw(QPainter& painter);
     void resetScrollRanges();
@@ -83,7 +83,7 @@ private:
     int hoverColumn_ = -1;
     bool startAtEnd_ = true;
     bool telling_ = false;        // the listing's own hint is going round the views
-    bool holdingCursor_ = false;  // the cursor stands on a clicked record for a command
+    bool holdingCursor_ = false;  // the views point at a clicked record for a command
     bool sized_ = false;
     int widthShare_ = 0;
     int heightShare_ = 0;

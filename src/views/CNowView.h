@@ -15,10 +15,10 @@ namespace vantor {
 class Logdata;
 
 // The current readings of a recording: one large row per channel of the current zone
-// with its value under the cursor (the latest one while recording live) in its alarm
-// colours, blinking and beeping for a raised alarm; a click on an alarmed row
-// acknowledges it. The rows, texts and colours come from NowRows; this widget draws
-// them and forwards the user's clicks and scrolling.
+// with its value in the record the views point at (the latest one while recording
+// live) in its alarm colours, blinking and beeping for a raised alarm; a click on an
+// alarmed row acknowledges it. The rows, texts and colours come from NowRows; this
+// widget draws them and forwards the user's clicks and scrolling.
 class CNowView : public QWidget {
     Q_OBJECT
 

@@ -72,7 +72,7 @@ int LineChart::charHeight() const { return std::max(QFontMetrics(context_.font).
 
 void LineChart::OnUpdate(const Hint& hint) {
     if (telling_ || tooSmall()) return;
-    doc_.windowShifted = 0;
+    doc_.display.windowShifted = 0;
     switch (hint.kind) {
         case kHintPlain:
             resetScrollRange();
@@ -123,7 +123,7 @@ QSize LineChart::chartArea() const {
 
 // Positions are the listing's first record.
 void LineChart::resetScrollRange() {
-    const int listed = doc_.lastListedRecord - doc_.firstListedRecord;
+    const int listed = doc_.display.lastListedRecord - doc_.display.firstListedRecord;
     const QSignalBlocker quiet(hbar_);
     hbar_->setRange(1, std::max(doc_.recordCount - listed + 1, 1));
     hbar_->setPageStep(std::max(listed, 1));
@@ -162,7 +162,7 @@ void LineChart::rescale(const ChartSteps* steps) {
 }
 
 void LineChart::openScalingDialog() {
-    Sensor* scale = doc_.scaleSensor;
+    Sensor* scale = doc_.display.scaleSensor;
     if (scale == nullptr) return;
     const GraphScale current{scale->viewMaxScaled, scale->viewMinScaled, autoScale_};
     const auto automatic = [this, scale] {
@@ -183,44 +183,44 @@ void LineChart::openScalingDialog() {
 void LineChart::redrawBracket() {
     if (layout_.charWidth <= 1 || layout_.charWidth >= 501) return;
     KeepListingInWindow(doc_);
-    if (doc_.windowShifted != 0) {
+    if (doc_.display.windowShifted != 0) {
         fullRepaint();
         return;
     }
     bracket_ = ChartBracketFor(doc_, layout_, window_);
     const QSignalBlocker quiet(hbar_);
-    hbar_->setValue(doc_.cursorRecord);
+    hbar_->setValue(doc_.display.cursorRecord);
     update();
 }
 
 void LineChart::liveExtension() {
     if (doc_.recordCount < 3) return;
-    if (doc_.lastShownRecord < doc_.recordCount) {
-        doc_.firstShownRecord = 1;
-        doc_.lastShownRecord = (doc_.recordCount / 3) * 4;
+    if (doc_.display.lastShownRecord < doc_.recordCount) {
+        doc_.display.firstShownRecord = 1;
+        doc_.display.lastShownRecord = (doc_.recordCount / 3) * 4;
         fullRepaint();
         return;
     }
-    if (dirty_ || image_.isNull() || !layout_.Drawable() || doc_.scaleSensor == nullptr) {
+    if (dirty_ || image_.isNull() || !layout_.Drawable() || doc_.display.scaleSensor == nullptr) {
         fullRepaint();
         return;
     }
     // Only the newest segment of each channel, unless a value leaves the scale.
-    const ChartScale scale = ScaleOf(*doc_.scaleSensor);
-    const int n = doc_.lastShownRecord - doc_.firstShownRecord;
+    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
+    const int n = doc_.display.lastShownRecord - doc_.display.firstShownRecord;
     const bool dense = n > layout_.plotWidth && RecordsPerStep(n + 1, layout_.Columns()) > 1;
     std::vector<std::pair<ChartPolyline, QColor>> segments;
-    const int saved = doc_.cursorRecord;
+    RecordCursor before(doc_);
+    before.SeekRecord(doc_.recordCount - 1);
+    RecordCursor newest(doc_);
+    newest.SeekRecord(doc_.recordCount);
+    const int xa = TimeToX(layout_, window_, before.time());
+    const int xb = TimeToX(layout_, window_, newest.time());
     for (Sensor* s : ChartChannels(doc_)) {
-        doc_.SeekRecord(doc_.recordCount - 1);
-        const int a = ChartValue(*s, doc_.CurrentValue(*s));
-        const int xa = TimeToX(layout_, window_, doc_.cursorTime);
-        doc_.SeekRecord(doc_.recordCount);
-        const int b = ChartValue(*s, doc_.CurrentValue(*s));
-        const int xb = TimeToX(layout_, window_, doc_.cursorTime);
+        const int a = ChartValue(*s, before.CurrentValue(*s));
+        const int b = ChartValue(*s, newest.CurrentValue(*s));
         for (int v : {a, b}) {
             if (IsValidValue(v) && (v < s->viewMinScaled || v > s->viewMaxScaled)) {
-                doc_.SeekRecord(saved);
                 fullRepaint();
                 return;
             }
@@ -236,10 +236,9 @@ void LineChart::liveExtension() {
             line = {{xa, y(a)}, {xb, y(b)}};
         segments.emplace_back(line, colourOf(s->colour));
     }
-    doc_.SeekRecord(saved);
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
     for (const auto& [line, colour] : segments) {
-        for (const ChartPolyline& pass : LineWidthPasses(line, doc_.lineWidth))
+        for (const ChartPolyline& pass : LineWidthPasses(line, doc_.display.lineWidth))
             DrawSolidPolyline(image_, pass, colour.rgb(), clip);
     }
     // The other views redraw after the document's own notice has reached them all.
@@ -278,18 +277,18 @@ void LineChart::drawGraph(QPainter& p) {
         p.drawText(0, ch, qt(loadString(str::PleaseWait)));
         return;
     }
-    if (doc_.ShownCount() == 0) {
+    if (doc_.display.ShownCount(doc_.unit) == 0) {
         p.drawText(0, ch, qt(loadString(str::NoChannelsInZone)));
         return;
     }
-    Sensor* scale = doc_.scaleSensor;
+    Sensor* scale = doc_.display.scaleSensor;
     if (scale == nullptr) return;
     if (labelRoom_ == 0) labelRoom_ = yLabelRoom({"-88.8"});
     layout_ = ChartLayout::ForClient(chartArea().width(), chartArea().height(), ch, labelRoom_);
     if (!layout_.Drawable()) return;
     if (!initialised_) {
-        doc_.firstShownRecord = 1;
-        doc_.lastShownRecord = doc_.recordCount;
+        doc_.display.firstShownRecord = 1;
+        doc_.display.lastShownRecord = doc_.recordCount;
         initialised_ = true;
         resetScrollRange();
     }
@@ -306,12 +305,13 @@ void LineChart::drawGraph(QPainter& p) {
         doc_.unit.simulationMode = 2;
     }
     drawLines(p, steps, doc_.unit.simulationMode == 3);
-    const bool listedInside =
-        doc_.firstListedRecord >= doc_.firstShownRecord && doc_.firstListedRecord <= doc_.lastShownRecord;
-    doc_.SeekRecord(listedInside ? doc_.firstListedRecord
-                                 : (doc_.firstShownRecord + doc_.lastShownRecord) / 2);
+    const bool listedInside = doc_.display.firstListedRecord >= doc_.display.firstShownRecord &&
+                              doc_.display.firstListedRecord <= doc_.display.lastShownRecord;
+    doc_.pointViewsAt(listedInside
+                          ? doc_.display.firstListedRecord
+                          : (doc_.display.firstShownRecord + doc_.display.lastShownRecord) / 2);
     drawNotes(p);
-    if (doc_.lastListedRecord > 0) bracket_ = ChartBracketFor(doc_, layout_, window_);
+    if (doc_.display.lastListedRecord > 0) bracket_ = ChartBracketFor(doc_, layout_, window_);
 }
 
 void LineChart::drawXAxis(QPainter& p) {
@@ -324,9 +324,11 @@ void LineChart::drawXAxis(QPainter& p) {
     const int ascent = metrics.ascent();
     const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(qt(text)); };
     // Times and dates stand centred on their tick.
-    const auto centred = [&](int x, int y, const std::string& text) { p.drawText(x - width(text) / 2, y, qt(text)); };
-    for (const ChartXTick& tick :
-         ChartXTicks(layout_, window_, doc_.showGrid != 0, DateFormat(false, shortDate), width)) {
+    const auto centred = [&](int x, int y, const std::string& text) {
+        p.drawText(x - width(text) / 2, y, qt(text));
+    };
+    for (const ChartXTick& tick : ChartXTicks(layout_, window_, doc_.display.showGrid != 0,
+                                              DateFormat(false, shortDate), width)) {
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY + ch / 2);
         if (!tick.date.empty()) centred(tick.x, layout_.axisY + 2 * ch + ascent, tick.date);
@@ -351,7 +353,8 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
         const QString shown = qt(text).trimmed();
         p.drawText(labelsRight - metrics.horizontalAdvance(shown), y - ch / 2 + ascent, shown);
     };
-    const std::vector<ChartYLabel> labels = ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.showGrid != 0);
+    const std::vector<ChartYLabel> labels =
+        ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.display.showGrid != 0);
     p.setPen(colourOf(scale.colour));
     rightAligned(layout_.axisY, scale.UnitText());
     for (const ChartYLabel& label : labels) {
@@ -386,9 +389,9 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
 }
 
 void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
-    const ChartScale scale = ScaleOf(*doc_.scaleSensor);
-    const int lineWidth = doc_.lineWidth < 1 ? 1 : doc_.lineWidth;
-    if (doc_.lineWidth < 1) doc_.lineWidth = 1;
+    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
+    const int lineWidth = doc_.display.lineWidth < 1 ? 1 : doc_.display.lineWidth;
+    if (doc_.display.lineWidth < 1) doc_.display.lineWidth = 1;
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
     // Solid lines on the graph's own image are set pixel by pixel; dashed ones, and
     // any other surface, go through the painter.
@@ -416,7 +419,8 @@ void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
 void LineChart::drawNotes(QPainter& p) {
     QFont small = context_.font;
     small.setPointSizeF(std::max(small.pointSizeF() * 0.8, 4.0));
-    for (const ChartNoteMark& mark : ChartNotes(doc_, layout_, window_, ScaleOf(*doc_.scaleSensor))) {
+    for (const ChartNoteMark& mark :
+         ChartNotes(doc_, layout_, window_, ScaleOf(*doc_.display.scaleSensor))) {
         p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.drawLine(mark.x, mark.y, mark.x, layout_.axisY);
         p.setFont(small);
@@ -456,9 +460,10 @@ int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
 
 // --- mouse and keys -----------------------------------------------------------------
 
-int LineChart::recordUnder(int x) {
-    doc_.SeekTime(XToTime(layout_, window_, x));
-    return doc_.cursorRecord;
+RecordCursor LineChart::recordUnder(int x) const {
+    RecordCursor cursor(doc_);
+    cursor.SeekTime(XToTime(layout_, window_, x));
+    return cursor;
 }
 
 void LineChart::status(const std::string& text) {
@@ -466,12 +471,11 @@ void LineChart::status(const std::string& text) {
 }
 
 std::string LineChart::ReadOut(QPoint at) {
-    Sensor* scale = doc_.scaleSensor;
+    Sensor* scale = doc_.display.scaleSensor;
     if (scale == nullptr || ChartChannels(doc_).empty() || !layout_.Drawable()) return {};
     const QImage& chart = chartImage();
-    recordUnder(at.x());
-    const int record = doc_.cursorRecord;
-    const Time time = doc_.cursorTime;
+    const RecordCursor under = recordUnder(at.x());
+    const Time time = under.time();
     const ChartScale chartScale = ScaleOf(*scale);
     const int value = YToValue(layout_, chartScale, at.y());
     // The pixel under the mouse, or just below or above a white one.
@@ -487,12 +491,14 @@ std::string LineChart::ReadOut(QPoint at) {
         for (Sensor* s : ChartChannels(doc_)) {
             if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
             int ys[3] = {-1, -1, -1};
-            doc_.SeekRecord(record);
-            const int v = doc_.CurrentValue(*s);
+            const int v = under.CurrentValue(*s);
             ys[0] = ValueToY(layout_, chartScale, ChartValue(*s, v));
-            if (doc_.Advance(1) == 1) ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
-            doc_.SeekRecord(record);
-            if (doc_.Retreat(1) == 1) ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, doc_.CurrentValue(*s)));
+            RecordCursor next = under;
+            if (next.Advance(1) == 1)
+                ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, next.CurrentValue(*s)));
+            RecordCursor previous = under;
+            if (previous.Retreat(1) == 1)
+                ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, previous.CurrentValue(*s)));
             int lo = ys[0], hi = ys[0];
             for (int y : ys)
                 if (y > 0) lo = std::min(lo, y), hi = std::max(hi, y);
@@ -502,7 +508,6 @@ std::string LineChart::ReadOut(QPoint at) {
             }
         }
     }
-    doc_.SeekRecord(record);
     if (text.empty()) {
         const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
         text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
@@ -548,7 +553,7 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         if (!layout_.Drawable()) return;
-        recordUnder(at.x());
+        doc_.pointViewsAt(recordUnder(at.x()));
         if (context_.annotate) context_.annotate(doc_);
         return;
     }
@@ -559,30 +564,29 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     if (std::abs(dragStart_.x() - endX) <= 1) {
         // A click: the listing moves to the record under it.
         dragCurrent_ = QPoint(0, 0);
-        const int record = recordUnder(endX);
-        tellOthers({kHintListingScrolled, kScrollThumbTrack, record});
+        doc_.pointViewsAt(recordUnder(endX));
+        tellOthers({kHintListingScrolled, kScrollThumbTrack, doc_.display.cursorRecord});
         redrawBracket();
         if (context_.documentMoved) context_.documentMoved();
         return;
     }
     const int leftX = std::min(dragStart_.x(), endX);
-    int r1 = recordUnder(leftX);
-    int r2 = recordUnder(std::max(dragStart_.x(), endX));
-    const int listed = doc_.lastListedRecord - doc_.firstListedRecord;
-    if (2 * listed < doc_.lastShownRecord - doc_.firstShownRecord) {
+    int r1 = recordUnder(leftX).record();
+    int r2 = recordUnder(std::max(dragStart_.x(), endX)).record();
+    const int listed = doc_.display.lastListedRecord - doc_.display.firstListedRecord;
+    if (2 * listed < doc_.display.lastShownRecord - doc_.display.firstShownRecord) {
         if (r2 - r1 <= 2 * listed) {
             const int centre = (r1 + r2) / 2;
             r2 = std::min(centre + listed, doc_.recordCount);
             r1 = std::max(r2 - 2 * listed, 1);
         }
-        doc_.firstShownRecord = r1;
-        doc_.lastShownRecord = r2;
-        recordUnder(leftX);
+        doc_.display.firstShownRecord = r1;
+        doc_.display.lastShownRecord = r2;
         window_ = ChartWindow::Of(doc_);
-        recordUnder(leftX);
+        doc_.pointViewsAt(recordUnder(leftX));
         doc_.SetModifiedFlag();
         fullRepaint();
-        tellOthers({kHintBringRecord, doc_.cursorRecord, 0});
+        tellOthers({kHintBringRecord, doc_.display.cursorRecord, 0});
         if (context_.documentMoved) context_.documentMoved();
     } else {
         doc_.user().message(loadString(str::CannotExpandGraph));
@@ -593,9 +597,9 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
 
 void LineChart::HorizontalScroll(int code, int position) {
     tellOthers({kHintListingScrolled, code, position});
-    doc_.windowShifted = 0;
+    doc_.display.windowShifted = 0;
     KeepListingInWindow(doc_);
-    if (doc_.windowShifted != 0) {
+    if (doc_.display.windowShifted != 0) {
         tellOthers({});
         fullRepaint();
     } else {
@@ -606,13 +610,22 @@ void LineChart::HorizontalScroll(int code, int position) {
 
 void LineChart::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_PageUp: HorizontalScroll(kScrollPageUp, doc_.cursorRecord); break;
-        case Qt::Key_PageDown: HorizontalScroll(kScrollPageDown, doc_.cursorRecord); break;
+        case Qt::Key_PageUp:
+            HorizontalScroll(kScrollPageUp, doc_.display.cursorRecord);
+            break;
+        case Qt::Key_PageDown:
+            HorizontalScroll(kScrollPageDown, doc_.display.cursorRecord);
+            break;
         case Qt::Key_Left:
-        case Qt::Key_Up: HorizontalScroll(kScrollLineUp, doc_.cursorRecord); break;
+        case Qt::Key_Up:
+            HorizontalScroll(kScrollLineUp, doc_.display.cursorRecord);
+            break;
         case Qt::Key_Right:
-        case Qt::Key_Down: HorizontalScroll(kScrollLineDown, doc_.cursorRecord); break;
-        default: QWidget::keyPressEvent(event);
+        case Qt::Key_Down:
+            HorizontalScroll(kScrollLineDown, doc_.display.cursorRecord);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

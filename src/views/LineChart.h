@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Hint.h"
+#include "model/RecordCursor.h"
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
 #include "views/ReadOutTip.h"
@@ -74,7 +75,8 @@ private:
     QSize chartArea() const;
     void tellOthers(const Hint& hint);
     void status(const std::string& text);
-    int recordUnder(int x);
+    // A cursor on the record under x, with the time there.
+    RecordCursor recordUnder(int x) const;
     int charHeight() const;
     int yLabelRoom(const std::vector<std::string>& texts) const;
     bool tooSmall() const { return width() < 20 || height() < 20; }

@@ -23,7 +23,7 @@ struct ViewContext {
     // A view changed the document's window or cursor: the other frames' status and the
     // summary follow.
     std::function<void()> documentMoved;
-    // The document's "&Annotate" command on the record under the cursor (a right click).
+    // The document's "&Annotate" command on the record the views point at (a right click).
     std::function<void(Logdata&)> annotate;
     // Text for the main window's status-bar read-out pane.
     std::function<void(const std::string&)> statusText;

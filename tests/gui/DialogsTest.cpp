@@ -80,7 +80,7 @@ using AnnotateTest = RecordingFixture;
 TEST_F(AnnotateTest, OkStoresReplacesAndRemovesKeepingOrder) {
     doc.notes.SetNote(7, "seven", CNote::kNoLevel);
     doc.notes.SetNote(3, "three", CNote::kNoLevel);
-    doc.SeekRecord(7);
+    doc.pointViewsAt(7);
 
     AnnotateDialog replace(nullptr, doc, "dd/MM/yy");
     EXPECT_EQ(replace.recordNumber(), 7);
@@ -110,7 +110,7 @@ TEST_F(AnnotateTest, OkStoresReplacesAndRemovesKeepingOrder) {
 
 TEST_F(AnnotateTest, RecordChangeShowsItsTimeAndLeavesTheCursor) {
     doc.notes.SetNote(7, "seven", CNote::kNoLevel);
-    doc.SeekRecord(2);
+    doc.pointViewsAt(2);
     AnnotateDialog dialog(nullptr, doc, "dd/MM/yy");
     const std::string timeOfTwo = dialog.timeText();
     dialog.setRecordNumber(8);
@@ -118,7 +118,7 @@ TEST_F(AnnotateTest, RecordChangeShowsItsTimeAndLeavesTheCursor) {
     EXPECT_NE(dialog.timeText(), timeOfTwo);
     dialog.setRecordNumber(7);
     EXPECT_EQ(dialog.text(), "seven");
-    EXPECT_EQ(doc.cursorRecord, 2);
+    EXPECT_EQ(doc.display.cursorRecord, 2);
     dialog.setRecordNumber(2);
     EXPECT_EQ(dialog.timeText(), timeOfTwo);
 }
@@ -612,11 +612,11 @@ protected:
         AddChannels(recording->unit, {1, 1});
         std::vector<Record> records(1000, Record{500, 600});
         FillRecords(*recording, records, kStart, 60);
-        recording->firstShownRecord = 1;
-        recording->lastShownRecord = recording->recordCount;
+        recording->display.firstShownRecord = 1;
+        recording->display.lastShownRecord = recording->recordCount;
         doc = &frame->ShowDocument(std::move(recording))->document();
-        doc->firstListedRecord = 1;
-        doc->lastListedRecord = 20;
+        doc->display.firstListedRecord = 1;
+        doc->display.lastListedRecord = 20;
     }
 
     static constexpr Time kStart = 1'700'000'000;
@@ -635,8 +635,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomAsksForStartAndEnd) {
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(captions,
               (std::vector<std::string>{"Set Start Time of Zoom:", "Set End Time of Zoom:"}));
-    EXPECT_EQ(doc->firstShownRecord, 101);
-    EXPECT_EQ(doc->lastShownRecord, 301);
+    EXPECT_EQ(doc->display.firstShownRecord, 101);
+    EXPECT_EQ(doc->display.lastShownRecord, 301);
 }
 
 TEST_F(RecordingCommandsTest, DefinedZoomWithOneDayAsksOnce) {
@@ -649,10 +649,10 @@ TEST_F(RecordingCommandsTest, DefinedZoomWithOneDayAsksOnce) {
     });
     RunDefinedZoomCommand(*frame);
     EXPECT_EQ(answer.answered, 1);
-    EXPECT_EQ(doc->firstShownRecord, 1);
+    EXPECT_EQ(doc->display.firstShownRecord, 1);
     // The day ends 24 hours after its local midnight, a minute a record from kStart.
     const Time dayEnd = StartOfDay(kStart + 3600) + 24 * 3600;
-    EXPECT_EQ(doc->lastShownRecord, static_cast<int>((dayEnd - kStart) / 60) + 1);
+    EXPECT_EQ(doc->display.lastShownRecord, static_cast<int>((dayEnd - kStart) / 60) + 1);
 }
 
 TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd) {
@@ -666,8 +666,8 @@ TEST_F(RecordingCommandsTest, DefinedZoomRefusesAStartOutsideBeforeAskingTheEnd)
     EXPECT_EQ(answer.answered, 1);
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), loadString(str::StartTimeOutsideData));
-    EXPECT_EQ(doc->firstShownRecord, 1);
-    EXPECT_EQ(doc->lastShownRecord, 1000);
+    EXPECT_EQ(doc->display.firstShownRecord, 1);
+    EXPECT_EQ(doc->display.lastShownRecord, 1000);
 }
 
 TEST_F(RecordingCommandsTest, SelectChannelsTakesTheValuesBackOnOkOnly) {

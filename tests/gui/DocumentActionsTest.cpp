@@ -59,10 +59,10 @@ protected:
     Logdata& doc() { return *doc_; }
     // The listing and the window as a test wants them, the actions computed again.
     void Set(int firstShown, int lastShown, int firstListed, int lastListed) {
-        doc().firstShownRecord = firstShown;
-        doc().lastShownRecord = lastShown;
-        doc().firstListedRecord = firstListed;
-        doc().lastListedRecord = lastListed;
+        doc().display.firstShownRecord = firstShown;
+        doc().display.lastShownRecord = lastShown;
+        doc().display.firstListedRecord = firstListed;
+        doc().display.lastListedRecord = lastListed;
         actions->refresh();
     }
     bool Saw(int kind) const { return std::find(hints.begin(), hints.end(), kind) != hints.end(); }
@@ -132,10 +132,10 @@ TEST_F(DocumentActionsTest, EnablingAndCheckMarksFollowTheDocument) {
     };
     auto window = [](int fs, int ls, int fl, int ll) {
         return [=](Logdata& d, CMonitorApp&) {
-            d.firstShownRecord = fs;
-            d.lastShownRecord = ls;
-            d.firstListedRecord = fl;
-            d.lastListedRecord = ll;
+            d.display.firstShownRecord = fs;
+            d.display.lastShownRecord = ls;
+            d.display.firstListedRecord = fl;
+            d.display.lastListedRecord = ll;
         };
     };
     auto nothing = [](Logdata&, CMonitorApp&) {};
@@ -154,14 +154,14 @@ TEST_F(DocumentActionsTest, EnablingAndCheckMarksFollowTheDocument) {
         {"one zone, tool bar", nothing, of(Command::NewZone), false, false},
         {"12 per line with 300 records", nothing, perLine(12), true, false},
         {"1 per line checked", nothing, perLine(1), true, true},
-        {"4 per line checked", [](Logdata& d, CMonitorApp&) { d.recordsPerLine = 4; }, perLine(4),
-         true, true},
+        {"4 per line checked", [](Logdata& d, CMonitorApp&) { d.display.recordsPerLine = 4; },
+         perLine(4), true, true},
         {"grid off", nothing, of(Command::Grid), true, false},
-        {"grid on", [](Logdata& d, CMonitorApp&) { d.showGrid = 1; }, of(Command::Grid), true,
-         true},
-        {"line width 3", [](Logdata& d, CMonitorApp&) { d.lineWidth = 3; },
+        {"grid on", [](Logdata& d, CMonitorApp&) { d.display.showGrid = 1; }, of(Command::Grid),
+         true, true},
+        {"line width 3", [](Logdata& d, CMonitorApp&) { d.display.lineWidth = 3; },
          [](DocumentActions& a) { return a.lineWidthAction(3); }, true, true},
-        {"line width 1 unchecked", [](Logdata& d, CMonitorApp&) { d.lineWidth = 3; },
+        {"line width 1 unchecked", [](Logdata& d, CMonitorApp&) { d.display.lineWidth = 3; },
          [](DocumentActions& a) { return a.lineWidthAction(1); }, true, false},
         {"show both", [](Logdata& d, CMonitorApp&) { d.unit.simulationMode = 2; },
          of(Command::ShowBoth), true, true},
@@ -201,7 +201,7 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
     Set(1, 300, 1, 20);
     hints.clear();
     A(Command::ZoomIn)->trigger();
-    EXPECT_EQ(doc().lastShownRecord - doc().firstShownRecord, 299 / 2);
+    EXPECT_EQ(doc().display.lastShownRecord - doc().display.firstShownRecord, 299 / 2);
     EXPECT_TRUE(doc().modified);
     EXPECT_TRUE(Saw(kHintShownWindow));
     EXPECT_TRUE(Saw(kHintBringRecord));
@@ -210,14 +210,14 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
 
     hints.clear();
     A(Command::Grid)->trigger();
-    EXPECT_EQ(doc().showGrid, 1);
+    EXPECT_EQ(doc().display.showGrid, 1);
     EXPECT_TRUE(A(Command::Grid)->isChecked());
     EXPECT_TRUE(Saw(kHintGrid));
 
     hints.clear();
     A(Command::NewZone)->trigger();
-    EXPECT_EQ(doc().currentZone, 2);
-    EXPECT_EQ(doc().scaleSensor, &doc().unit.at(1));
+    EXPECT_EQ(doc().display.currentZone, 2);
+    EXPECT_EQ(doc().display.scaleSensor, &doc().unit.at(1));
     EXPECT_TRUE(Saw(kHintPlain));
 
     hints.clear();
@@ -232,7 +232,7 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
 
     hints.clear();
     actions->lineWidthAction(4)->trigger();
-    EXPECT_EQ(doc().lineWidth, 4);
+    EXPECT_EQ(doc().display.lineWidth, 4);
     EXPECT_TRUE(actions->lineWidthAction(4)->isChecked());
 
     const int mode = shown->layoutMode();
@@ -255,8 +255,8 @@ TEST_F(DocumentActionsTest, DialogCommandsOpenTheirDialog) {
         });
         A(c)->trigger();
         EXPECT_EQ(answer.answered, 1);
-        EXPECT_EQ(doc().firstShownRecord, 1);
-        EXPECT_EQ(doc().lastShownRecord, 300);
+        EXPECT_EQ(doc().display.firstShownRecord, 1);
+        EXPECT_EQ(doc().display.lastShownRecord, 300);
         EXPECT_EQ(doc().modified, modified);
     }
 }
@@ -285,12 +285,12 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
     using Check = std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<int>&)>;
     auto window = [](int first, int last) -> Check {
         return [=](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
-            return d.firstShownRecord == first && d.lastShownRecord == last;
+            return d.display.firstShownRecord == first && d.display.lastShownRecord == last;
         };
     };
     auto perLine = [](int n) -> Check {
         return [n](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
-            return d.recordsPerLine == n;
+            return d.display.recordsPerLine == n;
         };
     };
     const std::vector<KeyCase> cases = {
@@ -302,11 +302,11 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
         {"End goes to the end", Qt::Key_End, Qt::NoModifier, window(151, 300)},
         {"Z changes zone", Qt::Key_Z, Qt::NoModifier,
          [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
-             return d.currentZone == 2;
+             return d.display.currentZone == 2;
          }},
         {"G toggles the grid", Qt::Key_G, Qt::NoModifier,
          [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
-             return d.showGrid == 1;
+             return d.display.showGrid == 1;
          }},
         {"L asks for scaling", Qt::Key_L, Qt::NoModifier,
          [](const Logdata&, const CMonitorApp&, const std::vector<int>& h) {
@@ -329,7 +329,7 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
     app.settings.recordNumbersWanted = 1;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().SeekRecord(100);
+        doc().pointViewsAt(100);
         Set(76, 225, 100, 119);
         hints.clear();
         QTest::keyClick(frame.get(), c.key, c.modifiers);
@@ -338,7 +338,7 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
     // A plain "+" is not the keypad's.
     Set(1, 300, 100, 119);
     QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::NoModifier);
-    EXPECT_EQ(doc().lastShownRecord, 300);
+    EXPECT_EQ(doc().display.lastShownRecord, 300);
 }
 
 TEST_F(DocumentActionsTest, KeysMeetTheStateOfTheMoment) {
@@ -347,14 +347,14 @@ TEST_F(DocumentActionsTest, KeysMeetTheStateOfTheMoment) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     Set(1, 40, 1, 21);  // the listing fills half the window: no zoom in
     QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(doc().firstShownRecord, 1);
-    EXPECT_EQ(doc().lastShownRecord, 40);
+    EXPECT_EQ(doc().display.firstShownRecord, 1);
+    EXPECT_EQ(doc().display.lastShownRecord, 40);
     EXPECT_TRUE(user.messages.empty());
     // The listing shrank without telling anyone: the key still finds zoom in allowed.
-    doc().lastListedRecord = 5;
+    doc().display.lastListedRecord = 5;
     ASSERT_FALSE(A(Command::ZoomIn)->isEnabled());
     QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(doc().lastShownRecord - doc().firstShownRecord, 39 / 2);
+    EXPECT_EQ(doc().display.lastShownRecord - doc().display.firstShownRecord, 39 / 2);
 }
 
 }  // namespace

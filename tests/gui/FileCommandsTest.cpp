@@ -165,8 +165,8 @@ protected:
         for (int r = 0; r < records; ++r)
             rows.push_back({static_cast<ReadingCode>(500 + r), static_cast<ReadingCode>(600 + r)});
         test::FillRecords(*doc, rows, kStart, kInterval);
-        doc->firstShownRecord = 1;
-        doc->lastShownRecord = doc->recordCount;
+        doc->display.firstShownRecord = 1;
+        doc->display.lastShownRecord = doc->recordCount;
         return doc;
     }
 
@@ -281,8 +281,8 @@ TEST_F(FileCommands, CancelledOpenChangesNothing) {
 TEST_F(FileCommands, SaveOfAZoomedWindowAsksThenKeepsOnlyTheShownRecords) {
     Logdata& doc = show(100);
     ASSERT_EQ(activeDocument(), &doc);
-    doc.firstShownRecord = 11;
-    doc.lastShownRecord = 20;
+    doc.display.firstShownRecord = 11;
+    doc.display.lastShownRecord = 20;
     saveChoice = {QString::fromStdString(path("cut")), 1};
 
     RunSaveCommand(*frame);
@@ -308,8 +308,8 @@ TEST_F(FileCommands, SaveOfAZoomedWindowAsksThenKeepsOnlyTheShownRecords) {
 
 TEST_F(FileCommands, CancelOfTheQuestionSavesNothingAndKeepsTheRecords) {
     Logdata& doc = show(100);
-    doc.firstShownRecord = 11;
-    doc.lastShownRecord = 20;
+    doc.display.firstShownRecord = 11;
+    doc.display.lastShownRecord = 20;
     user.answer = false;
     saveChoice = {QString::fromStdString(path("never")), 1};
 

@@ -38,8 +38,8 @@ protected:
     LineChartTest() : doc(clock, user) {
         test::AddChannels(doc.unit, {1});
         doc.unit.at(0).colour = kMagenta;
-        doc.unit.at(0).zone = doc.currentZone;
-        doc.scaleSensor = &doc.unit.at(0);
+        doc.unit.at(0).zone = doc.display.currentZone;
+        doc.display.scaleSensor = &doc.unit.at(0);
         doc.unit.showLimits = 0;
         context.settings = &settings;
         context.user = &user;
@@ -53,8 +53,8 @@ protected:
         std::vector<test::Record> records;
         for (int r = 1; r <= count; ++r) records.push_back({code(r)});
         test::FillRecords(doc, records, kStart, 60);
-        doc.firstListedRecord = 1;
-        doc.lastListedRecord = 10;
+        doc.display.firstListedRecord = 1;
+        doc.display.lastListedRecord = 10;
         chart = std::make_unique<LineChart>(doc, context, nullptr);
         chart->resize(700, 400);
         chart->show();
@@ -149,7 +149,7 @@ TEST_F(LineChartTest, WideYLabelsStandWholeLeftOfTheirTicks) {
 }
 
 TEST_F(LineChartTest, ThickLineIsDrawnInOnePixelPasses) {
-    doc.lineWidth = 3;
+    doc.display.lineWidth = 3;
     show(60, [](int) { return ReadingCode{1200}; });
     const ChartLayout& l = chart->chartLayout();
     const int y = yOf(2000);
@@ -193,16 +193,16 @@ TEST_F(LineChartTest, BracketFollowsTheListing) {
     const ChartLayout& l = chart->chartLayout();
     const int mid = (l.plotTop + yOf(2000)) / 2;  // above the line
     const auto blackAt = [&](int x) { return count(QRect(x, mid, 1, 1), Qt::black) == 1; };
-    doc.firstListedRecord = 20;
-    doc.lastListedRecord = 40;
+    doc.display.firstListedRecord = 20;
+    doc.display.lastListedRecord = 40;
     chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 20});
     grab();
     EXPECT_EQ(chart->bracket().left, xOfRecord(20));
     EXPECT_TRUE(blackAt(xOfRecord(20)));
     EXPECT_TRUE(blackAt(xOfRecord(40)));
 
-    doc.firstListedRecord = 60;
-    doc.lastListedRecord = 80;
+    doc.display.firstListedRecord = 60;
+    doc.display.lastListedRecord = 80;
     chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 60});
     grab();
     EXPECT_FALSE(blackAt(xOfRecord(20)));  // no trace left behind
@@ -215,8 +215,8 @@ TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
     show(1000, [](int r) { return static_cast<ReadingCode>(1100 + r % 50); });
     const int x1 = xOfRecord(200), x2 = xOfRecord(400);
     drag(x1, x2);
-    EXPECT_NEAR(doc.firstShownRecord, 200, 2);
-    EXPECT_NEAR(doc.lastShownRecord, 400, 2);
+    EXPECT_NEAR(doc.display.firstShownRecord, 200, 2);
+    EXPECT_NEAR(doc.display.lastShownRecord, 400, 2);
     EXPECT_TRUE(doc.modified);
     bool brought = false;
     for (const Hint& h : hints) brought = brought || h.kind == kHintBringRecord;
@@ -224,16 +224,16 @@ TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
     EXPECT_TRUE(status.empty());
 
     // Narrower than twice the listing: twice the listing, centred on the drag.
-    const int first = doc.firstShownRecord;
+    const int first = doc.display.firstShownRecord;
     drag(xOfRecord(first + 100), xOfRecord(first + 104));
-    EXPECT_EQ(doc.lastShownRecord - doc.firstShownRecord, 18);
-    EXPECT_NEAR((doc.firstShownRecord + doc.lastShownRecord) / 2, first + 102, 2);
+    EXPECT_EQ(doc.display.lastShownRecord - doc.display.firstShownRecord, 18);
+    EXPECT_NEAR((doc.display.firstShownRecord + doc.display.lastShownRecord) / 2, first + 102, 2);
 
     // No more room: told, window kept.
-    const int shownFirst = doc.firstShownRecord, shownLast = doc.lastShownRecord;
+    const int shownFirst = doc.display.firstShownRecord, shownLast = doc.display.lastShownRecord;
     drag(xOfRecord(shownFirst + 2), xOfRecord(shownFirst + 10));
-    EXPECT_EQ(doc.firstShownRecord, shownFirst);
-    EXPECT_EQ(doc.lastShownRecord, shownLast);
+    EXPECT_EQ(doc.display.firstShownRecord, shownFirst);
+    EXPECT_EQ(doc.display.lastShownRecord, shownLast);
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), loadString(str::CannotExpandGraph));
 }
@@ -242,8 +242,8 @@ TEST_F(LineChartTest, ClickMovesTheListingToTheRecordUnderIt) {
     show(100, [](int) { return ReadingCode{1200}; });
     drag(xOfRecord(70), xOfRecord(70));
     EXPECT_TRUE(told(kHintListingScrolled, kScrollThumbTrack, 70));
-    EXPECT_EQ(doc.firstShownRecord, 1);  // not a zoom
-    EXPECT_EQ(doc.lastShownRecord, 100);
+    EXPECT_EQ(doc.display.firstShownRecord, 1);  // not a zoom
+    EXPECT_EQ(doc.display.lastShownRecord, 100);
 }
 
 TEST_F(LineChartTest, KeysScrollTheListing) {
@@ -292,18 +292,18 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     std::vector<test::Record> records(30, test::Record{1200});
     const auto append = [&](ReadingCode code) {
         records.push_back({code});
-        const int first = doc.firstShownRecord, last = doc.lastShownRecord;
+        const int first = doc.display.firstShownRecord, last = doc.display.lastShownRecord;
         test::FillRecords(doc, records, kStart, 60);
         doc.setWritePos(doc.dataEnd());  // a live recording moves its write position itself
-        doc.firstShownRecord = first;
-        doc.lastShownRecord = last;
+        doc.display.firstShownRecord = first;
+        doc.display.lastShownRecord = last;
         chart->OnUpdate({kHintLiveRecord});
     };
     // Full: the window grows by a third.
     append(1200);
     ASSERT_EQ(doc.recordCount, 31);
-    EXPECT_EQ(doc.firstShownRecord, 1);
-    EXPECT_EQ(doc.lastShownRecord, 40);
+    EXPECT_EQ(doc.display.firstShownRecord, 1);
+    EXPECT_EQ(doc.display.lastShownRecord, 40);
     grab();
     const int scaleTop = doc.unit.at(0).viewMaxScaled;
 
@@ -368,7 +368,7 @@ TEST_F(LineChartTest, GridLinesOnlyWhenTheGridIsOn) {
     const QColor green(0, 128, 0);
     for (const int grid : {0, 1}) {
         SCOPED_TRACE(grid);
-        doc.showGrid = grid;
+        doc.display.showGrid = grid;
         show(600, [](int r) { return static_cast<ReadingCode>(1100 + r % 100); });
         const ChartLayout& l = chart->chartLayout();
         EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, l.plotHeight), green) > 100, grid == 1);
@@ -378,7 +378,7 @@ TEST_F(LineChartTest, GridLinesOnlyWhenTheGridIsOn) {
 TEST_F(LineChartTest, NoteStandsOnItsRecordAndRightClickAnnotates) {
     doc.notes.SetNote(30, "door open", CNote::kNoLevel);
     std::vector<int> annotated;
-    context.annotate = [&annotated](Logdata& d) { annotated.push_back(d.cursorRecord); };
+    context.annotate = [&annotated](Logdata& d) { annotated.push_back(d.display.cursorRecord); };
     show(60, [](int) { return ReadingCode{1200}; });
     const ChartLayout& l = chart->chartLayout();
     // The note's dashed line runs from near the top down to the axis.
@@ -428,8 +428,8 @@ TEST_F(LineChartTest, HintsRepaintEverythingOrOnlyTheBracket) {
         const QRect line(chart->chartLayout().plotLeft, yOf(2000), chart->chartLayout().plotWidth, 1);
         ASSERT_GT(count(line, kMagentaPixel), 0);
         test::FillRecords(doc, std::vector<test::Record>(60, test::Record{65000}), kStart, 60);
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = 60;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = 60;
         chart->OnUpdate(c.hint);
         grab();
         EXPECT_EQ(count(line, kMagentaPixel) == 0, c.repaints);
@@ -437,7 +437,7 @@ TEST_F(LineChartTest, HintsRepaintEverythingOrOnlyTheBracket) {
 }
 
 TEST_F(LineChartTest, ZoneWithoutChannelsSaysSo) {
-    doc.unit.at(0).zone = doc.currentZone + 1;
+    doc.unit.at(0).zone = doc.display.currentZone + 1;
     show(60, [](int) { return ReadingCode{1200}; });
     int ink = 0;
     for (int y = 0; y < 20; ++y)

@@ -44,8 +44,8 @@ protected:
                                r == hotRecord ? secondCode : ReadingCode{1020}});
         }
         test::FillRecords(doc, records, kStart, 60);
-        doc.firstShownRecord = 1;  // the graph shows all records
-        doc.lastShownRecord = 60;
+        doc.display.firstShownRecord = 1;  // the graph shows all records
+        doc.display.lastShownRecord = 60;
         view = std::make_unique<CListView>(doc, context, nullptr);
         view->resize(500, 300);
         view->show();
@@ -117,7 +117,7 @@ TEST_F(ListViewTest, FirstPaintShowsTheEndWithTheHeaderBand) {
     // The last record sits on the last whole row.
     EXPECT_EQ(screen.lines.back().record, 60);
     EXPECT_EQ(screen.lines.back().row, view->lastRow() - 1);
-    EXPECT_EQ(doc.firstListedRecord, firstListed());
+    EXPECT_EQ(doc.display.firstListedRecord, firstListed());
     EXPECT_EQ(view->verticalBar()->value(), firstListed());
 
     // Row 0 is a band of the window-border colour, the data rows are white.
@@ -170,7 +170,7 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
         repaint();
         EXPECT_EQ(firstListed(), step.first);
         EXPECT_EQ(bar->value(), step.first);
-        EXPECT_EQ(doc.cursorRecord, step.first);
+        EXPECT_EQ(doc.display.cursorRecord, step.first);
         // The graph hears where the listing went.
         const std::vector<Hint> told = hintsOf(kHintListingScrolled);
         ASSERT_EQ(told.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     EXPECT_EQ(bar->value(), 20);
     hints.clear();
     view->horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(doc.scaleSensor, &doc.unit.at(1));
+    EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(1));
     EXPECT_EQ(view->horizontalBar()->value(), 2);
     EXPECT_EQ(hintsOf(kHintScaleChannel).size(), 1u);
     repaint();
@@ -194,14 +194,14 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
 
     // A listing that leaves the graph's window takes the window along, and every view
     // redraws.
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = 10;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = 10;
     hints.clear();
     QTest::keyClick(view.get(), Qt::Key_Down);
     // The window of ten steps by half its span less one (9 / 2 - 1) toward the listing.
-    EXPECT_EQ(doc.firstShownRecord, 4);
-    EXPECT_EQ(doc.lastShownRecord, 13);
-    EXPECT_EQ(doc.windowShifted, 0);
+    EXPECT_EQ(doc.display.firstShownRecord, 4);
+    EXPECT_EQ(doc.display.lastShownRecord, 13);
+    EXPECT_EQ(doc.display.windowShifted, 0);
     EXPECT_EQ(hintsOf(kHintPlain).size(), 1u);
     EXPECT_TRUE(hintsOf(kHintListingScrolled).empty());
 }
@@ -209,23 +209,23 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
 TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     show();
     // 5: a new first record, drawn at once.
-    doc.SeekRecord(10);
+    doc.pointViewsAt(10);
     doc.UpdateAllViews({kHintListingRecord, 10, 0});
-    EXPECT_EQ(doc.firstListedRecord, 10);
+    EXPECT_EQ(doc.display.firstListedRecord, 10);
     EXPECT_EQ(firstListed(), 10);
 
     // 8: a cursor too near the end is brought back so that the listing ends at the
     // last record, and the other views hear it as hint 6.
-    doc.SeekRecord(58);
+    doc.pointViewsAt(58);
     hints.clear();
     doc.UpdateAllViews({kHintBringRecord, 58, 1});
     repaint();
     // How far back depends on the rows the machine's font leaves for the listing.
-    EXPECT_LT(doc.cursorRecord, 58);
+    EXPECT_LT(doc.display.cursorRecord, 58);
     EXPECT_EQ(view->screen().lines.back().record, 60);
     const std::vector<Hint> six = hintsOf(kHintShownWindow);
     ASSERT_EQ(six.size(), 1u);
-    EXPECT_EQ(six[0].value1, doc.cursorRecord);
+    EXPECT_EQ(six[0].value1, doc.display.cursorRecord);
 
     // 13: a live record makes the listing follow the end.
     view->VerticalScroll(kScrollThumbPosition, 1);
@@ -240,19 +240,19 @@ TEST_F(ListViewTest, RightClickAnnotatesTheClickedRecord) {
     std::vector<int> annotated;
     // Like the annotate dialog, the command redraws every view of the document.
     context.annotate = [&annotated](Logdata& d) {
-        annotated.push_back(d.cursorRecord);
+        annotated.push_back(d.display.cursorRecord);
         d.UpdateAllViews();
     };
     show();
-    const int first = doc.cursorRecord;
+    const int first = doc.display.cursorRecord;
     const ListingLine& line = view->screen().lines.at(3);
     ASSERT_EQ(line.kind, ListingLine::Kind::Data);
     const QPoint at(40, line.row * view->lineHeight() + view->lineHeight() / 2);
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_EQ(annotated.size(), 1u);
     EXPECT_EQ(annotated[0], line.record);
-    EXPECT_EQ(doc.cursorRecord, first);
-    EXPECT_EQ(doc.firstListedRecord, first);
+    EXPECT_EQ(doc.display.cursorRecord, first);
+    EXPECT_EQ(doc.display.firstListedRecord, first);
 
     // The header row is no record.
     QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(40, 2));

@@ -47,7 +47,7 @@ protected:
 
     CNowView& show(std::vector<ReadingCode> record, QSize size = {400, 300}) {
         test::FillRecords(doc, {record}, kStart, 60);
-        doc.SeekRecord(1);
+        doc.pointViewsAt(1);
         view = std::make_unique<CNowView>(doc, context, &frame);
         frame.resize(size);
         view->resize(size);
@@ -128,8 +128,8 @@ TEST_F(NowViewTest, MouseOverAnAlarmedRowTellsWhatAClickDoes) {
 }
 
 TEST_F(NowViewTest, EmptyZoneShowsOnlyItsText) {
-    doc.currentZone = 5;
-    doc.ClearShownCounts();
+    doc.display.currentZone = 5;
+    doc.display.ClearShownCounts();
     CNowView& v = show({1050, 1050});
     const int textHeight = QFontMetrics(v.font()).height();
     EXPECT_GT(countPixels(QRect(0, 0, 400, textHeight), notWhite), 0);

@@ -360,11 +360,11 @@ protected:
     void SetUp() override {
         doc.ResetData();
         sensor = doc.unit.AddChannel(channelSensor(3, 0));
-        doc.Rewind();
+        doc.RewindFill();
         for (ReadingCode code : {ReadingCode{1100}, ReadingCode{1234}, kEndOfData})
             doc.AppendCode(code);
         doc.RebuildTimeBase(kRaised, 60, 60);
-        doc.SeekRecord(2);
+        doc.pointViewsAt(2);
     }
 
     FixedClock clock{kNow};
@@ -374,7 +374,7 @@ protected:
 };
 
 TEST_F(AlarmEventDocument, OrdinaryDocumentGivesTheRecordUnderTheCursor) {
-    ASSERT_EQ(doc.cursorTime, kRaised + 60);
+    ASSERT_EQ(doc.display.cursorTime, kRaised + 60);
     const Alarm alarm(0, kAlarmKindAlarm, kSerial, sensor, &doc, kNow);
     EXPECT_EQ(alarm.raisedTime, kRaised + 60);
     EXPECT_EQ(alarm.value, 234);

@@ -69,8 +69,8 @@ TEST_P(AverageRecordsTest, WritesTheMeanOfEachPeriod) {
     const auto written = static_cast<Time>(c.expected.size());
     EXPECT_EQ(doc.endTime, c.expectedStart + (written > 0 ? written - 1 : 0) * c.period);
     EXPECT_EQ(progress, c.progress);
-    EXPECT_EQ(doc.firstShownRecord, 1);
-    EXPECT_EQ(doc.lastShownRecord, static_cast<int>(c.expected.size()));
+    EXPECT_EQ(doc.display.firstShownRecord, 1);
+    EXPECT_EQ(doc.display.lastShownRecord, static_cast<int>(c.expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,27 +41,27 @@ protected:
         doc.AddObserver([this](const Hint& h) { hints.emplace_back(h.kind, h.value1, h.value2); });
     }
     void Fill(int records, const std::vector<int>& zones = {1}) {
-        doc.currentZone = 1;
+        doc.display.currentZone = 1;
         AddChannels(doc.unit, std::vector<int>(zones.size(), 1));
         for (std::size_t i = 0; i < zones.size(); ++i) doc.unit.at(i).zone = zones[i];
         FillRecords(doc,
                     std::vector<Record>(static_cast<std::size_t>(records),
                                         Record(zones.size(), ReadingCode{1200})),
                     kStart, kInterval);
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = records;
-        doc.scaleSensor = FirstShownChannel(doc);
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = records;
+        doc.display.scaleSensor = FirstShownChannel(doc);
     }
     void Show(Window shown, Window listed, int cursor) {
-        doc.firstShownRecord = shown.first;
-        doc.lastShownRecord = shown.last;
-        doc.firstListedRecord = listed.first;
-        doc.lastListedRecord = listed.last;
-        doc.SeekRecord(cursor);
+        doc.display.firstShownRecord = shown.first;
+        doc.display.lastShownRecord = shown.last;
+        doc.display.firstListedRecord = listed.first;
+        doc.display.lastListedRecord = listed.last;
+        doc.pointViewsAt(cursor);
     }
     void ExpectWindow(Window w) {
-        EXPECT_EQ(doc.firstShownRecord, w.first);
-        EXPECT_EQ(doc.lastShownRecord, w.last);
+        EXPECT_EQ(doc.display.firstShownRecord, w.first);
+        EXPECT_EQ(doc.display.lastShownRecord, w.last);
     }
     Time TimeOf(int record) const { return kStart + (record - 1) * kInterval; }
 
@@ -145,7 +145,7 @@ TEST_F(DocumentCommandsTest, ZoomCommandsMoveTheWindowOrRefuse) {
         EXPECT_EQ(doc.modified, c.modified);
         if (c.message.empty()) {
             EXPECT_TRUE(user.messages.empty());
-            EXPECT_EQ(hints, (std::vector<Seen>{{kHintShownWindow, doc.cursorRecord, 0},
+            EXPECT_EQ(hints, (std::vector<Seen>{{kHintShownWindow, doc.display.cursorRecord, 0},
                                                 {kHintBringRecord, c.listed.first, 1}}));
         } else {
             EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
@@ -193,16 +193,16 @@ TEST_F(DocumentCommandsTest, BeginningAndEndMoveListingAndWindow) {
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.shown, {40, 59}, 45);
-        doc.recordsPerLine = c.recordsPerLine;
+        doc.display.recordsPerLine = c.recordsPerLine;
         hints.clear();
         EXPECT_TRUE(CanGoToBeginning(doc));
         EXPECT_TRUE(CanGoToEnd(doc));
         EXPECT_TRUE(c.toEnd ? GoToEnd(doc) : GoToBeginning(doc));
         ExpectWindow(c.after);
-        EXPECT_EQ(doc.cursorRecord, c.cursor);
+        EXPECT_EQ(doc.display.cursorRecord, c.cursor);
         EXPECT_EQ(hints, std::vector<Seen>{c.hint});
         if (c.toEnd) {
-            EXPECT_EQ(doc.firstListedRecord, c.cursor);
+            EXPECT_EQ(doc.display.firstListedRecord, c.cursor);
         }
     }
     Show({1, 21}, {1, 100}, 1);
@@ -273,7 +273,7 @@ TEST_F(DocumentCommandsTest, DefinedZoomTakesTheTimesOrRefuses) {
         EXPECT_EQ(doc.modified, c.done);
         if (c.done) {
             EXPECT_TRUE(user.messages.empty());
-            EXPECT_EQ(doc.cursorRecord, c.after.first);
+            EXPECT_EQ(doc.display.cursorRecord, c.after.first);
             EXPECT_EQ(hints, (std::vector<Seen>{{kHintShownWindow, c.after.first, 0},
                                                 {kHintBringRecord, 1, 1}}));
         } else {
@@ -297,14 +297,14 @@ TEST_F(DocumentCommandsTest, MoveToTimeKeepsTheListingFullAndCentresTheWindow) {
     // Record 91 would leave the 20-row listing short: back to 81, outside 1..21.
     Show({1, 21}, {1, 20}, 1);
     MoveToTime(doc, TimeOf(91));
-    EXPECT_EQ(doc.cursorRecord, 81);
+    EXPECT_EQ(doc.display.cursorRecord, 81);
     ExpectWindow({71, 91});
     EXPECT_EQ(hints, (std::vector<Seen>{{kHintBringRecord, 81, 0}}));
 
     hints.clear();
     Show({1, 21}, {1, 20}, 1);
     MoveToTime(doc, TimeOf(11));
-    EXPECT_EQ(doc.cursorRecord, 11);
+    EXPECT_EQ(doc.display.cursorRecord, 11);
     ExpectWindow({1, 21});
     EXPECT_EQ(hints, (std::vector<Seen>{{kHintBringRecord, 11, 0}}));
 }
@@ -332,15 +332,15 @@ TEST_F(DocumentCommandsTest, KeepsTheListingInsideTheWindow) {
         SCOPED_TRACE(c.name);
         Show(c.shown, c.listed, c.listed.first);
         doc.unit.live = c.live ? 1 : 0;
-        doc.windowShifted = 0;
+        doc.display.windowShifted = 0;
         KeepListingInWindow(doc);
         ExpectWindow(c.after);
-        EXPECT_EQ(doc.windowShifted != 0, c.shifted);
+        EXPECT_EQ(doc.display.windowShifted != 0, c.shifted);
     }
     // Until the views have redrawn, a shifted window stays where it is.
     doc.unit.live = 0;
     Show({41, 61}, {30, 49}, 30);
-    doc.windowShifted = 1;
+    doc.display.windowShifted = 1;
     KeepListingInWindow(doc);
     ExpectWindow({41, 61});
 }
@@ -366,26 +366,26 @@ TEST_F(DocumentCommandsTest, ChangeZoneGoesToTheNextZoneWithChannels) {
         SCOPED_TRACE(c.name);
         doc.unit.RemoveAll();
         Fill(10, c.zones);
-        doc.currentZone = c.from;
-        doc.ClearShownCounts();
+        doc.display.currentZone = c.from;
+        doc.display.ClearShownCounts();
         hints.clear();
         EXPECT_TRUE(CanChangeZone(doc));
         EXPECT_TRUE(ChangeZone(doc));
-        EXPECT_EQ(doc.currentZone, c.to);
-        EXPECT_EQ(doc.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.scaleChannel)));
+        EXPECT_EQ(doc.display.currentZone, c.to);
+        EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.scaleChannel)));
         EXPECT_EQ(hints, std::vector<Seen>{kPlain});
     }
 }
 
 TEST_F(DocumentCommandsTest, ChangeZoneNeedsAnotherZoneOrAnEmptyOne) {
     Fill(10, {2, 2});
-    doc.currentZone = 2;
-    doc.ClearShownCounts();
+    doc.display.currentZone = 2;
+    doc.display.ClearShownCounts();
     EXPECT_FALSE(CanChangeZone(doc));
     // A unit without channels has no zone to go to, and the command comes back.
     doc.unit.RemoveAll();
-    doc.scaleSensor = nullptr;
-    doc.ClearShownCounts();
+    doc.display.scaleSensor = nullptr;
+    doc.display.ClearShownCounts();
     EXPECT_TRUE(CanChangeZone(doc));
     EXPECT_FALSE(ChangeZone(doc));
 }
@@ -400,7 +400,7 @@ TEST_F(DocumentCommandsTest, ShownChannelsAreVisitedInListOrderCyclically) {
     EXPECT_EQ(PreviousShownChannel(doc, ch[0]), ch[3]);
     EXPECT_EQ(PreviousShownChannel(doc, ch[2]), ch[0]);
     EXPECT_EQ(ShownChannelsFrom(doc, ch[2]), (std::vector<Sensor*>{ch[2], ch[3], ch[0]}));
-    doc.currentZone = 5;
+    doc.display.currentZone = 5;
     EXPECT_EQ(FirstShownChannel(doc), nullptr);
     EXPECT_EQ(NextShownChannel(doc, ch[0]), nullptr);
     EXPECT_TRUE(ShownChannelsFrom(doc, nullptr).empty());
@@ -408,7 +408,7 @@ TEST_F(DocumentCommandsTest, ShownChannelsAreVisitedInListOrderCyclically) {
 
 TEST_F(DocumentCommandsTest, ChannelSelectionIsTakenOverAndCountedAgain) {
     Fill(10, {1, 1, 1});
-    EXPECT_EQ(doc.ShownCount(), 3);
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 3);
     std::vector<Sensor> copies;
     for (std::size_t i = 0; i < doc.unit.size(); ++i) copies.push_back(doc.unit.at(i));
     copies[0].zone = 2;
@@ -419,8 +419,8 @@ TEST_F(DocumentCommandsTest, ChannelSelectionIsTakenOverAndCountedAgain) {
     EXPECT_EQ(doc.unit.at(0).zone, 2);
     EXPECT_EQ(doc.unit.at(1).alarmDelay, 45);
     EXPECT_EQ(doc.unit.at(2).colour, 0x00FF00u);
-    EXPECT_EQ(doc.ShownCount(), 2);
-    EXPECT_EQ(doc.scaleSensor, &doc.unit.at(1));  // the old one left the zone
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 2);
+    EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(1));  // the old one left the zone
     EXPECT_EQ(hints, std::vector<Seen>{kPlain});
 }
 
@@ -454,17 +454,17 @@ TEST_F(DocumentCommandsTest, RecordsPerLineOfferedByRecordsAndShownChannels) {
 
 TEST_F(DocumentCommandsTest, RecordsPerLineRelaysTheListingAtTheCursor) {
     Fill(300);
-    doc.SeekRecord(50);
+    doc.pointViewsAt(50);
     doc.SetModifiedFlag(false);
     SetRecordsPerLine(doc, 4);
-    EXPECT_EQ(doc.recordsPerLine, 4);
-    EXPECT_EQ(doc.cursorRecord, 50);
+    EXPECT_EQ(doc.display.recordsPerLine, 4);
+    EXPECT_EQ(doc.display.cursorRecord, 50);
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(hints, (std::vector<Seen>{{kHintListingLayout, 0, 0}, {kHintListingRecord, 12, 0}}));
 
     hints.clear();
     SetRecordsPerLine(doc, 0);  // not a choice: nothing happens
-    EXPECT_EQ(doc.recordsPerLine, 4);
+    EXPECT_EQ(doc.display.recordsPerLine, 4);
     EXPECT_TRUE(hints.empty());
 }
 
@@ -484,22 +484,22 @@ TEST_F(DocumentCommandsTest, DisplaySettingsChangeAndTellTheViews) {
          [](Logdata& d, Settings&) { ToggleGrid(d, false); },
          {{kHintGrid, 1, 0}},
          false,
-         [](const Logdata& d, const Settings&) { return d.showGrid != 0; }},
+         [](const Logdata& d, const Settings&) { return d.display.showGrid != 0; }},
         {"grid off",
          [](Logdata& d, Settings&) { ToggleGrid(d, true); },
          {{kHintGrid, 1, 0}},
          false,
-         [](const Logdata& d, const Settings&) { return d.showGrid == 0; }},
+         [](const Logdata& d, const Settings&) { return d.display.showGrid == 0; }},
         {"line width",
          [](Logdata& d, Settings&) { SetLineWidth(d, 3); },
          {kPlain},
          true,
-         [](const Logdata& d, const Settings&) { return d.lineWidth == 3; }},
+         [](const Logdata& d, const Settings&) { return d.display.lineWidth == 3; }},
         {"line width out of range",
          [](Logdata& d, Settings&) { SetLineWidth(d, 6); },
          {},
          false,
-         [](const Logdata& d, const Settings&) { return d.lineWidth == 3; }},
+         [](const Logdata& d, const Settings&) { return d.display.lineWidth == 3; }},
         {"scaling",
          [](Logdata& d, Settings&) { RequestScalingDialog(d); },
          {{kHintScalingDialog, 0, 0}},

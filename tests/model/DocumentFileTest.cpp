@@ -53,7 +53,7 @@ protected:
 
     // Fills `d` the way a download does.
     void fill(Logdata& d, const std::vector<ReadingCode>& codes) {
-        d.Rewind();
+        d.RewindFill();
         for (const ReadingCode c : codes) d.AppendCode(c);
         d.AppendCode(kEndOfData);
         d.RebuildTimeBase(kStart, 60, 60);
@@ -164,8 +164,9 @@ TEST_F(DocumentFile, FieldsAfterALargeCodeAreaAreReadInPlace) {
     std::vector<ReadingCode> codes;
     for (int i = 0; i < 3 * 30000; ++i) codes.push_back(static_cast<ReadingCode>(1000 + i % 500));
     fill(doc, codes);
-    for (int r = 1; r <= 4000; ++r) doc.notes.SetNote(r, "note " + std::to_string(r) + std::string(40, 'x'), r);
-    doc.lineWidth = 4;
+    for (int r = 1; r <= 4000; ++r)
+        doc.notes.SetNote(r, "note " + std::to_string(r) + std::string(40, 'x'), r);
+    doc.display.lineWidth = 4;
     const Bytes b = save(doc);
 
     ASSERT_EQ(load(b), "");
@@ -177,7 +178,7 @@ TEST_F(DocumentFile, FieldsAfterALargeCodeAreaAreReadInPlace) {
     ArchiveReader archive(in);
     unsized.Serialize(archive);
     EXPECT_EQ(unsized.recordCount, 30000);
-    EXPECT_EQ(unsized.lineWidth, 4);
+    EXPECT_EQ(unsized.display.lineWidth, 4);
     ASSERT_EQ(unsized.notes.size(), 4000u);
     EXPECT_EQ(unsized.notes.at(3999).GetValue(), 4000);
     EXPECT_EQ(save(unsized), b);
@@ -211,8 +212,8 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
         std::copy(patch.bytes.begin(), patch.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(fields));
 
         ASSERT_EQ(load(b), "");
-        EXPECT_EQ(loaded.recordsPerLine, c.expectedLayout);
-        EXPECT_EQ(loaded.lineWidth, c.expectedWidth);
+        EXPECT_EQ(loaded.display.recordsPerLine, c.expectedLayout);
+        EXPECT_EQ(loaded.display.lineWidth, c.expectedWidth);
         EXPECT_EQ(loaded.fileKind, c.expectedKind);
     }
 }
@@ -353,13 +354,13 @@ TEST_F(FilledDocument, DamageOutsideTheCodeAreaFailsTheLoad) {
 }
 
 TEST_F(FilledDocument, SavingALoadedRecordingGivesTheSameBytes) {
-    doc.recordsPerLine = 5;
-    doc.showGrid = 1;
-    doc.lineWidth = 3;
+    doc.display.recordsPerLine = 5;
+    doc.display.showGrid = 1;
+    doc.display.lineWidth = 3;
     doc.fileKind = "txt";
-    doc.SeekRecord(2);
+    doc.pointViewsAt(2);
     const Bytes first = save(doc);
-    EXPECT_EQ(doc.cursorRecord, 2) << "saving keeps the cursor";
+    EXPECT_EQ(doc.display.cursorRecord, 2) << "saving keeps the cursor";
 
     ASSERT_EQ(load(first), "");
     EXPECT_TRUE(loadUser.messages.empty());

@@ -131,8 +131,8 @@ TEST_P(SaveShownWindow, AsksOnlyForANarrowedWindowAndCutsOnlyAfterOk) {
     RecordingUser who(c.answer);
     auto doc = recording(who, 100);
     if (c.live) doc->unit.live = 2;
-    doc->firstShownRecord = c.first;
-    doc->lastShownRecord = c.last;
+    doc->display.firstShownRecord = c.first;
+    doc->display.lastShownRecord = c.last;
 
     EXPECT_EQ(ConfirmSaveShownWindow(*doc, c.command, c.anyDocumentLive, env), c.proceeds);
     EXPECT_EQ(who.questions, c.asked
@@ -162,8 +162,8 @@ TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
     doc->notes.SetNote(11, "first", 2);
     doc->notes.SetNote(20, "last", 3);
     doc->notes.SetNote(50, "after", 4);
-    doc->firstShownRecord = 11;
-    doc->lastShownRecord = 20;
+    doc->display.firstShownRecord = 11;
+    doc->display.lastShownRecord = 20;
     int redraws = 0;
     env.update = [&](Logdata&, DocumentUpdate what) { redraws += what == DocumentUpdate::Redraw; };
 
@@ -177,8 +177,8 @@ TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
     EXPECT_EQ(doc->codeAt(30), kEndOfData);
     EXPECT_EQ(doc->startTime, start + 10 * kInterval);
     EXPECT_EQ(doc->endTime, start + 19 * kInterval);
-    EXPECT_EQ(doc->firstShownRecord, 1);
-    EXPECT_EQ(doc->lastShownRecord, 10);
+    EXPECT_EQ(doc->display.firstShownRecord, 1);
+    EXPECT_EQ(doc->display.lastShownRecord, 10);
     EXPECT_EQ(doc->unit.at(0).fileMax, doc->unit.at(0).Convert(codeOf(20, 0)));
     EXPECT_EQ(redraws, 1);
 
@@ -269,8 +269,8 @@ TEST_F(Lifecycle, ANewReadingTakesItsDefaultNameAndAsksForTheFileWithoutAutomati
     const NewDocumentResult result = FinishNewDocument(*doc, {1, true, false, kNow}, env);
     EXPECT_EQ(result.step, NewDocumentStep::AskForName);
     EXPECT_EQ(doc->title, "Cold Store");
-    EXPECT_EQ(doc->firstListedRecord, 1);
-    EXPECT_EQ(doc->lastListedRecord, 4);
+    EXPECT_EQ(doc->display.firstListedRecord, 1);
+    EXPECT_EQ(doc->display.lastListedRecord, 4);
     EXPECT_TRUE(fs::is_empty(env.dataDirectory));
 }
 

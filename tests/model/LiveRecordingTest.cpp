@@ -138,7 +138,7 @@ TEST_P(ClockJump, AClockSetBackByMoreThanAMinuteRecordsAGapAndSavesNothing) {
     EXPECT_EQ(recordAt(*doc, 5), c.gap ? (Record{5, 5, 5}) : (Record{1500, 1600, kCodeLiveNoSignal}));
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(doc->unit.at(i).latestCode, c.gap ? kCodeGap : kCodeLiveNoSignal);
     EXPECT_EQ(fs::exists(data / "Freezer.vtd"), c.saved);
-    EXPECT_EQ(doc->cursorRecord, 5);
+    EXPECT_EQ(doc->display.cursorRecord, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClockJump,
@@ -403,7 +403,7 @@ TEST_P(LiveDiskFull, TooLittleRoomDiscardsTheFirstHalfAndSavesNothing) {
     EXPECT_EQ(doc->startTime, start + discarded * kInterval);
     EXPECT_EQ(recordAt(*doc, 1), numbered(discarded + 1, 2));
     EXPECT_EQ(recordAt(*doc, c.kept), latest);
-    EXPECT_EQ(doc->lastShownRecord, c.kept);
+    EXPECT_EQ(doc->display.lastShownRecord, c.kept);
     EXPECT_EQ(user.messages, std::vector<std::string>{loadString(str::LiveDiskFull)});
     EXPECT_TRUE(fs::is_empty(data));
 

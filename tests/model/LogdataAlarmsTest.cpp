@@ -50,14 +50,15 @@ void makeRecording(Logdata& d, int unitType, const std::vector<int>& delays, con
     test::FillRecords(d, records, kStart, kInterval);
 }
 
-// Runs the pass at every record in turn, as a fresh document evaluated record by
-// record; `before` runs ahead of each record's pass.
+// Runs the pass at every record in turn (the one the views point at), as a fresh
+// document evaluated record by record; `before` runs ahead of each record's pass.
 void evaluateEachRecord(Logdata& d, const std::function<void(int)>& before = {}) {
-    d.Rewind();
+    RecordCursor cursor(d);
     for (;;) {
-        if (before) before(d.cursorRecord);
+        d.pointViewsAt(cursor);
+        if (before) before(cursor.record());
         d.EvaluateAlarms();
-        if (d.cursorRecord >= d.recordCount || d.Advance(1) != 1) break;
+        if (cursor.record() >= d.recordCount || cursor.Advance(1) != 1) break;
     }
 }
 
@@ -329,7 +330,7 @@ TEST_F(LogdataAlarms, LiveRecordingTestsTheLatestReadingsAndBeepsWhenAsked) {
         makeRecording(d, kUnitLivePC, {1}, {{90}, {90}});
         d.unit.live = c.live;
         d.unit.beepOnAlarm = c.beepOnAlarm;
-        d.SeekLast();
+        d.pointViewsAt(d.recordCount);
         std::vector<Time> passTimes;
         for (std::size_t i = 0; i < latest.size(); ++i) {
             clock.set(kNow + static_cast<Time>(i) * 60);

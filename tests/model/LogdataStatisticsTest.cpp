@@ -65,7 +65,7 @@ TEST_F(LogdataStatisticsTest, TiesKeepTheEarliestRecord) {
     EXPECT_EQ(s.fileMin, 50);
     EXPECT_EQ(s.fileMinTime, kStart + 600);  // record 3, not 5
     EXPECT_DOUBLE_EQ(s.fileAverage, 1000.0 / 6.0);
-    EXPECT_EQ(doc.cursorRecord, 1);
+    EXPECT_EQ(doc.display.cursorRecord, 1);
 }
 
 TEST_F(LogdataStatisticsTest, PartialRecordIsNotCounted) {

@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveWriter.h"
 #include "base/Clock.h"
 #include "base/LocalTime.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
 #include "model/RecordingBuilder.h"
+#include "model/TextExport.h"
 
 namespace vantor {
 namespace {
@@ -27,27 +30,9 @@ constexpr Time kStart = 1699990000;
 
 class LogdataTest : public ::testing::Test {
 protected:
-    // Records of `channels` channels whose codes tell record and slot apart:
-    // 1000 + 10 x record + slot.
     void FillNumbered(int channels, int records, int interval = 60) {
-        AddChannels(doc.unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
-        std::vector<Record> table;
-        for (int r = 1; r <= records; ++r) {
-            Record record;
-            for (int s = 0; s < channels; ++s) record.push_back(CodeOf(r, s));
-            table.push_back(record);
-        }
-        FillRecords(doc, table, kStart, interval);
+        test::FillNumbered(doc, channels, records, kStart, interval);
     }
-    static ReadingCode CodeOf(int record, int slot) {
-        return static_cast<ReadingCode>(1000 + 10 * record + slot);
-    }
-    void ExpectCursorAt(int record, int channels, int interval = 60) {
-        EXPECT_EQ(doc.cursorRecord, record);
-        EXPECT_EQ(doc.cursorPosition(), static_cast<std::size_t>((record - 1) * channels));
-        EXPECT_EQ(doc.cursorTime, doc.startTime + (record - 1) * interval);
-    }
-
     FixedClock clock{kNow};
     RecordingUser user;
     Logdata doc{clock, user};
@@ -66,27 +51,27 @@ TEST_F(LogdataTest, StartsAsAnEmptyRecordingOfNow) {
 
 TEST_F(LogdataTest, ResetDataForgetsTheRecordingAndItsUnit) {
     FillNumbered(2, 3);
-    doc.currentZone = 4;
-    doc.lineWidth = 3;
-    doc.showGrid = 1;
-    doc.listedRows = 9;
+    doc.display.currentZone = 4;
+    doc.display.lineWidth = 3;
+    doc.display.showGrid = 1;
+    doc.display.listedRows = 9;
     doc.fileKind = "csv";
-    doc.scaleSensor = &doc.unit.at(0);
+    doc.display.scaleSensor = &doc.unit.at(0);
     clock.set(kNow + 500);
 
     doc.ResetData();
 
     EXPECT_EQ(doc.recordCount, 0);
     EXPECT_EQ(doc.unit.size(), 0u);
-    EXPECT_EQ(doc.scaleSensor, nullptr);
+    EXPECT_EQ(doc.display.scaleSensor, nullptr);
     EXPECT_EQ(doc.startTime, kNow + 500);
     EXPECT_EQ(doc.endTime, kNow + 500);
-    EXPECT_EQ(doc.currentZone, 1);
-    EXPECT_EQ(doc.lineWidth, 1);
-    EXPECT_EQ(doc.showGrid, 0);
-    EXPECT_EQ(doc.listedRows, 1);
+    EXPECT_EQ(doc.display.currentZone, 1);
+    EXPECT_EQ(doc.display.lineWidth, 1);
+    EXPECT_EQ(doc.display.showGrid, 0);
+    EXPECT_EQ(doc.display.listedRows, 1);
     EXPECT_EQ(doc.fileKind, "vtd");
-    EXPECT_EQ(doc.cursorRecord, 1);
+    EXPECT_EQ(doc.display.cursorRecord, 1);
     EXPECT_EQ(doc.storedCodes().size(), 1u);
 }
 
@@ -119,9 +104,10 @@ TEST_F(LogdataTest, CountsCompleteRecordsOnly) {
         EXPECT_EQ(doc.endTime, kStart + spans * c.interval);
         EXPECT_EQ(doc.unit.startDelay, 7);
         EXPECT_EQ(doc.unit.recordingStart, kStart);
-        EXPECT_EQ(doc.cursorPosition(), 0u);
-        EXPECT_EQ(doc.cursorTime, kStart);
-        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+        EXPECT_EQ(doc.display.cursorRecord, 1);
+        EXPECT_EQ(doc.fillPosition(), 0u);
+        EXPECT_EQ(doc.display.cursorTime, kStart);
+        for (const int count : doc.display.zoneShownCount) EXPECT_EQ(count, -1);
         EXPECT_TRUE(user.messages.empty());
     }
 }
@@ -189,7 +175,7 @@ TEST_F(LogdataTest, CollectionUnitStartsOnItsLocalMinuteGrid) {
         doc.RebuildTimeBase(start, c.interval, c.interval);
 
         EXPECT_EQ(doc.startTime, start + c.shiftSeconds);
-        EXPECT_EQ(doc.cursorTime, doc.startTime);
+        EXPECT_EQ(doc.display.cursorTime, doc.startTime);
         EXPECT_EQ(doc.unit.recordingStart, doc.startTime);
     }
 }
@@ -260,191 +246,13 @@ TEST_F(LogdataTest, WritingPastTheAllocationGrowsAndKeepsEveryCode) {
 
 TEST_F(LogdataTest, ReservingRoomDoesNotChangeTheRecording) {
     FillNumbered(1, 3);
-    doc.SeekLast();
+    doc.SeekFill(doc.dataEnd());
     EXPECT_TRUE(doc.reserveCodes(Logdata::kInitialCodes * 4));
     EXPECT_EQ(doc.recordCount, 3);
     EXPECT_EQ(doc.allocatedCodes(), Logdata::kInitialCodes);
-    EXPECT_EQ(doc.cursorRecord, 3);
+    EXPECT_EQ(doc.fillPosition(), doc.dataEnd());
     EXPECT_FALSE(doc.reserveCodes(static_cast<std::size_t>(-1)));
     EXPECT_TRUE(user.messages.empty());
-}
-
-struct SeekCase {
-    int n;
-    int record;
-};
-
-TEST_F(LogdataTest, SeekRecordStaysInsideTheRecording) {
-    FillNumbered(2, 5);
-    const SeekCase cases[] = {{0, 1}, {1, 1}, {-3, 1}, {3, 3}, {5, 5}, {10, 5}};
-    for (const SeekCase& c : cases) {
-        SCOPED_TRACE("SeekRecord(" + std::to_string(c.n) + ")");
-        doc.SeekRecord(4);
-        doc.SeekRecord(c.n);
-        ExpectCursorAt(c.record, 2);
-        EXPECT_EQ(doc.ReadCode(), CodeOf(c.record, 0));
-        EXPECT_EQ(doc.ReadCode(), CodeOf(c.record, 1));
-    }
-}
-
-TEST_F(LogdataTest, SeekLastOfTheEndsOfTheRecording) {
-    FillNumbered(2, 5);
-    doc.SeekLast();
-    ExpectCursorAt(5, 2);
-    EXPECT_EQ(doc.cursorTime, doc.endTime);
-}
-
-// A partial record after the last complete one is counted nowhere: the last record is
-// the last complete one, not the codes just before EndOfData.
-TEST_F(LogdataTest, PartialRecordIsNoPlaceForTheCursor) {
-    AddChannels(doc.unit, {1, 1, 1});
-    FillRecords(doc, {{1100, 1101, 1102}, {1200, 1201, 1202}, {1300}}, kStart, 60);
-    ASSERT_EQ(doc.recordCount, 2);
-    doc.SeekLast();
-    EXPECT_EQ(doc.cursorPosition(), 3u);
-    EXPECT_EQ(doc.ReadCode(), 1200);
-    doc.SeekLast();
-    EXPECT_EQ(doc.Advance(5), 1);
-    EXPECT_EQ(doc.cursorPosition(), 6u);
-    EXPECT_EQ(doc.Advance(1), 0);
-}
-
-struct MoveCase {
-    int from;
-    bool advance;
-    int k;
-    int moved;
-    int record;
-};
-
-TEST_F(LogdataTest, AdvanceAndRetreatStopAtTheEnds) {
-    FillNumbered(3, 5);
-    const MoveCase cases[] = {
-        {1, true, 2, 2, 3},   {4, true, 3, 2, 6},   {5, true, 1, 1, 6},
-        {1, true, 0, 0, 1},   {3, true, -2, 2, 1},  {3, true, -9, 2, 1},
-        {2, false, 5, 1, 1},  {1, false, 1, 0, 1},  {1, false, -3, 3, 4},
-        {5, false, 2, 2, 3},  {2, false, -10, 4, 6},
-    };
-    for (const MoveCase& c : cases) {
-        SCOPED_TRACE(std::string(c.advance ? "Advance(" : "Retreat(") + std::to_string(c.k) +
-                     ") from record " + std::to_string(c.from));
-        doc.SeekRecord(c.from);
-        const int moved = c.advance ? doc.Advance(c.k) : doc.Retreat(c.k);
-        EXPECT_EQ(moved, c.moved);
-        ExpectCursorAt(c.record, 3);
-    }
-}
-
-TEST_F(LogdataTest, AdvancingPastTheLastRecordStopsAtDataEnd) {
-    FillNumbered(3, 5);
-    doc.SeekLast();
-    EXPECT_EQ(doc.Advance(1), 1);
-    EXPECT_EQ(doc.cursorPosition(), doc.dataEnd());
-    EXPECT_EQ(doc.Advance(1), 0);
-    EXPECT_EQ(doc.cursorRecord, 6);
-    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), ValueNoSignal);
-    EXPECT_EQ(doc.Retreat(100), 5);
-    ExpectCursorAt(1, 3);
-}
-
-TEST_F(LogdataTest, WithoutChannelsTheCursorCannotMoveOrHang) {
-    for (int i = 0; i < 10; ++i) doc.AppendCode(1500);
-    doc.AppendCode(kEndOfData);
-    doc.RebuildTimeBase(kStart, 60, 60);
-    ASSERT_EQ(doc.recordCount, 0);
-
-    EXPECT_EQ(doc.Advance(5), 0);
-    doc.AppendCode(1500);  // the cursor now stands past the buffer start
-    EXPECT_EQ(doc.Retreat(5), 0);
-    EXPECT_EQ(doc.Advance(-5), 0);
-    doc.SeekRecord(3);
-    EXPECT_EQ(doc.cursorPosition(), 0u);
-    doc.SeekLast();
-    EXPECT_EQ(doc.cursorPosition(), 0u);
-    EXPECT_EQ(doc.cursorRecord, 1);
-    doc.SeekTime(kStart + 600);
-    EXPECT_EQ(doc.cursorPosition(), 0u);
-    Sensor loose;
-    loose.type = 1;
-    loose.recordColumn = 0;
-    loose.alarmDelay = 5;
-    EXPECT_EQ(doc.SimulatedCode(0, loose), 1500);
-    doc.ComputeStatistics();
-    EXPECT_EQ(doc.cursorPosition(), 0u);
-}
-
-struct TimeCase {
-    Time offset;
-    int record;
-    Time cursorOffset;
-};
-
-TEST_F(LogdataTest, SeekTimeFindsTheRecordOfATime) {
-    FillNumbered(2, 5);
-    const TimeCase cases[] = {
-        {0, 1, 0},      {59, 1, 59},     {60, 2, 60},  {150, 3, 150},
-        {240, 5, 240},  {1000, 5, 240},  {-30, 1, 0},
-    };
-    for (const TimeCase& c : cases) {
-        SCOPED_TRACE("offset " + std::to_string(c.offset));
-        doc.SeekTime(kStart + c.offset);
-        EXPECT_EQ(doc.cursorRecord, c.record);
-        EXPECT_EQ(doc.cursorPosition(), static_cast<std::size_t>((c.record - 1) * 2));
-        EXPECT_EQ(doc.cursorTime, kStart + c.cursorOffset);
-    }
-}
-
-TEST_F(LogdataTest, SeekTimeTakesIntervalZeroAsOneSecond) {
-    FillNumbered(2, 5);
-    doc.unit.interval = 0;
-    doc.SeekTime(kStart + 3);
-    EXPECT_EQ(doc.cursorRecord, 4);
-    EXPECT_EQ(doc.cursorPosition(), 6u);
-}
-
-struct ValueCase {
-    ReadingCode code;
-    int type;
-    int value;
-};
-
-TEST_F(LogdataTest, CurrentValueConvertsTheCodeOfItsChannel) {
-    const ValueCase cases[] = {
-        {1010, 1, 10},           {1000, 1, 0},         {0, 1, ValueNoSignal},
-        {8, 1, ValueNoSignal},   {65000, 1, ValueNoSignal}, {65003, 1, ValueUnknown},
-        {2, 1, ValueUnknown},    {65001, 1, ValueHigh},     {4, 1, ValueLow},
-        {10, 1, ValueLow},       {10, 13, 0},               {5, 1, ValueGap},
-        {65004, 13, ValueGap},   {20150, 15, 150},          {255, 12, 3520},
-    };
-    for (const ValueCase& c : cases) {
-        SCOPED_TRACE("code " + std::to_string(c.code) + " type " + std::to_string(c.type));
-        doc.ResetData();
-        AddChannels(doc.unit, {1, c.type});
-        FillRecords(doc, {{1500, c.code}}, kStart, 60);
-        EXPECT_EQ(doc.CurrentValue(doc.unit.at(1)), c.value);
-        EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), 500);
-    }
-}
-
-TEST_F(LogdataTest, CurrentValueWithoutAReading) {
-    Sensor loose;
-    loose.type = 1;
-    loose.recordColumn = 0;
-    EXPECT_EQ(doc.CurrentValue(loose), ValueNoSignal) << "empty recording";
-
-    AddChannels(doc.unit, {1});
-    FillRecords(doc, {{1500}}, kStart, 60);
-    Sensor& channel = doc.unit.at(0);
-    ASSERT_EQ(doc.CurrentValue(channel), 500);
-
-    channel.recordColumn = -1;
-    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "no column";
-    channel.recordColumn = 0;
-    channel.type = 0;
-    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "no type";
-    channel.type = 1;
-    doc.setWritePos(0);
-    EXPECT_EQ(doc.CurrentValue(channel), ValueNoSignal) << "live, nothing written";
 }
 
 TEST_F(LogdataTest, LiveRecordingKeepsItsWritePosition) {
@@ -452,9 +260,10 @@ TEST_F(LogdataTest, LiveRecordingKeepsItsWritePosition) {
     doc.unit.live = 2;
     FillRecords(doc, {{1500}, {1600}}, kStart, 60);
     EXPECT_EQ(doc.writePos(), 0u);
-    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), ValueNoSignal);
+    const RecordCursor first(doc);
+    EXPECT_EQ(first.CurrentValue(doc.unit.at(0)), ValueNoSignal);
     doc.setWritePos(2);
-    EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), 500);
+    EXPECT_EQ(first.CurrentValue(doc.unit.at(0)), 500);
     doc.unit.live = 0;
     doc.RebuildTimeBase(kStart, 60, 60);
     EXPECT_EQ(doc.writePos(), doc.dataEnd());
@@ -489,30 +298,19 @@ TEST_F(LogdataTest, SimulatedCodeAveragesTheRecordsBefore) {
         std::vector<Record> two;
         for (const Record& r : records) two.push_back({1000, r[0]});
         FillRecords(doc, two, kStart, c.interval);
-        doc.SeekRecord(c.record);
-        EXPECT_EQ(doc.SimulatedCode(doc.cursorPosition(), doc.unit.at(1)), c.code);
-    }
-}
-
-TEST_F(LogdataTest, SimulationModesPickTheSimulatedCode) {
-    AddChannels(doc.unit, {1}, 2);  // n = 3 at one minute
-    FillRecords(doc, {{1100}, {1200}, {1300}}, kStart, 60);
-    doc.SeekRecord(3);
-    const int expected[] = {300, 150, 300, 150};
-    for (int mode = 0; mode < 4; ++mode) {
-        SCOPED_TRACE("simulation mode " + std::to_string(mode));
-        doc.unit.simulationMode = mode;
-        EXPECT_EQ(doc.CurrentValue(doc.unit.at(0)), expected[mode]);
+        RecordCursor at(doc);
+        at.SeekRecord(c.record);
+        EXPECT_EQ(doc.SimulatedCode(at.position(), doc.unit.at(1)), c.code);
     }
 }
 
 TEST_F(LogdataTest, LeadingAndTrailingCodesFrameTheData) {
     AddChannels(doc.unit, {1, 1});
     FillRecords(doc, {{1100, 1101}, {1200, 1201}}, kStart, 60);
-    doc.SeekLast();
+    doc.SeekFill(doc.dataEnd());
 
     ASSERT_TRUE(doc.InsertLeadingCodes(2, 5));
-    EXPECT_EQ(doc.cursorPosition(), 0u);
+    EXPECT_EQ(doc.fillPosition(), 0u);
     EXPECT_EQ(doc.dataEnd(), 6u);
     ASSERT_TRUE(doc.AppendTrailingCodes(4, 8));
     EXPECT_EQ(doc.dataEnd(), 10u);
@@ -571,26 +369,26 @@ TEST_F(LogdataTest, LongRecordingsOfOneShownChannelListFourPerLine) {
         std::vector<Record> records(static_cast<std::size_t>(c.records),
                                     Record(c.zones.size(), 1500));
         FillRecords(doc, records, kStart, 60);
-        EXPECT_EQ(doc.recordsPerLine, c.perLine);
-        for (const int count : doc.zoneShownCount) EXPECT_EQ(count, -1);
+        EXPECT_EQ(doc.display.recordsPerLine, c.perLine);
+        for (const int count : doc.display.zoneShownCount) EXPECT_EQ(count, -1);
     }
 }
 
 TEST_F(LogdataTest, ShownCountIsCachedPerZoneUntilCleared) {
     AddChannels(doc.unit, {1, 1, 1});
     doc.unit.at(2).zone = 2;
-    EXPECT_EQ(doc.ShownCount(), 2);
-    EXPECT_TRUE(doc.IsShown(doc.unit.at(0)));
-    EXPECT_FALSE(doc.IsShown(doc.unit.at(2)));
-    doc.currentZone = 2;
-    EXPECT_EQ(doc.ShownCount(), 1);
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 2);
+    EXPECT_TRUE(doc.display.IsShown(doc.unit.at(0)));
+    EXPECT_FALSE(doc.display.IsShown(doc.unit.at(2)));
+    doc.display.currentZone = 2;
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1);
 
     doc.unit.at(0).zone = 2;
-    EXPECT_EQ(doc.ShownCount(), 1) << "cached";
-    doc.ClearShownCounts();
-    EXPECT_EQ(doc.ShownCount(), 2);
-    doc.currentZone = 1;
-    EXPECT_EQ(doc.ShownCount(), 1);
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1) << "cached";
+    doc.display.ClearShownCounts();
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 2);
+    doc.display.currentZone = 1;
+    EXPECT_EQ(doc.display.ShownCount(doc.unit), 1);
 }
 
 TEST_F(LogdataTest, SensorForChannelFindsTheFirstOfItsChannel) {
@@ -618,6 +416,34 @@ TEST_F(LogdataTest, SpansAndTimeFormatFollowTheInterval) {
     EXPECT_STREQ(doc.TimeFormat(), "%H:%M");
     doc.unit.interval = 59;
     EXPECT_STREQ(doc.TimeFormat(), "%H:%M:%S");
+}
+
+// Every walk over the records (statistics, the alarm replay, saving, the text export)
+// has a cursor of its own: the record the views point at, and its time, stay.
+TEST_F(LogdataTest, WalksLeaveTheViewsWhereTheyPoint) {
+    FillNumbered(2, 30);
+    RecordCursor at(doc);
+    at.SeekTime(kStart + 7 * 60 + 30);  // record 8, half an interval on
+    doc.pointViewsAt(at);
+    const auto expectViewsStay = [&](const char* walk) {
+        SCOPED_TRACE(walk);
+        EXPECT_EQ(doc.display.cursorRecord, 8);
+        EXPECT_EQ(doc.display.cursorTime, kStart + 7 * 60 + 30);
+    };
+
+    doc.ComputeStatistics();
+    expectViewsStay("statistics");
+    doc.RebuildAlarms();
+    expectViewsStay("alarm replay");
+    std::ostringstream file;
+    ArchiveWriter archive(file);
+    doc.Serialize(archive);
+    expectViewsStay("saving");
+    std::ostringstream text;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
+    ASSERT_TRUE(WriteTextExport(doc, text, ',', TextExportOptions{}));
+    expectViewsStay("text export");
 }
 
 }  // namespace

@@ -310,8 +310,7 @@ TEST_F(MergeTest, AShorterIntervalIsAveragedWhenTheUserAgrees) {
 TEST_F(MergeTest, CodesAfterTheLastCompleteRecordDoNotShiftTheMerge) {
     make(target, {.channels = 2, .start = kT0, .records = 3, .path = "a.vtd"});
     // One code of a fourth record, as a cut file leaves it.
-    target.SeekLast();
-    target.Advance(1);
+    target.SeekFill(target.recordsEnd());
     target.AppendCode(1999);
     target.AppendCode(kEndOfData);
     target.RebuildTimeBase(kT0, kMinute, kMinute);

@@ -298,9 +298,9 @@ TEST_F(RecorderImport, EveryLayoutGivesItsUnitChannelsReadingsAndTimes) {
         EXPECT_EQ(d.recordCount, c.records);
         EXPECT_EQ(d.startTime, c.start);
         EXPECT_EQ(d.endTime, c.start + (c.records - 1) * c.unit.interval);
-        EXPECT_EQ(d.recordsPerLine, c.recordsPerLine);
-        EXPECT_EQ(d.showGrid, static_cast<int>(c.grid));
-        EXPECT_EQ(d.scaleSensor, &d.unit.at(0));
+        EXPECT_EQ(d.display.recordsPerLine, c.recordsPerLine);
+        EXPECT_EQ(d.display.showGrid, static_cast<int>(c.grid));
+        EXPECT_EQ(d.display.scaleSensor, &d.unit.at(0));
         EXPECT_EQ(d.unit.at(0).fileMax, c.firstChannelMax);
         EXPECT_EQ(told.messages, c.messages);
 
@@ -338,7 +338,7 @@ TEST_F(RecorderImport, XcFileWithoutSignatureIsReadAsDataOnlyWithTheDefaultChann
     // The default channel (type 2) converts a reading r to r + 1000; below 10 stays.
     EXPECT_EQ(codesBeforeEnd(doc), (std::vector<ReadingCode>{1032, 5}));
     EXPECT_EQ(doc.recordCount, 2);
-    EXPECT_EQ(doc.recordsPerLine, 3);
+    EXPECT_EQ(doc.display.recordsPerLine, 3);
     EXPECT_EQ(user.messages, std::vector<std::string>{kNoChannels});
 }
 
@@ -348,8 +348,9 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
         RecordingUser told;
         Logdata d(clock, told);
         d.unit.unitType = unitType;
-        d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
-        d.Rewind();
+        d.unit.AddChannel(
+            std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+        d.RewindFill();
         for (const ReadingCode c : {1100, 1200}) d.AppendCode(c);
         d.AppendCode(kEndOfData);
         d.RebuildTimeBase(kStart, 60, 60);

@@ -26,9 +26,9 @@ inline void AddChannels(Logger& unit, const std::vector<int>& types, int alarmDe
 
 // Fills the recording the way a download does: the codes of every record in slot
 // order, EndOfData, then the time base and the statistics.
-inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time start,
+inline void FillRecords(Recording& doc, const std::vector<Record>& records, Time start,
                         int interval) {
-    doc.Rewind();
+    doc.RewindFill();
     for (const Record& record : records) {
         for (const ReadingCode code : record) doc.AppendCode(code);
     }
@@ -40,7 +40,7 @@ inline void FillRecords(Logdata& doc, const std::vector<Record>& records, Time s
 // Channels of the given types and `count` records whose code of channel c in record r
 // (both from their first) is `code(c, r)`.
 template <typename CodeOf>
-void FillByCode(Logdata& doc, const std::vector<int>& types, int count, CodeOf code, Time start,
+void FillByCode(Recording& doc, const std::vector<int>& types, int count, CodeOf code, Time start,
                 int interval) {
     AddChannels(doc.unit, types);
     std::vector<Record> records;
@@ -50,6 +50,17 @@ void FillByCode(Logdata& doc, const std::vector<int>& types, int count, CodeOf c
         records.push_back(record);
     }
     FillRecords(doc, records, start, interval);
+}
+
+// A code that tells record and slot apart: 1000 + 10 x record + slot.
+inline ReadingCode NumberedCode(int record, int slot) {
+    return static_cast<ReadingCode>(1000 + 10 * record + slot);
+}
+
+// `channels` temperature channels and `records` records of NumberedCode.
+inline void FillNumbered(Recording& doc, int channels, int records, Time start, int interval) {
+    FillByCode(doc, std::vector<int>(static_cast<std::size_t>(channels), 1), records,
+               [](int slot, int record) { return NumberedCode(record, slot); }, start, interval);
 }
 
 }  // namespace vantor::test

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -79,8 +80,8 @@ protected:
         ShowAll();
     }
     void ShowAll() {
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = doc.recordCount;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = doc.recordCount;
     }
     Alarm& AddAlarm(int kind, int channel, int value, Time raised, Time ended) {
         auto alarm = std::make_unique<Alarm>(raised);
@@ -91,7 +92,7 @@ protected:
         return doc.alarms.AddAlarm(std::move(alarm));
     }
 
-    using Section = bool (*)(Logdata&, std::ostream&, char, const TextExportOptions&);
+    using Section = std::function<bool(Logdata&, std::ostream&, char, const TextExportOptions&)>;
     std::string Write(Section section, char separator, const TextExportOptions& options = {}) {
         std::ostringstream out(std::ios::binary);
         EXPECT_TRUE(section(doc, out, separator, options));
@@ -258,9 +259,9 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
     std::vector<Record> records;
     for (ReadingCode c = 1001; c <= 1010; ++c) records.push_back({c});
     FillRecords(doc, records, kStart, 60);
-    doc.firstShownRecord = 4;
-    doc.lastShownRecord = 6;
-    doc.SeekRecord(9);
+    doc.display.firstShownRecord = 4;
+    doc.display.lastShownRecord = 6;
+    doc.pointViewsAt(9);
     const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
     const std::vector<std::string> expected = {
         "Record  ,,,  1,",
@@ -272,7 +273,7 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
         "\r",
         ""};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(doc.cursorRecord, 9);  // the cursor is back where it was
+    EXPECT_EQ(doc.display.cursorRecord, 9);  // the cursor is back where it was
 }
 
 TEST_F(TextExportTest, MarkersAreWrittenAsTheirTexts) {
@@ -316,11 +317,12 @@ TEST_F(TextExportTest, CellsAreTheValueTextsOfTheCurrentValues) {
         ASSERT_EQ(lines.size(), records.size() + kDataLinesBesideRecords);
         int wrong = 0;
         for (int r = 1; r <= doc.recordCount && wrong < 5; ++r) {
-            doc.SeekRecord(r);
+            RecordCursor cursor(doc);
+            cursor.SeekRecord(r);
             std::string cells;
             for (std::size_t i = 0; i < doc.unit.size(); ++i) {
                 Sensor& sensor = doc.unit.at(i);
-                cells += sensor.ValueText(doc.CurrentValue(sensor)) + ",";
+                cells += sensor.ValueText(cursor.CurrentValue(sensor)) + ",";
             }
             const std::string& line = lines[static_cast<std::size_t>(r)];
             if (!line.ends_with("," + cells)) {
@@ -478,11 +480,12 @@ TEST_F(TextExportTest, OnlyChannelsOfTheCurrentZoneTakePart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
-        doc.currentZone = c.zone;
+        doc.display.currentZone = c.zone;
         const std::string header = Write(WriteHeader, ',');
         EXPECT_TRUE(lineStarting(header, c.zoneLine).has_value());
         for (int channel = 1; channel <= 3; ++channel) {
-            const bool shown = doc.IsShown(doc.unit.at(static_cast<std::size_t>(channel - 1)));
+            const bool shown =
+                doc.display.IsShown(doc.unit.at(static_cast<std::size_t>(channel - 1)));
             const std::string row = "  " + std::to_string(channel) + ",";
             EXPECT_EQ(lineStarting(header, row).has_value(), shown) << row;
         }

@@ -37,8 +37,8 @@ protected:
         doc.unit.interval = interval;
         test::FillRecords(doc, {test::Record(static_cast<std::size_t>(count), codeOf(50))}, kStart,
                           interval);
-        doc.ClearShownCounts();
-        doc.SeekRecord(1);
+        doc.display.ClearShownCounts();
+        doc.pointViewsAt(1);
     }
     Sensor& channel(int i) { return doc.unit.at(static_cast<std::size_t>(i)); }
     void setState(int i, int state, bool above = true) {
@@ -71,7 +71,7 @@ TEST_F(NowRowsTest, RecordedValuesAreColouredByTheirLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         test::FillRecords(doc, {{c.code}}, kStart, 60);
-        doc.SeekRecord(1);
+        doc.pointViewsAt(1);
         NowRows rows(doc);
         const NowValue value = rows.Value(channel(0), kNow);
         EXPECT_EQ(value.text, c.text);
@@ -176,7 +176,7 @@ TEST_F(NowRowsTest, FontFitsTheWidthAndTinyWindowsDrawNothing) {
 TEST_F(NowRowsTest, RowsStartAtTheTopAndWrapRoundTheZone) {
     addChannels(4);
     channel(2).zone = 2;
-    doc.ClearShownCounts();
+    doc.display.ClearShownCounts();
     NowRows rows(doc);
     ASSERT_EQ(rows.topChannel(), &channel(0));
     EXPECT_EQ(rows.ChannelAt(10, 20), nullptr);  // the header
@@ -337,8 +337,8 @@ TEST_F(NowRowsTest, TitleNamesTheZoneAndTheNextLiveRecord) {
 
 TEST_F(NowRowsTest, EmptyZoneHasNoRows) {
     addChannels(2);
-    doc.currentZone = 5;
-    doc.ClearShownCounts();
+    doc.display.currentZone = 5;
+    doc.display.ClearShownCounts();
     NowRows rows(doc);
     EXPECT_EQ(rows.topChannel(), nullptr);
     EXPECT_TRUE(rows.Rows().empty());

@@ -34,9 +34,10 @@ protected:
     template <typename CodeOf>
     void Fill(const std::vector<int>& types, int count, CodeOf code, int interval = 60) {
         test::FillByCode(doc, types, count, code, kStart, interval);
-        doc.firstShownRecord = 1;
-        doc.lastShownRecord = count;
-        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).zone = doc.currentZone;
+        doc.display.firstShownRecord = 1;
+        doc.display.lastShownRecord = count;
+        for (std::size_t i = 0; i < doc.unit.size(); ++i)
+            doc.unit.at(i).zone = doc.display.currentZone;
     }
 
     std::vector<ChartPolyline> Lines(Sensor& s, const ChartLayout& layout) {
@@ -93,7 +94,7 @@ TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
     Fill({kTemperature}, 100, [](int, int r) { return static_cast<ReadingCode>(1100 + r); });
     Sensor& s = doc.unit.at(0);
     ASSERT_TRUE(ChartMaxMin(doc, true, Plot600().YDivisions(false)));
-    doc.SeekRecord(42);
+    doc.pointViewsAt(42);
     const auto lines = Lines(s, Plot600());
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 100u);
@@ -107,7 +108,7 @@ TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
         EXPECT_EQ(p.x, TimeToX(Plot600(), w, kStart + (r - 1) * 60));
         EXPECT_EQ(p.y, ValueToY(Plot600(), ScaleOf(s), 1000 + 10 * r));
     }
-    EXPECT_EQ(doc.cursorRecord, 42);  // the cursor is put back
+    EXPECT_EQ(doc.display.cursorRecord, 42);  // the cursor is put back
 }
 
 TEST_F(ChartTest, DenseWindowDrawsOneEnvelopePerSixteenRecords) {
@@ -143,8 +144,8 @@ TEST_F(ChartTest, MarkerCodeBreaksTheLineAndDrawingResumes) {
         std::vector<test::Record> records;
         for (int r = 1; r <= 20; ++r) records.push_back({r == 10 ? marker : ReadingCode{1200}});
         test::FillRecords(d, records, kStart, 60);
-        d.firstShownRecord = 1;
-        d.lastShownRecord = 20;
+        d.display.firstShownRecord = 1;
+        d.display.lastShownRecord = 20;
         Sensor& s = d.unit.at(0);
         const ChartLayout l = Plot600();
         ChartMaxMin(d, true, l.YDivisions(false));
@@ -197,7 +198,7 @@ TEST_F(ChartTest, DenseLineBreaksAcrossARunOfMarkers) {
 
 TEST_F(ChartTest, LineNeverRunsPastTheLastRecord) {
     Fill({kTemperature}, 30, [](int, int) { return ReadingCode{1200}; });
-    doc.lastShownRecord = 40;  // a live window with room to grow
+    doc.display.lastShownRecord = 40;  // a live window with room to grow
     Sensor& s = doc.unit.at(0);
     ChartMaxMin(doc, true, Plot600().YDivisions(false));
     const ChartWindow w = ChartWindow::Of(doc);
@@ -230,8 +231,8 @@ TEST_F(ChartTest, StepsDrawWhatTheCursorReads) {
         for (const ChartLayout& l : {Plot600(), ChartLayout::ForClient(120, 400, kCharHeight)}) {
             SCOPED_TRACE(std::to_string(shown.first) + ".." + std::to_string(shown.last) + " on " +
                          std::to_string(l.plotWidth));
-            doc.firstShownRecord = shown.first;
-            doc.lastShownRecord = shown.last;
+            doc.display.firstShownRecord = shown.first;
+            doc.display.lastShownRecord = shown.last;
             ChartMaxMin(doc, true, l.YDivisions(false));
             const ChartWindow w = ChartWindow::Of(doc);
             const ChartScale scale = ScaleOf(doc.unit.at(0));
@@ -372,8 +373,8 @@ TEST_F(ChartTest, FlatSignalWidensToMoreThanOneUnitOnWholeUnits) {
 
 TEST_F(ChartTest, MaxMinTimesAndAverageOfTheShownWindowOnly) {
     Fill({kTemperature}, 100, [](int, int r) { return static_cast<ReadingCode>(1000 + r); });
-    doc.firstShownRecord = 11;
-    doc.lastShownRecord = 20;
+    doc.display.firstShownRecord = 11;
+    doc.display.lastShownRecord = 20;
     ChartMaxMin(doc, true, 11);
     const Sensor& s = doc.unit.at(0);
     EXPECT_EQ(s.viewMin, 11);
@@ -534,12 +535,12 @@ TEST_F(ChartTest, BracketAndNotesFollowTheRecords) {
     Fill({kTemperature}, 100, [](int, int) { return ReadingCode{1200}; });
     const ChartLayout l = Plot600();
     const ChartWindow w = ChartWindow::Of(doc);
-    doc.firstListedRecord = 11;
-    doc.lastListedRecord = 30;
+    doc.display.firstListedRecord = 11;
+    doc.display.lastListedRecord = 30;
     ChartBracket b = ChartBracketFor(doc, l, w);
     EXPECT_EQ(b.left, TimeToX(l, w, kStart + 10 * 60));
     EXPECT_EQ(b.right, TimeToX(l, w, kStart + 29 * 60));
-    doc.lastListedRecord = 11;
+    doc.display.lastListedRecord = 11;
     b = ChartBracketFor(doc, l, w);
     EXPECT_EQ(b.right - b.left, 3);
     const auto strokes = ChartBracketStrokes(b, l);

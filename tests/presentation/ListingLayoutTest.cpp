@@ -71,7 +71,7 @@ TEST_F(ListingTest, RecordNumberColumnGrowsWithTheRecordCount) {
 
 TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
     FillCounts(1, 950);
-    doc.SeekRecord(948);
+    doc.pointViewsAt(948);
     ListingScreen screen = ComposeListingScreen(doc, options, 5, false, 1);
     ASSERT_EQ(screen.lines.size(), 4u);  // the header and records 948 to 950
     EXPECT_EQ(screen.recordNumberWidth, 6);
@@ -81,7 +81,7 @@ TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
     EXPECT_EQ(screen.lines[1].runs[1].x, 6);
 
     options.recordNumbers = false;
-    doc.SeekRecord(948);
+    doc.pointViewsAt(948);
     screen = ComposeListingScreen(doc, options, 5, false, 1);
     EXPECT_EQ(screen.lines[0].runs[0].text, "  ");
     EXPECT_EQ(screen.lines[1].runs[0].text, "   ");
@@ -90,9 +90,9 @@ TEST_F(ListingTest, HeaderAndRecordFieldFollowTheWidth) {
 
 TEST_F(ListingTest, TenThousandRecordsWidenTheRecordField) {
     FillCounts(1, 10000);
-    EXPECT_EQ(doc.recordsPerLine, 4);  // a long recording of one channel starts at four
-    doc.recordsPerLine = 1;
-    doc.SeekRecord(9999);
+    EXPECT_EQ(doc.display.recordsPerLine, 4);  // a long recording of one channel starts at four
+    doc.display.recordsPerLine = 1;
+    doc.pointViewsAt(9999);
     const ListingScreen screen = ComposeListingScreen(doc, options, 4, false, 1);
     EXPECT_EQ(screen.recordNumberWidth, 8);
     ASSERT_EQ(screen.lines.size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(ListingTest, SmallRecordingListsAsGolden) {
         return codes[r - 1][c];
     });
     doc.notes.SetNote(2, "Door open", CNote::kNoLevel);
-    doc.SeekRecord(1);
+    doc.pointViewsAt(1);
 
     const ListingScreen screen = ComposeListingScreen(doc, options, 20, false, 1);
 
@@ -127,10 +127,10 @@ TEST_F(ListingTest, SmallRecordingListsAsGolden) {
     EXPECT_EQ(screen.lines[5].row, 5);
     EXPECT_TRUE(screen.lines.back().endOfData);
     // The paint leaves the cursor on the first listed record and notes what it listed.
-    EXPECT_EQ(doc.cursorRecord, 1);
-    EXPECT_EQ(doc.firstListedRecord, 1);
-    EXPECT_EQ(doc.lastListedRecord, 5);
-    EXPECT_EQ(doc.listedRows, 20);
+    EXPECT_EQ(doc.display.cursorRecord, 1);
+    EXPECT_EQ(doc.display.firstListedRecord, 1);
+    EXPECT_EQ(doc.display.lastListedRecord, 5);
+    EXPECT_EQ(doc.display.listedRows, 20);
 }
 
 TEST_F(ListingTest, FirstPaintShowsTheEndOfTheData) {
@@ -141,17 +141,17 @@ TEST_F(ListingTest, FirstPaintShowsTheEndOfTheData) {
     EXPECT_EQ(screen.lines[1].record, 41);
     EXPECT_EQ(screen.lines.back().record, 50);
     EXPECT_EQ(screen.lines.back().row, 10);
-    EXPECT_EQ(doc.firstListedRecord, 41);
-    EXPECT_EQ(doc.lastListedRecord, 51);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.firstListedRecord, 41);
+    EXPECT_EQ(doc.display.lastListedRecord, 51);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
 }
 
 // --- several records per line --------------------------------------------------------
 
 TEST_F(ListingTest, FourRecordsPerLineGiveEachChannelItsOwnRun) {
     FillCounts(3, 10);
-    doc.recordsPerLine = 4;
-    doc.SeekRecord(1);
+    doc.display.recordsPerLine = 4;
+    doc.pointViewsAt(1);
     options.recordNumbers = false;
 
     const ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
@@ -179,9 +179,9 @@ TEST_F(ListingTest, FourRecordsPerLineGiveEachChannelItsOwnRun) {
 
 TEST_F(ListingTest, PaperWritesTheDateAsAColumnOnTheFirstLineOfEachDay) {
     FillCounts(1, 4);  // 23:57 .. 00:00
-    doc.SeekRecord(1);
+    doc.pointViewsAt(1);
     options.paper = true;
-    ListingLayout layout(doc, options);
+    ListingLayout layout(doc, options, doc.viewCursor());
     // The header's date field is 29 wide on paper, the date and time columns 13 each.
     EXPECT_EQ(layout.columnLeft().front(), 3 + 29);
     std::vector<std::string> texts;
@@ -218,7 +218,7 @@ TEST_F(ListingTest, ValuesOutsideTheLimitsAreRedOrBlueOnlyWithShowLimits) {
         SCOPED_TRACE(testing::Message() << c.showLimits << " " << c.code);
         test::FillRecords(doc, {{c.code}}, kStart, 60);
         doc.unit.showLimits = c.showLimits;
-        ListingLayout layout(doc, options);
+        ListingLayout layout(doc, options, doc.viewCursor());
         const ListingLine line = layout.DataLine(1);
         ASSERT_EQ(line.runs.size(), 3u);
         EXPECT_EQ(line.runs[2].colour, c.colour);
@@ -228,11 +228,11 @@ TEST_F(ListingTest, ValuesOutsideTheLimitsAreRedOrBlueOnlyWithShowLimits) {
 TEST_F(ListingTest, HeaderLabelsTakeTheChannelColourExceptOnAMonochromePrinter) {
     FillCounts(2, 3);
     doc.unit.at(1).colour = 0x00FF00;
-    ListingLayout screen(doc, options);
+    ListingLayout screen(doc, options, doc.viewCursor());
     EXPECT_EQ(screen.HeaderRow(0).runs[3].colour, 0x00FF00u);
     options.paper = true;
     options.monochrome = true;
-    ListingLayout paper(doc, options);
+    ListingLayout paper(doc, options, doc.viewCursor());
     EXPECT_EQ(paper.HeaderRow(0).runs[3].colour, kListingBlack);
 }
 
@@ -242,9 +242,9 @@ TEST_F(ListingTest, PT100ColumnIsOneCharacterWiderPerReading) {
     Fill({kPT100, kTemperature}, 4, [](int c, int) { return static_cast<ReadingCode>(c == 0 ? 22000 : 1020); });
     for (const int perLine : {1, 2}) {
         SCOPED_TRACE(perLine);
-        doc.recordsPerLine = perLine;
-        doc.SeekRecord(1);
-        ListingLayout layout(doc, options);
+        doc.display.recordsPerLine = perLine;
+        doc.pointViewsAt(1);
+        ListingLayout layout(doc, options, doc.viewCursor());
         const std::vector<int>& left = layout.columnLeft();
         EXPECT_EQ(left[1] - left[0], 8 * perLine);
         EXPECT_EQ(left[2] - left[1], 7 * perLine);
@@ -258,12 +258,12 @@ TEST_F(ListingTest, PT100ColumnIsOneCharacterWiderPerReading) {
 TEST_F(ListingTest, ColumnsStartAtTheScaleChannelAndWrapRoundTheZone) {
     FillCounts(4, 2);
     doc.unit.at(2).zone = 2;
-    doc.scaleSensor = &doc.unit.at(1);
-    const std::vector<Sensor*> order = ListingChannels(doc, doc.scaleSensor);
+    doc.display.scaleSensor = &doc.unit.at(1);
+    const std::vector<Sensor*> order = ListingChannels(doc, doc.display.scaleSensor);
     EXPECT_EQ(order, (std::vector<Sensor*>{&doc.unit.at(1), &doc.unit.at(3), &doc.unit.at(0)}));
     // A scale channel of another zone: the zone's next channel after it comes first.
-    doc.scaleSensor = &doc.unit.at(2);
-    EXPECT_EQ(ListingChannels(doc, doc.scaleSensor),
+    doc.display.scaleSensor = &doc.unit.at(2);
+    EXPECT_EQ(ListingChannels(doc, doc.display.scaleSensor),
               (std::vector<Sensor*>{&doc.unit.at(3), &doc.unit.at(0), &doc.unit.at(1)}));
 }
 
@@ -271,12 +271,12 @@ TEST_F(ListingTest, ColumnsStartAtTheScaleChannelAndWrapRoundTheZone) {
 
 TEST_F(ListingTest, WindowWithoutLinesSaysWhy) {
     FillCounts(1, 3);
-    doc.currentZone = 4;
+    doc.display.currentZone = 4;
     ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
     EXPECT_EQ(screen.blank, ListingBlank::NoChannels);
     EXPECT_EQ(screen.message, "There are no channels in this zone");
 
-    doc.currentZone = 1;
+    doc.display.currentZone = 1;
     screen = ComposeListingScreen(doc, options, 10, false, -1);
     EXPECT_EQ(screen.blank, ListingBlank::Hidden);
     EXPECT_TRUE(screen.lines.empty());
@@ -325,32 +325,34 @@ TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
     FillCounts(1, 50);
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.recordsPerLine = c.perLine;
-        doc.SeekRecord(c.cursor);
-        if (c.cursor > doc.recordCount) doc.Advance(1);  // the position after the last record
-        doc.firstListedRecord = c.cursor;
-        doc.lastListedRecord = c.cursor + c.listWindow;
+        doc.display.recordsPerLine = c.perLine;
+        RecordCursor at(doc);
+        at.SeekRecord(c.cursor);
+        if (c.cursor > doc.recordCount) at.Advance(1);  // the position after the last record
+        doc.pointViewsAt(at);
+        doc.display.firstListedRecord = c.cursor;
+        doc.display.lastListedRecord = c.cursor + c.listWindow;
         ScrollListingVertically(doc, c.code, c.position, lastRow);
-        EXPECT_EQ(doc.cursorRecord, c.expected);
+        EXPECT_EQ(doc.display.cursorRecord, c.expected);
     }
 }
 
 TEST_F(ListingTest, PageUpInAOneRowWindowStaysPut) {
     FillCounts(1, 50);
-    doc.SeekRecord(30);
+    doc.pointViewsAt(30);
     ScrollListingVertically(doc, kScrollPageUp, 0, 1);
-    EXPECT_EQ(doc.cursorRecord, 30);
+    EXPECT_EQ(doc.display.cursorRecord, 30);
     ScrollListingVertically(doc, kScrollPageDown, 0, 1);
-    EXPECT_EQ(doc.cursorRecord, 30);
+    EXPECT_EQ(doc.display.cursorRecord, 30);
 }
 
 TEST_F(ListingTest, ScrollRangesFollowTheListingAndTheZone) {
     FillCounts(3, 50);
-    doc.firstListedRecord = 10;
-    doc.lastListedRecord = 20;
+    doc.display.firstListedRecord = 10;
+    doc.display.lastListedRecord = 20;
     EXPECT_EQ(VerticalScrollMaximum(doc), 41);
     EXPECT_EQ(HorizontalScrollMaximum(doc), 3);
-    doc.currentZone = 5;
+    doc.display.currentZone = 5;
     EXPECT_EQ(HorizontalScrollMaximum(doc), 1);
 }
 
@@ -378,22 +380,22 @@ TEST_F(ListingTest, SidewaysScrollChangesTheScaleChannel) {
     };
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.scaleSensor = &doc.unit.at(static_cast<std::size_t>(c.from));
+        doc.display.scaleSensor = &doc.unit.at(static_cast<std::size_t>(c.from));
         const SideScroll result = ScrollListingSideways(doc, c.code, c.position);
         EXPECT_TRUE(result.changed);
-        EXPECT_EQ(doc.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.to)));
+        EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(static_cast<std::size_t>(c.to)));
         EXPECT_EQ(result.typeChanged, c.typeChanged);
         EXPECT_EQ(result.position, c.to + 1);
         EXPECT_EQ(HorizontalScrollPosition(doc), c.to + 1);
     }
 
     // The thumb where it is, the end of a scroll action, an empty zone: nothing moves.
-    doc.scaleSensor = &doc.unit.at(0);
+    doc.display.scaleSensor = &doc.unit.at(0);
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollThumbPosition, 1).changed);
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollEnd, 0).changed);
-    doc.currentZone = 7;
+    doc.display.currentZone = 7;
     EXPECT_FALSE(ScrollListingSideways(doc, kScrollLineDown, 0).changed);
-    EXPECT_EQ(doc.scaleSensor, &doc.unit.at(0));
+    EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(0));
 }
 
 // --- hints ---------------------------------------------------------------------------
@@ -402,36 +404,36 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     FillCounts(1, 50);
     const int lastRow = 11;
 
-    doc.SeekRecord(20);
+    doc.pointViewsAt(20);
     ListingHintReaction reaction = ReactToListingHint(doc, {kHintListingRecord, 7, 0}, lastRow);
-    EXPECT_EQ(doc.firstListedRecord, 7);
+    EXPECT_EQ(doc.display.firstListedRecord, 7);
     EXPECT_TRUE(reaction.repaint);
 
     // After a zoom that left the listing running past the end, the cursor comes back
     // and the other views are told where it is.
-    doc.SeekRecord(48);
-    doc.firstListedRecord = 48;
-    doc.lastListedRecord = 58;
+    doc.pointViewsAt(48);
+    doc.display.firstListedRecord = 48;
+    doc.display.lastListedRecord = 58;
     reaction = ReactToListingHint(doc, {kHintBringRecord, 48, 1}, lastRow);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
     ASSERT_TRUE(reaction.forward.has_value());
     EXPECT_EQ(reaction.forward->kind, kHintShownWindow);
     EXPECT_EQ(reaction.forward->value1, 41);
 
     // A live record: the listing follows the end.
-    doc.SeekRecord(3);
-    doc.firstListedRecord = 3;
-    doc.lastListedRecord = 13;
+    doc.pointViewsAt(3);
+    doc.display.firstListedRecord = 3;
+    doc.display.lastListedRecord = 13;
     reaction = ReactToListingHint(doc, {kHintLiveRecord, 0, 0}, lastRow);
-    EXPECT_EQ(doc.lastListedRecord, 50);
-    EXPECT_EQ(doc.firstListedRecord, 41);
-    EXPECT_EQ(doc.cursorRecord, 41);
+    EXPECT_EQ(doc.display.lastListedRecord, 50);
+    EXPECT_EQ(doc.display.firstListedRecord, 41);
+    EXPECT_EQ(doc.display.cursorRecord, 41);
     EXPECT_TRUE(reaction.repaint);
 
     // The graph scrolled the listing.
     reaction = ReactToListingHint(doc, {kHintListingScrolled, kScrollThumbTrack, 12}, lastRow);
     EXPECT_TRUE(reaction.scrolled);
-    EXPECT_EQ(doc.cursorRecord, 12);
+    EXPECT_EQ(doc.display.cursorRecord, 12);
 
     for (const int kind : {kHintListingLayout, kHintScrollRange}) {
         reaction = ReactToListingHint(doc, {kind, 0, 0}, lastRow);
@@ -439,7 +441,7 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     }
     reaction = ReactToListingHint(doc, {kHintGrid, 1, 0}, lastRow);
     EXPECT_FALSE(reaction.repaint || reaction.resetScrollRanges || reaction.forward);
-    EXPECT_EQ(doc.cursorRecord, 12);
+    EXPECT_EQ(doc.display.cursorRecord, 12);
 }
 
 // --- read-out and clicks -------------------------------------------------------------
@@ -456,7 +458,7 @@ TEST_F(ListingTest, MouseFindsColumnsAndRows) {
     doc.unit.at(0).SetName("Freezer");
     EXPECT_EQ(ChannelReadout(doc.unit.at(0)), "Chan   1 Freezer");
 
-    doc.SeekRecord(2);  // 23:58 .. 00:00 crosses the day at record 4
+    doc.pointViewsAt(2);  // 23:58 .. 00:00 crosses the day at record 4
     const ListingScreen screen = ComposeListingScreen(doc, options, 10, false, 1);
     EXPECT_EQ(RecordAtRow(screen.lines, 0), 0);
     EXPECT_EQ(RecordAtRow(screen.lines, 1), 2);

@@ -36,7 +36,7 @@ bool parseZone(const std::string& text, int& zone) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value > Logdata::kZones - 1) return false;
+    if (value > DisplayState::kZones - 1) return false;
     zone = value;
     return true;
 }
@@ -88,9 +88,9 @@ std::string parseExport(const std::vector<std::string>& args, ExportOptions& opt
 // The text export of the recording as it opens: every record shown, in the zone asked
 // for or the one it opens with.
 std::string exportText(Logdata& doc, const ExportOptions& options) {
-    doc.firstShownRecord = 1;
-    doc.lastShownRecord = doc.recordCount;
-    if (options.zone >= 0) doc.currentZone = options.zone;
+    doc.display.firstShownRecord = 1;
+    doc.display.lastShownRecord = doc.recordCount;
+    if (options.zone >= 0) doc.display.currentZone = options.zone;
     return exportTextFile(doc, options.outPath, options.fileKind, options.text);
 }
 

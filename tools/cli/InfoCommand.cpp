@@ -163,9 +163,9 @@ void printJson(const Logdata& doc, const CliUser& user, bool withCodes) {
         .member("startTime", doc.startTime)
         .member("endTime", doc.endTime)
         .member("recordCount", doc.recordCount)
-        .member("recordsPerLine", doc.recordsPerLine)
-        .member("showGrid", doc.showGrid)
-        .member("lineWidth", doc.lineWidth)
+        .member("recordsPerLine", doc.display.recordsPerLine)
+        .member("showGrid", doc.display.showGrid)
+        .member("lineWidth", doc.display.lineWidth)
         .latin1Member("fileKind", doc.fileKind);
     writeUnit(json, doc.unit);
     writeChannels(json, doc.unit);

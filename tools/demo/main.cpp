@@ -164,7 +164,7 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
     if (finished.step == NewDocumentStep::Failed) return false;
     const int from = config.records / 3 + 14 * 6;
     doc.notes.SetNote(from + 1, "Chiller door left open during delivery", CNote::kNoLevel);
-    doc.showGrid = 1;  // the demonstration shows the graph with its grid
+    doc.display.showGrid = 1;  // the demonstration shows the graph with its grid
     return save(doc, folder / DemonstrationFileName(kUnitCollection));
 }
 

@@ -228,7 +228,7 @@ SettingsFindings DecodeSettings(std::span<const std::uint8_t> block, const Varia
     doc.startTime -= interval;
 
     // A read tried again starts from no channels.
-    doc.scaleSensor = nullptr;
+    doc.display.scaleSensor = nullptr;
     unit.RemoveAll();
     const int slots = CuChannelSlots(unit.cuModel);
     for (int i = 0; i < slots; ++i) {

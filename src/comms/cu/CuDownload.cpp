@@ -359,7 +359,7 @@ CommResult CuDownload::ReceiveData(int blocks, int start) {
         if (got >= blocks + kSettingsBlocks) break;
     }
 
-    doc_.Rewind();
+    doc_.RewindFill();
     const std::span<const std::uint8_t> stored =
         std::span<const std::uint8_t>(data_).subspan(static_cast<std::size_t>(skip));
     const bool interactive = session_.interactive();

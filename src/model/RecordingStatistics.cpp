@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Logdata.h"
+#include "model/Recording.h"
+#include "sensors/Sensor.h"
 
 namespace vantor {
 
@@ -29,12 +30,38 @@ double AverageValue(int type, double meanCode) {
     return meanCode - 1000.0;
 }
 
+// Takes a channel's codes of a run of records, `stride` codes apart, the first being
+// record `firstRecord`. The statistics live in registers meanwhile.
+void takeColumn(SlotStatistics& statistics, const ReadingCode* code, std::size_t stride,
+                std::size_t count, int firstRecord) {
+    SlotStatistics s = statistics;
+    for (std::size_t k = 0; k < count; ++k, code += stride) {
+        const ReadingCode c = *code;
+        if (c < s.lowestTaken || c > kHighestMeasurement) continue;
+        s.sum += c;
+        ++s.count;
+        if (c > s.maxCode) {
+            s.maxCode = c;
+            s.maxRecord = firstRecord + static_cast<int>(k);
+        }
+        if (c < s.minCode) {
+            s.minCode = c;
+            s.minRecord = firstRecord + static_cast<int>(k);
+        }
+    }
+    statistics = s;
+}
+
+// Records taken a block at a time: the block stays in the nearest cache while each
+// channel walks its column of it.
+constexpr std::size_t kBlockRecords = 256;
+
 }  // namespace
 
-// One pass over the codes of the complete records, slot by slot; a code counts when it
-// is a measurement. Ties keep the earliest record.
-void Logdata::ComputeStatistics() {
-    Rewind();
+// One pass over the codes of the complete records; a code counts when it is a
+// measurement. Each channel meets its codes in record order, so ties keep the
+// earliest record.
+void Recording::ComputeStatistics() {
     const auto channels = static_cast<std::size_t>(std::max(channelCount(), 0));
     const std::size_t sensors = unit.size();
     // Each listed sensor reads its own slot; a sensor listed past the record has none.
@@ -45,27 +72,15 @@ void Logdata::ComputeStatistics() {
         if (unit.at(i).type < 13) stats[i].lowestTaken = 11;
     }
 
-    const ReadingCode* record = buffer_.data() + firstRecord_;
     const std::size_t records = channels == 0 ? 0 : recordsEnd() / channels;
-    for (int r = 1; static_cast<std::size_t>(r) <= records; ++r, record += channels) {
+    for (std::size_t first = 0; first < records; first += kBlockRecords) {
+        const std::size_t count = std::min(kBlockRecords, records - first);
+        const ReadingCode* block = buffer_.data() + kFirstRecord + first * channels;
         for (std::size_t i = 0; i < slots; ++i) {
-            const ReadingCode code = record[i];
-            SlotStatistics& s = stats[i];
-            if (code < s.lowestTaken || code > kHighestMeasurement) continue;
-            s.sum += code;
-            ++s.count;
-            if (code > s.maxCode) {
-                s.maxCode = code;
-                s.maxRecord = r;
-            }
-            if (code < s.minCode) {
-                s.minCode = code;
-                s.minRecord = r;
-            }
+            takeColumn(stats[i], block + i, channels, count, static_cast<int>(first) + 1);
         }
     }
 
-    Rewind();
     for (std::size_t i = 0; i < sensors; ++i) {
         Sensor& sensor = unit.at(i);
         const SlotStatistics& s = stats[i];
@@ -73,11 +88,10 @@ void Logdata::ComputeStatistics() {
         sensor.fileMin = sensor.Convert(s.minCode);
         sensor.fileMaxTime = startTime + SpanBetween(1, s.maxRecord);
         sensor.fileMinTime = startTime + SpanBetween(1, s.minRecord);
-        sensor.fileAverage =
-            s.count == 0
-                ? -100000.0
-                : AverageValue(sensor.type,
-                               static_cast<double>(s.sum) / static_cast<double>(s.count));
+        sensor.fileAverage = s.count == 0
+                                 ? -100000.0
+                                 : AverageValue(sensor.type, static_cast<double>(s.sum) /
+                                                                 static_cast<double>(s.count));
     }
 }
 
