@@ -1,7 +1,5 @@
 #include "model/Logdata.h"
 
-#include <utility>
-
 namespace vantor {
 
 Logdata::Logdata(const Clock& clock, User& user) : Recording(clock, user) {
@@ -35,24 +33,6 @@ void Logdata::pointViewsAt(int n) {
     RecordCursor cursor(*this);
     cursor.SeekRecord(n);
     display.PointAt(cursor);
-}
-
-// --- views -------------------------------------------------------------------------------
-
-int Logdata::AddObserver(Observer observer) {
-    const int id = nextObserverId_++;
-    observers_.emplace_back(id, std::move(observer));
-    return id;
-}
-
-void Logdata::RemoveObserver(int id) {
-    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
-}
-
-// A view may close (and unregister) while it is told: walk a copy.
-void Logdata::UpdateAllViews(const Hint& hint) {
-    const auto observers = observers_;
-    for (const auto& [id, observer] : observers) observer(hint);
 }
 
 }  // namespace vantor

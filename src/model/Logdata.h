@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "base/Notifier.h"
 #include "model/DisplayState.h"
 #include "model/Hint.h"
 #include "model/RecordCursor.h"
@@ -46,11 +45,12 @@ public:
     void RebuildAlarms();
 
     // --- views ------------------------------------------------------------------
-    // The views of the document register here and are told what changed.
-    using Observer = std::function<void(const Hint&)>;
-    int AddObserver(Observer observer);
-    void RemoveObserver(int id);
-    void UpdateAllViews(const Hint& hint = {});
+    // The views of the document register here and are told what changed. A view may
+    // leave (or close others) while it is told: one that left is not told any more.
+    using Observer = Notifier<Hint>::Observer;
+    int AddObserver(Observer observer) { return views_.add(std::move(observer)); }
+    void RemoveObserver(int id) { views_.remove(id); }
+    void UpdateAllViews(const Hint& hint = {}) { views_.notify(hint); }
     void SetModifiedFlag(bool on = true) { modified = on; }
 
     // --- the document file ------------------------------------------------------
@@ -65,8 +65,7 @@ public:
     AlarmHooks* alarmHooks = nullptr;
 
 private:
-    std::vector<std::pair<int, Observer>> observers_;
-    int nextObserverId_ = 1;
+    Notifier<Hint> views_;
 };
 
 }  // namespace vantor

@@ -446,5 +446,31 @@ TEST_F(LogdataTest, WalksLeaveTheViewsWhereTheyPoint) {
     expectViewsStay("text export");
 }
 
+// A view whose notice closes the frame takes the frame's other views with it: they are
+// not told any more, in this notice or the next, and the views of other frames are.
+TEST_F(LogdataTest, AViewRemovedWhileTheViewsAreToldIsNotToldAgain) {
+    std::vector<std::string> told;
+    int listing = 0;
+    int graph = 0;
+    graph = doc.AddObserver([&](const Hint& hint) {
+        told.push_back("graph " + std::to_string(static_cast<int>(hint.kind)));
+        if (hint.kind == kHintScalingDialog) doc.RemoveObserver(listing);
+    });
+    listing = doc.AddObserver([&](const Hint& hint) {
+        told.push_back("listing " + std::to_string(static_cast<int>(hint.kind)));
+    });
+    doc.AddObserver([&](const Hint& hint) {
+        told.push_back("other frame " + std::to_string(static_cast<int>(hint.kind)));
+    });
+    doc.UpdateAllViews(Hint{kHintScalingDialog});
+    doc.UpdateAllViews();
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"graph 10", "other frame 10", "graph 0", "other frame 0"}));
+    doc.RemoveObserver(graph);
+    told.clear();
+    doc.UpdateAllViews(Hint{kHintGrid, 1, 0});
+    EXPECT_EQ(told, (std::vector<std::string>{"other frame 7"}));
+}
+
 }  // namespace
 }  // namespace vantor
