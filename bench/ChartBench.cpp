@@ -162,7 +162,7 @@ void BM_LiveExtension(benchmark::State& state) {
     chart.resize(1000, 600);
     chart.chartImage();  // the first paint shows everything
     for (auto _ : state) {
-        chart.OnUpdate({kHintLiveRecord});
+        chart.OnUpdate({HintKind::LiveRecord});
         // The notice to the other views, as the event loop would deliver it.
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(chart.chartImage().constBits());

@@ -112,7 +112,7 @@ void CMainFrame::fillHooks() {
     app_.hooks.update = [](Logdata& doc, DocumentUpdate what) {
         if (what == DocumentUpdate::RecordAdded) {
             doc.SetModifiedFlag();
-            doc.UpdateAllViews(Hint{kHintLiveRecord});
+            doc.UpdateAllViews(Hint{HintKind::LiveRecord});
         } else {
             doc.UpdateAllViews();
         }

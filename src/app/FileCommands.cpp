@@ -407,8 +407,8 @@ void RunChangeFontCommand(CMainFrame& frame) {
     SaveSettings(app.settings, app.store());
     // Row heights follow the font: the views measure again, then redraw.
     for (Logdata* doc : app.documents) {
-        doc->UpdateAllViews(Hint{kHintScrollRange});
-        doc->UpdateAllViews(Hint{kHintPlain});
+        doc->UpdateAllViews(Hint{HintKind::ScrollRange});
+        doc->UpdateAllViews(Hint{HintKind::Plain});
     }
 }
 

@@ -34,7 +34,7 @@ void HeartbeatTimer::OnTimer() {
                    app_.documents.end();
         };
         if (work.alarmPass && open()) work.doc->EvaluateAlarms();
-        if (work.hint != 0 && open()) work.doc->UpdateAllViews(Hint{work.hint});
+        if (work.hint && open()) work.doc->UpdateAllViews(Hint{*work.hint});
     }
     if (showStatus_) showStatus_(QString::fromStdString(latin1ToUtf8(tick.status)));
 }

@@ -32,8 +32,8 @@ void tell(const Logdata& doc, const std::string& text) {
 
 // The window moved: the graph redraws, and the listing is brought inside it.
 void windowChanged(Logdata& doc) {
-    doc.UpdateAllViews(Hint{kHintShownWindow, doc.display.cursorRecord, 0});
-    doc.UpdateAllViews(Hint{kHintBringRecord, doc.display.firstListedRecord, 1});
+    doc.UpdateAllViews(Hint{HintKind::ShownWindow, doc.display.cursorRecord, 0});
+    doc.UpdateAllViews(Hint{HintKind::BringRecord, doc.display.firstListedRecord, 1});
 }
 
 // A recording that is not growing never shows a window past its last record: the
@@ -164,7 +164,7 @@ bool GoToBeginning(Logdata& doc) {
         doc.display.firstShownRecord = 1;
         doc.display.lastShownRecord = size;
     }
-    doc.UpdateAllViews(Hint{kHintBringRecord, 1, 0});
+    doc.UpdateAllViews(Hint{HintKind::BringRecord, 1, 0});
     return true;
 }
 
@@ -179,7 +179,7 @@ bool GoToEnd(Logdata& doc) {
         doc.display.firstShownRecord = std::max(doc.recordCount - size + 1, 1);
         doc.display.lastShownRecord = doc.recordCount;
     }
-    doc.UpdateAllViews(Hint{kHintBringRecord, doc.display.firstListedRecord, 1});
+    doc.UpdateAllViews(Hint{HintKind::BringRecord, doc.display.firstListedRecord, 1});
     return true;
 }
 
@@ -228,7 +228,7 @@ void MoveToTime(Logdata& doc, Time t) {
         doc.display.firstShownRecord = std::max(cursor - size / 2, 1);
         doc.display.lastShownRecord = doc.display.firstShownRecord + size - 1;
     }
-    doc.UpdateAllViews(Hint{kHintBringRecord, cursor, 0});
+    doc.UpdateAllViews(Hint{HintKind::BringRecord, cursor, 0});
 }
 
 void KeepListingInWindow(Logdata& doc) {
@@ -300,9 +300,9 @@ void SetRecordsPerLine(Logdata& doc, int n) {
     if (!validRecordsPerLine(n)) return;
     const int cursor = doc.display.cursorRecord;
     doc.display.recordsPerLine = n;
-    doc.UpdateAllViews(Hint{kHintListingLayout, 0, 0});
+    doc.UpdateAllViews(Hint{HintKind::ListingLayout, 0, 0});
     doc.pointViewsAt(cursor);
-    doc.UpdateAllViews(Hint{kHintListingRecord, cursor / n, 0});
+    doc.UpdateAllViews(Hint{HintKind::ListingRecord, cursor / n, 0});
     doc.SetModifiedFlag();
 }
 
@@ -318,16 +318,16 @@ void ToggleGrid(Logdata& doc, bool anyDocumentLive) {
     // The channels carry no reception counters yet; once they do, a live run clears
     // them here so the grid toggle starts a fresh count.
     static_cast<void>(anyDocumentLive);
-    doc.UpdateAllViews(Hint{kHintGrid, 1, 0});
+    doc.UpdateAllViews(Hint{HintKind::Grid, 1, 0});
 }
 
 void RequestScalingDialog(Logdata& doc) {
-    doc.UpdateAllViews(Hint{kHintScalingDialog, 0, 0});
+    doc.UpdateAllViews(Hint{HintKind::ScalingDialog, 0, 0});
 }
 
 void ToggleRecordNumbers(Logdata& doc, Settings& settings) {
     settings.recordNumbersWanted = settings.recordNumbersWanted != 0 ? 0 : 1;
-    doc.UpdateAllViews(Hint{kHintListingLayout, 0, 0});
+    doc.UpdateAllViews(Hint{HintKind::ListingLayout, 0, 0});
 }
 
 void SetSimulationMode(Logdata& doc, int mode) {

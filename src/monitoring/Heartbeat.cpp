@@ -69,7 +69,8 @@ HeartbeatTick Heartbeat::Tick(Time now, Settings& settings, LoggerGroup& units,
         work.doc = doc;
         work.alarmPass = tick.minuteBoundary;
         if (doc->unit.live != 0) {
-            work.hint = second % kAlarmScrollEvery == 0 ? kHintAlarmScroll : kHintRedrawValues;
+            work.hint =
+                second % kAlarmScrollEvery == 0 ? HintKind::AlarmScroll : HintKind::RedrawValues;
         }
         tick.documents.push_back(work);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Time.h"
+#include "model/Hint.h"
 
 namespace vantor {
 
@@ -15,7 +17,7 @@ struct Settings;
 struct HeartbeatDocument {
     Logdata* doc = nullptr;
     bool alarmPass = false;  // run the document's alarm pass now
-    int hint = 0;            // hint for a live recording's views (14 or 15); 0: none
+    std::optional<HintKind> hint;  // for a live recording's views (14 or 15)
 };
 
 struct HeartbeatTick {

@@ -109,12 +109,12 @@ bool NowRows::Scroll(ScrollCode code, int newPosition) {
 
     Sensor* target = top_;
     switch (code) {
-        case kScrollLineDown:
-        case kScrollPageDown:
+        case ScrollCode::LineDown:
+        case ScrollCode::PageDown:
             target = NextChannel(top_);
             break;
-        case kScrollThumbTrack:
-        case kScrollThumbPosition: {
+        case ScrollCode::ThumbTrack:
+        case ScrollCode::ThumbPosition: {
             // The thumb lands where it was dropped: one channel per position.
             int steps = newPosition - scrollPosition_;
             for (; steps > 0; --steps) target = NextChannel(target);
@@ -147,7 +147,7 @@ AlarmScrollAction NowRows::AlarmScroll(int rowsThatFit) {
         }
     }
     if (isAlarmShown(top_->alarmState())) return AlarmScrollAction::Repaint;
-    return Scroll(kScrollLineDown) ? AlarmScrollAction::ScrolledRow : AlarmScrollAction::None;
+    return Scroll(ScrollCode::LineDown) ? AlarmScrollAction::ScrolledRow : AlarmScrollAction::None;
 }
 
 // --- sizes -----------------------------------------------------------------------------

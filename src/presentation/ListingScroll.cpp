@@ -47,29 +47,29 @@ int HorizontalScrollPosition(const Logdata& doc) {
 namespace {
 
 // Moves the listing's first record, which the views point at.
-bool scrollVertically(const Logdata& doc, RecordCursor& first, int code, int position,
+bool scrollVertically(const Logdata& doc, RecordCursor& first, ScrollCode code, int position,
                       int lastRow) {
     const int perLine = std::max(doc.display.recordsPerLine, 1);
     // A window too small for a page still never pages the wrong way.
     const int page = std::max(lastRow - 1 - perLine, 0);
     switch (code) {
-        case kScrollLineUp:
+        case ScrollCode::LineUp:
             if (first.Retreat(perLine) == perLine) first.Retreat(1);
             return true;
-        case kScrollLineDown:
+        case ScrollCode::LineDown:
             if (ListWindow(doc) + first.record() <= doc.recordCount + perLine) first.Advance(1);
             return true;
-        case kScrollPageUp:
+        case ScrollCode::PageUp:
             first.Retreat(page);
             return true;
-        case kScrollPageDown: {
+        case ScrollCode::PageDown: {
             int n = page;
             while (n > 0 && first.record() + n >= doc.recordCount) --n;
             first.Advance(n);
             return true;
         }
-        case kScrollThumbTrack:
-        case kScrollThumbPosition:
+        case ScrollCode::ThumbTrack:
+        case ScrollCode::ThumbPosition:
             first.SeekRecord(position);
             return true;
         default:
@@ -79,14 +79,14 @@ bool scrollVertically(const Logdata& doc, RecordCursor& first, int code, int pos
 
 }  // namespace
 
-bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow) {
+bool ScrollListingVertically(Logdata& doc, ScrollCode code, int position, int lastRow) {
     RecordCursor first = doc.viewCursor();
     if (!scrollVertically(doc, first, code, position, lastRow)) return false;
     doc.pointViewsAt(first);
     return true;
 }
 
-SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
+SideScroll ScrollListingSideways(Logdata& doc, ScrollCode code, int position) {
     SideScroll result;
     const std::vector<Sensor*> zone = doc.display.ShownChannels(doc.unit);
     if (zone.empty()) return result;
@@ -95,15 +95,15 @@ SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
 
     long long target = static_cast<long long>(current);
     switch (code) {
-        case kScrollLineDown:  // line right
-        case kScrollPageDown:  // page right
+        case ScrollCode::LineDown:  // line right
+        case ScrollCode::PageDown:  // page right
             ++target;
             break;
-        case kScrollThumbTrack:
-        case kScrollThumbPosition:
+        case ScrollCode::ThumbTrack:
+        case ScrollCode::ThumbPosition:
             target += position - result.position;
             break;
-        case kScrollEnd:  // the end of a scroll action moves nothing
+        case ScrollCode::End:  // the end of a scroll action moves nothing
             return result;
         default:
             --target;
@@ -122,25 +122,26 @@ SideScroll ScrollListingSideways(Logdata& doc, int code, int position) {
 ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastRow) {
     ListingHintReaction reaction;
     switch (hint.kind) {
-        case kHintPlain:
+        case HintKind::Plain:
             reaction.resetScrollRanges = true;
             reaction.repaint = true;
             break;
-        case kHintListingLayout:
-        case kHintScrollRange:
+        case HintKind::ListingLayout:
+        case HintKind::ScrollRange:
             reaction.resetScrollRanges = true;
             reaction.clearHover = true;
             reaction.repaint = true;
             break;
-        case kHintListingScrolled:
-            reaction.scrolled = ScrollListingVertically(doc, hint.value1, hint.value2, lastRow);
+        case HintKind::ListingScrolled:
+            reaction.scrolled =
+                ScrollListingVertically(doc, hint.scrollCode(), hint.value2, lastRow);
             reaction.repaint = reaction.scrolled;
             break;
-        case kHintListingRecord:
+        case HintKind::ListingRecord:
             doc.display.firstListedRecord = hint.value1;
             reaction.repaint = true;
             break;
-        case kHintBringRecord: {
+        case HintKind::BringRecord: {
             // After a zoom: no listing that runs past the last record.
             RecordCursor first = doc.viewCursor();
             while (first.record() - 1 + ListWindow(doc) > doc.recordCount &&
@@ -148,10 +149,10 @@ ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastR
             }
             doc.pointViewsAt(first);
             reaction.repaint = true;
-            reaction.forward = Hint{kHintShownWindow, doc.display.cursorRecord, hint.value2};
+            reaction.forward = Hint{HintKind::ShownWindow, doc.display.cursorRecord, hint.value2};
             break;
         }
-        case kHintLiveRecord:
+        case HintKind::LiveRecord:
             if (ListWindow(doc) < doc.recordCount) {
                 doc.display.lastListedRecord = doc.recordCount;
                 doc.display.firstListedRecord =

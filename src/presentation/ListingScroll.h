@@ -29,7 +29,7 @@ int HorizontalScrollPosition(const Logdata& doc);
 // Moves the first listed record (the one the views point at) by a vertical scroll
 // code of Hint.h; `position` is the thumb's record. Returns false for a code the
 // listing ignores.
-bool ScrollListingVertically(Logdata& doc, int code, int position, int lastRow);
+bool ScrollListingVertically(Logdata& doc, ScrollCode code, int position, int lastRow);
 
 // A sideways scroll: scaleSensor becomes the next or previous channel of the zone.
 struct SideScroll {
@@ -38,7 +38,7 @@ struct SideScroll {
     int position = 1;          // the new horizontal scroll position
 };
 // `position` is the thumb's position for the thumb codes.
-SideScroll ScrollListingSideways(Logdata& doc, int code, int position);
+SideScroll ScrollListingSideways(Logdata& doc, ScrollCode code, int position);
 
 // What the listing does on a hint of its document.
 struct ListingHintReaction {

@@ -14,6 +14,7 @@
 #include "presentation/ListingScroll.h"
 #include "sensors/Sensor.h"
 #include "shell/Settings.h"
+#include "views/ScrollBarCodes.h"
 
 namespace vantor {
 
@@ -26,19 +27,14 @@ QColor colourOf(std::uint32_t rgb) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-// The scroll codes of the scroll bars' actions; the ends of the bar are thumb positions
-// (the bar has already put its slider there).
-int scrollCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return kScrollLineUp;
-        case QAbstractSlider::SliderSingleStepAdd: return kScrollLineDown;
-        case QAbstractSlider::SliderPageStepSub: return kScrollPageUp;
-        case QAbstractSlider::SliderPageStepAdd: return kScrollPageDown;
-        case QAbstractSlider::SliderMove: return kScrollThumbTrack;
-        case QAbstractSlider::SliderToMinimum:
-        case QAbstractSlider::SliderToMaximum: return kScrollThumbPosition;
-        default: return kScrollEnd;
-    }
+// The listing's scroll code of a scroll bar's action: the ends of the bar are thumb
+// positions (the bar has already put its slider there); an action that moves nothing
+// ends a scroll.
+ScrollCode scrollCode(int action) {
+    const std::optional<ScrollCode> code = ScrollCodeOf(action);
+    if (!code) return ScrollCode::End;
+    if (*code == ScrollCode::Top || *code == ScrollCode::Bottom) return ScrollCode::ThumbPosition;
+    return *code;
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ void CListView::tellOthers(const Hint& hint) {
 
 // --- scrolling -----------------------------------------------------------------------
 
-void CListView::VerticalScroll(int code, int position) {
+void CListView::VerticalScroll(ScrollCode code, int position) {
     if (!ScrollListingVertically(doc_, code, position, lastRow_)) return;
     compose();
     update();
@@ -103,12 +99,12 @@ void CListView::VerticalScroll(int code, int position) {
         doc_.UpdateAllViews();
         doc_.display.windowShifted = 0;
     } else {
-        tellOthers({kHintListingScrolled, code, doc_.display.cursorRecord});
+        tellOthers(Hint::Scrolled(HintKind::ListingScrolled, code, doc_.display.cursorRecord));
     }
     if (context_.documentMoved) context_.documentMoved();
 }
 
-void CListView::HorizontalScroll(int code, int position) {
+void CListView::HorizontalScroll(ScrollCode code, int position) {
     const SideScroll scroll = ScrollListingSideways(doc_, code, position);
     if (!scroll.changed) return;
     hbar_->setValue(scroll.position);
@@ -118,12 +114,12 @@ void CListView::HorizontalScroll(int code, int position) {
     } else {
         compose();
         update();
-        tellOthers({kHintScaleChannel, code, doc_.display.cursorRecord});
+        tellOthers(Hint::Scrolled(HintKind::ScaleChannel, code, doc_.display.cursorRecord));
     }
 }
 
 void CListView::scrollBarAction(QScrollBar* bar, int action) {
-    const int code = scrollCode(action);
+    const ScrollCode code = scrollCode(action);
     const int position = bar->sliderPosition();
     if (bar == vbar_) {
         VerticalScroll(code, position);
@@ -147,11 +143,21 @@ void CListView::resetScrollRanges() {
 
 void CListView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_Up: VerticalScroll(kScrollLineUp, 0); break;
-        case Qt::Key_Down: VerticalScroll(kScrollLineDown, 0); break;
-        case Qt::Key_PageUp: VerticalScroll(kScrollPageUp, 0); break;
-        case Qt::Key_PageDown: VerticalScroll(kScrollPageDown, 0); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Up:
+            VerticalScroll(ScrollCode::LineUp, 0);
+            break;
+        case Qt::Key_Down:
+            VerticalScroll(ScrollCode::LineDown, 0);
+            break;
+        case Qt::Key_PageUp:
+            VerticalScroll(ScrollCode::PageUp, 0);
+            break;
+        case Qt::Key_PageDown:
+            VerticalScroll(ScrollCode::PageDown, 0);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     event->accept();
 }
@@ -160,7 +166,8 @@ void CListView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     // One line a notch, and at least one for the small steps of a touch pad.
     const int steps = std::max(std::abs(delta) / 120, delta != 0 ? 1 : 0);
-    for (int i = 0; i < steps; ++i) VerticalScroll(delta > 0 ? kScrollLineUp : kScrollLineDown, 0);
+    for (int i = 0; i < steps; ++i)
+        VerticalScroll(delta > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
     event->accept();
 }
 

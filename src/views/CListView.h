@@ -28,8 +28,8 @@ public:
     void OnUpdate(const Hint& hint);
 
     // Scrolling by the codes of Hint.h (scroll bars, keys and the other views).
-    void VerticalScroll(int code, int position);
-    void HorizontalScroll(int code, int position);
+    void VerticalScroll(ScrollCode code, int position);
+    void HorizontalScroll(ScrollCode code, int position);
 
     QScrollBar* verticalBar() const { return vbar_; }
     QScrollBar* horizontalBar() const { return hbar_; }

@@ -12,6 +12,7 @@
 #include "base/User.h"
 #include "model/Logdata.h"
 #include "shell/Settings.h"
+#include "views/ScrollBarCodes.h"
 
 namespace vantor {
 
@@ -148,16 +149,16 @@ void CNowView::OnUpdate(const Hint& hint) {
         return;
     }
     switch (hint.kind) {
-        case kHintListingScrolled:
-        case kHintListingRecord:
-        case kHintBringRecord:
-        case kHintLiveRecord:
+        case HintKind::ListingScrolled:
+        case HintKind::ListingRecord:
+        case HintKind::BringRecord:
+        case HintKind::LiveRecord:
             update();
             break;
-        case kHintRedrawValues:
+        case HintKind::RedrawValues:
             update(valueArea());
             break;
-        case kHintAlarmScroll:
+        case HintKind::AlarmScroll:
             fitFont();  // the rows that fit now, even before the first paint
             if (layout_.drawable &&
                 rows_.AlarmScroll(layout_.rowsThatFit) != AlarmScrollAction::None) {
@@ -165,7 +166,7 @@ void CNowView::OnUpdate(const Hint& hint) {
             }
             update();
             break;
-        case kHintScaleChannel:
+        case HintKind::ScaleChannel:
             rows_.ResetTop();
             vbar_->setValue(rows_.scrollPosition());
             update();
@@ -199,18 +200,9 @@ void CNowView::resizeEvent(QResizeEvent* event) {
 }
 
 void CNowView::scrollAction(int action) {
-    ScrollCode code = kScrollLineUp;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
-        case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
-        case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
-        case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
-        case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
-        case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
-        case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
-        default: return;
-    }
-    const bool moved = rows_.Scroll(code, vbar_->sliderPosition());
+    const std::optional<ScrollCode> code = ScrollCodeOf(action);
+    if (!code) return;
+    const bool moved = rows_.Scroll(*code, vbar_->sliderPosition());
     // The bar shows where the top channel is, not where the action would have put it.
     vbar_->setSliderPosition(rows_.scrollPosition());
     if (moved) update();

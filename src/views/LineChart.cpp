@@ -26,6 +26,7 @@
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
 #include "shell/Settings.h"
+#include "views/ScrollBarCodes.h"
 #include "views/SolidLine.h"
 
 namespace vantor {
@@ -74,33 +75,33 @@ void LineChart::OnUpdate(const Hint& hint) {
     if (telling_ || tooSmall()) return;
     doc_.display.windowShifted = 0;
     switch (hint.kind) {
-        case kHintPlain:
+        case HintKind::Plain:
             resetScrollRange();
             fullRepaint();
             break;
-        case kHintShownWindow:
-        case kHintGrid:
-        case kHintScrollRange:
+        case HintKind::ShownWindow:
+        case HintKind::Grid:
+        case HintKind::ScrollRange:
             fullRepaint();
             break;
-        case kHintListingLayout:
+        case HintKind::ListingLayout:
             resetScrollRange();
             redrawBracket();
             break;
-        case kHintListingScrolled:
-        case kHintListingRecord:
-        case 11:
+        case HintKind::ListingScrolled:
+        case HintKind::ListingRecord:
+        case HintKind::ListingBracket:
             redrawBracket();
             break;
-        case kHintScalingDialog:
+        case HintKind::ScalingDialog:
             // Not inside the document's broadcast: the dialog's own event loop may see
             // views come and go.
             QTimer::singleShot(0, this, [this] { openScalingDialog(); });
             break;
-        case kHintLiveRecord:
+        case HintKind::LiveRecord:
             liveExtension();
             break;
-        case kHintScaleChannel:
+        case HintKind::ScaleChannel:
             // A new scale channel: its scale and axis, and the lines on it.
             resetScrollRange();
             rescale();
@@ -130,18 +131,8 @@ void LineChart::resetScrollRange() {
 }
 
 void LineChart::scrollBarAction(int action) {
-    int code = -1;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
-        case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
-        case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
-        case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
-        case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
-        case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
-        default: return;
-    }
-    HorizontalScroll(code, hbar_->sliderPosition());
+    if (const std::optional<ScrollCode> code = ScrollCodeOf(action))
+        HorizontalScroll(*code, hbar_->sliderPosition());
 }
 
 void LineChart::fullRepaint() {
@@ -565,7 +556,8 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
         // A click: the listing moves to the record under it.
         dragCurrent_ = QPoint(0, 0);
         doc_.pointViewsAt(recordUnder(endX));
-        tellOthers({kHintListingScrolled, kScrollThumbTrack, doc_.display.cursorRecord});
+        tellOthers(Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::ThumbTrack,
+                                  doc_.display.cursorRecord));
         redrawBracket();
         if (context_.documentMoved) context_.documentMoved();
         return;
@@ -586,7 +578,7 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
         doc_.pointViewsAt(recordUnder(leftX));
         doc_.SetModifiedFlag();
         fullRepaint();
-        tellOthers({kHintBringRecord, doc_.display.cursorRecord, 0});
+        tellOthers({HintKind::BringRecord, doc_.display.cursorRecord, 0});
         if (context_.documentMoved) context_.documentMoved();
     } else {
         doc_.user().message(loadString(str::CannotExpandGraph));
@@ -595,8 +587,8 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     status({});
 }
 
-void LineChart::HorizontalScroll(int code, int position) {
-    tellOthers({kHintListingScrolled, code, position});
+void LineChart::HorizontalScroll(ScrollCode code, int position) {
+    tellOthers(Hint::Scrolled(HintKind::ListingScrolled, code, position));
     doc_.display.windowShifted = 0;
     KeepListingInWindow(doc_);
     if (doc_.display.windowShifted != 0) {
@@ -611,18 +603,18 @@ void LineChart::HorizontalScroll(int code, int position) {
 void LineChart::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_PageUp:
-            HorizontalScroll(kScrollPageUp, doc_.display.cursorRecord);
+            HorizontalScroll(ScrollCode::PageUp, doc_.display.cursorRecord);
             break;
         case Qt::Key_PageDown:
-            HorizontalScroll(kScrollPageDown, doc_.display.cursorRecord);
+            HorizontalScroll(ScrollCode::PageDown, doc_.display.cursorRecord);
             break;
         case Qt::Key_Left:
         case Qt::Key_Up:
-            HorizontalScroll(kScrollLineUp, doc_.display.cursorRecord);
+            HorizontalScroll(ScrollCode::LineUp, doc_.display.cursorRecord);
             break;
         case Qt::Key_Right:
         case Qt::Key_Down:
-            HorizontalScroll(kScrollLineDown, doc_.display.cursorRecord);
+            HorizontalScroll(ScrollCode::LineDown, doc_.display.cursorRecord);
             break;
         default:
             QWidget::keyPressEvent(event);

@@ -36,7 +36,7 @@ public:
 
     void OnUpdate(const Hint& hint);
     // Scrolling by the codes of Hint.h: the listing moves, the bracket follows.
-    void HorizontalScroll(int code, int position);
+    void HorizontalScroll(ScrollCode code, int position);
 
     // The graph as last painted, without bracket or band.
     const QImage& chartImage();

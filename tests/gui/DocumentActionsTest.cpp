@@ -65,13 +65,15 @@ protected:
         doc().display.lastListedRecord = lastListed;
         actions->refresh();
     }
-    bool Saw(int kind) const { return std::find(hints.begin(), hints.end(), kind) != hints.end(); }
+    bool Saw(HintKind kind) const {
+        return std::find(hints.begin(), hints.end(), kind) != hints.end();
+    }
     QAction* A(Command c) const { return actions->action(c); }
 
     C3WaySplitterFrame* shown = nullptr;
     DocumentActions* actions = nullptr;
     Logdata* doc_ = nullptr;
-    std::vector<int> hints;
+    std::vector<HintKind> hints;
 };
 
 TEST_F(DocumentActionsTest, EverythingDisabledWithoutADocument) {
@@ -203,8 +205,8 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
     A(Command::ZoomIn)->trigger();
     EXPECT_EQ(doc().display.lastShownRecord - doc().display.firstShownRecord, 299 / 2);
     EXPECT_TRUE(doc().modified);
-    EXPECT_TRUE(Saw(kHintShownWindow));
-    EXPECT_TRUE(Saw(kHintBringRecord));
+    EXPECT_TRUE(Saw(HintKind::ShownWindow));
+    EXPECT_TRUE(Saw(HintKind::BringRecord));
     // The state follows at once: the window is no longer all the data.
     EXPECT_TRUE(A(Command::AllData)->isEnabled());
 
@@ -212,13 +214,13 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
     A(Command::Grid)->trigger();
     EXPECT_EQ(doc().display.showGrid, 1);
     EXPECT_TRUE(A(Command::Grid)->isChecked());
-    EXPECT_TRUE(Saw(kHintGrid));
+    EXPECT_TRUE(Saw(HintKind::Grid));
 
     hints.clear();
     A(Command::NewZone)->trigger();
     EXPECT_EQ(doc().display.currentZone, 2);
     EXPECT_EQ(doc().display.scaleSensor, &doc().unit.at(1));
-    EXPECT_TRUE(Saw(kHintPlain));
+    EXPECT_TRUE(Saw(HintKind::Plain));
 
     hints.clear();
     A(Command::SimulationStep)->trigger();
@@ -228,7 +230,7 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
 
     hints.clear();
     A(Command::Scaling)->trigger();
-    EXPECT_TRUE(Saw(kHintScalingDialog));
+    EXPECT_TRUE(Saw(HintKind::ScalingDialog));
 
     hints.clear();
     actions->lineWidthAction(4)->trigger();
@@ -276,20 +278,21 @@ struct KeyCase {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<int>&)> done;
+    std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<HintKind>&)> done;
 };
 
 // Every key starts from the window 76..225 with the listing 100..119 in it and the
 // cursor at 100, so that each command has something to do.
 TEST_F(DocumentActionsTest, KeysReachTheActions) {
-    using Check = std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<int>&)>;
+    using Check =
+        std::function<bool(const Logdata&, const CMonitorApp&, const std::vector<HintKind>&)>;
     auto window = [](int first, int last) -> Check {
-        return [=](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+        return [=](const Logdata& d, const CMonitorApp&, const std::vector<HintKind>&) {
             return d.display.firstShownRecord == first && d.display.lastShownRecord == last;
         };
     };
     auto perLine = [](int n) -> Check {
-        return [n](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+        return [n](const Logdata& d, const CMonitorApp&, const std::vector<HintKind>&) {
             return d.display.recordsPerLine == n;
         };
     };
@@ -301,19 +304,19 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
         {"Home goes to the beginning", Qt::Key_Home, Qt::NoModifier, window(1, 150)},
         {"End goes to the end", Qt::Key_End, Qt::NoModifier, window(151, 300)},
         {"Z changes zone", Qt::Key_Z, Qt::NoModifier,
-         [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+         [](const Logdata& d, const CMonitorApp&, const std::vector<HintKind>&) {
              return d.display.currentZone == 2;
          }},
         {"G toggles the grid", Qt::Key_G, Qt::NoModifier,
-         [](const Logdata& d, const CMonitorApp&, const std::vector<int>&) {
+         [](const Logdata& d, const CMonitorApp&, const std::vector<HintKind>&) {
              return d.display.showGrid == 1;
          }},
         {"L asks for scaling", Qt::Key_L, Qt::NoModifier,
-         [](const Logdata&, const CMonitorApp&, const std::vector<int>& h) {
-             return std::find(h.begin(), h.end(), kHintScalingDialog) != h.end();
+         [](const Logdata&, const CMonitorApp&, const std::vector<HintKind>& h) {
+             return std::find(h.begin(), h.end(), HintKind::ScalingDialog) != h.end();
          }},
         {"N toggles record numbers", Qt::Key_N, Qt::NoModifier,
-         [](const Logdata&, const CMonitorApp& a, const std::vector<int>&) {
+         [](const Logdata&, const CMonitorApp& a, const std::vector<HintKind>&) {
              return a.settings.recordNumbersWanted == 0;
          }},
         {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, perLine(2)},

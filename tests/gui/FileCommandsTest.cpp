@@ -423,7 +423,7 @@ TEST_F(FileCommands, NameOptionsSetAndSaveTheNamingRule) {
 }
 
 TEST_F(FileCommands, ChangeFontStoresTheFontAndRedrawsEveryRecording) {
-    std::vector<int> hints;
+    std::vector<HintKind> hints;
     Logdata& a = show(5);
     Logdata& b = show(5);
     const int idA = a.AddObserver([&hints](const Hint& h) { hints.push_back(h.kind); });
@@ -445,7 +445,7 @@ TEST_F(FileCommands, ChangeFontStoresTheFontAndRedrawsEveryRecording) {
     EXPECT_EQ(store.readInt("Options", "Font Height"), -17);
     EXPECT_EQ(app.viewContext.font.pixelSize(), 17);
     EXPECT_EQ(app.viewContext.font.family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(std::count(hints.begin(), hints.end(), kHintPlain), 2);
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), HintKind::Plain), 2);
 
     // Cancel leaves everything as it is.
     hints.clear();

@@ -93,9 +93,10 @@ protected:
         mouse(QEvent::MouseMove, {x2, y}, Qt::NoButton, button);
         mouse(QEvent::MouseButtonRelease, {x2, y}, button, Qt::NoButton);
     }
-    bool told(int kind, int value1, int value2) const {
+    bool told(const Hint& hint) const {
         for (const Hint& h : hints)
-            if (h.kind == kind && h.value1 == value1 && h.value2 == value2) return true;
+            if (h.kind == hint.kind && h.value1 == hint.value1 && h.value2 == hint.value2)
+                return true;
         return false;
     }
 
@@ -182,7 +183,7 @@ TEST_F(LineChartTest, LimitLinesRedHighBlueLowWhenShown) {
     EXPECT_GT(count(low, QColor(0, 0, 255)), l.plotWidth / 4);
 
     doc.unit.showLimits = 0;
-    chart->OnUpdate({kHintGrid});
+    chart->OnUpdate({HintKind::Grid});
     grab();
     EXPECT_EQ(count(high, QColor(255, 0, 0)), 0);
     EXPECT_EQ(count(low, QColor(0, 0, 255)), 0);
@@ -195,7 +196,7 @@ TEST_F(LineChartTest, BracketFollowsTheListing) {
     const auto blackAt = [&](int x) { return count(QRect(x, mid, 1, 1), Qt::black) == 1; };
     doc.display.firstListedRecord = 20;
     doc.display.lastListedRecord = 40;
-    chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 20});
+    chart->OnUpdate(Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::LineDown, 20));
     grab();
     EXPECT_EQ(chart->bracket().left, xOfRecord(20));
     EXPECT_TRUE(blackAt(xOfRecord(20)));
@@ -203,7 +204,7 @@ TEST_F(LineChartTest, BracketFollowsTheListing) {
 
     doc.display.firstListedRecord = 60;
     doc.display.lastListedRecord = 80;
-    chart->OnUpdate({kHintListingScrolled, kScrollLineDown, 60});
+    chart->OnUpdate(Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::LineDown, 60));
     grab();
     EXPECT_FALSE(blackAt(xOfRecord(20)));  // no trace left behind
     EXPECT_FALSE(blackAt(xOfRecord(40)));
@@ -219,7 +220,7 @@ TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
     EXPECT_NEAR(doc.display.lastShownRecord, 400, 2);
     EXPECT_TRUE(doc.modified);
     bool brought = false;
-    for (const Hint& h : hints) brought = brought || h.kind == kHintBringRecord;
+    for (const Hint& h : hints) brought = brought || h.kind == HintKind::BringRecord;
     EXPECT_TRUE(brought);
     EXPECT_TRUE(status.empty());
 
@@ -241,24 +242,24 @@ TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
 TEST_F(LineChartTest, ClickMovesTheListingToTheRecordUnderIt) {
     show(100, [](int) { return ReadingCode{1200}; });
     drag(xOfRecord(70), xOfRecord(70));
-    EXPECT_TRUE(told(kHintListingScrolled, kScrollThumbTrack, 70));
+    EXPECT_TRUE(told(Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::ThumbTrack, 70)));
     EXPECT_EQ(doc.display.firstShownRecord, 1);  // not a zoom
     EXPECT_EQ(doc.display.lastShownRecord, 100);
 }
 
 TEST_F(LineChartTest, KeysScrollTheListing) {
     show(100, [](int) { return ReadingCode{1200}; });
-    const std::pair<Qt::Key, int> cases[] = {{Qt::Key_PageDown, kScrollPageDown},
-                                             {Qt::Key_PageUp, kScrollPageUp},
-                                             {Qt::Key_Left, kScrollLineUp},
-                                             {Qt::Key_Down, kScrollLineDown}};
+    const std::pair<Qt::Key, ScrollCode> cases[] = {{Qt::Key_PageDown, ScrollCode::PageDown},
+                                                    {Qt::Key_PageUp, ScrollCode::PageUp},
+                                                    {Qt::Key_Left, ScrollCode::LineUp},
+                                                    {Qt::Key_Down, ScrollCode::LineDown}};
     for (const auto& [key, code] : cases) {
-        SCOPED_TRACE(code);
+        SCOPED_TRACE(static_cast<int>(code));
         hints.clear();
         QTest::keyClick(chart.get(), key);
         ASSERT_FALSE(hints.empty());
-        EXPECT_EQ(hints.front().kind, kHintListingScrolled);
-        EXPECT_EQ(hints.front().value1, code);
+        EXPECT_EQ(hints.front().kind, HintKind::ListingScrolled);
+        EXPECT_EQ(hints.front().scrollCode(), code);
     }
     // The scroll bar runs over the listing's first record.
     QScrollBar* bar = chart->horizontalBar();
@@ -267,8 +268,8 @@ TEST_F(LineChartTest, KeysScrollTheListing) {
     hints.clear();
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     ASSERT_FALSE(hints.empty());
-    EXPECT_EQ(hints.front().kind, kHintListingScrolled);
-    EXPECT_EQ(hints.front().value1, kScrollPageDown);
+    EXPECT_EQ(hints.front().kind, HintKind::ListingScrolled);
+    EXPECT_EQ(hints.front().scrollCode(), ScrollCode::PageDown);
 }
 
 TEST_F(LineChartTest, ReadOutNamesTheChannelOnItsLine) {
@@ -297,7 +298,7 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
         doc.setWritePos(doc.dataEnd());  // a live recording moves its write position itself
         doc.display.firstShownRecord = first;
         doc.display.lastShownRecord = last;
-        chart->OnUpdate({kHintLiveRecord});
+        chart->OnUpdate({HintKind::LiveRecord});
     };
     // Full: the window grows by a third.
     append(1200);
@@ -411,19 +412,20 @@ TEST_F(LineChartTest, HintsRepaintEverythingOrOnlyTheBracket) {
         Hint hint;
         bool repaints;
     };
-    const Case cases[] = {{{kHintPlain}, true},
-                          {{kHintListingLayout}, false},
-                          {{kHintListingScrolled, kScrollLineDown, 5}, false},
-                          {{kHintListingRecord, 5}, false},
-                          {{kHintShownWindow}, true},
-                          {{kHintGrid}, true},
-                          {{kHintBringRecord, 5, 0}, false},
-                          {{kHintScrollRange}, true},
-                          {{11}, false},
-                          {{kHintRedrawValues}, false},
-                          {{kHintScaleChannel}, true}};
+    const Case cases[] = {
+        {{HintKind::Plain}, true},
+        {{HintKind::ListingLayout}, false},
+        {Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::LineDown, 5), false},
+        {{HintKind::ListingRecord, 5}, false},
+        {{HintKind::ShownWindow}, true},
+        {{HintKind::Grid}, true},
+        {{HintKind::BringRecord, 5, 0}, false},
+        {{HintKind::ScrollRange}, true},
+        {{HintKind::ListingBracket}, false},
+        {{HintKind::RedrawValues}, false},
+        {{HintKind::ScaleChannel}, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.hint.kind);
+        SCOPED_TRACE(static_cast<int>(c.hint.kind));
         show(60, [](int) { return ReadingCode{1200}; });
         const QRect line(chart->chartLayout().plotLeft, yOf(2000), chart->chartLayout().plotWidth, 1);
         ASSERT_GT(count(line, kMagentaPixel), 0);
@@ -497,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LineChartTest, ScalingHintOpensTheDialogAfterTheBroadcast) {
     show(60, [](int) { return ReadingCode{1200}; });
     test::ModalAnswerer answerer([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-    doc.UpdateAllViews({kHintScalingDialog});
+    doc.UpdateAllViews({HintKind::ScalingDialog});
     EXPECT_EQ(answerer.answered, 0);  // not inside the document's notice
     QTest::qWait(100);
     EXPECT_EQ(answerer.answered, 1);

@@ -56,12 +56,16 @@ protected:
 
     void repaint() { image = view->grab().toImage(); }
 
-    static int scrollCodeOf(Qt::Key key) {
+    static ScrollCode scrollCodeOf(Qt::Key key) {
         switch (key) {
-            case Qt::Key_Up: return kScrollLineUp;
-            case Qt::Key_Down: return kScrollLineDown;
-            case Qt::Key_PageUp: return kScrollPageUp;
-            default: return kScrollPageDown;
+            case Qt::Key_Up:
+                return ScrollCode::LineUp;
+            case Qt::Key_Down:
+                return ScrollCode::LineDown;
+            case Qt::Key_PageUp:
+                return ScrollCode::PageUp;
+            default:
+                return ScrollCode::PageDown;
         }
     }
 
@@ -91,7 +95,7 @@ protected:
 
     int firstListed() const { return view->screen().lines.at(1).record; }
 
-    std::vector<Hint> hintsOf(int kind) const {
+    std::vector<Hint> hintsOf(HintKind kind) const {
         std::vector<Hint> found;
         for (const Hint& h : hints)
             if (h.kind == kind) found.push_back(h);
@@ -150,7 +154,7 @@ TEST_F(ListViewTest, ValueAboveTheHighLimitIsRedInItsCell) {
 TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     show();
     QScrollBar* bar = view->verticalBar();
-    view->VerticalScroll(kScrollThumbPosition, 20);
+    view->VerticalScroll(ScrollCode::ThumbPosition, 20);
     repaint();
     ASSERT_EQ(firstListed(), 20);
 
@@ -172,9 +176,9 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
         EXPECT_EQ(bar->value(), step.first);
         EXPECT_EQ(doc.display.cursorRecord, step.first);
         // The graph hears where the listing went.
-        const std::vector<Hint> told = hintsOf(kHintListingScrolled);
+        const std::vector<Hint> told = hintsOf(HintKind::ListingScrolled);
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].value1, scrollCodeOf(step.key));
+        EXPECT_EQ(told[0].scrollCode(), scrollCodeOf(step.key));
         EXPECT_EQ(told[0].value2, step.first);
     }
 
@@ -188,7 +192,7 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     view->horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(1));
     EXPECT_EQ(view->horizontalBar()->value(), 2);
-    EXPECT_EQ(hintsOf(kHintScaleChannel).size(), 1u);
+    EXPECT_EQ(hintsOf(HintKind::ScaleChannel).size(), 1u);
     repaint();
     EXPECT_EQ(view->screen().columnChannel.front(), &doc.unit.at(1));
 
@@ -202,15 +206,15 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     EXPECT_EQ(doc.display.firstShownRecord, 4);
     EXPECT_EQ(doc.display.lastShownRecord, 13);
     EXPECT_EQ(doc.display.windowShifted, 0);
-    EXPECT_EQ(hintsOf(kHintPlain).size(), 1u);
-    EXPECT_TRUE(hintsOf(kHintListingScrolled).empty());
+    EXPECT_EQ(hintsOf(HintKind::Plain).size(), 1u);
+    EXPECT_TRUE(hintsOf(HintKind::ListingScrolled).empty());
 }
 
 TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     show();
     // 5: a new first record, drawn at once.
     doc.pointViewsAt(10);
-    doc.UpdateAllViews({kHintListingRecord, 10, 0});
+    doc.UpdateAllViews({HintKind::ListingRecord, 10, 0});
     EXPECT_EQ(doc.display.firstListedRecord, 10);
     EXPECT_EQ(firstListed(), 10);
 
@@ -218,20 +222,20 @@ TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     // last record, and the other views hear it as hint 6.
     doc.pointViewsAt(58);
     hints.clear();
-    doc.UpdateAllViews({kHintBringRecord, 58, 1});
+    doc.UpdateAllViews({HintKind::BringRecord, 58, 1});
     repaint();
     // How far back depends on the rows the machine's font leaves for the listing.
     EXPECT_LT(doc.display.cursorRecord, 58);
     EXPECT_EQ(view->screen().lines.back().record, 60);
-    const std::vector<Hint> six = hintsOf(kHintShownWindow);
+    const std::vector<Hint> six = hintsOf(HintKind::ShownWindow);
     ASSERT_EQ(six.size(), 1u);
     EXPECT_EQ(six[0].value1, doc.display.cursorRecord);
 
     // 13: a live record makes the listing follow the end.
-    view->VerticalScroll(kScrollThumbPosition, 1);
+    view->VerticalScroll(ScrollCode::ThumbPosition, 1);
     repaint();
     ASSERT_EQ(firstListed(), 1);
-    doc.UpdateAllViews({kHintLiveRecord, 0, 0});
+    doc.UpdateAllViews({HintKind::LiveRecord, 0, 0});
     repaint();
     EXPECT_EQ(view->screen().lines.back().record, 60);
 }

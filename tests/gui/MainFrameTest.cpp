@@ -406,13 +406,13 @@ TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
 TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
     C3WaySplitterFrame* docFrame = show(recording(2, true));
     Logdata& doc = docFrame->document();
-    std::vector<int> kinds;
+    std::vector<HintKind> kinds;
     const int observer = doc.AddObserver([&](const Hint& h) { kinds.push_back(h.kind); });
     app.environment().notify(doc, DocumentUpdate::RecordAdded);
     app.environment().notify(doc, DocumentUpdate::Redraw);
     doc.RemoveObserver(observer);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(kinds, (std::vector<int>{kHintLiveRecord, kHintPlain}));
+    EXPECT_EQ(kinds, (std::vector<HintKind>{HintKind::LiveRecord, HintKind::Plain}));
 
     app.environment().addRecentFile("/d/saved.vtd");
     EXPECT_EQ(frame->recentFiles().front(), "/d/saved.vtd");

@@ -218,8 +218,8 @@ TEST(HeartbeatTimerTest, DrivesTheStatusHintsAndTheMinuteAlarmPass) {
     live.unit.live = 1;
     Sensor& channel = live.unit.at(0);
     channel.latestCode = 1095;  // above the high limit
-    std::vector<int> recordedHints;
-    std::vector<int> liveHints;
+    std::vector<HintKind> recordedHints;
+    std::vector<HintKind> liveHints;
     const int o1 = recorded.AddObserver([&](const Hint& h) { recordedHints.push_back(h.kind); });
     const int o2 = live.AddObserver([&](const Hint& h) { liveHints.push_back(h.kind); });
     QString status;
@@ -240,7 +240,8 @@ TEST(HeartbeatTimerTest, DrivesTheStatusHintsAndTheMinuteAlarmPass) {
     EXPECT_EQ(channel.alarmState(), kAlarmPending);  // once a minute only
 
     EXPECT_TRUE(recordedHints.empty());
-    EXPECT_EQ(liveHints, (std::vector<int>{kHintRedrawValues, kHintAlarmScroll, kHintRedrawValues}));
+    EXPECT_EQ(liveHints, (std::vector<HintKind>{HintKind::RedrawValues, HintKind::AlarmScroll,
+                                                HintKind::RedrawValues}));
     recorded.RemoveObserver(o1);
     live.RemoveObserver(o2);
 }

@@ -26,7 +26,7 @@ constexpr Time kStart = 1699990020;  // a whole minute
 constexpr int kInterval = 60;
 
 // A hint as seen by a view: kind, value1, value2.
-using Seen = std::tuple<int, int, int>;
+using Seen = std::tuple<HintKind, int, int>;
 
 struct Window {
     int first;
@@ -71,7 +71,7 @@ protected:
     std::vector<Seen> hints;
 };
 
-const Seen kPlain{kHintPlain, 0, 0};
+const Seen kPlain{HintKind::Plain, 0, 0};
 
 // --- zooming ------------------------------------------------------------------------
 
@@ -145,8 +145,9 @@ TEST_F(DocumentCommandsTest, ZoomCommandsMoveTheWindowOrRefuse) {
         EXPECT_EQ(doc.modified, c.modified);
         if (c.message.empty()) {
             EXPECT_TRUE(user.messages.empty());
-            EXPECT_EQ(hints, (std::vector<Seen>{{kHintShownWindow, doc.display.cursorRecord, 0},
-                                                {kHintBringRecord, c.listed.first, 1}}));
+            EXPECT_EQ(hints,
+                      (std::vector<Seen>{{HintKind::ShownWindow, doc.display.cursorRecord, 0},
+                                         {HintKind::BringRecord, c.listed.first, 1}}));
         } else {
             EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
             EXPECT_TRUE(hints.empty());
@@ -182,12 +183,12 @@ struct MoveCase {
 
 TEST_F(DocumentCommandsTest, BeginningAndEndMoveListingAndWindow) {
     const std::vector<MoveCase> cases = {
-        {"beginning moves window", false, {40, 60}, 1, {1, 21}, 1, {kHintBringRecord, 1, 0}},
-        {"beginning keeps window", false, {1, 21}, 1, {1, 21}, 1, {kHintBringRecord, 1, 0}},
+        {"beginning moves window", false, {40, 60}, 1, {1, 21}, 1, {HintKind::BringRecord, 1, 0}},
+        {"beginning keeps window", false, {1, 21}, 1, {1, 21}, 1, {HintKind::BringRecord, 1, 0}},
         // 100 + 1 - 19 + 1 = 83
-        {"end moves window", true, {1, 21}, 1, {80, 100}, 83, {kHintBringRecord, 83, 1}},
-        {"end keeps window", true, {80, 100}, 1, {80, 100}, 83, {kHintBringRecord, 83, 1}},
-        {"end with 4 per line", true, {1, 21}, 4, {80, 100}, 86, {kHintBringRecord, 86, 1}},
+        {"end moves window", true, {1, 21}, 1, {80, 100}, 83, {HintKind::BringRecord, 83, 1}},
+        {"end keeps window", true, {80, 100}, 1, {80, 100}, 83, {HintKind::BringRecord, 83, 1}},
+        {"end with 4 per line", true, {1, 21}, 4, {80, 100}, 86, {HintKind::BringRecord, 86, 1}},
     };
     Fill(100);
     for (const MoveCase& c : cases) {
@@ -274,8 +275,8 @@ TEST_F(DocumentCommandsTest, DefinedZoomTakesTheTimesOrRefuses) {
         if (c.done) {
             EXPECT_TRUE(user.messages.empty());
             EXPECT_EQ(doc.display.cursorRecord, c.after.first);
-            EXPECT_EQ(hints, (std::vector<Seen>{{kHintShownWindow, c.after.first, 0},
-                                                {kHintBringRecord, 1, 1}}));
+            EXPECT_EQ(hints, (std::vector<Seen>{{HintKind::ShownWindow, c.after.first, 0},
+                                                {HintKind::BringRecord, 1, 1}}));
         } else {
             EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
             EXPECT_TRUE(hints.empty());
@@ -299,14 +300,14 @@ TEST_F(DocumentCommandsTest, MoveToTimeKeepsTheListingFullAndCentresTheWindow) {
     MoveToTime(doc, TimeOf(91));
     EXPECT_EQ(doc.display.cursorRecord, 81);
     ExpectWindow({71, 91});
-    EXPECT_EQ(hints, (std::vector<Seen>{{kHintBringRecord, 81, 0}}));
+    EXPECT_EQ(hints, (std::vector<Seen>{{HintKind::BringRecord, 81, 0}}));
 
     hints.clear();
     Show({1, 21}, {1, 20}, 1);
     MoveToTime(doc, TimeOf(11));
     EXPECT_EQ(doc.display.cursorRecord, 11);
     ExpectWindow({1, 21});
-    EXPECT_EQ(hints, (std::vector<Seen>{{kHintBringRecord, 11, 0}}));
+    EXPECT_EQ(hints, (std::vector<Seen>{{HintKind::BringRecord, 11, 0}}));
 }
 
 struct KeepCase {
@@ -460,7 +461,8 @@ TEST_F(DocumentCommandsTest, RecordsPerLineRelaysTheListingAtTheCursor) {
     EXPECT_EQ(doc.display.recordsPerLine, 4);
     EXPECT_EQ(doc.display.cursorRecord, 50);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(hints, (std::vector<Seen>{{kHintListingLayout, 0, 0}, {kHintListingRecord, 12, 0}}));
+    EXPECT_EQ(hints, (std::vector<Seen>{{HintKind::ListingLayout, 0, 0},
+                                        {HintKind::ListingRecord, 12, 0}}));
 
     hints.clear();
     SetRecordsPerLine(doc, 0);  // not a choice: nothing happens
@@ -482,12 +484,12 @@ TEST_F(DocumentCommandsTest, DisplaySettingsChangeAndTellTheViews) {
     const std::vector<SettingCase> cases = {
         {"grid on",
          [](Logdata& d, Settings&) { ToggleGrid(d, false); },
-         {{kHintGrid, 1, 0}},
+         {{HintKind::Grid, 1, 0}},
          false,
          [](const Logdata& d, const Settings&) { return d.display.showGrid != 0; }},
         {"grid off",
          [](Logdata& d, Settings&) { ToggleGrid(d, true); },
-         {{kHintGrid, 1, 0}},
+         {{HintKind::Grid, 1, 0}},
          false,
          [](const Logdata& d, const Settings&) { return d.display.showGrid == 0; }},
         {"line width",
@@ -502,17 +504,17 @@ TEST_F(DocumentCommandsTest, DisplaySettingsChangeAndTellTheViews) {
          [](const Logdata& d, const Settings&) { return d.display.lineWidth == 3; }},
         {"scaling",
          [](Logdata& d, Settings&) { RequestScalingDialog(d); },
-         {{kHintScalingDialog, 0, 0}},
+         {{HintKind::ScalingDialog, 0, 0}},
          false,
          [](const Logdata&, const Settings&) { return true; }},
         {"record numbers off",
          [](Logdata& d, Settings& s) { ToggleRecordNumbers(d, s); },
-         {{kHintListingLayout, 0, 0}},
+         {{HintKind::ListingLayout, 0, 0}},
          false,
          [](const Logdata&, const Settings& s) { return s.recordNumbersWanted == 0; }},
         {"record numbers on",
          [](Logdata& d, Settings& s) { ToggleRecordNumbers(d, s); },
-         {{kHintListingLayout, 0, 0}},
+         {{HintKind::ListingLayout, 0, 0}},
          false,
          [](const Logdata&, const Settings& s) { return s.recordNumbersWanted == 1; }},
         {"show both",

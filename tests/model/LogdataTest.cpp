@@ -454,7 +454,7 @@ TEST_F(LogdataTest, AViewRemovedWhileTheViewsAreToldIsNotToldAgain) {
     int graph = 0;
     graph = doc.AddObserver([&](const Hint& hint) {
         told.push_back("graph " + std::to_string(static_cast<int>(hint.kind)));
-        if (hint.kind == kHintScalingDialog) doc.RemoveObserver(listing);
+        if (hint.kind == HintKind::ScalingDialog) doc.RemoveObserver(listing);
     });
     listing = doc.AddObserver([&](const Hint& hint) {
         told.push_back("listing " + std::to_string(static_cast<int>(hint.kind)));
@@ -462,13 +462,13 @@ TEST_F(LogdataTest, AViewRemovedWhileTheViewsAreToldIsNotToldAgain) {
     doc.AddObserver([&](const Hint& hint) {
         told.push_back("other frame " + std::to_string(static_cast<int>(hint.kind)));
     });
-    doc.UpdateAllViews(Hint{kHintScalingDialog});
+    doc.UpdateAllViews(Hint{HintKind::ScalingDialog});
     doc.UpdateAllViews();
     EXPECT_EQ(told,
               (std::vector<std::string>{"graph 10", "other frame 10", "graph 0", "other frame 0"}));
     doc.RemoveObserver(graph);
     told.clear();
-    doc.UpdateAllViews(Hint{kHintGrid, 1, 0});
+    doc.UpdateAllViews(Hint{HintKind::Grid, 1, 0});
     EXPECT_EQ(told, (std::vector<std::string>{"other frame 7"}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,16 +149,17 @@ TEST_F(HeartbeatTest, LiveDocumentsGetTheAlarmScrollEveryFourthSecond) {
     test::AddChannels(live.unit, {1});
     live.unit.live = 1;
 
-    std::vector<int> hints;
+    std::vector<std::optional<HintKind>> hints;
     for (int s = 0; s < 6; ++s) {
         const HeartbeatTick t = tick(at(0, s), {&recorded, &live});
         ASSERT_EQ(t.documents.size(), 2u);
         EXPECT_EQ(t.documents[0].doc, &recorded);  // oldest first, as given
-        EXPECT_EQ(t.documents[0].hint, 0);
+        EXPECT_EQ(t.documents[0].hint, std::nullopt);
         hints.push_back(t.documents[1].hint);
     }
-    EXPECT_EQ(hints, (std::vector<int>{kHintAlarmScroll, kHintRedrawValues, kHintRedrawValues,
-                                       kHintRedrawValues, kHintAlarmScroll, kHintRedrawValues}));
+    EXPECT_EQ(hints, (std::vector<std::optional<HintKind>>{
+                         HintKind::AlarmScroll, HintKind::RedrawValues, HintKind::RedrawValues,
+                         HintKind::RedrawValues, HintKind::AlarmScroll, HintKind::RedrawValues}));
     // One second counted per tick that ran on every channel.
     EXPECT_EQ(recorded.unit.at(1).secondsSinceReading, 6u);
     EXPECT_EQ(live.unit.at(0).secondsSinceReading, 6u);

@@ -184,7 +184,7 @@ TEST_F(NowRowsTest, RowsStartAtTheTopAndWrapRoundTheZone) {
     EXPECT_EQ(rows.ChannelAt(79, 20), &channel(3));
     EXPECT_EQ(rows.ChannelAt(80, 20), nullptr);  // below the last row
 
-    EXPECT_TRUE(rows.Scroll(kScrollLineDown));
+    EXPECT_TRUE(rows.Scroll(ScrollCode::LineDown));
     EXPECT_EQ(rows.Rows(), (std::vector<Sensor*>{&channel(1), &channel(3), &channel(0)}));
     EXPECT_EQ(rows.ChannelAt(20, 20), &channel(1));
 }
@@ -198,26 +198,26 @@ TEST_F(NowRowsTest, ScrollingStepsThroughTheZoneAndWrapsThePosition) {
         int top;
         int scrollPosition;
     } steps[] = {
-        {kScrollLineUp, 0, 3, 4},         // back from the first wraps to the last
-        {kScrollLineDown, 0, 0, 1},       // and forward again
-        {kScrollPageDown, 0, 1, 2},
-        {kScrollThumbTrack, 4, 3, 4},     // the thumb lands where it is dropped
-        {kScrollLineDown, 0, 0, 1},
-        {kScrollThumbPosition, 2, 1, 2},
-        {kScrollPageUp, 0, 0, 1},
+        {ScrollCode::LineUp, 0, 3, 4},    // back from the first wraps to the last
+        {ScrollCode::LineDown, 0, 0, 1},  // and forward again
+        {ScrollCode::PageDown, 0, 1, 2},
+        {ScrollCode::ThumbTrack, 4, 3, 4},  // the thumb lands where it is dropped
+        {ScrollCode::LineDown, 0, 0, 1},
+        {ScrollCode::ThumbPosition, 2, 1, 2},
+        {ScrollCode::PageUp, 0, 0, 1},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(testing::Message() << "code " << s.code << " to " << s.top);
+        SCOPED_TRACE(testing::Message() << "code " << static_cast<int>(s.code) << " to " << s.top);
         EXPECT_TRUE(rows.Scroll(s.code, s.position));
         EXPECT_EQ(rows.topChannel(), &channel(s.top));
         EXPECT_EQ(rows.scrollPosition(), s.scrollPosition);
     }
-    EXPECT_FALSE(rows.Scroll(kScrollThumbTrack, 1));  // already there
+    EXPECT_FALSE(rows.Scroll(ScrollCode::ThumbTrack, 1));  // already there
 
     doc.unit.RemoveAll();
     addChannels(1);
     NowRows single(doc);
-    EXPECT_FALSE(single.Scroll(kScrollLineDown));
+    EXPECT_FALSE(single.Scroll(ScrollCode::LineDown));
 }
 
 TEST_F(NowRowsTest, AlarmScrollStopsOnAlarmedChannels) {
@@ -343,7 +343,7 @@ TEST_F(NowRowsTest, EmptyZoneHasNoRows) {
     EXPECT_EQ(rows.topChannel(), nullptr);
     EXPECT_TRUE(rows.Rows().empty());
     EXPECT_EQ(rows.ChannelAt(40, 20), nullptr);
-    EXPECT_FALSE(rows.Scroll(kScrollLineDown));
+    EXPECT_FALSE(rows.Scroll(ScrollCode::LineDown));
     EXPECT_EQ(rows.AlarmScroll(1), AlarmScrollAction::None);
 }
 

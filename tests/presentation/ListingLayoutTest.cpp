@@ -296,7 +296,7 @@ struct ScrollCase {
     int perLine;
     int cursor;
     int listWindow;
-    int code;
+    ScrollCode code;
     int position;
     int expected;
 };
@@ -304,23 +304,24 @@ struct ScrollCase {
 TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
     const int lastRow = 11;
     const ScrollCase cases[] = {
-        {"line up from the second record", 50, 1, 2, 10, kScrollLineUp, 0, 1},
-        {"line up from the first record", 50, 1, 1, 10, kScrollLineUp, 0, 1},
-        {"line up moves one more when all were there", 50, 1, 10, 10, kScrollLineUp, 0, 8},
-        {"line up at four a line", 50, 4, 10, 40, kScrollLineUp, 0, 5},
-        {"line up at four a line near the start", 50, 4, 3, 40, kScrollLineUp, 0, 1},
-        {"line down", 50, 1, 5, 10, kScrollLineDown, 0, 6},
-        {"line down with the end listed", 50, 1, 41, 10, kScrollLineDown, 0, 42},
-        {"line down at the end of the data", 50, 1, 51, 0, kScrollLineDown, 0, 51},
-        {"line down when the listing runs past the end", 50, 1, 45, 10, kScrollLineDown, 0, 45},
-        {"page up", 50, 1, 30, 10, kScrollPageUp, 0, 21},
-        {"page up at the start", 50, 1, 5, 10, kScrollPageUp, 0, 1},
-        {"page up at four a line", 50, 4, 30, 40, kScrollPageUp, 0, 24},
-        {"page down", 50, 1, 20, 10, kScrollPageDown, 0, 29},
-        {"page down near the end", 50, 1, 45, 10, kScrollPageDown, 0, 49},
-        {"thumb", 50, 1, 45, 10, kScrollThumbTrack, 7, 7},
-        {"thumb past the end", 50, 1, 45, 10, kScrollThumbPosition, 70, 50},
-        {"top is not a listing scroll", 50, 1, 45, 10, kScrollTop, 0, 45},
+        {"line up from the second record", 50, 1, 2, 10, ScrollCode::LineUp, 0, 1},
+        {"line up from the first record", 50, 1, 1, 10, ScrollCode::LineUp, 0, 1},
+        {"line up moves one more when all were there", 50, 1, 10, 10, ScrollCode::LineUp, 0, 8},
+        {"line up at four a line", 50, 4, 10, 40, ScrollCode::LineUp, 0, 5},
+        {"line up at four a line near the start", 50, 4, 3, 40, ScrollCode::LineUp, 0, 1},
+        {"line down", 50, 1, 5, 10, ScrollCode::LineDown, 0, 6},
+        {"line down with the end listed", 50, 1, 41, 10, ScrollCode::LineDown, 0, 42},
+        {"line down at the end of the data", 50, 1, 51, 0, ScrollCode::LineDown, 0, 51},
+        {"line down when the listing runs past the end", 50, 1, 45, 10, ScrollCode::LineDown, 0,
+         45},
+        {"page up", 50, 1, 30, 10, ScrollCode::PageUp, 0, 21},
+        {"page up at the start", 50, 1, 5, 10, ScrollCode::PageUp, 0, 1},
+        {"page up at four a line", 50, 4, 30, 40, ScrollCode::PageUp, 0, 24},
+        {"page down", 50, 1, 20, 10, ScrollCode::PageDown, 0, 29},
+        {"page down near the end", 50, 1, 45, 10, ScrollCode::PageDown, 0, 49},
+        {"thumb", 50, 1, 45, 10, ScrollCode::ThumbTrack, 7, 7},
+        {"thumb past the end", 50, 1, 45, 10, ScrollCode::ThumbPosition, 70, 50},
+        {"top is not a listing scroll", 50, 1, 45, 10, ScrollCode::Top, 0, 45},
     };
     FillCounts(1, 50);
     for (const ScrollCase& c : cases) {
@@ -340,9 +341,9 @@ TEST_F(ListingTest, VerticalScrollMovesTheFirstListedRecord) {
 TEST_F(ListingTest, PageUpInAOneRowWindowStaysPut) {
     FillCounts(1, 50);
     doc.pointViewsAt(30);
-    ScrollListingVertically(doc, kScrollPageUp, 0, 1);
+    ScrollListingVertically(doc, ScrollCode::PageUp, 0, 1);
     EXPECT_EQ(doc.display.cursorRecord, 30);
-    ScrollListingVertically(doc, kScrollPageDown, 0, 1);
+    ScrollListingVertically(doc, ScrollCode::PageDown, 0, 1);
     EXPECT_EQ(doc.display.cursorRecord, 30);
 }
 
@@ -359,7 +360,7 @@ TEST_F(ListingTest, ScrollRangesFollowTheListingAndTheZone) {
 struct SideCase {
     const char* name;
     int from;
-    int code;
+    ScrollCode code;
     int position;
     int to;
     bool typeChanged;
@@ -371,12 +372,12 @@ TEST_F(ListingTest, SidewaysScrollChangesTheScaleChannel) {
          [](int, int) { return ReadingCode{1100}; });
     doc.unit.at(3).zone = 2;
     const SideCase cases[] = {
-        {"line right, same type", 0, kScrollLineDown, 0, 1, false},
-        {"page right into humidity", 1, kScrollPageDown, 0, 2, true},
-        {"line right wraps", 2, kScrollLineDown, 0, 0, true},
-        {"line left wraps", 0, kScrollLineUp, 0, 2, true},
-        {"thumb two on", 0, kScrollThumbPosition, 3, 2, true},
-        {"thumb back", 2, kScrollThumbTrack, 1, 0, true},
+        {"line right, same type", 0, ScrollCode::LineDown, 0, 1, false},
+        {"page right into humidity", 1, ScrollCode::PageDown, 0, 2, true},
+        {"line right wraps", 2, ScrollCode::LineDown, 0, 0, true},
+        {"line left wraps", 0, ScrollCode::LineUp, 0, 2, true},
+        {"thumb two on", 0, ScrollCode::ThumbPosition, 3, 2, true},
+        {"thumb back", 2, ScrollCode::ThumbTrack, 1, 0, true},
     };
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,10 +392,10 @@ TEST_F(ListingTest, SidewaysScrollChangesTheScaleChannel) {
 
     // The thumb where it is, the end of a scroll action, an empty zone: nothing moves.
     doc.display.scaleSensor = &doc.unit.at(0);
-    EXPECT_FALSE(ScrollListingSideways(doc, kScrollThumbPosition, 1).changed);
-    EXPECT_FALSE(ScrollListingSideways(doc, kScrollEnd, 0).changed);
+    EXPECT_FALSE(ScrollListingSideways(doc, ScrollCode::ThumbPosition, 1).changed);
+    EXPECT_FALSE(ScrollListingSideways(doc, ScrollCode::End, 0).changed);
     doc.display.currentZone = 7;
-    EXPECT_FALSE(ScrollListingSideways(doc, kScrollLineDown, 0).changed);
+    EXPECT_FALSE(ScrollListingSideways(doc, ScrollCode::LineDown, 0).changed);
     EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(0));
 }
 
@@ -405,7 +406,8 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     const int lastRow = 11;
 
     doc.pointViewsAt(20);
-    ListingHintReaction reaction = ReactToListingHint(doc, {kHintListingRecord, 7, 0}, lastRow);
+    ListingHintReaction reaction =
+        ReactToListingHint(doc, {HintKind::ListingRecord, 7, 0}, lastRow);
     EXPECT_EQ(doc.display.firstListedRecord, 7);
     EXPECT_TRUE(reaction.repaint);
 
@@ -414,32 +416,33 @@ TEST_F(ListingTest, HintsMoveTheListingAsTheOtherViewsAsk) {
     doc.pointViewsAt(48);
     doc.display.firstListedRecord = 48;
     doc.display.lastListedRecord = 58;
-    reaction = ReactToListingHint(doc, {kHintBringRecord, 48, 1}, lastRow);
+    reaction = ReactToListingHint(doc, {HintKind::BringRecord, 48, 1}, lastRow);
     EXPECT_EQ(doc.display.cursorRecord, 41);
     ASSERT_TRUE(reaction.forward.has_value());
-    EXPECT_EQ(reaction.forward->kind, kHintShownWindow);
+    EXPECT_EQ(reaction.forward->kind, HintKind::ShownWindow);
     EXPECT_EQ(reaction.forward->value1, 41);
 
     // A live record: the listing follows the end.
     doc.pointViewsAt(3);
     doc.display.firstListedRecord = 3;
     doc.display.lastListedRecord = 13;
-    reaction = ReactToListingHint(doc, {kHintLiveRecord, 0, 0}, lastRow);
+    reaction = ReactToListingHint(doc, {HintKind::LiveRecord, 0, 0}, lastRow);
     EXPECT_EQ(doc.display.lastListedRecord, 50);
     EXPECT_EQ(doc.display.firstListedRecord, 41);
     EXPECT_EQ(doc.display.cursorRecord, 41);
     EXPECT_TRUE(reaction.repaint);
 
     // The graph scrolled the listing.
-    reaction = ReactToListingHint(doc, {kHintListingScrolled, kScrollThumbTrack, 12}, lastRow);
+    reaction = ReactToListingHint(
+        doc, Hint::Scrolled(HintKind::ListingScrolled, ScrollCode::ThumbTrack, 12), lastRow);
     EXPECT_TRUE(reaction.scrolled);
     EXPECT_EQ(doc.display.cursorRecord, 12);
 
-    for (const int kind : {kHintListingLayout, kHintScrollRange}) {
+    for (const HintKind kind : {HintKind::ListingLayout, HintKind::ScrollRange}) {
         reaction = ReactToListingHint(doc, {kind, 0, 0}, lastRow);
         EXPECT_TRUE(reaction.resetScrollRanges && reaction.clearHover && reaction.repaint);
     }
-    reaction = ReactToListingHint(doc, {kHintGrid, 1, 0}, lastRow);
+    reaction = ReactToListingHint(doc, {HintKind::Grid, 1, 0}, lastRow);
     EXPECT_FALSE(reaction.repaint || reaction.resetScrollRanges || reaction.forward);
     EXPECT_EQ(doc.display.cursorRecord, 12);
 }
