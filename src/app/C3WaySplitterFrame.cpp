@@ -173,7 +173,7 @@ bool C3WaySplitterFrame::mayClose() {
 // The usual question about unsaved changes, asked only of a live recording: every other
 // recording was saved when it was made, and what changed since is how it is viewed.
 bool C3WaySplitterFrame::askToSaveLiveRecording() {
-    if (!doc_->modified) return true;
+    if (!doc_->IsModified()) return true;
     const QString question = qtFormat(str::SaveChangesQuestion, {doc_->title});
     const auto answer = QMessageBox::question(
         this, qtString(str::ApplicationTitle), question,

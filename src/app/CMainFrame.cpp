@@ -379,7 +379,7 @@ void CMainFrame::refreshCommands() {
         a->setChecked(state.checked);
     }
     C3WaySplitterFrame* active = activeFrame();
-    saveAction_->setEnabled(active != nullptr && active->document().modified);
+    saveAction_->setEnabled(active != nullptr && active->document().IsModified());
     saveAsAction_->setEnabled(active != nullptr);
     closeAction_->setEnabled(active != nullptr);
     averageAction_->setEnabled(active != nullptr);

@@ -36,6 +36,10 @@ struct DisplayState {
     void ChooseLayout(const Recording& recording);
     // The views point at the cursor's record, with its time.
     void PointAt(const RecordCursor& cursor);
+    // The shown window and the listed records, which zooming and moving go by.
+    std::array<int, 4> ShownRecords() const {
+        return {firstShownRecord, lastShownRecord, firstListedRecord, lastListedRecord};
+    }
 
     int recordsPerLine = 1;  // of the listing: 1, 2, 4, 5, 8, 10 or 12
     int showGrid = 0;

@@ -35,4 +35,12 @@ void Logdata::pointViewsAt(int n) {
     display.PointAt(cursor);
 }
 
+// --- what the window's commands read ----------------------------------------------------
+
+void Logdata::SetModifiedFlag(bool on) {
+    if (modified_ == on) return;
+    modified_ = on;
+    changes_.notify(DocumentChange::Modified);
+}
+
 }  // namespace vantor

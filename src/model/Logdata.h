@@ -5,6 +5,7 @@
 
 #include "base/Notifier.h"
 #include "model/DisplayState.h"
+#include "model/DocumentChange.h"
 #include "model/Hint.h"
 #include "model/RecordCursor.h"
 #include "model/Recording.h"
@@ -51,7 +52,18 @@ public:
     int AddObserver(Observer observer) { return views_.add(std::move(observer)); }
     void RemoveObserver(int id) { views_.remove(id); }
     void UpdateAllViews(const Hint& hint = {}) { views_.notify(hint); }
-    void SetModifiedFlag(bool on = true) { modified = on; }
+
+    // --- what the window's commands read ------------------------------------------
+    // Observers told when the modified flag changes, and when a view moved the shown
+    // window or the listed records without a hint (laying itself out afresh).
+    using ChangeObserver = Notifier<DocumentChange>::Observer;
+    int AddChangeObserver(ChangeObserver observer) { return changes_.add(std::move(observer)); }
+    void RemoveChangeObserver(int id) { changes_.remove(id); }
+    bool IsModified() const { return modified_; }
+    // Tells the change observers when the flag changes.
+    void SetModifiedFlag(bool on = true);
+    // A view moved the shown window or the listed records of its own accord.
+    void ShownRecordsMoved() { changes_.notify(DocumentChange::ShownRecords); }
 
     // --- the document file ------------------------------------------------------
     void Serialize(ArchiveWriter& archive) const;
@@ -60,12 +72,13 @@ public:
     // --- state ----------------------------------------------------------------
     DisplayState display;
     std::string title;  // the document's title (file name without folder)
-    bool modified = false;
     // Where the alarm pass beeps, sends and reports events; null: nowhere.
     AlarmHooks* alarmHooks = nullptr;
 
 private:
     Notifier<Hint> views_;
+    Notifier<DocumentChange> changes_;
+    bool modified_ = false;
 };
 
 }  // namespace vantor

@@ -64,7 +64,7 @@ protected:
         std::vector<Record> records;
         for (int r = 0; r < 10; ++r) records.push_back({ReadingCode(500 + r), ReadingCode(600 + r)});
         FillRecords(doc, records, kStart, 60);
-        doc.modified = false;
+        doc.SetModifiedFlag(false);
     }
 
     static constexpr Time kStart = 1'700'000'000;
@@ -137,7 +137,7 @@ TEST_F(AnnotateTest, OkAndCancelBothMarkTheDocumentModified) {
     for (const Case c : {Case{true, 1}, Case{false, 0}}) {
         SCOPED_TRACE(c.ok ? "OK" : "Cancel");
         doc.notes.RemoveAllNotes();
-        doc.modified = false;
+        doc.SetModifiedFlag(false);
         OnModal([ok = c.ok](QDialog& d) {
             auto* annotate = qobject_cast<AnnotateDialog*>(&d);
             ASSERT_NE(annotate, nullptr);
@@ -145,7 +145,7 @@ TEST_F(AnnotateTest, OkAndCancelBothMarkTheDocumentModified) {
             ok ? annotate->accept() : annotate->reject();
         });
         AnnotateDocument(nullptr, doc, "dd/MM/yy");
-        EXPECT_TRUE(doc.modified);
+        EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.notes.size(), c.notes);
     }
 }
@@ -420,14 +420,14 @@ TEST_F(AverageReadingsTest, OkAveragesToTheChosenPeriod) {
     dialog.accept();
     EXPECT_EQ(doc.unit.interval, 300);
     EXPECT_EQ(doc.recordCount, 2);  // ten minutes of readings: two five-minute averages
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.IsModified());
 
     AverageReadingsDialog none(nullptr, doc);
     const int records = doc.recordCount;
-    doc.modified = false;
+    doc.SetModifiedFlag(false);
     none.accept();
     EXPECT_EQ(doc.recordCount, records);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // --- the time dialog ----------------------------------------------------------------------

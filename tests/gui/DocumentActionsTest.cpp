@@ -204,7 +204,7 @@ TEST_F(DocumentActionsTest, TriggeringChangesTheDocumentAndTellsTheViews) {
     hints.clear();
     A(Command::ZoomIn)->trigger();
     EXPECT_EQ(doc().display.lastShownRecord - doc().display.firstShownRecord, 299 / 2);
-    EXPECT_TRUE(doc().modified);
+    EXPECT_TRUE(doc().IsModified());
     EXPECT_TRUE(Saw(HintKind::ShownWindow));
     EXPECT_TRUE(Saw(HintKind::BringRecord));
     // The state follows at once: the window is no longer all the data.
@@ -259,7 +259,7 @@ TEST_F(DocumentActionsTest, DialogCommandsOpenTheirDialog) {
         EXPECT_EQ(answer.answered, 1);
         EXPECT_EQ(doc().display.firstShownRecord, 1);
         EXPECT_EQ(doc().display.lastShownRecord, 300);
-        EXPECT_EQ(doc().modified, modified);
+        EXPECT_EQ(doc().IsModified(), modified);
     }
 }
 

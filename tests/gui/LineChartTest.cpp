@@ -218,7 +218,7 @@ TEST_F(LineChartTest, DragZoomsToTheRecordsDraggedAcross) {
     drag(x1, x2);
     EXPECT_NEAR(doc.display.firstShownRecord, 200, 2);
     EXPECT_NEAR(doc.display.lastShownRecord, 400, 2);
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.IsModified());
     bool brought = false;
     for (const Hint& h : hints) brought = brought || h.kind == HintKind::BringRecord;
     EXPECT_TRUE(brought);

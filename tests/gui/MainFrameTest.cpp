@@ -411,7 +411,7 @@ TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
     app.environment().notify(doc, DocumentUpdate::RecordAdded);
     app.environment().notify(doc, DocumentUpdate::Redraw);
     doc.RemoveObserver(observer);
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(kinds, (std::vector<HintKind>{HintKind::LiveRecord, HintKind::Plain}));
 
     app.environment().addRecentFile("/d/saved.vtd");

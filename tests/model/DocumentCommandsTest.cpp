@@ -142,7 +142,7 @@ TEST_F(DocumentCommandsTest, ZoomCommandsMoveTheWindowOrRefuse) {
 
         EXPECT_EQ(c.command(doc), c.done);
         ExpectWindow(c.after);
-        EXPECT_EQ(doc.modified, c.modified);
+        EXPECT_EQ(doc.IsModified(), c.modified);
         if (c.message.empty()) {
             EXPECT_TRUE(user.messages.empty());
             EXPECT_EQ(hints,
@@ -271,7 +271,7 @@ TEST_F(DocumentCommandsTest, DefinedZoomTakesTheTimesOrRefuses) {
         ASSERT_TRUE(CanDefineZoom(doc));
         EXPECT_EQ(DefinedZoom(doc, kStart + c.start, kStart + c.end, c.wholeDay), c.done);
         ExpectWindow(c.after);
-        EXPECT_EQ(doc.modified, c.done);
+        EXPECT_EQ(doc.IsModified(), c.done);
         if (c.done) {
             EXPECT_TRUE(user.messages.empty());
             EXPECT_EQ(doc.display.cursorRecord, c.after.first);
@@ -460,7 +460,7 @@ TEST_F(DocumentCommandsTest, RecordsPerLineRelaysTheListingAtTheCursor) {
     SetRecordsPerLine(doc, 4);
     EXPECT_EQ(doc.display.recordsPerLine, 4);
     EXPECT_EQ(doc.display.cursorRecord, 50);
-    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(hints, (std::vector<Seen>{{HintKind::ListingLayout, 0, 0},
                                         {HintKind::ListingRecord, 12, 0}}));
 
@@ -531,7 +531,7 @@ TEST_F(DocumentCommandsTest, DisplaySettingsChangeAndTellTheViews) {
         doc.SetModifiedFlag(false);
         c.command(doc, settings);
         EXPECT_EQ(hints, c.hints);
-        EXPECT_EQ(doc.modified, c.modified);
+        EXPECT_EQ(doc.IsModified(), c.modified);
         EXPECT_TRUE(c.changed(doc, settings));
     }
 }

@@ -472,5 +472,25 @@ TEST_F(LogdataTest, AViewRemovedWhileTheViewsAreToldIsNotToldAgain) {
     EXPECT_EQ(told, (std::vector<std::string>{"other frame 7"}));
 }
 
+// The window's Save follows the modified flag: every change of it is told, and only a
+// change; so is a view that moved the shown records by itself.
+TEST_F(LogdataTest, ChangesOfTheModifiedFlagAreTold) {
+    std::vector<DocumentChange> told;
+    const int observer = doc.AddChangeObserver([&](const DocumentChange& c) { told.push_back(c); });
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetModifiedFlag();
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(doc.IsModified());
+    doc.ShownRecordsMoved();
+    EXPECT_EQ(told, (std::vector<DocumentChange>{DocumentChange::Modified, DocumentChange::Modified,
+                                                 DocumentChange::ShownRecords}));
+    doc.RemoveChangeObserver(observer);
+    doc.SetModifiedFlag();
+    EXPECT_EQ(told.size(), 3u);
+}
+
 }  // namespace
 }  // namespace vantor
