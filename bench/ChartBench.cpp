@@ -24,6 +24,7 @@
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
 #include "sensors/Sensor.h"
+#include "views/DocumentSignals.h"
 #include "views/LineChart.h"
 #include "views/ViewContext.h"
 
@@ -56,6 +57,7 @@ struct Recording {
     FixedClock clock{kStart};
     RecordingUser user;
     Logdata doc{clock, user};
+    DocumentSignals notices{doc};
     ViewContext context;
 
     explicit Recording(ReadingCode (*codeOf)(int, int)) {
@@ -144,7 +146,7 @@ void BM_ScalingAndLines(benchmark::State& state) {
 BENCHMARK(BM_ScalingAndLines)->Unit(benchmark::kMillisecond);
 
 void FullPaint(benchmark::State& state, Recording& r) {
-    LineChart chart(r.doc, r.context, nullptr);
+    LineChart chart(r.notices, r.context, nullptr);
     chart.resize(1000, 600);
     for (auto _ : state) {
         chart.OnUpdate({});
@@ -158,7 +160,7 @@ BENCHMARK(BM_FullPaintSawtooth)->Unit(benchmark::kMillisecond);
 
 void BM_LiveExtension(benchmark::State& state) {
     Recording& r = coldStore();
-    LineChart chart(r.doc, r.context, nullptr);
+    LineChart chart(r.notices, r.context, nullptr);
     chart.resize(1000, 600);
     chart.chartImage();  // the first paint shows everything
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "platform/QtText.h"
 #include "views/CListView.h"
 #include "views/CNowView.h"
+#include "views/DocumentSignals.h"
 #include "views/LineChart.h"
 
 namespace vantor {
@@ -38,15 +39,18 @@ int showStateOf(const QWidget* window) {
 
 C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata> doc,
                                        QWidget* parent)
-    : QWidget(parent), app_(app), doc_(std::move(doc)) {
+    : QWidget(parent),
+      app_(app),
+      doc_(std::move(doc)),
+      notices_(std::make_unique<DocumentSignals>(*doc_)) {
     setWindowTitle(qt(doc_->title));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     columns_ = new QSplitter(Qt::Horizontal, this);
-    chart_ = new LineChart(*doc_, app_.viewContext, columns_);
+    chart_ = new LineChart(*notices_, app_.viewContext, columns_);
     rightColumn_ = new QSplitter(Qt::Vertical, columns_);
-    list_ = new CListView(*doc_, app_.viewContext, rightColumn_);
-    now_ = new CNowView(*doc_, app_.viewContext, rightColumn_);
+    list_ = new CListView(*notices_, app_.viewContext, rightColumn_);
+    now_ = new CNowView(*notices_, app_.viewContext, rightColumn_);
     columns_->addWidget(chart_);
     columns_->addWidget(rightColumn_);
     rightColumn_->addWidget(list_);
@@ -62,7 +66,7 @@ C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata
     layout->addWidget(columns_);
     // The listing is the active view: it takes the keys of the frame.
     setFocusProxy(list_);
-    app_.documents.push_front(doc_.get());
+    app_.addDocument(doc_.get());
     showState_ = app_.settings.window.maximized;
 }
 
@@ -74,7 +78,9 @@ C3WaySplitterFrame::~C3WaySplitterFrame() {
     columns_ = nullptr;
 }
 
-void C3WaySplitterFrame::leaveDocumentList() { std::erase(app_.documents, doc_.get()); }
+void C3WaySplitterFrame::leaveDocumentList() {
+    app_.removeDocument(doc_.get());
+}
 
 bool C3WaySplitterFrame::live() const { return doc_->unit.live != 0; }
 

@@ -14,6 +14,7 @@ namespace vantor {
 class CListView;
 class CMonitorApp;
 class CNowView;
+class DocumentSignals;
 class Logdata;
 
 // The frame of one recording: the graph on the left; on the right the listing above
@@ -28,6 +29,8 @@ public:
 
     Logdata& document() { return *doc_; }
     const Logdata& document() const { return *doc_; }
+    // The document's notices as signals, for the views and the commands.
+    DocumentSignals& notices() const { return *notices_; }
 
     // Layout modes (FrameLayout.h): 0 half and half, 1 all listing, 2 all current
     // readings, 3 all graph.
@@ -67,6 +70,7 @@ private:
 
     CMonitorApp& app_;
     std::unique_ptr<Logdata> doc_;
+    std::unique_ptr<DocumentSignals> notices_;  // goes before the document, after the views
     int layoutMode_ = kLayoutHalf;
     int showState_ = 3;            // "Maximized": 3 maximised, 1 normal, 2 minimised
     bool userMovedSplitter_ = false;

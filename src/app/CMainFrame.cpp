@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -34,6 +33,7 @@
 #include "platform/QtText.h"
 #include "setup/AnnotateDialog.h"
 #include "shell/LiveDocuments.h"
+#include "views/DocumentSignals.h"
 
 namespace vantor {
 
@@ -63,7 +63,6 @@ constexpr int kNameOptions[] = {
     str::MenuNameByProjectAndDate,  str::MenuNameBySerialAndDate,
     str::MenuNameByProjectAndMonth,
 };
-constexpr int kMenuRefreshMs = 500;
 
 }  // namespace
 
@@ -82,20 +81,23 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     buildToolBar();
     buildStatusBar();
     heartbeat_ = new HeartbeatTimer(app_, [this](const QString& s) { setStatusText(2, s); }, this);
+    // The commands follow what their enabling reads: the active frame and its document's
+    // modified flag (ShowDocument), the open documents, demonstration mode and the
+    // settings.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { refreshCommands(); });
-    // The tool bar follows the documents (a save making one unmodified, say) as the
-    // menus do when they open.
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { refreshCommands(); });
-    idle->start(kMenuRefreshMs);
+    connect(&app_, &CMonitorApp::documentsChanged, this, [this] { refreshCommands(); });
+    connect(&app_, &CMonitorApp::demonstrationModeChanged, this, [this] { refreshCommands(); });
+    connect(&app_, &CMonitorApp::settingsChanged, this, [this] { refreshCommands(); });
     refreshCommands();
     resize(900, 600);
 }
 
 CMainFrame::~CMainFrame() {
     // The frames close while this window is whole: their documents' views and the
-    // commands that watch the active frame must not outlive it.
+    // commands that watch the active frame must not outlive it, and what the frames
+    // tell on their way out reaches no command.
     disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(&app_, nullptr, this, nullptr);
     delete heartbeat_;
     heartbeat_ = nullptr;
     delete documentActions_;
@@ -123,7 +125,7 @@ void CMainFrame::fillHooks() {
         QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(path)));
     };
     app_.hooks.addRecentFile = [this](const std::string& path) { AddRecentFile(path); };
-    app_.hooks.saveSettings = [this] { SaveSettings(app_.settings, app_.store()); };
+    app_.hooks.saveSettings = [this] { app_.SaveChangedSettings(); };
     // Under the watchdog a live recording is stopped only on purpose; the access
     // password follows with the watchdog itself.
     app_.hooks.mayStopLive = [this](Logdata&) {
@@ -153,10 +155,7 @@ void CMainFrame::fillHooks() {
 QAction* CMainFrame::addMenuAction(QMenu* menu, int textId, std::function<void()> run) {
     QAction* a = menu->addAction(qtString(textId));
     a->setObjectName(actionName(textId));
-    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
-        run();
-        refreshCommands();
-    });
+    connect(a, &QAction::triggered, this, std::move(run));
     return a;
 }
 
@@ -293,10 +292,7 @@ void CMainFrame::buildToolBar() {
     read->setObjectName(actionName(str::ToolRead));
     read->setToolTip(qtString(str::ReadTip));
     read->setStatusTip(read->toolTip());
-    connect(read, &QAction::triggered, this, [this] {
-        RunReadToolbarCommand(*this);
-        refreshCommands();
-    });
+    connect(read, &QAction::triggered, this, [this] { RunReadToolbarCommand(*this); });
     commands_.emplace_back(read, AppCommand::ReadToolbar);
     toolBar_->addSeparator();
     toolBar_->addActions(documentActions_->toolBarActions());
@@ -360,8 +356,8 @@ CommandState CMainFrame::commandState(AppCommand command, int nameOption) const 
     context.recorderTypes = app_.settings.recorderTypes;
     context.autoReadEnabled = app_.settings.autoReadEnabled;
     context.fileNameType = app_.settings.fileNameType;
-    context.openDocuments = static_cast<int>(app_.documents.size());
-    context.demonstrationMode = app_.demonstrationMode;
+    context.openDocuments = static_cast<int>(app_.documents().size());
+    context.demonstrationMode = app_.demonstrationMode();
     context.nameOption = nameOption;
     return AppCommandState(command, context);
 }
@@ -443,6 +439,8 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
         doc->display.lastShownRecord = std::max(doc->recordCount, 1);
     }
     auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
+    connect(&frame->notices(), &DocumentSignals::modifiedChanged, this,
+            [this] { refreshCommands(); });
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     placeNewFrame(sub);
@@ -581,7 +579,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) OpenFileByKind(*this, toPath(url.toLocalFile()));
     }
-    refreshCommands();
 }
 
 // The window values go out with every frame resize (SaveWindowLayout), so they follow

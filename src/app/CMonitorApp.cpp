@@ -87,9 +87,29 @@ DocumentEnvironment CMonitorApp::environment() const {
 }
 
 bool CMonitorApp::anyDocumentLive() const {
-    for (const Logdata* doc : documents)
+    for (const Logdata* doc : documents_)
         if (doc->unit.live) return true;
     return false;
+}
+
+void CMonitorApp::addDocument(Logdata* doc) {
+    documents_.push_front(doc);
+    emit documentsChanged();
+}
+
+void CMonitorApp::removeDocument(Logdata* doc) {
+    if (std::erase(documents_, doc) > 0) emit documentsChanged();
+}
+
+void CMonitorApp::setDemonstrationMode(bool on) {
+    if (demonstrationMode_ == on) return;
+    demonstrationMode_ = on;
+    emit demonstrationModeChanged(on);
+}
+
+void CMonitorApp::SaveChangedSettings() {
+    SaveSettings(settings, store_);
+    emit settingsChanged();
 }
 
 void CMonitorApp::SaveState() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -25,8 +26,11 @@ class Logdata;
 
 // The program-wide state of a run: the settings, the station's transmitter and unit
 // lists and alarm log, the open documents and the run flags. It lives for the whole
-// run; the main frame and the documents' frames reach it through the frame.
-class CMonitorApp {
+// run; the main frame and the documents' frames reach it through the frame. What the
+// enabling of the window's commands reads of it changes with a signal.
+class CMonitorApp : public QObject {
+    Q_OBJECT
+
 public:
     CMonitorApp(Store& store, std::string appDirectory, User& user, const Clock& clock);
 
@@ -44,6 +48,19 @@ public:
     // True while any open document records live.
     bool anyDocumentLive() const;
 
+    // The open documents, most recent first (owned by their frames, which add and
+    // remove them).
+    const std::deque<Logdata*>& documents() const { return documents_; }
+    void addDocument(Logdata* doc);
+    void removeDocument(Logdata* doc);
+
+    bool demonstrationMode() const { return demonstrationMode_; }
+    void setDemonstrationMode(bool on);
+
+    // After a command changed `settings`, as every settings dialog does on OK: they are
+    // written to the store and the window is told.
+    void SaveChangedSettings();
+
     Store& store() { return store_; }
     User& user() { return user_; }
     const Clock& clock() const { return clock_; }
@@ -54,15 +71,20 @@ public:
     SensorGroup transmitters;
     LoggerGroup units;
     AppAlarmList alarmLog;
-    std::deque<Logdata*> documents;  // open documents, most recent first (owned by frames)
     DocumentEnvironment hooks;       // the window's hooks for documents (update, status ...)
     ViewContext viewContext;         // what every view takes from the program (font, settings)
     bool readingInProgress = false;
     int requestedUnitType = 0;
-    bool demonstrationMode = false;
 
     // What an unreadable list's file is kept as: its name with this added.
     static constexpr const char* kUnreadableListSuffix = ".damaged";
+
+signals:
+    // A document was opened or closed.
+    void documentsChanged();
+    void demonstrationModeChanged(bool on);
+    // A command changed the settings.
+    void settingsChanged();
 
 private:
     void keepUnreadableList(const char* fileName);
@@ -71,6 +93,8 @@ private:
     std::string appDirectory_;
     User& user_;
     const Clock& clock_;
+    std::deque<Logdata*> documents_;
+    bool demonstrationMode_ = false;
 };
 
 // What start-up takes from parts of the program that tests replace: the two dialogs

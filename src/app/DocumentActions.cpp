@@ -2,12 +2,8 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTimer>
-#include <QWidget>
 
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
@@ -17,12 +13,12 @@
 #include "model/DocumentCommands.h"
 #include "model/Logdata.h"
 #include "platform/QtText.h"
+#include "views/DocumentSignals.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr int kRefreshMs = 300;
 constexpr int kMessagePane = 0;
 
 QKeySequence keypad(int key) {
@@ -64,23 +60,18 @@ QKeySequence perLineKey(int n) {
 }  // namespace
 
 DocumentActions::DocumentActions(CMainFrame& frame)
-    : QObject(&frame),
-      frame_(frame),
-      menu_(new QMenu(qtString(str::MenuView), &frame)),
-      timer_(new QTimer(this)) {
+    : QObject(&frame), frame_(frame), menu_(new QMenu(qtString(str::MenuView), &frame)) {
     buildMenu();
     connect(menu_, &QMenu::aboutToShow, this, [this] { refresh(); });
     if (QMdiArea* area = frame.mdiArea()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this] { refresh(); });
     }
-    connect(timer_, &QTimer::timeout, this, [this] { refresh(); });
-    timer_->start(kRefreshMs);
-    qApp->installEventFilter(this);
+    // "Record Numbers Wanted" is a setting.
+    connect(&frame.app(), &CMonitorApp::settingsChanged, this, [this] { refresh(); });
     refresh();
 }
 
 DocumentActions::~DocumentActions() {
-    qApp->removeEventFilter(this);
     watch(nullptr);
 }
 
@@ -160,7 +151,10 @@ void DocumentActions::buildMenu() {
         ->setShortcut(QKeySequence(Qt::Key_L));
     add(
         C::RecordNumbers, qtString(str::MenuRecordNumbers), qtString(str::RecordNumbersTip),
-        [this](C3WaySplitterFrame& f) { ToggleRecordNumbers(f.document(), frame_.app().settings); },
+        [this](C3WaySplitterFrame& f) {
+            ToggleRecordNumbers(f.document(), frame_.app().settings);
+            emit frame_.app().settingsChanged();
+        },
         always, [this](Logdata&) { return frame_.app().settings.recordNumbersWanted != 0; })
         ->setShortcut(QKeySequence(Qt::Key_N));
     menu_->addSeparator();
@@ -212,8 +206,7 @@ QAction* DocumentActions::add(Command command, const QString& text, const QStrin
     return a;
 }
 
-// Every action runs on the active frame, only while its rule lets it (a key may come
-// before the state was computed again), and leaves the state computed afresh.
+// Every action runs on the active frame, and only while its rule lets it.
 QAction* DocumentActions::makeAction(const QString& text, const QString& tip,
                                      std::function<void(C3WaySplitterFrame&)> run,
                                      std::function<bool(Logdata&)> enabled,
@@ -229,7 +222,6 @@ QAction* DocumentActions::makeAction(const QString& text, const QString& tip,
     connect(a, &QAction::triggered, this, [this, run, enabled] {
         C3WaySplitterFrame* f = frame_.activeFrame();
         if (f != nullptr && (!enabled || enabled(f->document()))) run(*f);
-        refresh();
     });
     entries_.push_back({a, std::move(enabled), std::move(checked)});
     return a;
@@ -280,35 +272,20 @@ void DocumentActions::refresh() {
     refreshing_ = false;
 }
 
-// Observes the active frame's document, so that what a command or a view changes shows
-// at once in the tool bar.
+// Follows the active frame's document, so that what a command or a view changes shows
+// at once in the menu and the tool bar. The signals go with the frame that closes.
 void DocumentActions::watch(C3WaySplitterFrame* frame) {
-    if (frame == watched_.data() && (frame == nullptr || observer_ != 0)) return;
-    // A frame half way through its destruction is no longer a C3WaySplitterFrame to
-    // qobject_cast, and its document may be gone already.
-    if (auto* old = qobject_cast<C3WaySplitterFrame*>(watched_.data());
-        old != nullptr && observer_ != 0) {
-        old->document().RemoveObserver(observer_);
-    }
-    observer_ = 0;
-    watched_ = frame;
-    if (frame != nullptr) {
-        observer_ = frame->document().AddObserver([this](const Hint&) { refresh(); });
-    }
+    DocumentSignals* notices = frame != nullptr ? &frame->notices() : nullptr;
+    if (notices == watched_.data()) return;
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
+    watched_ = notices;
+    if (notices == nullptr) return;
+    connect(notices, &DocumentSignals::changed, this, [this] { refresh(); });
+    connect(notices, &DocumentSignals::shownRecordsMoved, this, [this] { refresh(); });
 }
 
 void DocumentActions::showStatus(const QString& text) {
     frame_.setStatusText(kMessagePane, text);
-}
-
-// A key is about to be matched against the shortcuts: the rules are applied first, so
-// that a key never meets a state computed before the listing moved.
-bool DocumentActions::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == &frame_) refresh();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace vantor

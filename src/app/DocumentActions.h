@@ -10,12 +10,12 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QTimer;
 
 namespace vantor {
 
 class CMainFrame;
 class C3WaySplitterFrame;
+class DocumentSignals;
 class Logdata;
 
 // The commands of the active document's view: zooming, moving, zones, channel
@@ -23,9 +23,8 @@ class Logdata;
 // readings, annotations and the pane layout, with their keys, enabling and check marks.
 // Every action works on the main window's active frame; with no document open all are
 // disabled. The state is computed again when the menu is about to show, when another
-// frame becomes active, when the active document tells its views of a change, before a
-// key reaches the actions, and a few times a second (the listing moves its lines
-// without telling anyone).
+// frame becomes active, when the active document signals a change (a hint to its views,
+// or a view that moved the shown records by itself) and when the settings change.
 class DocumentActions : public QObject {
     Q_OBJECT
 
@@ -63,9 +62,6 @@ public:
     QAction* recordsPerLineAction(int n) const;
     QAction* lineWidthAction(int width) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Entry {
         QAction* action;
@@ -87,13 +83,11 @@ private:
 
     CMainFrame& frame_;
     QMenu* menu_ = nullptr;
-    QTimer* timer_ = nullptr;
     std::vector<Entry> entries_;
     std::map<Command, QAction*> commands_;
     std::map<int, QAction*> perLine_;
     std::map<int, QAction*> lineWidth_;
-    QPointer<C3WaySplitterFrame> watched_;  // the frame whose document is observed
-    int observer_ = 0;
+    QPointer<DocumentSignals> watched_;  // the active document's signals
     bool refreshing_ = false;
 };
 

@@ -127,7 +127,7 @@ bool openAs(CMainFrame& frame, const std::string& path, int unitType) {
 DocumentEnvironment saveEnvironment(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
     DocumentEnvironment env = app.environment();
-    if (!env.saveSettings) env.saveSettings = [&app] { SaveSettings(app.settings, app.store()); };
+    if (!env.saveSettings) env.saveSettings = [&app] { app.SaveChangedSettings(); };
     if (!env.addRecentFile)
         env.addRecentFile = [&frame](const std::string& path) { frame.AddRecentFile(path); };
     if (!env.showTextFile)
@@ -395,7 +395,7 @@ void RunNameOptionCommand(CMainFrame& frame, int fileNameType) {
     // The naming rule of automatic readings is not changed under them.
     if (app.settings.autoReadEnabled > 0 || fileNameType < 0 || fileNameType > 6) return;
     app.settings.fileNameType = fileNameType;
-    SaveSettings(app.settings, app.store());
+    app.SaveChangedSettings();
 }
 
 void RunChangeFontCommand(CMainFrame& frame) {
@@ -404,9 +404,9 @@ void RunChangeFontCommand(CMainFrame& frame) {
     if (!chosen) return;
     app.settings.font = FontSettingOf(*chosen);
     app.viewContext.font = DataFont(app.settings.font);
-    SaveSettings(app.settings, app.store());
+    app.SaveChangedSettings();
     // Row heights follow the font: the views measure again, then redraw.
-    for (Logdata* doc : app.documents) {
+    for (Logdata* doc : app.documents()) {
         doc->UpdateAllViews(Hint{HintKind::ScrollRange});
         doc->UpdateAllViews(Hint{HintKind::Plain});
     }

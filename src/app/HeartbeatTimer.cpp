@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "app/CMonitorApp.h"
@@ -19,7 +20,8 @@ HeartbeatTimer::HeartbeatTimer(CMonitorApp& app, std::function<void(const QStrin
 
 void HeartbeatTimer::OnTimer() {
     // The application keeps its documents most recent first.
-    const std::vector<Logdata*> oldestFirst(app_.documents.rbegin(), app_.documents.rend());
+    const std::deque<Logdata*>& documents = app_.documents();
+    const std::vector<Logdata*> oldestFirst(documents.rbegin(), documents.rend());
     Heartbeat::Watchdog watchdog;
     watchdog.enabled = app_.settings.watchdog != 0;
     const HeartbeatTick tick =
@@ -30,8 +32,7 @@ void HeartbeatTimer::OnTimer() {
         // An alarm pass can read a unit into a new document or end in a closed one;
         // only documents still open are touched.
         const auto open = [&] {
-            return std::find(app_.documents.begin(), app_.documents.end(), work.doc) !=
-                   app_.documents.end();
+            return std::find(documents.begin(), documents.end(), work.doc) != documents.end();
         };
         if (work.alarmPass && open()) work.doc->EvaluateAlarms();
         if (work.hint && open()) work.doc->UpdateAllViews(Hint{*work.hint});

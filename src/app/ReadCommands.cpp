@@ -102,7 +102,7 @@ void readUnit(CMainFrame& frame, int unitType) {
     auto doc = std::make_unique<Logdata>(app.clock(), app.user());
     ReadOutcome outcome;
     outcome.manual = true;
-    if (app.demonstrationMode) {
+    if (app.demonstrationMode()) {
         outcome.started = app.clock().now();
         outcome.demonstration = true;
         outcome.result = 1;
@@ -142,9 +142,9 @@ void RunReadToolbarCommand(CMainFrame& frame) {
 
 void RunDemonstrationModeCommand(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
-    app.demonstrationMode = !app.demonstrationMode;
-    frame.setWindowTitle(QString::fromLatin1(app.demonstrationMode ? kDemonstrationTitle
-                                                                   : kApplicationTitle));
+    app.setDemonstrationMode(!app.demonstrationMode());
+    frame.setWindowTitle(
+        QString::fromLatin1(app.demonstrationMode() ? kDemonstrationTitle : kApplicationTitle));
 }
 
 }  // namespace vantor

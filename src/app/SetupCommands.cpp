@@ -119,7 +119,7 @@ bool RunRecorderTypesCommand(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
     if (!ChooseUnitTypes(&frame, app.settings.recorderTypes, app.settings.currentType, app.user()))
         return false;
-    SaveSettings(app.settings, app.store());
+    app.SaveChangedSettings();
     return true;
 }
 
@@ -129,7 +129,7 @@ bool RunComPortsCommand(CMainFrame& frame) {
                        app.settings.autoReadEnabled > 0, app.user());
     if (dialog.exec() != QDialog::Accepted) return false;
     StoreComms(dialog.values(), app.settings);
-    SaveSettings(app.settings, app.store());
+    app.SaveChangedSettings();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "presentation/ListingScroll.h"
 #include "sensors/Sensor.h"
 #include "shell/Settings.h"
+#include "views/DocumentSignals.h"
 #include "views/ScrollBarCodes.h"
 
 namespace vantor {
@@ -39,8 +40,8 @@ ScrollCode scrollCode(int action) {
 
 }  // namespace
 
-CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(doc), context_(context) {
+CListView::CListView(DocumentSignals& document, ViewContext& context, QWidget* parent)
+    : QWidget(parent), doc_(document.document()), context_(context) {
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     for (QScrollBar* bar : {vbar_, hbar_}) {
@@ -54,10 +55,8 @@ CListView::CListView(Logdata& doc, ViewContext& context, QWidget* parent)
     tip_ = new ReadOutTip(*this);
     if (doc_.display.scaleSensor == nullptr) ChooseScaleSensor(doc_);
     resetScrollRanges();
-    observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
+    connect(&document, &DocumentSignals::changed, this, &CListView::OnUpdate);
 }
-
-CListView::~CListView() { doc_.RemoveObserver(observer_); }
 
 // --- hints ---------------------------------------------------------------------------
 
@@ -196,11 +195,13 @@ void CListView::compose() {
     lastRow_ = std::max(listingArea().height() / lineHeight_, 1);
     // The end of the data is looked for once the window is shown with rows to show it in.
     const bool atEnd = startAtEnd_ && lastRow_ >= 2 && isVisible();
+    const auto shown = doc_.display.ShownRecords();
     screen_ = ComposeListingScreen(doc_, options(), lastRow_, atEnd, cuPort());
     if (atEnd && screen_.blank == ListingBlank::None) startAtEnd_ = false;
     columnLeftPixels_.clear();
     for (const int left : screen_.columnLeft) columnLeftPixels_.push_back(left * charWidth_);
     resetScrollRanges();
+    if (doc_.display.ShownRecords() != shown) doc_.ShownRecordsMoved();
 }
 
 void CListView::paintEvent(QPaintEvent*) {

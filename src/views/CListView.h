@@ -12,6 +12,7 @@ class QScrollBar;
 
 namespace vantor {
 
+class DocumentSignals;
 class Logdata;
 
 // The text listing of a recording: records with their times and values, several
@@ -22,8 +23,7 @@ class CListView : public QWidget {
     Q_OBJECT
 
 public:
-    CListView(Logdata& doc, ViewContext& context, QWidget* parent = nullptr);
-    ~CListView() override;
+    CListView(DocumentSignals& document, ViewContext& context, QWidget* parent = nullptr);
 
     void OnUpdate(const Hint& hint);
 
@@ -57,7 +57,7 @@ protected:
 
 private:
     // Lays the listing out again from the record the views point at: the document's listed records
-    // and rows follow, and the scroll bars.
+    // and rows follow (the document tells when the records moved), and the scroll bars.
     void compose();
     void draw(QPainter& painter);
     void resetScrollRanges();
@@ -71,7 +71,6 @@ private:
 
     Logdata& doc_;
     ViewContext& context_;
-    int observer_ = 0;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     ReadOutTip* tip_ = nullptr;

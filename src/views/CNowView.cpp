@@ -12,6 +12,7 @@
 #include "base/User.h"
 #include "model/Logdata.h"
 #include "shell/Settings.h"
+#include "views/DocumentSignals.h"
 #include "views/ScrollBarCodes.h"
 
 namespace vantor {
@@ -38,8 +39,8 @@ void drawTextAt(QPainter& painter, int x, int y, int height, const QString& text
 
 }  // namespace
 
-CNowView::CNowView(Logdata& doc, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(doc), context_(context), rows_(doc) {
+CNowView::CNowView(DocumentSignals& document, ViewContext& context, QWidget* parent)
+    : QWidget(parent), doc_(document.document()), context_(context), rows_(doc_) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -51,10 +52,8 @@ CNowView::CNowView(Logdata& doc, ViewContext& context, QWidget* parent)
     vbar_ = new QScrollBar(Qt::Vertical, this);
     vbar_->hide();
     connect(vbar_, &QScrollBar::actionTriggered, this, &CNowView::scrollAction);
-    observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
+    connect(&document, &DocumentSignals::changed, this, &CNowView::OnUpdate);
 }
-
-CNowView::~CNowView() { doc_.RemoveObserver(observer_); }
 
 // --- painting ----------------------------------------------------------------------
 

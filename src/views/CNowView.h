@@ -12,6 +12,7 @@ class QScrollBar;
 
 namespace vantor {
 
+class DocumentSignals;
 class Logdata;
 
 // The current readings of a recording: one large row per channel of the current zone
@@ -23,8 +24,7 @@ class CNowView : public QWidget {
     Q_OBJECT
 
 public:
-    CNowView(Logdata& doc, ViewContext& context, QWidget* parent = nullptr);
-    ~CNowView() override;
+    CNowView(DocumentSignals& document, ViewContext& context, QWidget* parent = nullptr);
 
     void OnUpdate(const Hint& hint);
 
@@ -51,7 +51,6 @@ private:
 
     Logdata& doc_;
     ViewContext& context_;
-    int observer_ = 0;
     NowRows rows_;
     QScrollBar* vbar_ = nullptr;
     ReadOutTip* tip_ = nullptr;

@@ -26,6 +26,7 @@
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
 #include "shell/Settings.h"
+#include "views/DocumentSignals.h"
 #include "views/ScrollBarCodes.h"
 #include "views/SolidLine.h"
 
@@ -53,8 +54,8 @@ constexpr int kLabelGap = 3;
 
 }  // namespace
 
-LineChart::LineChart(Logdata& doc, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(doc), context_(context) {
+LineChart::LineChart(DocumentSignals& document, ViewContext& context, QWidget* parent)
+    : QWidget(parent), doc_(document.document()), context_(context) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,10 +63,8 @@ LineChart::LineChart(Logdata& doc, ViewContext& context, QWidget* parent)
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     hbar_->setFocusPolicy(Qt::NoFocus);
     connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
-    observer_ = doc_.AddObserver([this](const Hint& hint) { OnUpdate(hint); });
+    connect(&document, &DocumentSignals::changed, this, &LineChart::OnUpdate);
 }
-
-LineChart::~LineChart() { doc_.RemoveObserver(observer_); }
 
 int LineChart::charHeight() const { return std::max(QFontMetrics(context_.font).height(), 1); }
 
@@ -257,7 +256,10 @@ void LineChart::render() {
     dirty_ = false;
     QPainter p(&image_);
     p.setFont(context_.font);
+    // The first paint shows every record, which the document tells.
+    const auto shown = doc_.display.ShownRecords();
     drawGraph(p);
+    if (doc_.display.ShownRecords() != shown) doc_.ShownRecordsMoved();
 }
 
 void LineChart::drawGraph(QPainter& p) {

@@ -19,6 +19,7 @@ class QScrollBar;
 namespace vantor {
 
 class ChartSteps;
+class DocumentSignals;
 class Logdata;
 class Sensor;
 
@@ -31,8 +32,7 @@ class LineChart : public QWidget {
     Q_OBJECT
 
 public:
-    LineChart(Logdata& doc, ViewContext& context, QWidget* parent = nullptr);
-    ~LineChart() override;
+    LineChart(DocumentSignals& document, ViewContext& context, QWidget* parent = nullptr);
 
     void OnUpdate(const Hint& hint);
     // Scrolling by the codes of Hint.h: the listing moves, the bracket follows.
@@ -83,7 +83,6 @@ private:
 
     Logdata& doc_;
     ViewContext& context_;
-    int observer_ = 0;
     QScrollBar* hbar_ = nullptr;
     QImage image_;
     bool dirty_ = true;

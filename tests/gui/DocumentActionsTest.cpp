@@ -18,6 +18,7 @@
 #include "model/Hint.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "views/CListView.h"
 
 namespace vantor {
 namespace {
@@ -190,6 +191,72 @@ TEST_F(DocumentActionsTest, EnablingAndCheckMarksFollowTheDocument) {
     }
 }
 
+struct FollowCase {
+    const char* name;
+    std::function<void(Logdata&, C3WaySplitterFrame&, CMonitorApp&)> change;
+    std::function<QAction*(DocumentActions&)> action;
+    bool enabled;
+    bool checked;
+};
+
+// Each change of the document, its views or the settings shows in the actions as it
+// happens: nothing computes the state again in between, and no event is handled.
+TEST_F(DocumentActionsTest, TheStateFollowsEachChangeAtOnce) {
+    auto of = [](Command c) { return [c](DocumentActions& a) { return a.action(c); }; };
+    const std::vector<FollowCase> cases = {
+        {"a zoom makes zoom out possible",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) { ZoomIn(d); }, of(Command::ZoomOut),
+         true, false},
+        {"the grid turned on",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) { ToggleGrid(d, false); },
+         of(Command::Grid), true, true},
+        {"four records a line",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) { SetRecordsPerLine(d, 4); },
+         [](DocumentActions& a) { return a.recordsPerLineAction(4); }, true, true},
+        {"a wider line", [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) { SetLineWidth(d, 3); },
+         [](DocumentActions& a) { return a.lineWidthAction(3); }, true, true},
+        {"both readings shown",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) { SetSimulationMode(d, 2); },
+         of(Command::ShowBoth), true, true},
+        {"record numbers no longer wanted",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp& a) {
+             ToggleRecordNumbers(d, a.settings);
+         },
+         of(Command::RecordNumbers), true, false},
+        {"the listing scrolled on",
+         [](Logdata&, C3WaySplitterFrame& f, CMonitorApp&) {
+             f.listView()->VerticalScroll(ScrollCode::ThumbPosition, 100);
+         },
+         of(Command::Beginning), true, false},
+        {"a channel moved to a zone of its own",
+         [](Logdata& d, C3WaySplitterFrame&, CMonitorApp&) {
+             d.unit.at(1).zone = 2;
+             ChannelsSelected(d);
+         },
+         of(Command::ChangeZone), true, false},
+    };
+    Open(300, {1, 1});
+    app.settings.recordNumbersWanted = 1;
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().pointViewsAt(1);
+        doc().display.recordsPerLine = 1;
+        doc().display.lineWidth = 1;
+        doc().display.showGrid = 0;
+        doc().unit.simulationMode = 0;
+        doc().unit.at(1).zone = 1;
+        doc().display.ClearShownCounts();
+        Set(1, 300, 1, 20);
+        QAction* a = c.action(*actions);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(std::pair(a->isEnabled(), a->isChecked()), std::pair(c.enabled, c.checked))
+            << "already so";
+        c.change(doc(), *shown, app);
+        EXPECT_EQ(a->isEnabled(), c.enabled);
+        EXPECT_EQ(a->isChecked(), c.checked);
+    }
+}
+
 TEST_F(DocumentActionsTest, RecordsPerLineFollowTheShownChannels) {
     Open(300, {1, 1});
     actions->refresh();
@@ -353,9 +420,15 @@ TEST_F(DocumentActionsTest, KeysMeetTheStateOfTheMoment) {
     EXPECT_EQ(doc().display.firstShownRecord, 1);
     EXPECT_EQ(doc().display.lastShownRecord, 40);
     EXPECT_TRUE(user.messages.empty());
-    // The listing shrank without telling anyone: the key still finds zoom in allowed.
-    doc().display.lastListedRecord = 5;
     ASSERT_FALSE(A(Command::ZoomIn)->isEnabled());
+    // The listing shrinks to a few rows and lays itself out again, without a hint and
+    // with no event handled in between: the key finds zoom in allowed.
+    CListView* listing = shown->listView();
+    listing->resize(listing->width(), listing->height() - listing->listingArea().height() +
+                                          6 * listing->lineHeight());
+    listing->repaint();
+    ASSERT_LT(2 * (doc().display.lastListedRecord - doc().display.firstListedRecord), 39 / 2);
+    EXPECT_TRUE(A(Command::ZoomIn)->isEnabled());
     QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(doc().display.lastShownRecord - doc().display.firstShownRecord, 39 / 2);
 }

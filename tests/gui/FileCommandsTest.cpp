@@ -229,12 +229,12 @@ TEST_F(FileCommands, OpenShowsRecordingsAndImportsByTheFilterChosen) {
         SCOPED_TRACE(c.name);
         app.settings.dataDirectory = dataDir();
         openChoice = {QString::fromStdString(sub + "/" + c.file), c.filter};
-        const std::size_t before = app.documents.size();
+        const std::size_t before = app.documents().size();
         RunOpenCommand(*frame);
         QApplication::processEvents();
 
-        ASSERT_EQ(app.documents.size(), before + 1);
-        const Logdata& doc = *app.documents.front();
+        ASSERT_EQ(app.documents().size(), before + 1);
+        const Logdata& doc = *app.documents().front();
         EXPECT_EQ(doc.unit.unitType, c.unitType);
         EXPECT_EQ(doc.recordCount, c.records);
         EXPECT_EQ(doc.title, c.file);
@@ -253,16 +253,16 @@ TEST_F(FileCommands, OpenShowsRecordingsAndImportsByTheFilterChosen) {
 TEST_F(FileCommands, OpenFileByKindImportsByExtensionAndRefusesABrokenFile) {
     writeFile(path("unit.XA"), xaFile(5));
     ASSERT_TRUE(OpenFileByKind(*frame, path("unit.XA")));
-    ASSERT_EQ(app.documents.size(), 1u);
-    EXPECT_EQ(app.documents.front()->unit.unitType, 32);
-    EXPECT_EQ(app.documents.front()->recordCount, 5);
+    ASSERT_EQ(app.documents().size(), 1u);
+    EXPECT_EQ(app.documents().front()->unit.unitType, 32);
+    EXPECT_EQ(app.documents().front()->recordCount, 5);
 
     // A file that ends inside its readings is reported and not shown in part.
     const std::string whole = xaFile(40);
     writeFile(path("cut.xa"), whole.substr(0, whole.size() - 60));
     EXPECT_FALSE(OpenFileByKind(*frame, path("cut.xa")));
     EXPECT_FALSE(OpenFileByKind(*frame, path("missing.xc")));
-    EXPECT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(app.documents().size(), 1u);
     ASSERT_EQ(user.messages.size(), 2u);
     for (const std::string& m : user.messages) {
         EXPECT_EQ(m.rfind("Cannot open file " + dataDir(), 0), 0u) << m;
@@ -272,7 +272,7 @@ TEST_F(FileCommands, OpenFileByKindImportsByExtensionAndRefusesABrokenFile) {
 TEST_F(FileCommands, CancelledOpenChangesNothing) {
     openChoice = {};
     RunOpenCommand(*frame);
-    EXPECT_TRUE(app.documents.empty());
+    EXPECT_TRUE(app.documents().empty());
     EXPECT_EQ(app.settings.dataDirectory, dataDir());
 }
 
@@ -384,8 +384,8 @@ TEST_F(FileCommands, CloseClosesTheActiveRecordingOnly) {
     RunCloseCommand(*frame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    ASSERT_EQ(app.documents.size(), 1u);
-    EXPECT_EQ(app.documents.front()->recordCount, 5);
+    ASSERT_EQ(app.documents().size(), 1u);
+    EXPECT_EQ(app.documents().front()->recordCount, 5);
     EXPECT_TRUE(user.questions.empty());
 }
 
@@ -397,14 +397,14 @@ TEST_F(FileCommands, CloseOfALiveRecordingFollowsTheClosingRules) {
     RunCloseCommand(*frame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(user.questions.size(), 1u);
-    ASSERT_EQ(app.documents.size(), 1u);
+    ASSERT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(live.unit.live, 2);
 
     user.answer = true;
     RunCloseCommand(*frame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(user.questions.size(), 2u);
-    EXPECT_TRUE(app.documents.empty());
+    EXPECT_TRUE(app.documents().empty());
 }
 
 // --- settings -----------------------------------------------------------------------------

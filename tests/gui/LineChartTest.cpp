@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "GuiFixture.h"
 #include "base/Clock.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -20,9 +21,9 @@
 #include "presentation/ChartMaxMin.h"
 #include "shell/Settings.h"
 #include "shell/TimeZone.h"
+#include "views/DocumentSignals.h"
 #include "views/LineChart.h"
 #include "views/ViewContext.h"
-#include "GuiFixture.h"
 
 namespace vantor {
 namespace {
@@ -55,7 +56,7 @@ protected:
         test::FillRecords(doc, records, kStart, 60);
         doc.display.firstListedRecord = 1;
         doc.display.lastListedRecord = 10;
-        chart = std::make_unique<LineChart>(doc, context, nullptr);
+        chart = std::make_unique<LineChart>(notices, context, nullptr);
         chart->resize(700, 400);
         chart->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
@@ -104,6 +105,7 @@ protected:
     FixedClock clock{kStart};
     RecordingUser user;
     Logdata doc;
+    DocumentSignals notices{doc};
     Settings settings;
     ViewContext context;
     std::string status;

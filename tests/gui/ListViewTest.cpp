@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QScrollBar>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "presentation/ListingLayout.h"
 #include "shell/Settings.h"
 #include "views/CListView.h"
+#include "views/DocumentSignals.h"
 #include "views/ViewContext.h"
 
 namespace vantor {
@@ -46,7 +47,7 @@ protected:
         test::FillRecords(doc, records, kStart, 60);
         doc.display.firstShownRecord = 1;  // the graph shows all records
         doc.display.lastShownRecord = 60;
-        view = std::make_unique<CListView>(doc, context, nullptr);
+        view = std::make_unique<CListView>(notices, context, nullptr);
         view->resize(500, 300);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -105,6 +106,7 @@ protected:
     FixedClock clock{kStart + 7200};
     RecordingUser user;
     Logdata doc;
+    DocumentSignals notices{doc};
     Settings settings;
     ViewContext context;
     std::string status;
@@ -284,7 +286,7 @@ TEST_F(ListViewTest, FirstSizeRecordsTheListingsShareOfItsFrame) {
     test::FillRecords(doc, {{1020, 1020}}, kStart, 60);
     QWidget frame;
     frame.resize(1000, 500);
-    auto* listing = new CListView(doc, context, &frame);
+    auto* listing = new CListView(notices, context, &frame);
     listing->setGeometry(500, 0, 500, 300);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

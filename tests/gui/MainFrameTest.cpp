@@ -14,9 +14,12 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
@@ -129,7 +132,7 @@ TEST_F(MainFrame, TheCurrentNameOptionAndDemonstrationModeCarryCheckMarks) {
         EXPECT_EQ(checked(names[i]), i == 4);
     }
     EXPECT_FALSE(checked("Demonstration mode"));
-    app.demonstrationMode = true;
+    app.setDemonstrationMode(true);
     EXPECT_TRUE(checked("Demonstration mode"));
 }
 
@@ -179,6 +182,74 @@ TEST(MainFrameLanguage, MenusAndToolBarShowTheTextsOfTheLanguageFile) {
     EXPECT_EQ(close->text(), QStringLiteral("&Close"));
 }
 
+// Each change of what the enabling reads shows in the menus and the tool bar as it
+// happens: nothing computes the state again in between, and no event is handled.
+TEST_F(MainFrame, TheCommandsFollowEachChangeAtOnce) {
+    C3WaySplitterFrame* docFrame = frame->ShowDocument(recording(2));
+    ASSERT_NE(docFrame, nullptr);
+    Logdata& doc = docFrame->document();
+    doc.SetModifiedFlag(false);
+    const auto state = [this](const char* text) {
+        QAction* a = frame->action(QString::fromLatin1(text));
+        EXPECT_NE(a, nullptr) << text;
+        return a == nullptr ? std::pair(false, false) : std::pair(a->isEnabled(), a->isChecked());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* action;
+        bool enabled;
+        bool checked;
+    };
+    const Step steps[] = {
+        {"the document modified", [&] { doc.SetModifiedFlag(); }, "Save", true, false},
+        {"the document saved", [&] { doc.SetModifiedFlag(false); }, "Save", false, false},
+        {"a live record added", [&] { app.environment().notify(doc, DocumentUpdate::RecordAdded); },
+         "Save", true, false},
+        {"demonstration mode on", [&] { app.setDemonstrationMode(true); }, "Demonstration mode",
+         true, true},
+        {"a name option chosen", [&] { RunNameOptionCommand(*frame, 3); }, "Based on Date", true,
+         true},
+        {"the collection unit no longer installed",
+         [&] {
+             app.settings.recorderTypes = 1;
+             app.SaveChangedSettings();
+         },
+         "Read Collection Unit", false, false},
+        {"automatic reading on",
+         [&] {
+             app.settings.autoReadEnabled = 1;
+             app.SaveChangedSettings();
+         },
+         "Com Ports", false, false},
+    };
+    app.settings.recorderTypes = 32;
+    app.SaveChangedSettings();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NE(state(step.action), std::pair(step.enabled, step.checked)) << "already so";
+        step.change();
+        EXPECT_EQ(state(step.action), std::pair(step.enabled, step.checked));
+    }
+}
+
+// A frame opened or closed brings or takes the document commands as it does so; the
+// frame's own commands go with the frame itself, when its deletion is handled.
+TEST_F(MainFrame, OpeningAndClosingAFrameShowsAtOnce) {
+    QAction* font = frame->action(QStringLiteral("Change Font"));
+    QAction* close = frame->action(QStringLiteral("Close"));
+    ASSERT_TRUE(font && close);
+    ASSERT_FALSE(font->isEnabled());
+    ASSERT_FALSE(close->isEnabled());
+    C3WaySplitterFrame* docFrame = frame->ShowDocument(recording(2));
+    EXPECT_TRUE(font->isEnabled());
+    EXPECT_TRUE(close->isEnabled());
+    ASSERT_TRUE(docFrame->subWindow()->close());
+    EXPECT_FALSE(font->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(close->isEnabled());
+}
+
 TEST_F(MainFrame, ChangeFontAndAveragingNeedAnOpenDocument) {
     EXPECT_FALSE(enabled("Change &Font..."));
     EXPECT_FALSE(enabled("Average Readings"));
@@ -210,7 +281,7 @@ TEST_F(MainFrame, AShownDocumentGetsThreePanesArrangedAsANewFrame) {
         C3WaySplitterFrame* docFrame = frame->activeFrame();
         ASSERT_NE(docFrame, nullptr);
         EXPECT_EQ(&docFrame->document(), doc);
-        EXPECT_EQ(app.documents.front(), doc);
+        EXPECT_EQ(app.documents().front(), doc);
         EXPECT_EQ(docFrame->layoutMode(), kLayoutHalf);
         EXPECT_EQ(app.settings.window.lWidth, 50);
         EXPECT_EQ(app.settings.window.lHeight, c.listingShare);
@@ -231,7 +302,7 @@ TEST_F(MainFrame, AShownDocumentGetsThreePanesArrangedAsANewFrame) {
         frame->mdiArea()->closeAllSubWindows();
         settle();
     }
-    EXPECT_TRUE(app.documents.empty());
+    EXPECT_TRUE(app.documents().empty());
 }
 
 TEST_F(MainFrame, ViewsCyclesTheSplitters) {
@@ -441,7 +512,7 @@ TEST_F(MainFrame, ClosingDuringAutomaticReadingAsksAndNoKeepsTheProgramRunning) 
     ASSERT_EQ(user.questions.size(), 1u);
     EXPECT_EQ(user.questions[0], loadString(str::StopAutomaticOrLive));
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(app.documents.size(), 1u);
+    EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_FALSE(store.contains("Options", "Recorder Types")) << "the settings are not saved";
 }
 
@@ -487,7 +558,7 @@ TEST_F(MainFrameYes, AnOrderlyCloseSavesTheSettingsAndLeavesNoLiveRecordingToRes
     EXPECT_TRUE(LiveDocumentTitles(store).empty());
     EXPECT_EQ(store.getInt("Options", "Lwidth", 0), 37) << "settings saved";
     settle();
-    EXPECT_TRUE(app.documents.empty());
+    EXPECT_TRUE(app.documents().empty());
 }
 
 TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
@@ -529,7 +600,7 @@ TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
         EXPECT_EQ(std::filesystem::exists(dir.filePath("Freezer.vtd").toStdString()), c.saved);
         EXPECT_EQ(LiveDocumentTitles(store).empty(), c.closes) << "a closed live recording leaves the registry";
         settle();
-        EXPECT_EQ(app.documents.size(), c.closes ? 0u : 1u);
+        EXPECT_EQ(app.documents().size(), c.closes ? 0u : 1u);
         if (!c.closes) {
             docFrame->document().SetModifiedFlag(false);
             EXPECT_TRUE(sub->close());

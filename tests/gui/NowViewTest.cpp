@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "shell/Settings.h"
 #include "shell/TimeZone.h"
 #include "views/CNowView.h"
+#include "views/DocumentSignals.h"
 #include "views/ViewContext.h"
 
 namespace vantor {
@@ -48,7 +49,7 @@ protected:
     CNowView& show(std::vector<ReadingCode> record, QSize size = {400, 300}) {
         test::FillRecords(doc, {record}, kStart, 60);
         doc.pointViewsAt(1);
-        view = std::make_unique<CNowView>(doc, context, &frame);
+        view = std::make_unique<CNowView>(notices, context, &frame);
         frame.resize(size);
         view->resize(size);
         frame.show();
@@ -73,6 +74,7 @@ protected:
     FixedClock clock{kNow};
     RecordingUser user;
     Logdata doc;
+    DocumentSignals notices{doc};
     Settings settings;
     ViewContext context;
     std::vector<std::string> acknowledged;
@@ -213,7 +215,7 @@ TEST(HeartbeatTimerTest, DrivesTheStatusHintsAndTheMinuteAlarmPass) {
     for (Logdata* doc : {&recorded, &live}) {
         test::AddChannels(doc->unit, {1}, 0);
         test::FillRecords(*doc, {{1050}, {1050}}, kStart, 60);
-        app.documents.push_front(doc);
+        app.addDocument(doc);
     }
     live.unit.live = 1;
     Sensor& channel = live.unit.at(0);

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/CommProgressDialog.h"
+#include "app/DocumentActions.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
@@ -129,9 +131,9 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
     EXPECT_TRUE(watcher.packets.contains(QStringLiteral("300"))) << watcher.packets.toStdString();
     EXPECT_FALSE(app.readingInProgress);
     ASSERT_EQ(frames(), before + 1);
-    ASSERT_EQ(app.documents.size(), 1u);
+    ASSERT_EQ(app.documents().size(), 1u);
 
-    Logdata& doc = *app.documents.front();
+    Logdata& doc = *app.documents().front();
     EXPECT_EQ(doc.unit.unitType, kUnitCollection);
     EXPECT_EQ(doc.channelCount(), 8);
     EXPECT_EQ(doc.recordCount, 300);
@@ -168,7 +170,7 @@ TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument
     EXPECT_EQ(watcher.commWindowsAtOnce, 1);
 
     EXPECT_EQ(frames(), before);
-    EXPECT_TRUE(app.documents.empty());
+    EXPECT_TRUE(app.documents().empty());
     EXPECT_FALSE(app.readingInProgress);
     EXPECT_TRUE(told(str::ConnectionAbandoned));
     // A cancelled read is not called an invalid one.
@@ -205,7 +207,7 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
     writeDemonstration(kUnitCollection, "Demo CU channel", 12);
     writeDemonstration(kUnitXB, "Demo XB channel", 20);
     RunDemonstrationModeCommand(*frame);
-    ASSERT_TRUE(app.demonstrationMode);
+    ASSERT_TRUE(app.demonstrationMode());
     EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Demonstration")));
 
     const DemonstrationCase cases[] = {
@@ -223,7 +225,7 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
         EXPECT_FALSE(watcher.commWindowSeen);  // no unit is talked to
         EXPECT_FALSE(app.readingInProgress);
         ASSERT_EQ(frames(), before + 1);
-        Logdata& doc = *app.documents.front();
+        Logdata& doc = *app.documents().front();
         EXPECT_EQ(doc.title, DemonstrationFileName(c.unitType));
         ASSERT_EQ(doc.channelCount(), 1);
         EXPECT_EQ(doc.unit.at(0).name, c.channel);
@@ -241,8 +243,32 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
     }
 
     RunDemonstrationModeCommand(*frame);
-    EXPECT_FALSE(app.demonstrationMode);
+    EXPECT_FALSE(app.demonstrationMode());
     EXPECT_FALSE(frame->windowTitle().contains(QStringLiteral("Demonstration")));
+}
+
+// The window's commands follow as a read ends, before any event is handled: the
+// demonstration mode's check mark as it is turned on, and the commands of a document
+// with the new recording's frame.
+TEST_F(ReadCommandsTest, TheCommandsFollowADemonstrationReadAtOnce) {
+    writeDemonstration(kUnitCollection, "Demo CU channel", 12);
+    QAction* demonstration = frame->action(QStringLiteral("Demonstration mode"));
+    QAction* close = frame->action(QStringLiteral("Close"));
+    QAction* font = frame->action(QStringLiteral("Change Font"));
+    QAction* grid = frame->documentActions()->action(DocumentActions::Command::Grid);
+    ASSERT_TRUE(demonstration && close && font && grid);
+    ASSERT_FALSE(demonstration->isChecked());
+    ASSERT_FALSE(close->isEnabled());
+    ASSERT_FALSE(font->isEnabled());
+    ASSERT_FALSE(grid->isEnabled());
+
+    RunDemonstrationModeCommand(*frame);
+    EXPECT_TRUE(demonstration->isChecked());
+    RunReadCollectionUnitCommand(*frame);
+    ASSERT_EQ(frames(), 1);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(font->isEnabled());
+    EXPECT_TRUE(grid->isEnabled());
 }
 
 TEST_F(ReadCommandsTest, RecorderReadsOutsideDemonstrationModeAreNotAvailableYet) {
@@ -254,7 +280,7 @@ TEST_F(ReadCommandsTest, RecorderReadsOutsideDemonstrationModeAreNotAvailableYet
         ASSERT_EQ(user.messages.size(), told + 1);
         EXPECT_NE(user.messages.back().find("not available"), std::string::npos);
         EXPECT_NE(user.messages.back().find(type == kUnitXB ? "XB" : "XC"), std::string::npos);
-        EXPECT_TRUE(app.documents.empty());
+        EXPECT_TRUE(app.documents().empty());
         EXPECT_FALSE(app.readingInProgress);
     }
 }

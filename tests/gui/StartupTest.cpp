@@ -131,7 +131,7 @@ TEST_F(Startup, ALiveRecordingLeftOpenResumesWithItsGapFilledAndRecordsOn) {
 
     EXPECT_EQ(RunStartUp(app, *frame), std::nullopt);
     QCoreApplication::processEvents();
-    ASSERT_EQ(app.documents.size(), 2u);
+    ASSERT_EQ(app.documents().size(), 2u);
     EXPECT_TRUE(user.messages.empty()) << user.messages.front();
 
     const std::vector<C3WaySplitterFrame*> frames = frame->frames();
@@ -174,8 +174,8 @@ TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     hooks.openLiveWindow = [&](Logdata&) { return restarted = true; };
     EXPECT_EQ(RunStartUp(app, *frame, hooks), std::nullopt);
     cancel.stop();
-    ASSERT_EQ(app.documents.size(), 1u);
-    const Logdata& doc = *app.documents.front();
+    ASSERT_EQ(app.documents().size(), 1u);
+    const Logdata& doc = *app.documents().front();
     // How many records are in when the click is seen depends on the platform's event loop.
     EXPECT_GT(doc.recordCount, 3);
     EXPECT_LT(doc.recordCount, 3 + 5000);
