@@ -55,14 +55,15 @@ constexpr int kLabelGap = 3;
 }  // namespace
 
 LineChart::LineChart(DocumentSignals& document, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(document.document()), context_(context) {
-    setMouseTracking(true);
+    : ViewArea(parent), doc_(document.document()), context_(context) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     tip_ = new ReadOutTip(*this);
-    hbar_ = new QScrollBar(Qt::Horizontal, this);
-    hbar_->setFocusPolicy(Qt::NoFocus);
-    connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { scrollBarAction(action); });
     connect(&document, &DocumentSignals::changed, this, &LineChart::OnUpdate);
 }
 
@@ -118,25 +119,26 @@ void LineChart::tellOthers(const Hint& hint) {
 }
 
 QSize LineChart::chartArea() const {
-    return QSize(width(), std::max(height() - hbar_->sizeHint().height(), 0));
+    return maximumViewportSize().expandedTo(QSize(0, 0));
 }
 
 // Positions are the listing's first record.
 void LineChart::resetScrollRange() {
     const int listed = doc_.display.lastListedRecord - doc_.display.firstListedRecord;
-    const QSignalBlocker quiet(hbar_);
-    hbar_->setRange(1, std::max(doc_.recordCount - listed + 1, 1));
-    hbar_->setPageStep(std::max(listed, 1));
+    QScrollBar* bar = horizontalScrollBar();
+    const QSignalBlocker quiet(bar);
+    bar->setRange(1, std::max(doc_.recordCount - listed + 1, 1));
+    bar->setPageStep(std::max(listed, 1));
 }
 
 void LineChart::scrollBarAction(int action) {
     if (const std::optional<ScrollCode> code = ScrollCodeOf(action))
-        HorizontalScroll(*code, hbar_->sliderPosition());
+        HorizontalScroll(*code, horizontalScrollBar()->sliderPosition());
 }
 
 void LineChart::fullRepaint() {
     dirty_ = true;
-    update();
+    viewport()->update();
 }
 
 void LineChart::rescale(const ChartSteps* steps) {
@@ -178,9 +180,9 @@ void LineChart::redrawBracket() {
         return;
     }
     bracket_ = ChartBracketFor(doc_, layout_, window_);
-    const QSignalBlocker quiet(hbar_);
-    hbar_->setValue(doc_.display.cursorRecord);
-    update();
+    const QSignalBlocker quiet(horizontalScrollBar());
+    horizontalScrollBar()->setValue(doc_.display.cursorRecord);
+    viewport()->update();
 }
 
 void LineChart::liveExtension() {
@@ -234,24 +236,22 @@ void LineChart::liveExtension() {
     // The other views redraw after the document's own notice has reached them all.
     QTimer::singleShot(0, this, [this] { tellOthers({}); });
     redrawBracket();
-    update();
+    viewport()->update();
 }
 
 // --- painting --------------------------------------------------------------------------
 
 const QImage& LineChart::chartImage() {
-    if (dirty_ || image_.size() != size()) render();
+    if (dirty_ || image_.size() != chartArea().expandedTo(QSize(1, 1))) render();
     return image_;
 }
 
 void LineChart::resizeEvent(QResizeEvent*) {
-    const int h = hbar_->sizeHint().height();
-    hbar_->setGeometry(0, height() - h, width(), h);
     dirty_ = true;
 }
 
 void LineChart::render() {
-    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_ = QImage(chartArea().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image_.fill(Qt::white);
     dirty_ = false;
     QPainter p(&image_);
@@ -426,7 +426,7 @@ void LineChart::paintEvent(QPaintEvent* event) {
     const QImage& chart = chartImage();
     // The bracket and the band go over the graph on the way to the screen; the graph's
     // own image stays as painted.
-    QPainter p(this);
+    QPainter p(viewport());
     p.drawImage(event->rect(), chart, event->rect());
     if (bracket_.left != 0 && layout_.Drawable()) {
         p.setPen(QPen(Qt::black, 1));
@@ -508,7 +508,7 @@ std::string LineChart::ReadOut(QPoint at) {
         tipIdle_ = true;
     } else if (tipIdle_) {
         tipIdle_ = false;
-        tip_->Show(mapToGlobal(at), qt(text));
+        tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }
     return text;
 }
@@ -520,7 +520,7 @@ void LineChart::mousePressEvent(QMouseEvent* event) {
     dragging_ = true;
     dragStart_ = QPoint(x, event->position().toPoint().y());
     dragCurrent_ = QPoint(0, 0);
-    setCursor(Qt::SizeHorCursor);
+    viewport()->setCursor(Qt::SizeHorCursor);
 }
 
 void LineChart::mouseMoveEvent(QMouseEvent* event) {
@@ -534,7 +534,7 @@ void LineChart::mouseMoveEvent(QMouseEvent* event) {
         const Time b = XToTime(layout_, window_, at.x());
         status(formatString(str::ZoomStatus, {formatLocalTime("  %H:%M", std::min(a, b)),
                                               formatLocalTime("  %H:%M", std::max(a, b))}));
-        update();
+        viewport()->update();
         return;
     }
     const int cuPort = context_.settings != nullptr ? context_.settings->cuPort : 1;
@@ -552,7 +552,7 @@ void LineChart::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton || !dragging_) return;
     dragging_ = false;
-    unsetCursor();
+    viewport()->unsetCursor();
     const int endX = std::clamp(at.x(), layout_.plotLeft, layout_.plotLeft + layout_.plotWidth);
     if (std::abs(dragStart_.x() - endX) <= 1) {
         // A click: the listing moves to the record under it.
@@ -619,7 +619,7 @@ void LineChart::keyPressEvent(QKeyEvent* event) {
             HorizontalScroll(ScrollCode::LineDown, doc_.display.cursorRecord);
             break;
         default:
-            QWidget::keyPressEvent(event);
+            ViewArea::keyPressEvent(event);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,10 @@
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
 #include "views/ReadOutTip.h"
+#include "views/ViewArea.h"
 #include "views/ViewContext.h"
 
 class QPainter;
-class QScrollBar;
 
 namespace vantor {
 
@@ -27,8 +26,9 @@ class Sensor;
 // coloured lines against time over the document's shown window, with the axes, alarm
 // limits, notes and the bracket of the records the listing shows. What to draw comes
 // from the presentation library; the widget paints it into an image (which the
-// read-out's colour test reads) and puts the bracket and the zoom band over it.
-class LineChart : public QWidget {
+// read-out's colour test reads) and puts the bracket and the zoom band over it. The
+// area's horizontal scroll bar runs over the listing's first record.
+class LineChart : public ViewArea {
     Q_OBJECT
 
 public:
@@ -43,7 +43,6 @@ public:
     const ChartLayout& chartLayout() const { return layout_; }
     const ChartBracket& bracket() const { return bracket_; }
     bool autoScale() const { return autoScale_; }
-    QScrollBar* horizontalBar() const { return hbar_; }
     // The read-out of a point of the plot (the status bar's text).
     std::string ReadOut(QPoint at);
     const ReadOutTip& readOutTip() const { return *tip_; }
@@ -71,7 +70,8 @@ private:
     void rescale(const ChartSteps* steps = nullptr);
     void resetScrollRange();
     void scrollBarAction(int action);
-    // The area the graph is drawn in: the widget less its scroll bar.
+    // The area the graph is drawn in: the viewport's size (also before the area has
+    // laid the viewport out).
     QSize chartArea() const;
     void tellOthers(const Hint& hint);
     void status(const std::string& text);
@@ -83,7 +83,6 @@ private:
 
     Logdata& doc_;
     ViewContext& context_;
-    QScrollBar* hbar_ = nullptr;
     QImage image_;
     bool dirty_ = true;
     bool initialised_ = false;

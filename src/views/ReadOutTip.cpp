@@ -1,5 +1,6 @@
 #include "views/ReadOutTip.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QLabel>
 #include <QToolTip>
@@ -31,6 +32,10 @@ ReadOutTip::ReadOutTip(QWidget& view)
     connect(&wake_, &QTimer::timeout, this, [this] { showNow(); });
     connect(&expire_, &QTimer::timeout, this, [this] { Hide(); });
     view.installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&view)) {
+        viewport_ = area->viewport();
+        viewport_->installEventFilter(this);
+    }
 }
 
 void ReadOutTip::Show(QPoint at, const QString& text) {
@@ -66,13 +71,19 @@ bool ReadOutTip::Shown() const { return label_->isVisible(); }
 
 QString ReadOutTip::Text() const { return label_->text(); }
 
+// The viewport is left for the area's own scroll bars, which are still the view.
 bool ReadOutTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Leave:
         case QEvent::Hide:
+            if (watched != viewport_) Hide();
+            break;
         case QEvent::MouseButtonPress:
-        case QEvent::Wheel: Hide(); break;
-        default: break;
+        case QEvent::Wheel:
+            Hide();
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -13,8 +13,9 @@ namespace vantor {
 
 // The tool tip in which the graph, the listing and the current readings read out what
 // lies under the mouse: black on light cyan, up a quarter second after the mouse came
-// to rest, straight away when one was up a moment ago, and gone after ten seconds or
-// when the mouse leaves the view.
+// to rest, straight away when one was up a moment ago, and gone after ten seconds, when
+// the mouse leaves the view, or at a click or a turn of the wheel in it (in the
+// viewport of a view that is a scroll area).
 class ReadOutTip : public QObject {
 public:
     static constexpr int kWakeMs = 250;
@@ -39,6 +40,7 @@ private:
     void showNow();
 
     QLabel* label_;  // a window of its own, owned by the view
+    QWidget* viewport_ = nullptr;  // of a view that is a scroll area
     QPoint at_;
     QTimer wake_;
     QTimer expire_;

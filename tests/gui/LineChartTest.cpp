@@ -83,9 +83,12 @@ protected:
         return TimeToX(chart->chartLayout(), ChartWindow::Of(doc), kStart + (r - 1) * 60);
     }
 
+    // The mouse over the graph's surface, the area's viewport.
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(chart.get(), &event);
+        QWidget* surface = chart->viewport();
+        QMouseEvent event(type, QPointF(at), surface->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
     }
     void drag(int x1, int x2, Qt::MouseButton button = Qt::LeftButton) {
         const int y = chart->chartLayout().plotTop + 20;
@@ -263,8 +266,15 @@ TEST_F(LineChartTest, KeysScrollTheListing) {
         EXPECT_EQ(hints.front().kind, HintKind::ListingScrolled);
         EXPECT_EQ(hints.front().scrollCode(), code);
     }
-    // The scroll bar runs over the listing's first record.
-    QScrollBar* bar = chart->horizontalBar();
+    // The area's scroll bar lies along the bottom, the whole width, under the graph's
+    // surface; it runs over the listing's first record.
+    QScrollBar* bar = chart->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(chart->verticalScrollBar()->isVisible());
+    EXPECT_EQ(bar->mapTo(chart.get(), QPoint(0, 0)), QPoint(0, chart->height() - bar->height()));
+    EXPECT_EQ(bar->width(), chart->width());
+    EXPECT_EQ(chart->viewport()->geometry(),
+              QRect(0, 0, chart->width(), chart->height() - bar->height()));
     EXPECT_EQ(bar->minimum(), 1);
     EXPECT_EQ(bar->maximum(), 100 - (10 - 1) + 1);
     hints.clear();

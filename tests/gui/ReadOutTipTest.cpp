@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "views/ReadOutTip.h"
@@ -58,6 +61,42 @@ TEST_F(ReadOutTipTest, GoesOnAnEmptyTextOrWhenTheMouseLeavesAndComesBackAtOnce) 
     EXPECT_EQ(tip.Text(), QString("Freezer"));
 
     QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(tip.Shown());
+}
+
+// A view that is a scroll area is clicked and scrolled in its viewport; the mouse that
+// leaves the viewport for the area's own scroll bar is still over the view.
+TEST(ReadOutTipOnAScrollArea, GoesAtAClickOrTheWheelInTheViewportAndWhenTheMouseLeavesTheView) {
+    QAbstractScrollArea view;
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ReadOutTip tip(view);
+    QWidget* surface = view.viewport();
+    const QPointF at(10, 10);
+    const auto showTip = [&] {
+        tip.Show(surface->mapToGlobal(QPoint(10, 10)), "Chiller");
+        return QTest::qWaitFor([&] { return tip.Shown(); }, 5000);
+    };
+
+    ASSERT_TRUE(showTip());
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &press);
+    EXPECT_FALSE(tip.Shown());
+
+    ASSERT_TRUE(showTip());
+    QWheelEvent wheel(at, surface->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface, &wheel);
+    EXPECT_FALSE(tip.Shown());
+
+    ASSERT_TRUE(showTip());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(surface, &leave);
+    EXPECT_TRUE(tip.Shown());
     QApplication::sendEvent(&view, &leave);
     EXPECT_FALSE(tip.Shown());
 }
