@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -41,17 +40,16 @@ ScrollCode scrollCode(int action) {
 }  // namespace
 
 CListView::CListView(DocumentSignals& document, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(document.document()), context_(context) {
-    vbar_ = new QScrollBar(Qt::Vertical, this);
-    hbar_ = new QScrollBar(Qt::Horizontal, this);
-    for (QScrollBar* bar : {vbar_, hbar_}) {
-        bar->setFocusPolicy(Qt::NoFocus);
+    : ViewArea(parent), doc_(document.document()), context_(context) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { scrollBarAction(bar, action); });
     }
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     tip_ = new ReadOutTip(*this);
     if (doc_.display.scaleSensor == nullptr) ChooseScaleSensor(doc_);
     resetScrollRanges();
@@ -64,7 +62,7 @@ void CListView::OnUpdate(const Hint& hint) {
     if (telling_) return;
     if (holdingCursor_) {
         // The views point at another record for a command: draw once they are back.
-        update();
+        viewport()->update();
         return;
     }
     const ListingHintReaction reaction = ReactToListingHint(doc_, hint, lastRow_);
@@ -72,7 +70,7 @@ void CListView::OnUpdate(const Hint& hint) {
     if (reaction.repaint) {
         // The listed records are what the other views mark: they follow at once.
         compose();
-        update();
+        viewport()->update();
     } else if (reaction.resetScrollRanges) {
         resetScrollRanges();
     }
@@ -90,7 +88,7 @@ void CListView::tellOthers(const Hint& hint) {
 void CListView::VerticalScroll(ScrollCode code, int position) {
     if (!ScrollListingVertically(doc_, code, position, lastRow_)) return;
     compose();
-    update();
+    viewport()->update();
     // The shown window follows the listing; a window that moved redraws every view,
     // otherwise the other views just move their mark of the listing.
     KeepListingInWindow(doc_);
@@ -106,13 +104,13 @@ void CListView::VerticalScroll(ScrollCode code, int position) {
 void CListView::HorizontalScroll(ScrollCode code, int position) {
     const SideScroll scroll = ScrollListingSideways(doc_, code, position);
     if (!scroll.changed) return;
-    hbar_->setValue(scroll.position);
+    horizontalScrollBar()->setValue(scroll.position);
     hoverColumn_ = -1;
     if (scroll.typeChanged) {
         doc_.UpdateAllViews();  // the graph scales afresh
     } else {
         compose();
-        update();
+        viewport()->update();
         tellOthers(Hint::Scrolled(HintKind::ScaleChannel, code, doc_.display.cursorRecord));
     }
 }
@@ -120,7 +118,7 @@ void CListView::HorizontalScroll(ScrollCode code, int position) {
 void CListView::scrollBarAction(QScrollBar* bar, int action) {
     const ScrollCode code = scrollCode(action);
     const int position = bar->sliderPosition();
-    if (bar == vbar_) {
+    if (bar == verticalScrollBar()) {
         VerticalScroll(code, position);
         bar->setSliderPosition(doc_.display.cursorRecord);
     } else {
@@ -130,14 +128,16 @@ void CListView::scrollBarAction(QScrollBar* bar, int action) {
 }
 
 void CListView::resetScrollRanges() {
-    const QSignalBlocker blockV(vbar_);
-    const QSignalBlocker blockH(hbar_);
-    vbar_->setRange(1, VerticalScrollMaximum(doc_));
-    vbar_->setPageStep(std::max(lastRow_ - 1, 1));
-    vbar_->setValue(doc_.display.cursorRecord);
-    hbar_->setRange(1, HorizontalScrollMaximum(doc_));
-    hbar_->setPageStep(1);
-    hbar_->setValue(HorizontalScrollPosition(doc_));
+    QScrollBar* vbar = verticalScrollBar();
+    QScrollBar* hbar = horizontalScrollBar();
+    const QSignalBlocker blockV(vbar);
+    const QSignalBlocker blockH(hbar);
+    vbar->setRange(1, VerticalScrollMaximum(doc_));
+    vbar->setPageStep(std::max(lastRow_ - 1, 1));
+    vbar->setValue(doc_.display.cursorRecord);
+    hbar->setRange(1, HorizontalScrollMaximum(doc_));
+    hbar->setPageStep(1);
+    hbar->setValue(HorizontalScrollPosition(doc_));
 }
 
 void CListView::keyPressEvent(QKeyEvent* event) {
@@ -155,7 +155,7 @@ void CListView::keyPressEvent(QKeyEvent* event) {
             VerticalScroll(ScrollCode::PageDown, 0);
             break;
         default:
-            QWidget::keyPressEvent(event);
+            ViewArea::keyPressEvent(event);
             return;
     }
     event->accept();
@@ -173,8 +173,7 @@ void CListView::wheelEvent(QWheelEvent* event) {
 // --- layout and drawing ----------------------------------------------------------------
 
 QRect CListView::listingArea() const {
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return QRect(0, 0, std::max(width() - extent, 0), std::max(height() - extent, 0));
+    return QRect(QPoint(0, 0), maximumViewportSize().expandedTo(QSize(0, 0)));
 }
 
 ListingOptions CListView::options() const {
@@ -206,15 +205,12 @@ void CListView::compose() {
 
 void CListView::paintEvent(QPaintEvent*) {
     compose();
-    QPainter painter(this);
+    QPainter painter(viewport());
     draw(painter);
 }
 
 void CListView::draw(QPainter& painter) {
     const QRect area = listingArea();
-    // The corner between the two scroll bars.
-    painter.fillRect(QRect(area.width(), area.height(), width() - area.width(), height() - area.height()),
-                     palette().color(QPalette::Window));
     painter.fillRect(area, Qt::white);
     painter.setClipRect(area);
     painter.setFont(context_.font);
@@ -240,10 +236,7 @@ void CListView::draw(QPainter& painter) {
 }
 
 void CListView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const QRect area = listingArea();
-    vbar_->setGeometry(area.width(), 0, width() - area.width(), area.height());
-    hbar_->setGeometry(0, area.height(), area.width(), height() - area.height());
+    ViewArea::resizeEvent(event);
     if (!sized_) recordShare();
 }
 
@@ -268,7 +261,7 @@ void CListView::recordShare() {
 
 void CListView::mouseMoveEvent(QMouseEvent* event) {
     readOut(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
+    ViewArea::mouseMoveEvent(event);
 }
 
 // The channel under the mouse in the status bar and the tool tip.
@@ -288,7 +281,7 @@ void CListView::readOut(QPoint at) {
         column < static_cast<int>(screen_.columnChannel.size())) {
         const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
         context_.statusText(text);
-        tip_->Show(mapToGlobal(at), qt(text));
+        tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }
     hoverColumn_ = column;
 }
@@ -299,7 +292,7 @@ void CListView::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QWidget::mouseReleaseEvent(event);
+    ViewArea::mouseReleaseEvent(event);
 }
 
 // The annotate command on the record of the clicked line; the listing stays where it is.
@@ -312,7 +305,7 @@ void CListView::annotateAt(QPoint at) {
     context_.annotate(doc_);
     doc_.pointViewsAt(first);
     holdingCursor_ = false;
-    update();
+    viewport()->update();
 }
 
 }  // namespace vantor

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <vector>
 
 #include "model/Hint.h"
 #include "presentation/ListingLayout.h"
 #include "views/ReadOutTip.h"
+#include "views/ViewArea.h"
 #include "views/ViewContext.h"
 
 class QScrollBar;
@@ -18,8 +18,9 @@ class Logdata;
 // The text listing of a recording: records with their times and values, several
 // records a line, exceptions in colour, day header rows. The lines, columns, scrolling
 // and hint reactions come from the presentation library; this widget draws them with
-// the data font and forwards the scroll bars, keys and mouse.
-class CListView : public QWidget {
+// the data font and forwards the scroll bars, keys and mouse. The area's vertical bar
+// runs over the records, its horizontal one over the zone's channels.
+class CListView : public ViewArea {
     Q_OBJECT
 
 public:
@@ -31,9 +32,8 @@ public:
     void VerticalScroll(ScrollCode code, int position);
     void HorizontalScroll(ScrollCode code, int position);
 
-    QScrollBar* verticalBar() const { return vbar_; }
-    QScrollBar* horizontalBar() const { return hbar_; }
-    // The client area of the listing: the widget without its scroll bars.
+    // The client area of the listing: the viewport (also before the area has laid it
+    // out).
     QRect listingArea() const;
     // Metrics and rows of the last composition.
     int lineHeight() const { return lineHeight_; }
@@ -71,8 +71,6 @@ private:
 
     Logdata& doc_;
     ViewContext& context_;
-    QScrollBar* vbar_ = nullptr;
-    QScrollBar* hbar_ = nullptr;
     ReadOutTip* tip_ = nullptr;
     ListingScreen screen_;
     std::vector<int> columnLeftPixels_;

@@ -124,7 +124,22 @@ TEST_F(ListViewTest, FirstPaintShowsTheEndWithTheHeaderBand) {
     EXPECT_EQ(screen.lines.back().record, 60);
     EXPECT_EQ(screen.lines.back().row, view->lastRow() - 1);
     EXPECT_EQ(doc.display.firstListedRecord, firstListed());
-    EXPECT_EQ(view->verticalBar()->value(), firstListed());
+    EXPECT_EQ(view->verticalScrollBar()->value(), firstListed());
+    // The area's bars: the vertical one down the right, the horizontal one along the
+    // bottom, the listing in the viewport between them.
+    QScrollBar* vertical = view->verticalScrollBar();
+    QScrollBar* horizontal = view->horizontalScrollBar();
+    ASSERT_TRUE(vertical->isVisible() && horizontal->isVisible());
+    EXPECT_EQ(vertical->mapTo(view.get(), QPoint(0, 0)),
+              QPoint(view->width() - vertical->width(), 0));
+    EXPECT_EQ(horizontal->mapTo(view.get(), QPoint(0, 0)),
+              QPoint(0, view->height() - horizontal->height()));
+    EXPECT_EQ(view->viewport()->geometry(), view->listingArea());
+    EXPECT_EQ(view->listingArea(), QRect(0, 0, view->width() - vertical->width(),
+                                         view->height() - horizontal->height()));
+    // The corner between them in the window colour.
+    EXPECT_EQ(image.pixelColor(view->width() - 2, view->height() - 2),
+              view->palette().color(QPalette::Window));
 
     // Row 0 is a band of the window-border colour, the data rows are white.
     const QColor border = view->palette().color(QPalette::Active, QPalette::Button);
@@ -155,7 +170,7 @@ TEST_F(ListViewTest, ValueAboveTheHighLimitIsRedInItsCell) {
 
 TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     show();
-    QScrollBar* bar = view->verticalBar();
+    QScrollBar* bar = view->verticalScrollBar();
     view->VerticalScroll(ScrollCode::ThumbPosition, 20);
     repaint();
     ASSERT_EQ(firstListed(), 20);
@@ -191,9 +206,9 @@ TEST_F(ListViewTest, KeysScrollTheListingAndTellTheOtherViews) {
     EXPECT_EQ(firstListed(), 20);
     EXPECT_EQ(bar->value(), 20);
     hints.clear();
-    view->horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(doc.display.scaleSensor, &doc.unit.at(1));
-    EXPECT_EQ(view->horizontalBar()->value(), 2);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 2);
     EXPECT_EQ(hintsOf(HintKind::ScaleChannel).size(), 1u);
     repaint();
     EXPECT_EQ(view->screen().columnChannel.front(), &doc.unit.at(1));
@@ -254,14 +269,14 @@ TEST_F(ListViewTest, RightClickAnnotatesTheClickedRecord) {
     const ListingLine& line = view->screen().lines.at(3);
     ASSERT_EQ(line.kind, ListingLine::Kind::Data);
     const QPoint at(40, line.row * view->lineHeight() + view->lineHeight() / 2);
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_EQ(annotated.size(), 1u);
     EXPECT_EQ(annotated[0], line.record);
     EXPECT_EQ(doc.display.cursorRecord, first);
     EXPECT_EQ(doc.display.firstListedRecord, first);
 
     // The header row is no record.
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(40, 2));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 2));
     EXPECT_EQ(annotated.size(), 1u);
 }
 
@@ -274,9 +289,9 @@ TEST_F(ListViewTest, MouseOverAColumnReadsOutItsChannel) {
     // Sent as an event: on a real X server QTest::mouseMove moves the pointer, and
     // whether a move event follows is up to the server.
     const QPoint at(x, 3 * view->lineHeight());
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view.get(), &move);
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
     EXPECT_EQ(status, "Chan   2 Freezer");
     EXPECT_EQ(view->readOutTip().Text(), QString("Chan   2 Freezer"));
     EXPECT_EQ(view->hoverColumn(), 1);
