@@ -40,18 +40,18 @@ void drawTextAt(QPainter& painter, int x, int y, int height, const QString& text
 }  // namespace
 
 CNowView::CNowView(DocumentSignals& document, ViewContext& context, QWidget* parent)
-    : QWidget(parent), doc_(document.document()), context_(context), rows_(doc_) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setAutoFillBackground(true);
+    : ViewArea(parent), doc_(document.document()), context_(context), rows_(doc_) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
+    // White under every paint.
+    viewport()->setBackgroundRole(QPalette::Window);
 
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     tip_ = new ReadOutTip(*this);
-    vbar_ = new QScrollBar(Qt::Vertical, this);
-    vbar_->hide();
-    connect(vbar_, &QScrollBar::actionTriggered, this, &CNowView::scrollAction);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &CNowView::scrollAction);
     connect(&document, &DocumentSignals::changed, this, &CNowView::OnUpdate);
 }
 
@@ -70,7 +70,7 @@ QFont CNowView::fitFont() {
 }
 
 void CNowView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    QPainter painter(viewport());
     const std::vector<Sensor*> rows = rows_.Rows();
     if (rows.empty()) {
         layout_ = NowLayout();
@@ -144,7 +144,7 @@ void CNowView::OnUpdate(const Hint& hint) {
     updateTitle();
     if (rows_.Rows().empty() || height() < NowRows::kMinimumValuesHeight) {
         // An empty zone still says so.
-        update();
+        viewport()->update();
         return;
     }
     switch (hint.kind) {
@@ -152,27 +152,27 @@ void CNowView::OnUpdate(const Hint& hint) {
         case HintKind::ListingRecord:
         case HintKind::BringRecord:
         case HintKind::LiveRecord:
-            update();
+            viewport()->update();
             break;
         case HintKind::RedrawValues:
-            update(valueArea());
+            viewport()->update(valueArea());
             break;
         case HintKind::AlarmScroll:
             fitFont();  // the rows that fit now, even before the first paint
             if (layout_.drawable &&
                 rows_.AlarmScroll(layout_.rowsThatFit) != AlarmScrollAction::None) {
-                vbar_->setValue(rows_.scrollPosition());
+                verticalScrollBar()->setValue(rows_.scrollPosition());
             }
-            update();
+            viewport()->update();
             break;
         case HintKind::ScaleChannel:
             rows_.ResetTop();
-            vbar_->setValue(rows_.scrollPosition());
-            update();
+            verticalScrollBar()->setValue(rows_.scrollPosition());
+            viewport()->update();
             break;
         default:  // 9, plain updates and the rest
             updateScrollRange();
-            update();
+            viewport()->update();
             break;
     }
 }
@@ -184,27 +184,27 @@ void CNowView::updateScrollRange() {
     const int count = static_cast<int>(rows_.ZoneChannels().size());
     const bool scrollable = layout_.drawable && layout_.scrollable && count > 0;
     if (scrollable) {
-        vbar_->setRange(1, count);
-        vbar_->setPageStep(1);
-        vbar_->setValue(rows_.scrollPosition());
+        QScrollBar* bar = verticalScrollBar();
+        bar->setRange(1, count);
+        bar->setPageStep(1);
+        bar->setValue(rows_.scrollPosition());
     }
-    vbar_->setVisible(scrollable);
+    setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void CNowView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int barWidth = vbar_->sizeHint().width();
-    vbar_->setGeometry(width() - barWidth, 0, barWidth, height());
+    ViewArea::resizeEvent(event);
     updateScrollRange();
 }
 
 void CNowView::scrollAction(int action) {
     const std::optional<ScrollCode> code = ScrollCodeOf(action);
     if (!code) return;
-    const bool moved = rows_.Scroll(*code, vbar_->sliderPosition());
+    QScrollBar* bar = verticalScrollBar();
+    const bool moved = rows_.Scroll(*code, bar->sliderPosition());
     // The bar shows where the top channel is, not where the action would have put it.
-    vbar_->setSliderPosition(rows_.scrollPosition());
-    if (moved) update();
+    bar->setSliderPosition(rows_.scrollPosition());
+    if (moved) viewport()->update();
 }
 
 // --- the mouse -----------------------------------------------------------------------
@@ -215,12 +215,12 @@ void CNowView::mouseMoveEvent(QMouseEvent* event) {
     const Sensor* sensor = rows_.ChannelAt(event->position().toPoint().y(), layout_.rowHeight);
     const QString tip = layout_.drawable ? toQt(rows_.Tooltip(sensor, cuPort)) : QString();
     if (tip != tip_->Text() || !tip_->Shown()) tip_->Show(event->globalPosition().toPoint(), tip);
-    QWidget::mouseMoveEvent(event);
+    ViewArea::mouseMoveEvent(event);
 }
 
 void CNowView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !layout_.drawable) {
-        QWidget::mousePressEvent(event);
+        ViewArea::mousePressEvent(event);
         return;
     }
     Sensor* sensor = rows_.ChannelAt(event->position().toPoint().y(), layout_.rowHeight);
@@ -228,7 +228,7 @@ void CNowView::mousePressEvent(QMouseEvent* event) {
     if (!context_.user->askYesNo(NowRows::AcknowledgeQuestion(*sensor))) return;
     rows_.Acknowledge(*sensor, doc_.clock().now());
     if (context_.acknowledgeFile) context_.acknowledgeFile(doc_.title);
-    update();
+    viewport()->update();
 }
 
 }  // namespace vantor

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
 #include "base/Time.h"
 #include "model/Hint.h"
 #include "monitoring/NowRows.h"
 #include "views/ReadOutTip.h"
+#include "views/ViewArea.h"
 #include "views/ViewContext.h"
-
-class QScrollBar;
 
 namespace vantor {
 
@@ -19,8 +16,10 @@ class Logdata;
 // with its value in the record the views point at (the latest one while recording
 // live) in its alarm colours, blinking and beeping for a raised alarm; a click on an
 // alarmed row acknowledges it. The rows, texts and colours come from NowRows; this
-// widget draws them and forwards the user's clicks and scrolling.
-class CNowView : public QWidget {
+// widget draws them and forwards the user's clicks and scrolling. The rows are fitted
+// to the whole pane; the area's vertical bar shows over their right edge while not
+// every channel fits.
+class CNowView : public ViewArea {
     Q_OBJECT
 
 public:
@@ -29,7 +28,6 @@ public:
     void OnUpdate(const Hint& hint);
 
     NowRows& rows() { return rows_; }
-    QScrollBar* scrollBar() const { return vbar_; }
     // The sizes of the last paint.
     const NowLayout& layout() const { return layout_; }
     const ReadOutTip& readOutTip() const { return *tip_; }
@@ -52,7 +50,6 @@ private:
     Logdata& doc_;
     ViewContext& context_;
     NowRows rows_;
-    QScrollBar* vbar_ = nullptr;
     ReadOutTip* tip_ = nullptr;
     NowLayout layout_;
     Time lastBeep_ = 0;

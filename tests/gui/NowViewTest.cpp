@@ -113,9 +113,9 @@ TEST_F(NowViewTest, MouseOverAnAlarmedRowTellsWhatAClickDoes) {
     // Sent as events: on a real X server whether a move event follows is up to the server.
     const auto moveTo = [&](int row) {
         const QPoint at(5, row * rowHeight + rowHeight / 2);
-        QMouseEvent move(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&v, &move);
+        QMouseEvent move(QEvent::MouseMove, at, v.viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v.viewport(), &move);
     };
     const ReadOutTip& tip = v.readOutTip();
     moveTo(1);
@@ -136,7 +136,34 @@ TEST_F(NowViewTest, EmptyZoneShowsOnlyItsText) {
     const int textHeight = QFontMetrics(v.font()).height();
     EXPECT_GT(countPixels(QRect(0, 0, 400, textHeight), notWhite), 0);
     EXPECT_EQ(countPixels(QRect(0, textHeight + 1, 400, 300), notWhite), 0);
-    EXPECT_FALSE(v.scrollBar()->isVisible());
+    EXPECT_FALSE(v.verticalScrollBar()->isVisible());
+}
+
+// While not every channel fits, the area's bar shows down the right edge over the
+// rows, which keep the size fitted to the whole pane; the bar steps the top channel.
+TEST_F(NowViewTest, TheAreasBarShowsWhileNotEveryChannelFits) {
+    test::AddChannels(doc.unit, std::vector<int>(10, 1));
+    CNowView& v = show(std::vector<ReadingCode>(12, 1050), QSize(400, 1000));
+    QScrollBar* bar = v.verticalScrollBar();
+    ASSERT_TRUE(v.layout().drawable);
+    ASSERT_GE(v.layout().rowsThatFit, 13) << "every channel and the header fit";
+    EXPECT_FALSE(bar->isVisible());
+    const int rowHeight = v.layout().rowHeight;
+
+    frame.resize(400, 300);
+    v.resize(400, 300);
+    ASSERT_LT(v.layout().rowsThatFit, 12);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->mapTo(&v, QPoint(0, 0)), QPoint(v.width() - bar->width(), 0));
+    EXPECT_EQ(bar->height(), v.height());
+    EXPECT_EQ(v.layout().rowHeight, rowHeight);
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 12);
+    EXPECT_EQ(bar->pageStep(), 1);
+    ASSERT_EQ(v.rows().topChannel(), &doc.unit.at(0));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v.rows().topChannel(), &doc.unit.at(1));
+    EXPECT_EQ(bar->value(), 2);
 }
 
 TEST_F(NowViewTest, TinyWindowsDrawNothing) {
@@ -182,7 +209,8 @@ TEST_P(NowViewClickTest, ClickOnARaisedAlarmAsksAndAcknowledges) {
     const int rowHeight = v.layout().rowHeight;  // the machine's font's height
     ASSERT_GT(rowHeight, 0);
 
-    QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(5, c.row * rowHeight + rowHeight / 2));
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {},
+                      QPoint(5, c.row * rowHeight + rowHeight / 2));
 
     const Sensor& clicked = doc.unit.at(static_cast<std::size_t>(c.row - 1));
     EXPECT_EQ(clicked.alarmState(), c.stateAfter);
