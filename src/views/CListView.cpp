@@ -47,6 +47,10 @@ CListView::CListView(DocumentSignals& document, ViewContext& context, QWidget* p
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, bar](int action) { scrollBarAction(bar, action); });
     }
+    // The corner between the bars is of the window's colour, without the style's edge.
+    auto* corner = new QWidget(this);
+    corner->setAutoFillBackground(true);
+    setCornerWidget(corner);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -137,9 +137,15 @@ TEST_F(ListViewTest, FirstPaintShowsTheEndWithTheHeaderBand) {
     EXPECT_EQ(view->viewport()->geometry(), view->listingArea());
     EXPECT_EQ(view->listingArea(), QRect(0, 0, view->width() - vertical->width(),
                                          view->height() - horizontal->height()));
-    // The corner between them in the window colour.
-    EXPECT_EQ(image.pixelColor(view->width() - 2, view->height() - 2),
-              view->palette().color(QPalette::Window));
+    // The corner between them all of the window's colour.
+    const QRect corner(view->listingArea().bottomRight() + QPoint(1, 1),
+                       view->rect().bottomRight());
+    const QColor window = view->palette().color(QPalette::Window);
+    int otherPixels = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            otherPixels += image.pixelColor(x, y) != window ? 1 : 0;
+    EXPECT_EQ(otherPixels, 0) << corner.width() << " x " << corner.height();
 
     // Row 0 is a band of the window-border colour, the data rows are white.
     const QColor border = view->palette().color(QPalette::Active, QPalette::Button);
