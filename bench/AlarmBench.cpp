@@ -45,7 +45,7 @@ struct Recording {
 std::unique_ptr<Recording> makeRecording(int records) {
     auto r = std::make_unique<Recording>();
     Logdata& doc = r->doc;
-    doc.unit.unitType = kUnitCollection;
+    doc.unit.unitType = UnitType::CollectionUnit;
     for (int c = 0; c < kChannels; ++c) {
         doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                      1, 80, 0, 2 * kInterval));

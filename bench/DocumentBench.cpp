@@ -76,7 +76,7 @@ const BigRecording& bigRecording() {
         const FixedClock clock(kStart);
         SilentUser user;
         Logdata doc(clock, user);
-        doc.unit.unitType = kUnitCollection;
+        doc.unit.unitType = UnitType::CollectionUnit;
         for (int c = 0; c < kChannels; ++c) {
             doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
                                                          c % 2 == 0 ? 1 : 3, 80, 0, 10));

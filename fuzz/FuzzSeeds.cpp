@@ -59,7 +59,7 @@ void recordings(const fs::path& dir, const Clock& clock, User& user) {
     writeFile(dir / "empty.vtd", documentBytes(empty));
 
     Logdata doc(clock, user);
-    doc.unit.unitType = kUnitCollection;
+    doc.unit.unitType = UnitType::CollectionUnit;
     doc.unit.serialNumber = 1234;
     const int types[] = {1, 3, 13, 15};
     for (int c = 0; c < 4; ++c) {

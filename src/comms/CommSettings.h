@@ -12,10 +12,6 @@ inline constexpr int kLinkRadio = 1;
 inline constexpr int kLinkModem = 2;
 inline constexpr int kLinkNetwork = 3;
 
-// Unit types a conversation may address beyond those of the unit descriptor.
-inline constexpr int kUnitOverridePort = 99;
-inline constexpr int kUnitRepeater = 128;
-
 // What the communications code takes from the settings and the running program.
 struct CommSettings {
     int cuPort = 1;          // "COM port for CU"

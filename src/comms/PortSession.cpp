@@ -42,12 +42,8 @@ Millis ceilMillis(Micros t) {
     return std::chrono::ceil<Millis>(std::max(t, Micros(0)));
 }
 
-bool isRecorder(int unitType) {
-    return unitType == kUnitXB || unitType == kUnitXC;
-}
-
-bool usesTwoStopBits(int unitType) {
-    return isRecorder(unitType) || unitType == kUnitRepeater;
+bool usesTwoStopBits(UnitType unitType) {
+    return isRecorder(unitType) || unitType == UnitType::Repeater;
 }
 
 bool accepts(int b, int expected) {
@@ -124,11 +120,11 @@ bool PortSession::onModemPort() const {
 int PortSession::chooseComNumber(bool forceSettings) const {
     const CommSettings& s = context_.settings;
     int n = s.cuPort;
-    if (s.overridePort != 0 || unit_.unitType == kUnitOverridePort)
+    if (s.overridePort != 0 || unit_.unitType == UnitType::OverridePort)
         n = s.overridePort;
-    else if (unit_.unitType == kUnitXB)
+    else if (unit_.unitType == UnitType::XB)
         n = s.xbPort;
-    else if (unit_.unitType == kUnitXC)
+    else if (unit_.unitType == UnitType::XC)
         n = s.xcPort;
 
     if (!s.automatic() || forceSettings) {
@@ -278,8 +274,8 @@ void PortSession::reportOpenError(const PortOpenError& error) {
 
 void PortSession::ClosePort(bool hangUp) {
     if (!portOpen()) return;
-    const int type = unit_.unitType;
-    if (type == kUnitCollection || type == kUnitLivePC) {
+    const UnitType type = unit_.unitType;
+    if (type == UnitType::CollectionUnit || type == UnitType::LivePC) {
         if (!ReleaseModem(hangUp)) return;  // kept open for incoming calls
     }
     StopWait();
@@ -407,7 +403,7 @@ ByteResult PortSession::WaitByte(int timeoutMs, int expected) {
         const ByteResult r =
             waitSlice(link_->now() + Millis(kByteSliceMs), expected, lastReadEmpty);
         if (r.result != CommResult::TimedOut) return r;
-        if (unit_.unitType == kUnitCollection && lastReadEmpty) ClearAfterTimeout();
+        if (unit_.unitType == UnitType::CollectionUnit && lastReadEmpty) ClearAfterTimeout();
     }
     return failed(CommResult::TimedOut);
 }

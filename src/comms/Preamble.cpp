@@ -46,7 +46,7 @@ SyncState nextSyncState(SyncState state, int b) {
 void SendPreamble(PortSession& session, bool longForm) {
     (void)longForm;  // callers pass it; the bytes are the same
     const Logger& unit = session.unit();
-    if (unit.unitType == kUnitXB || unit.unitType == kUnitXC) {
+    if (isRecorder(unit.unitType)) {
         session.ClearBreak();
         session.PurgeTx();
         for (int i = 0; i < 4; ++i) session.PutByte(0xAA);
@@ -69,7 +69,7 @@ void SendPreamble(PortSession& session, bool longForm) {
 
 CommResult SyncWithUnit(PortSession& session, int wait) {
     session.Flush();
-    if (session.unit().unitType == kUnitXB) {
+    if (session.unit().unitType == UnitType::XB) {
         session.WaitTxEmpty();
         session.SetBreak();
     }

@@ -193,7 +193,7 @@ std::string LiveTextFolder(const Logdata& doc, const DocumentEnvironment& env) {
 }
 
 bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const DocumentEnvironment& env) {
-    doc.unit.unitType = kUnitLivePC;
+    doc.unit.unitType = UnitType::LivePC;
     doc.unit.serialNumber = env.lastContactedUnit;
     const Clock& clock = doc.clock();
 

@@ -23,7 +23,7 @@ constexpr int kDefaultChannelHigh = 80;
 constexpr int kDefaultChannelLow = 0;
 
 bool unitTakes(const Logger& unit, const Sensor& transmitter) {
-    if (unit.unitType != kUnitCollection) return true;
+    if (unit.unitType != UnitType::CollectionUnit) return true;
     if (unit.cuModel == kModel24Channels) return transmitter.channelNumber <= kLastChannel24;
     if (transmitter.serialByteA() >= kFirstWideSerialByte) return false;
     return transmitter.channelNumber <= kLastChannel32;

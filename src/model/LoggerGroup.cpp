@@ -21,7 +21,7 @@ std::uint16_t word(int value) {
 
 std::unique_ptr<Logger> newCollectionUnit(int code) {
     auto unit = std::make_unique<Logger>();
-    unit->unitType = kUnitCollection;
+    unit->unitType = UnitType::CollectionUnit;
     unit->serialNumber = code;
     return unit;
 }

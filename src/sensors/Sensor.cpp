@@ -208,7 +208,8 @@ std::string Sensor::CurrentValueText() {
 
 // An XB recorder alarms on one channel only; the others have no limits to show.
 std::string Sensor::HighLimitText() const {
-    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
+    if (unit != nullptr && unit->unitType == UnitType::XB &&
+        unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = highLimit < upperBound() * scale();
@@ -216,7 +217,8 @@ std::string Sensor::HighLimitText() const {
 }
 
 std::string Sensor::LowLimitText() const {
-    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
+    if (unit != nullptr && unit->unitType == UnitType::XB &&
+        unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = lowLimit > lowerBound() * scale();

@@ -48,13 +48,14 @@ int nearestIndex(int type, int value, Reaches reaches) {
 int recorderOffset(const Sensor& sensor, int index) {
     if (sensor.unit == nullptr || sensor.type >= 11) return 0;
     switch (sensor.unit->unitType) {
-        case kUnitXB:
+        case UnitType::XB:
             if (sensor.unit->serialPrefix >= 100) return 0;
             if (index >= 2 && index <= 84) return sensor.calOffsetC;
             if (index >= 85 && index <= 169) return sensor.calOffsetB;
             if (index >= 170 && index <= 252) return sensor.calOffsetA;
             return 0;
-        case kUnitXC: return sensor.calOffsetA;
+        case UnitType::XC:
+            return sensor.calOffsetA;
         default: return 0;
     }
 }

@@ -12,6 +12,7 @@
 #include "base/Store.h"
 #include "base/Time.h"
 #include "sensors/SensorContext.h"
+#include "sensors/UnitType.h"
 
 namespace vantor {
 
@@ -92,7 +93,7 @@ struct Settings {
     std::string modemInitialisation = "TUS5Y8W4=4";
     int recorderTypes = 0;
     int ddeData = 0;
-    int currentType = 0;
+    UnitType currentType = UnitType::None;
     int watchdog = 0;
     int alwaysModem = 0;
     CalendarDate lastArchiveDate;

@@ -28,7 +28,7 @@ class Recording {
 public:
     explicit Recording(const std::vector<int>& types, int cuModel = kCuModelStandard)
         : clock_(1'700'000'000), doc_(clock_, user_) {
-        doc_.unit.unitType = 32;
+        doc_.unit.unitType = UnitType::CollectionUnit;
         doc_.unit.cuModel = cuModel;
         for (std::size_t i = 0; i < types.size(); ++i) addChannel(static_cast<int>(i), types[i]);
     }

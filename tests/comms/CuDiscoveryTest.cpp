@@ -141,7 +141,7 @@ TEST(FindCU, SearchesAgainWhenTheUserSaysSo) {
     // Silent for the three attempts it hears of the first search, then it answers.
     cu.on(kIdentify, {}, Millis(5), 3);
     cu.on(kIdentify, kAnswer);
-    TestComm comm(cu, kUnitCollection, true);
+    TestComm comm(cu, UnitType::CollectionUnit, true);
     EXPECT_EQ(comm.discovery.FindCU(), CommResult::Ok);
     EXPECT_EQ(comm.user.questions, std::vector<std::string>{kCannotFind});
     EXPECT_EQ(comm.protocol.cuCode(), 0x1234);

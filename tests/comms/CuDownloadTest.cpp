@@ -58,7 +58,7 @@ struct Download {
         : comm(device), user(std::move(answers)), doc(clock, user), session(context, doc.unit) {
         context.transmitters = &transmitters;
         context.units = &units;
-        started = PrepareUnitRead(doc, kUnitCollection);
+        started = PrepareUnitRead(doc, UnitType::CollectionUnit);
     }
 
     CommResult read(bool readData = true, int unitCode = 0) {

@@ -567,10 +567,11 @@ TEST(VariableOffset, MapsVariablesForBothUnitModels) {
 
 TEST(CuProtocolUnit, SettingsBlocksAndCuCode) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         int blocks;
     };
-    for (const Case& c : {Case{kUnitXB, 6}, Case{kUnitXC, 4}, Case{kUnitCollection, 4}}) {
+    for (const Case& c :
+         {Case{UnitType::XB, 6}, Case{UnitType::XC, 4}, Case{UnitType::CollectionUnit, 4}}) {
         ScriptedDevice cu;
         TestComm comm(cu, c.unitType);
         EXPECT_EQ(comm.protocol.settingsBlocks(), c.blocks);

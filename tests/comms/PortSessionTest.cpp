@@ -55,7 +55,7 @@ TEST(PortSessionWaitByte, ReturnsAsSoonAsTheByteArrives) {
 
 struct SliceCase {
     const char* name;
-    int unitType;
+    UnitType unitType;
     int linkKind;
     int timeoutMs;
     Micros waited;
@@ -67,11 +67,11 @@ struct SliceCase {
 // modem port waits once for the whole time-out.
 TEST(PortSessionWaitByte, SlicesOfAHundredMilliseconds) {
     const SliceCase cases[] = {
-        {"CU 250 ms: three slices", kUnitCollection, kLinkCable, 250, ms(300), 3},
-        {"CU 100 ms: one slice", kUnitCollection, kLinkCable, 100, ms(100), 1},
-        {"CU 101 ms: two slices", kUnitCollection, kLinkCable, 101, ms(200), 2},
-        {"XB 250 ms: no purges", kUnitXB, kLinkCable, 250, ms(300), 0},
-        {"modem port: one whole wait", kUnitCollection, kLinkModem, 250, ms(250), 0},
+        {"CU 250 ms: three slices", UnitType::CollectionUnit, kLinkCable, 250, ms(300), 3},
+        {"CU 100 ms: one slice", UnitType::CollectionUnit, kLinkCable, 100, ms(100), 1},
+        {"CU 101 ms: two slices", UnitType::CollectionUnit, kLinkCable, 101, ms(200), 2},
+        {"XB 250 ms: no purges", UnitType::XB, kLinkCable, 250, ms(300), 0},
+        {"modem port: one whole wait", UnitType::CollectionUnit, kLinkModem, 250, ms(250), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +183,7 @@ TEST(PortSessionCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
         SCOPED_TRACE(c.automaticMode);
         SCOPED_TRACE(c.answerYes);
         ScriptedDevice cu;
-        TestComm comm(cu, kUnitCollection, c.answerYes);
+        TestComm comm(cu, UnitType::CollectionUnit, c.answerYes);
         LoggerGroup units("");
         for (int code : {101, 102}) units.Update(code, "P", "0", "", kConnectionCable, false);
         for (std::size_t i = 0; i < units.size(); ++i) units.at(i).timerEvent = 1;
@@ -297,7 +297,7 @@ TEST(PortSessionOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
 TEST(PortSessionOpen, ChoosesTheComNumber) {
     struct Case {
         const char* name;
-        int unitType;
+        UnitType unitType;
         int overridePort;
         int linkKind;
         int automaticMode;
@@ -308,25 +308,27 @@ TEST(PortSessionOpen, ChoosesTheComNumber) {
     };
     // Ports: CU 1, XB 2, XC 4, modem 3.
     const Case cases[] = {
-        {"CU", kUnitCollection, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"live PC", kUnitLivePC, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"XB", kUnitXB, 0, kLinkCable, 0, kConnectionCable, "", false, 2},
-        {"XC", kUnitXC, 0, kLinkCable, 0, kConnectionCable, "", false, 4},
-        {"override set wins over the unit type", kUnitXB, 7, kLinkCable, 0, 0, "", false, 7},
-        {"type 99 takes the override port", kUnitOverridePort, 6, kLinkCable, 0, 0, "", false, 6},
-        {"interactive modem kind", kUnitCollection, 0, kLinkModem, 0, 0, "", false, 3},
-        {"interactive network kind", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", false, 5},
-        {"network kind with forced settings", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", true,
-         1},
-        {"network two digits", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
-        {"automatic, modem unit", kUnitCollection, 0, kLinkCable, 1, kConnectionModem, "", false,
-         3},
-        {"automatic, network unit", kUnitCollection, 0, kLinkCable, 2, kConnectionExtraPort, "COM9",
-         false, 9},
-        {"automatic ignores the link kind", kUnitCollection, 0, kLinkModem, 1, kConnectionCable, "",
-         false, 1},
-        {"automatic with forced settings follows the kind", kUnitCollection, 0, kLinkModem, 1,
-         kConnectionCable, "", true, 3},
+        {"CU", UnitType::CollectionUnit, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
+        {"live PC", UnitType::LivePC, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
+        {"XB", UnitType::XB, 0, kLinkCable, 0, kConnectionCable, "", false, 2},
+        {"XC", UnitType::XC, 0, kLinkCable, 0, kConnectionCable, "", false, 4},
+        {"override set wins over the unit type", UnitType::XB, 7, kLinkCable, 0, 0, "", false, 7},
+        {"type 99 takes the override port", UnitType::OverridePort, 6, kLinkCable, 0, 0, "", false,
+         6},
+        {"interactive modem kind", UnitType::CollectionUnit, 0, kLinkModem, 0, 0, "", false, 3},
+        {"interactive network kind", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0, "COM5", false,
+         5},
+        {"network kind with forced settings", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0,
+         "COM5", true, 1},
+        {"network two digits", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
+        {"automatic, modem unit", UnitType::CollectionUnit, 0, kLinkCable, 1, kConnectionModem, "",
+         false, 3},
+        {"automatic, network unit", UnitType::CollectionUnit, 0, kLinkCable, 2,
+         kConnectionExtraPort, "COM9", false, 9},
+        {"automatic ignores the link kind", UnitType::CollectionUnit, 0, kLinkModem, 1,
+         kConnectionCable, "", false, 1},
+        {"automatic with forced settings follows the kind", UnitType::CollectionUnit, 0, kLinkModem,
+         1, kConnectionCable, "", true, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,21 +367,21 @@ TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
 
 TEST(PortSessionOpen, LineSettingsByUnitType) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         int connection;
         int stopBits;
         bool dtr;
     };
     const Case cases[] = {
-        {kUnitXB, kConnectionCable, 2, false},
-        {kUnitXC, kConnectionCable, 2, false},
-        {kUnitRepeater, kConnectionRadio, 2, false},
-        {kUnitCollection, kConnectionCable, 1, false},
-        {kUnitCollection, kConnectionExtraPort, 1, true},
-        {kUnitLivePC, kConnectionRadio, 1, false},
+        {UnitType::XB, kConnectionCable, 2, false},
+        {UnitType::XC, kConnectionCable, 2, false},
+        {UnitType::Repeater, kConnectionRadio, 2, false},
+        {UnitType::CollectionUnit, kConnectionCable, 1, false},
+        {UnitType::CollectionUnit, kConnectionExtraPort, 1, true},
+        {UnitType::LivePC, kConnectionRadio, 1, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unitType);
+        SCOPED_TRACE(storedNumber(c.unitType));
         SCOPED_TRACE(c.connection);
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
@@ -413,14 +415,14 @@ TEST(PortSessionOpen, ShowsTheConnectionAndThePort) {
 
 TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     ScriptedDevice cu;
-    TestComm comm(cu, kUnitXB);
+    TestComm comm(cu, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     Link* first = comm.session.link();
     ASSERT_NE(first, nullptr);
 
     // A second session on the same COM number finds the slot running.
     Logger other;
-    other.unitType = kUnitXB;
+    other.unitType = UnitType::XB;
     {
         PortSession second(comm.context, other);
         ASSERT_EQ(second.OpenLink(), CommResult::Ok);
@@ -429,7 +431,7 @@ TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     }
 
     ScriptedDevice cu2;
-    TestComm fresh(cu2, kUnitXB);
+    TestComm fresh(cu2, UnitType::XB);
     ASSERT_EQ(fresh.session.OpenLink(), CommResult::Ok);
     const Micros before = fresh.now();
     fresh.session.ClosePort(true);
@@ -524,10 +526,10 @@ TEST(PortSessionClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
 // instead of using a link that is gone.
 TEST(PortSessionClose, ASessionSharingAClosedSlotSeesItClosed) {
     ScriptedDevice xb;
-    TestComm comm(xb, kUnitXB);
+    TestComm comm(xb, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     Logger other;
-    other.unitType = kUnitXB;
+    other.unitType = UnitType::XB;
     {
         PortSession second(comm.context, other);
         ASSERT_EQ(second.OpenLink(), CommResult::Ok);
@@ -569,7 +571,7 @@ TEST(PortSessionDelay, TakesItsTimeAndLeavesTheBytes) {
 
 TEST(PortSessionDelay, PaceDelayIsAboutAMillisecondAUnit) {
     ScriptedDevice xb;
-    TestComm comm(xb, kUnitXB);
+    TestComm comm(xb, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     const Micros start = comm.now();
     comm.session.PaceDelay(100);
@@ -640,11 +642,12 @@ TEST(PortSessionStatus, PortStatusText) {
 
 TEST(PortSessionSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         std::size_t heardBeforeFlush;
     };
-    for (const Case& c : {Case{kUnitXB, 3}, Case{kUnitXC, 3}, Case{kUnitCollection, 0}}) {
-        SCOPED_TRACE(c.unitType);
+    for (const Case& c :
+         {Case{UnitType::XB, 3}, Case{UnitType::XC, 3}, Case{UnitType::CollectionUnit, 0}}) {
+        SCOPED_TRACE(storedNumber(c.unitType));
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);

@@ -24,19 +24,19 @@ using test::TestComm;
 TEST(SendPreamble, BytesAndLinesByUnitAndLink) {
     const struct {
         const char* name;
-        int unitType;
+        UnitType unitType;
         int connection;
         int linkKind;
         Bytes bytes;
         bool dtr;
     } cases[] = {
-        {"collection unit by cable", kUnitCollection, kConnectionCable, kLinkCable,
+        {"collection unit by cable", UnitType::CollectionUnit, kConnectionCable, kLinkCable,
          join({kFirstTen, {0xAA, 0xAA}}), true},
-        {"radio unit on a radio link", kUnitCollection, kConnectionRadio, kLinkRadio,
+        {"radio unit on a radio link", UnitType::CollectionUnit, kConnectionRadio, kLinkRadio,
          join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), false},
-        {"cable unit on a radio link", kUnitCollection, kConnectionCable, kLinkRadio,
+        {"cable unit on a radio link", UnitType::CollectionUnit, kConnectionCable, kLinkRadio,
          join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), true},
-        {"radio unit on a cable link", kUnitCollection, kConnectionRadio, kLinkCable,
+        {"radio unit on a cable link", UnitType::CollectionUnit, kConnectionRadio, kLinkCable,
          join({kFirstTen, {0xAA, 0xAA}}), false},
     };
     for (const auto& c : cases) {
@@ -55,8 +55,8 @@ TEST(SendPreamble, BytesAndLinesByUnitAndLink) {
 }
 
 TEST(SendPreamble, RecordersGetFourWakeBytesOneAtATime) {
-    for (const int type : {kUnitXB, kUnitXC}) {
-        SCOPED_TRACE(type);
+    for (const UnitType type : {UnitType::XB, UnitType::XC}) {
+        SCOPED_TRACE(storedNumber(type));
         ScriptedDevice recorder;
         TestComm comm(recorder, type);
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);

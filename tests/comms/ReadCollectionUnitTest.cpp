@@ -130,7 +130,7 @@ TEST(ReadCollectionUnit, ReadsTheUnitClosesThePortAndRemembersIt) {
         EXPECT_EQ(read.outcome.result, 1);
         EXPECT_EQ(read.outcome.started, kNow);
         EXPECT_TRUE(read.outcome.manual);
-        EXPECT_EQ(station.doc.unit.unitType, kUnitCollection);
+        EXPECT_EQ(station.doc.unit.unitType, UnitType::CollectionUnit);
         EXPECT_EQ(CompleteRecords(station.doc), c.records);
         EXPECT_EQ(station.opener.opened, std::vector<int>{2});
         // The port was closed, and then the window told the conversation was over.

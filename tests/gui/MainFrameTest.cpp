@@ -60,7 +60,7 @@ protected:
         test::FillRecords(*doc, records, 1'700'000'000 - 300, 60);
         doc->title = title;
         if (live) {
-            doc->unit.unitType = 64;
+            doc->unit.unitType = UnitType::LivePC;
             doc->unit.live = 2;
         }
         return doc;

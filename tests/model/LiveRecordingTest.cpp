@@ -91,7 +91,7 @@ protected:
                                            const std::string& kind = "vtd",
                                            Time start = kNow - 1000 * kInterval, int interval = kInterval) {
         auto doc = std::make_unique<Logdata>(clock, user);
-        doc->unit.unitType = kUnitLivePC;
+        doc->unit.unitType = UnitType::LivePC;
         test::AddChannels(doc->unit, types);
         test::FillRecords(*doc, numberedRecords(records, static_cast<int>(types.size())), start, interval);
         doc->unit.live = 2;
@@ -452,7 +452,7 @@ TEST_P(StartLive, TheChosenStartBecomesTheFirstRecordsTime) {
         return;
     }
     EXPECT_EQ(doc.unit.live, 2);
-    EXPECT_EQ(doc.unit.unitType, kUnitLivePC);
+    EXPECT_EQ(doc.unit.unitType, UnitType::LivePC);
     EXPECT_EQ(doc.unit.serialNumber, 4321);
     EXPECT_EQ(doc.unit.connection, -1);
     EXPECT_EQ(doc.unit.startDelay, c.startDelay);

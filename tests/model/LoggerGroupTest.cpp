@@ -68,7 +68,7 @@ TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
     ASSERT_EQ(loaded.size(), 3u);
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(loaded.at(i).unitType, kUnitCollection);
+        EXPECT_EQ(loaded.at(i).unitType, UnitType::CollectionUnit);
         EXPECT_EQ(loaded.at(i).serialNumber, group.at(i).serialNumber);
         EXPECT_EQ(loaded.at(i).connection, group.at(i).connection);
         EXPECT_EQ(loaded.at(i).projectName, group.at(i).projectName);
@@ -137,7 +137,7 @@ TEST_F(LoggerGroupTest, UpdateKeepsOrReplacesTheConnection) {
             group.Update(1234, "South", "999", "COM9", kConnectionExtraPort, c.keepConnection);
         EXPECT_EQ(again, first);
         ASSERT_EQ(group.size(), 1u);
-        EXPECT_EQ(again->unitType, kUnitCollection);
+        EXPECT_EQ(again->unitType, UnitType::CollectionUnit);
         EXPECT_EQ(again->projectName, c.project);
         EXPECT_EQ(again->unitPhone, c.phone);
         EXPECT_EQ(again->extraPort, c.port);

@@ -40,7 +40,7 @@ std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int channel, const std:
 
 // Every field away from its default, the runtime-only ones included.
 void setEveryField(Logger& u) {
-    u.unitType = kUnitCollection;
+    u.unitType = UnitType::CollectionUnit;
     u.serialPrefix = 0x21;
     u.lastAlarmChannel = 7;
     u.interval = 900;
@@ -154,7 +154,7 @@ TEST_F(LoggerTest, ResetUnitRestoresTheDefaultsAndDropsTheChannels) {
     EXPECT_EQ(unit.serviceNumber, "?");
     EXPECT_EQ(unit.modemInit, "ATX2V1E0S0=2&W0Z0");
     EXPECT_EQ(unit.extraPort, "");
-    EXPECT_EQ(unit.unitType, kUnitXB);
+    EXPECT_EQ(unit.unitType, UnitType::XB);
     EXPECT_EQ(unit.interval, 60);
     EXPECT_EQ(unit.cuModel, 8);
     EXPECT_EQ(unit.showLimits, 1);
@@ -199,8 +199,11 @@ void setDistinctValues(Logger& unit) {
         std::visit(
             [&](const auto& m) {
                 auto& value = unit.*(m.member);
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) {
                     value = "text " + std::to_string(n);
+                } else if constexpr (std::is_enum_v<T>) {
+                    value = fromStoredNumber<T>(n);
                 } else {
                     value = n;
                 }
@@ -222,7 +225,7 @@ TEST_F(LoggerTest, EveryFieldOfTheTableIsResetCopiedAndStored) {
     Logger from;
     setDistinctValues(from);
     from.AddChannel(makeSensor(0x0A0A0A01, 0, "A"));
-    ASSERT_NE(from.unitType, kUnitXC);  // an XC unit stores its model byte as the prefix
+    ASSERT_NE(from.unitType, UnitType::XC);  // an XC unit stores its model byte as the prefix
 
     Logger copy;
     copy.CopyFrom(from);
@@ -254,16 +257,19 @@ TEST_F(LoggerTest, EveryFieldOfTheTableIsResetCopiedAndStored) {
 
 TEST_F(LoggerTest, SerialTextFollowsTheUnitType) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         int serialPrefix;
         int modelByte;
         int serialNumber;
         const char* text;
     };
     const Case cases[] = {
-        {kUnitXB, 3, 99, 0x0A14, "03-10-20"},   {kUnitXC, 99, 7, 0x0A14, "07-10-20"},
-        {kUnitCollection, 3, 7, 1234, "12-34"}, {kUnitCollection, 3, 7, 5, "00-05"},
-        {kUnitLivePC, 3, 7, 1234, "PC"},        {4, 3, 7, 1234, "Recorder type?"},
+        {UnitType::XB, 3, 99, 0x0A14, "03-10-20"},
+        {UnitType::XC, 99, 7, 0x0A14, "07-10-20"},
+        {UnitType::CollectionUnit, 3, 7, 1234, "12-34"},
+        {UnitType::CollectionUnit, 3, 7, 5, "00-05"},
+        {UnitType::LivePC, 3, 7, 1234, "PC"},
+        {fromStoredNumber<UnitType>(4), 3, 7, 1234, "Recorder type?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -304,7 +310,7 @@ TEST_F(LoggerTest, RecordRoundTripOfAFullySetUnit) {
 
 TEST_F(LoggerTest, Version7RecordStartsWithTheFieldsInOrder) {
     Logger unit;
-    unit.unitType = kUnitXC;
+    unit.unitType = UnitType::XC;
     unit.serialNumber = 0x1234;
     unit.serialPrefix = 0x55;
     unit.modelByte = 0x12;
@@ -366,7 +372,7 @@ TEST_F(LoggerTest, WordsKeepTheirRangeOnTheWayBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Logger unit;
-        unit.unitType = kUnitCollection;
+        unit.unitType = UnitType::CollectionUnit;
         unit.interval = c.interval;
         unit.serialNumber = c.serialNumber;
         unit.connection = c.connection;
@@ -385,7 +391,7 @@ TEST_F(LoggerTest, WordsKeepTheirRangeOnTheWayBack) {
 TEST_F(LoggerTest, RecorderPrefixFollowsTheUnitType) {
     struct Case {
         const char* what;
-        int unitType;
+        UnitType unitType;
         int serialPrefix;
         int modelByte;
         int loadedPrefix;
@@ -394,10 +400,10 @@ TEST_F(LoggerTest, RecorderPrefixFollowsTheUnitType) {
     };
     const Case cases[] = {
         // An XC recorder keeps its model byte in both places.
-        {"XC", kUnitXC, 12, 12, 12, 12, "12-03-04"},
-        {"XC, prefix differing", kUnitXC, 40, 12, 12, 12, "12-03-04"},
+        {"XC", UnitType::XC, 12, 12, 12, 12, "12-03-04"},
+        {"XC, prefix differing", UnitType::XC, 40, 12, 12, 12, "12-03-04"},
         // Any other unit stores its prefix and leaves the model byte alone.
-        {"XB", kUnitXB, 3, 12, 3, 0, "03-03-04"},
+        {"XB", UnitType::XB, 3, 12, 3, 0, "03-03-04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,7 +500,7 @@ void writeOldRecord(ArchiveWriter& w, const OldRecord& r) {
     auto word = [&w](int v) { w.writeWord(static_cast<std::uint16_t>(v)); };
     word(r.version);
     w.writeString("Vantor");
-    word(kUnitXB);
+    word(storedNumber(UnitType::XB));
     word(r.serialNumber);
     if (r.version >= 3) word(r.prefix);
     if (r.version >= 4) word(r.alarmChannel);
@@ -754,14 +760,14 @@ TEST_F(LoggerTest, BuildChannelsFollowsTheUnitModel) {
 
     struct Case {
         const char* what;
-        int unitType;
+        UnitType unitType;
         int cuModel;
         std::vector<int> channels;
     };
     const Case cases[] = {
-        {"32-channel CU", kUnitCollection, 8, {0, 23, 24, 31}},
-        {"24-channel CU", kUnitCollection, 16, {0, 3, 23}},
-        {"XB recorder", kUnitXB, 8, {0, 3, 23, 24, 31, 40}},
+        {"32-channel CU", UnitType::CollectionUnit, 8, {0, 23, 24, 31}},
+        {"24-channel CU", UnitType::CollectionUnit, 16, {0, 3, 23}},
+        {"XB recorder", UnitType::XB, 8, {0, 3, 23, 24, 31, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -799,7 +805,7 @@ TEST_F(LoggerTest, UpdateTransmitterListWritesTheUnitsAllocationBack) {
     transmitters.Add(makeSensor(0x0A0B0C03, -1, "spare"));
 
     Logger unit;
-    unit.unitType = kUnitCollection;
+    unit.unitType = UnitType::CollectionUnit;
     auto renamed = makeSensor(0x0A0B0C01, 2, "new name");
     renamed->highLimit = 45;
     unit.AddChannel(std::move(renamed));

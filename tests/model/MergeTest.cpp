@@ -102,12 +102,12 @@ protected:
 TEST_F(MergeTest, AnEmptyDocumentBecomesACopy) {
     const Shape a{.channels = 2, .start = kT0, .records = 3, .project = "Freezers", .path = "a.vtd"};
     make(source, a);
-    source.unit.unitType = kUnitCollection;
+    source.unit.unitType = UnitType::CollectionUnit;
     ASSERT_EQ(target.recordCount, 0);
 
     ASSERT_TRUE(MergeFrom(target, source));
 
-    EXPECT_EQ(target.unit.unitType, kUnitCollection);
+    EXPECT_EQ(target.unit.unitType, UnitType::CollectionUnit);
     EXPECT_EQ(target.unit.projectName, "Freezers");
     EXPECT_EQ(target.unit.interval, kMinute);
     EXPECT_EQ(target.startTime, kT0);

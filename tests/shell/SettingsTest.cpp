@@ -124,7 +124,7 @@ Settings changedSettings() {
     s.modemInitialisation = "AT&F";
     s.recorderTypes = 33;
     s.ddeData = 1;
-    s.currentType = 32;
+    s.currentType = UnitType::CollectionUnit;
     s.watchdog = 1;
     s.alwaysModem = 1;
     s.lastArchiveDate = {17, 8, 2003};

@@ -165,7 +165,7 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
     const int from = config.records / 3 + 14 * 6;
     doc.notes.SetNote(from + 1, "Chiller door left open during delivery", CNote::kNoLevel);
     doc.display.showGrid = 1;  // the demonstration shows the graph with its grid
-    return save(doc, folder / DemonstrationFileName(kUnitCollection));
+    return save(doc, folder / DemonstrationFileName(UnitType::CollectionUnit));
 }
 
 // --- the recorders -------------------------------------------------------------------
@@ -181,7 +181,7 @@ struct ChannelPlan {
 
 // A recorder's recording built reading by reading, as the recorder stores it: one
 // byte a reading, turned into a code by the channel's own conversion.
-bool writeRecorderDocument(const fs::path& folder, ToolUser& user, int unitType, int serial,
+bool writeRecorderDocument(const fs::path& folder, ToolUser& user, UnitType unitType, int serial,
                            int interval, int days, const std::vector<ChannelPlan>& plans,
                            int excursionChannel, int excursionPeak, const char* note) {
     const FixedClock clock(kEnd);
@@ -254,14 +254,14 @@ int main(int argc, char** argv) {
 
     ToolUser user;
     bool ok = writeCollectionUnitDocument(folder, user);
-    ok = writeRecorderDocument(folder, user, kUnitXB, 0x2417, 900, 4,
+    ok = writeRecorderDocument(folder, user, UnitType::XB, 0x2417, 900, 4,
                                {{"Freezer Room", 1, -150, -300, -220, 20},
                                 {"Chill Store", 1, 50, 0, 25, 8},
                                 {"Produce", 1, 100, 20, 60, 12},
                                 {"Dispatch Bay", 1, 150, 0, 80, 25}},
                                1, 85, "Compressor serviced") &&
          ok;
-    ok = writeRecorderDocument(folder, user, kUnitXC, 0x1103, 300, 3,
+    ok = writeRecorderDocument(folder, user, UnitType::XC, 0x1103, 300, 3,
                                {{"Delivery Van 3", 1, 80, 0, 40, 15}}, 0, 120,
                                "Van doors open at the depot") &&
          ok;

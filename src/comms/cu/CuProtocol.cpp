@@ -78,7 +78,7 @@ void CuProtocol::setCuCode(int code) {
 }
 
 int CuProtocol::settingsBlocks() const {
-    return session_.unit().unitType == kUnitXB ? kSettingsBlocks + 2 : kSettingsBlocks;
+    return session_.unit().unitType == UnitType::XB ? kSettingsBlocks + 2 : kSettingsBlocks;
 }
 
 void CuProtocol::SendCUCode() {
