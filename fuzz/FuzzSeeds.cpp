@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
         if (transmitters.Save((out / "fuzz_sensor_list").string(), user) != 1) return 1;
 
         LoggerGroup units((out / "fuzz_unit_list").string());
-        units.Update(1234, "Cold store", "0123 456", "", kConnectionModem, false);
-        units.Update(2001, "Bakery", "", "COM3", kConnectionExtraPort, false);
+        units.Update(1234, "Cold store", "0123 456", "", ConnectionKind::Modem, false);
+        units.Update(2001, "Bakery", "", "COM3", ConnectionKind::Network, false);
         if (units.Save(user) != 1) return 1;
 
         AppAlarmList alarms;

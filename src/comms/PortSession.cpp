@@ -52,15 +52,15 @@ bool accepts(int b, int expected) {
     return b != -expected;
 }
 
-int connectionText(int connection) {
+int connectionText(ConnectionKind connection) {
     switch (connection) {
-        case kConnectionCable:
+        case ConnectionKind::Cable:
             return str::ConnectionCable;
-        case kConnectionRadio:
+        case ConnectionKind::Radio:
             return str::ConnectionRadio;
-        case kConnectionModem:
+        case ConnectionKind::Modem:
             return str::ConnectionModem;
-        case kConnectionExtraPort:
+        case ConnectionKind::Network:
             return str::ConnectionNetwork;
         default:
             return str::NoConnection;
@@ -128,13 +128,13 @@ int PortSession::chooseComNumber(bool forceSettings) const {
         n = s.xcPort;
 
     if (!s.automatic() || forceSettings) {
-        if (s.linkKind == kLinkModem)
+        if (s.linkKind == ConnectionKind::Modem)
             n = s.modemPort;
-        else if (s.linkKind == kLinkNetwork && !forceSettings)
+        else if (s.linkKind == ConnectionKind::Network && !forceSettings)
             n = portNumberIn(unit_.extraPort);
-    } else if (unit_.connection == kConnectionModem) {
+    } else if (unit_.connection == ConnectionKind::Modem) {
         n = s.modemPort;
-    } else if (unit_.connection == kConnectionExtraPort) {
+    } else if (unit_.connection == ConnectionKind::Network) {
         n = portNumberIn(unit_.extraPort);
     }
     return n;
@@ -226,7 +226,7 @@ CommResult PortSession::OpenPort() {
 
     // DTR stays up on a network adaptor, which takes it as "terminal ready"; every
     // other device starts with both lines down until the preamble raises them.
-    link_->setDtr(unit_.connection == kConnectionExtraPort);
+    link_->setDtr(unit_.connection == ConnectionKind::Network);
     link_->setRts(false);
     if (!link_->setLine(line)) {
         if (interactive()) user().message(loadString(str::SetCommStateError));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/StoredNumber.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
@@ -265,7 +266,7 @@ void CuImage::buildSettings() {
     setVar8(19, 252);
     setVar8(20, channels);
     setVar8(29, c.plainModem);
-    setVar8(30, c.connection);
+    setVar8(30, storedNumber(c.connection));
     setVar8(31, c.callMode + (c.oversightService ? 128 : 0));
     setVar8(32, c.keepOldData ? 85 : 34);
     setVar8(33, c.keepOldData ? c.modeFlag : 0);

@@ -7,6 +7,7 @@
 
 #include "base/Time.h"
 #include "comms/Link.h"
+#include "model/ConnectionKind.h"
 
 namespace vantor {
 
@@ -77,7 +78,7 @@ struct CuConfig {
     int callMode = 0;
     int oversightService = 0;
     int modeFlag = 0;
-    int connection = 0;
+    ConnectionKind connection = ConnectionKind::Cable;
     int keepOldData = 0;
 
     Millis answerDelay{5};   // how long the unit takes to answer a request

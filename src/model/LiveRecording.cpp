@@ -209,7 +209,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
         return false;
     }
 
-    doc.unit.connection = -1;
+    doc.unit.connection = ConnectionKind::Unknown;
     const Time delay = *start - clock.now();
     const int startDelay = delay > kMaxStartDelay ? kLongDelayStands : static_cast<int>(delay);
     doc.RebuildTimeBase(*start, doc.unit.interval, startDelay);
@@ -239,7 +239,7 @@ bool RestartLiveRecording(Logdata& doc, const std::function<bool(Logdata&)>& ope
     doc.clockJump = 0;
     doc.setWritePos(doc.dataEnd());
     doc.liveStartTime = doc.clock().now();
-    doc.unit.connection = -1;
+    doc.unit.connection = ConnectionKind::Unknown;
     if (openLiveWindow && !openLiveWindow(doc)) return false;
     doc.unit.live = kLiveRecording;
     return true;

@@ -282,7 +282,7 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
         // One word stood for the connection by modem and the call mode; the set-up
         // values of version 7 take what those units always had.
         const std::uint16_t w = archive.readWord();
-        if ((w & kOldModemBit) != 0) connection = kConnectionModem;
+        if ((w & kOldModemBit) != 0) connection = ConnectionKind::Modem;
         callMode = (w & 0x7F) + kOldCallModeBase;
         plainModem = 1;
         cuModel = 8;

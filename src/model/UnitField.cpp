@@ -56,7 +56,7 @@ constexpr std::array kFields = {
     number(FIELD(simulationMode), 0, E::Word, R::Second),
     number(FIELD(answerRings), 0, E::Word, R::Second),
     number(FIELD(asciiOutput), 0, E::Word, R::Second),
-    number(FIELD(connection), kConnectionCable, E::SignedWord, R::Second),
+    number(FIELD(connection), ConnectionKind::Cable, E::SignedWord, R::Second),
     number(FIELD(beepOnAlarm), 0, E::Word, R::Second),
     number(FIELD(callHour), 0, E::LowByte, R::Second),
     number(FIELD(printHours), 0, E::Word, R::Second),

@@ -35,8 +35,8 @@ struct UnitMember {
 // the unit record keeps it. Stored fields are in the record's order.
 struct UnitField {
     const char* name;
-    std::variant<UnitMember<int>, UnitMember<UnitType>, UnitMember<Time>,
-                 UnitMember<std::string, const char*>>
+    std::variant<UnitMember<int>, UnitMember<UnitType>, UnitMember<ConnectionKind>,
+                 UnitMember<Time>, UnitMember<std::string, const char*>>
         value;
     UnitEncoding encoding = UnitEncoding::None;
     UnitRun run = UnitRun::None;

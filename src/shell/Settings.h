@@ -78,7 +78,7 @@ struct Settings {
     int xcPort = 1;
     int xbPort = 1;
     int modemPort = 3;
-    int comType = 0;
+    int comType = 0;  // the link kind's number (ConnectionKind)
     // The delay-loop calibration, held as the stored value x 40.
     std::int64_t systemSpeed = 0;
     int commPriority = 0;

@@ -234,7 +234,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
     const Logger* listed = d.units.Find(1234);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->projectName, "Cold store");
-    EXPECT_EQ(listed->connection, kConnectionCable);
+    EXPECT_EQ(listed->connection, ConnectionKind::Cable);
     EXPECT_EQ(d.context.rememberedCuCode, 1234);
     EXPECT_EQ(d.comm.view.title(), "Read Vantor Collection Unit 12-34");
     EXPECT_FALSE(d.comm.view.progress.empty());
@@ -265,7 +265,7 @@ TEST(CuDownload, HundredSeriesUnitStoresWords) {
 TEST(CuDownload, ListedUnitKeepsTheNumberItIsCalledOn) {
     CollectionUnit cu(standardUnit(10));
     Download d(cu);
-    d.units.Update(1234, "", "0800 1234", "COM7", kConnectionCable, false);
+    d.units.Update(1234, "", "0800 1234", "COM7", ConnectionKind::Cable, false);
     ASSERT_EQ(d.read(), CommResult::Ok);
     const Logger* listed = d.units.Find(1234);
     ASSERT_NE(listed, nullptr);
@@ -281,12 +281,12 @@ TEST(CuDownload, AutomaticReadingCallsTheUnitByItsCode) {
     struct Case {
         const char* name;
         bool listed;
-        int connection;  // how the unit is reached
-        int linkKind;
+        ConnectionKind connection;  // how the unit is reached
+        ConnectionKind linkKind;
     };
     const std::vector<Case> cases = {
-        {"listed: found on its own connection", true, kConnectionCable, kLinkCable},
-        {"not listed: called by radio", false, kConnectionRadio, kLinkRadio},
+        {"listed: found on its own connection", true, ConnectionKind::Cable, ConnectionKind::Cable},
+        {"not listed: called by radio", false, ConnectionKind::Radio, ConnectionKind::Radio},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +294,8 @@ TEST(CuDownload, AutomaticReadingCallsTheUnitByItsCode) {
         Listener line(cu);
         Download d(line);
         if (c.listed)
-            d.units.Update(1234, "Cold store", "?", "", kConnectionCable, false)->baudRate = 19200;
+            d.units.Update(1234, "Cold store", "?", "", ConnectionKind::Cable, false)->baudRate =
+                19200;
         ASSERT_EQ(d.read(true, 1234), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
         EXPECT_EQ(d.doc.unit.connection, c.connection);
         EXPECT_EQ(d.comm.settings.linkKind, c.linkKind);

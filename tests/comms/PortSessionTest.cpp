@@ -56,7 +56,7 @@ TEST(PortSessionWaitByte, ReturnsAsSoonAsTheByteArrives) {
 struct SliceCase {
     const char* name;
     UnitType unitType;
-    int linkKind;
+    ConnectionKind linkKind;
     int timeoutMs;
     Micros waited;
     int clears;  // receive purges after empty slices
@@ -67,11 +67,13 @@ struct SliceCase {
 // modem port waits once for the whole time-out.
 TEST(PortSessionWaitByte, SlicesOfAHundredMilliseconds) {
     const SliceCase cases[] = {
-        {"CU 250 ms: three slices", UnitType::CollectionUnit, kLinkCable, 250, ms(300), 3},
-        {"CU 100 ms: one slice", UnitType::CollectionUnit, kLinkCable, 100, ms(100), 1},
-        {"CU 101 ms: two slices", UnitType::CollectionUnit, kLinkCable, 101, ms(200), 2},
-        {"XB 250 ms: no purges", UnitType::XB, kLinkCable, 250, ms(300), 0},
-        {"modem port: one whole wait", UnitType::CollectionUnit, kLinkModem, 250, ms(250), 0},
+        {"CU 250 ms: three slices", UnitType::CollectionUnit, ConnectionKind::Cable, 250, ms(300),
+         3},
+        {"CU 100 ms: one slice", UnitType::CollectionUnit, ConnectionKind::Cable, 100, ms(100), 1},
+        {"CU 101 ms: two slices", UnitType::CollectionUnit, ConnectionKind::Cable, 101, ms(200), 2},
+        {"XB 250 ms: no purges", UnitType::XB, ConnectionKind::Cable, 250, ms(300), 0},
+        {"modem port: one whole wait", UnitType::CollectionUnit, ConnectionKind::Modem, 250,
+         ms(250), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +101,7 @@ TEST(PortSessionWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
         SCOPED_TRACE(c.name);
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = "COM5";
         comm.context.anyLiveDocument = [&] { return c.live; };
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
@@ -185,7 +187,7 @@ TEST(PortSessionCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
         ScriptedDevice cu;
         TestComm comm(cu, UnitType::CollectionUnit, c.answerYes);
         LoggerGroup units("");
-        for (int code : {101, 102}) units.Update(code, "P", "0", "", kConnectionCable, false);
+        for (int code : {101, 102}) units.Update(code, "P", "0", "", ConnectionKind::Cable, false);
         for (std::size_t i = 0; i < units.size(); ++i) units.at(i).timerEvent = 1;
         comm.context.units = &units;
         comm.settings.automaticMode = c.automaticMode;
@@ -299,36 +301,41 @@ TEST(PortSessionOpen, ChoosesTheComNumber) {
         const char* name;
         UnitType unitType;
         int overridePort;
-        int linkKind;
+        ConnectionKind linkKind;
         int automaticMode;
-        int connection;
+        ConnectionKind connection;
         const char* extraPort;
         bool forceSettings;
         int com;
     };
     // Ports: CU 1, XB 2, XC 4, modem 3.
     const Case cases[] = {
-        {"CU", UnitType::CollectionUnit, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"live PC", UnitType::LivePC, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"XB", UnitType::XB, 0, kLinkCable, 0, kConnectionCable, "", false, 2},
-        {"XC", UnitType::XC, 0, kLinkCable, 0, kConnectionCable, "", false, 4},
-        {"override set wins over the unit type", UnitType::XB, 7, kLinkCable, 0, 0, "", false, 7},
-        {"type 99 takes the override port", UnitType::OverridePort, 6, kLinkCable, 0, 0, "", false,
-         6},
-        {"interactive modem kind", UnitType::CollectionUnit, 0, kLinkModem, 0, 0, "", false, 3},
-        {"interactive network kind", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0, "COM5", false,
-         5},
-        {"network kind with forced settings", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0,
-         "COM5", true, 1},
-        {"network two digits", UnitType::CollectionUnit, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
-        {"automatic, modem unit", UnitType::CollectionUnit, 0, kLinkCable, 1, kConnectionModem, "",
-         false, 3},
-        {"automatic, network unit", UnitType::CollectionUnit, 0, kLinkCable, 2,
-         kConnectionExtraPort, "COM9", false, 9},
-        {"automatic ignores the link kind", UnitType::CollectionUnit, 0, kLinkModem, 1,
-         kConnectionCable, "", false, 1},
-        {"automatic with forced settings follows the kind", UnitType::CollectionUnit, 0, kLinkModem,
-         1, kConnectionCable, "", true, 3},
+        {"CU", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "",
+         false, 1},
+        {"live PC", UnitType::LivePC, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false,
+         1},
+        {"XB", UnitType::XB, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false, 2},
+        {"XC", UnitType::XC, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false, 4},
+        {"override set wins over the unit type", UnitType::XB, 7, ConnectionKind::Cable, 0,
+         ConnectionKind::Cable, "", false, 7},
+        {"type 99 takes the override port", UnitType::OverridePort, 6, ConnectionKind::Cable, 0,
+         ConnectionKind::Cable, "", false, 6},
+        {"interactive modem kind", UnitType::CollectionUnit, 0, ConnectionKind::Modem, 0,
+         ConnectionKind::Cable, "", false, 3},
+        {"interactive network kind", UnitType::CollectionUnit, 0, ConnectionKind::Network, 0,
+         ConnectionKind::Cable, "COM5", false, 5},
+        {"network kind with forced settings", UnitType::CollectionUnit, 0, ConnectionKind::Network,
+         0, ConnectionKind::Cable, "COM5", true, 1},
+        {"network two digits", UnitType::CollectionUnit, 0, ConnectionKind::Network, 0,
+         ConnectionKind::Cable, "COM12", false, 12},
+        {"automatic, modem unit", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 1,
+         ConnectionKind::Modem, "", false, 3},
+        {"automatic, network unit", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 2,
+         ConnectionKind::Network, "COM9", false, 9},
+        {"automatic ignores the link kind", UnitType::CollectionUnit, 0, ConnectionKind::Modem, 1,
+         ConnectionKind::Cable, "", false, 1},
+        {"automatic with forced settings follows the kind", UnitType::CollectionUnit, 0,
+         ConnectionKind::Modem, 1, ConnectionKind::Cable, "", true, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +363,7 @@ TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
         SCOPED_TRACE(extra);
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = extra;
         EXPECT_EQ(comm.session.OpenLink(), CommResult::PortUnavailable);
         EXPECT_TRUE(comm.opener.opened.empty());
@@ -368,21 +375,21 @@ TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
 TEST(PortSessionOpen, LineSettingsByUnitType) {
     struct Case {
         UnitType unitType;
-        int connection;
+        ConnectionKind connection;
         int stopBits;
         bool dtr;
     };
     const Case cases[] = {
-        {UnitType::XB, kConnectionCable, 2, false},
-        {UnitType::XC, kConnectionCable, 2, false},
-        {UnitType::Repeater, kConnectionRadio, 2, false},
-        {UnitType::CollectionUnit, kConnectionCable, 1, false},
-        {UnitType::CollectionUnit, kConnectionExtraPort, 1, true},
-        {UnitType::LivePC, kConnectionRadio, 1, false},
+        {UnitType::XB, ConnectionKind::Cable, 2, false},
+        {UnitType::XC, ConnectionKind::Cable, 2, false},
+        {UnitType::Repeater, ConnectionKind::Radio, 2, false},
+        {UnitType::CollectionUnit, ConnectionKind::Cable, 1, false},
+        {UnitType::CollectionUnit, ConnectionKind::Network, 1, true},
+        {UnitType::LivePC, ConnectionKind::Radio, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(storedNumber(c.unitType));
-        SCOPED_TRACE(c.connection);
+        SCOPED_TRACE(storedNumber(c.connection));
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
         comm.unit.connection = c.connection;
@@ -405,7 +412,7 @@ TEST(PortSessionOpen, ShowsTheConnectionAndThePort) {
     for (const Case& c : {Case{"COM5", "COM5"}, Case{"COM12", "COM12"}}) {
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = c.extraPort;
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.item(kItemConnection), "Connection to ");
@@ -475,7 +482,7 @@ TEST(PortSessionOpen, TheAutomaticWindowPutsTheModemIntoAnswerMode) {
         std::vector<bool> timers;  // outlives the session, which closes the port last
         TestComm comm(modem);
         comm.settings.automaticMode = 1;
-        comm.unit.connection = kConnectionModem;
+        comm.unit.connection = ConnectionKind::Modem;
         comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
         EXPECT_EQ(comm.modem.OpenLinkForCalls(), c.result);
         EXPECT_EQ(comm.view.title(), c.title);
@@ -611,18 +618,18 @@ TEST(PortSessionDelay, CancelEndsTheCountdown) {
 
 TEST(PortSessionStatus, PortStatusText) {
     struct Case {
-        int connection;
+        ConnectionKind connection;
         int baud;
         int runMode;
         const char* text;
     };
     // ticksPerUnit is the link clock's microseconds per second / 66 = 15151; / 40 = 378.
     const Case cases[] = {
-        {kConnectionCable, 9600, 0, "COM1 9600 Cable (0)(378)"},
-        {kConnectionRadio, 9600, 3, "COM1 9600 Radio (3)(378)"},
-        {kConnectionModem, 19200, 0, "COM1 19200 Modem (0)(378)"},
-        {kConnectionExtraPort, 19200, 1, "COM1 19200 Network (1)(378)"},
-        {-1, 9600, 0, "COM1 9600 No Connection (0)(378)"},
+        {ConnectionKind::Cable, 9600, 0, "COM1 9600 Cable (0)(378)"},
+        {ConnectionKind::Radio, 9600, 3, "COM1 9600 Radio (3)(378)"},
+        {ConnectionKind::Modem, 19200, 0, "COM1 19200 Modem (0)(378)"},
+        {ConnectionKind::Network, 19200, 1, "COM1 19200 Network (1)(378)"},
+        {ConnectionKind::Unknown, 9600, 0, "COM1 9600 No Connection (0)(378)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -631,7 +638,7 @@ TEST(PortSessionStatus, PortStatusText) {
         comm.unit.connection = c.connection;
         comm.unit.baudRate = c.baud;
         comm.settings.runMode = c.runMode;
-        comm.settings.linkKind = kLinkCable;
+        comm.settings.linkKind = ConnectionKind::Cable;
         comm.settings.overridePort = 1;  // a network unit on COM1 too
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.lastPortStatus(), c.text);

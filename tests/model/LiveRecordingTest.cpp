@@ -454,7 +454,7 @@ TEST_P(StartLive, TheChosenStartBecomesTheFirstRecordsTime) {
     EXPECT_EQ(doc.unit.live, 2);
     EXPECT_EQ(doc.unit.unitType, UnitType::LivePC);
     EXPECT_EQ(doc.unit.serialNumber, 4321);
-    EXPECT_EQ(doc.unit.connection, -1);
+    EXPECT_EQ(doc.unit.connection, ConnectionKind::Unknown);
     EXPECT_EQ(doc.unit.startDelay, c.startDelay);
     EXPECT_EQ(doc.startTime, kNow + 5 + c.startDelay);
     EXPECT_EQ(doc.liveStartTime, kNow + 5);
@@ -536,7 +536,7 @@ TEST_F(Live, ARegisteredRecordingResumesWithItsGapAndRecordsOn) {
     ASSERT_TRUE(RestartLiveRecording(doc, [](Logdata&) { return true; }));
     EXPECT_EQ(doc.unit.live, 2);
     EXPECT_EQ(doc.clockJump, 0);
-    EXPECT_EQ(doc.unit.connection, -1);
+    EXPECT_EQ(doc.unit.connection, ConnectionKind::Unknown);
     EXPECT_EQ(doc.liveStartTime, kNow + 5 * kInterval + 10);
     EXPECT_EQ(doc.writePos(), doc.dataEnd());
 

@@ -68,7 +68,7 @@ void setEveryField(Logger& u) {
     u.modeFlag = 1;
     u.statusBit0 = 1;
     u.setupTime = 1'500'000'000;
-    u.connection = kConnectionExtraPort;
+    u.connection = ConnectionKind::Network;
     u.baudRate = 19200;
     u.plainModem = 1;
     u.callMode = 5;
@@ -329,7 +329,7 @@ TEST_F(LoggerTest, Version7RecordStartsWithTheFieldsInOrder) {
     unit.simulationMode = 2;
     unit.answerRings = 3;
     unit.asciiOutput = 1;
-    unit.connection = kConnectionModem;
+    unit.connection = ConnectionKind::Modem;
     unit.beepOnAlarm = 1;
     unit.callHour = 0x117;
     unit.printHours = 5;
@@ -360,14 +360,14 @@ TEST_F(LoggerTest, WordsKeepTheirRangeOnTheWayBack) {
         const char* what;
         int interval;
         int serialNumber;
-        int connection;
+        ConnectionKind connection;
         int xbSetupFlag;
         int loadedXbSetupFlag;
     };
     const Case cases[] = {
-        {"largest words", 0xFFFF, 0xFFFF, -1, 1, 1},
-        {"ordinary", 60, 1234, kConnectionRadio, 0, 0},
-        {"set-up flag above 1", 60, 1234, kConnectionCable, 5, 0},
+        {"largest words", 0xFFFF, 0xFFFF, ConnectionKind::Unknown, 1, 1},
+        {"ordinary", 60, 1234, ConnectionKind::Radio, 0, 0},
+        {"set-up flag above 1", 60, 1234, ConnectionKind::Cable, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,7 +491,7 @@ struct OldRecord {
     std::vector<int> channel0Calibration = {0x01, 0x02, 0xFE, 0x104};
     std::vector<int> channel1Calibration = {0x05, 0xFF, 0x06};  // versions 2 on
     int oldCalibration = 0x1FF;
-    int connection = kConnectionRadio;  // field 12
+    ConnectionKind connection = ConnectionKind::Radio;  // field 12
     int connectionWord = 0x85;
     std::vector<OldEntry> entries;
 };
@@ -512,7 +512,7 @@ void writeOldRecord(ArchiveWriter& w, const OldRecord& r) {
         for (int v : r.channel1Calibration) word(v);
     }
     word(r.oldCalibration);
-    for (int v : {1, 2, 1, r.connection, 1}) word(v);  // field 12
+    for (int v : {1, 2, 1, storedNumber(r.connection), 1}) word(v);  // field 12
     word(9);                                           // call hour
     word(6);                                           // print hours
     word(r.connectionWord);
@@ -561,13 +561,13 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
     struct Case {
         const char* what;
         int connectionWord;
-        int connection;
+        ConnectionKind connection;
         int callMode;
     };
     const Case cases[] = {
-        {"modem bit set", 0x85, kConnectionModem, 8},
-        {"modem bit clear", 0x05, kConnectionRadio, 8},
-        {"high bits beyond the byte", 0x1FF, kConnectionModem, 130},
+        {"modem bit set", 0x85, ConnectionKind::Modem, 8},
+        {"modem bit clear", 0x05, ConnectionKind::Radio, 8},
+        {"high bits beyond the byte", 0x1FF, ConnectionKind::Modem, 130},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -650,7 +650,7 @@ TEST_F(LoggerTest, Version1RecordHasNoPrefixCallNumberOrUnusedEntryBodies) {
     EXPECT_EQ(unit.serialPrefix, 0);
     EXPECT_EQ(unit.lastAlarmChannel, 1);
     EXPECT_EQ(unit.callNumber, "?");
-    EXPECT_EQ(unit.connection, kConnectionModem);
+    EXPECT_EQ(unit.connection, ConnectionKind::Modem);
     EXPECT_EQ(unit.callMode, 3);
     ASSERT_EQ(unit.size(), 2u);
     EXPECT_EQ(unit.at(0).channelNumber, 3);

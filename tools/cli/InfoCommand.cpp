@@ -85,7 +85,7 @@ void writeUnit(JsonWriter& json, const Logger& unit) {
         .member("simulationMode", unit.simulationMode)
         .member("answerRings", unit.answerRings)
         .member("asciiOutput", unit.asciiOutput)
-        .member("connection", unit.connection)
+        .member("connection", storedNumber(unit.connection))
         .member("beepOnAlarm", unit.beepOnAlarm)
         .member("callHour", unit.callHour)
         .member("printHours", unit.printHours)

@@ -83,8 +83,8 @@ CommResult CuDownload::reachUnit(int unitCode) {
         if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok) return found;
     } else {
         protocol_.setCuCode(unitCode);
-        unit.connection = kConnectionRadio;
-        context.settings.linkKind = kLinkRadio;
+        unit.connection = ConnectionKind::Radio;
+        context.settings.linkKind = ConnectionKind::Radio;
     }
     session_.Delay(kDelayAfterFindMs);
     return CommResult::Ok;
@@ -106,7 +106,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
     title += " " + format("%02d-%02d", code / 100, code % 100);
     view.setTitle(title);
     std::string status = loadString(str::CallingUnit) + " @ ";
-    if (unit.connection == kConnectionModem) status += unit.unitPhone;
+    if (unit.connection == ConnectionKind::Modem) status += unit.unitPhone;
 
     lastError_ = CommResult::Ok;
     bool success = false;
@@ -119,7 +119,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
         if (attempt > kAttemptsBeforeAsking) {
             if (context.user.askYesNo(loadString(str::NotSuccessfulContinue))) {
                 session_.ClosePort(false);
-                unit.connection = -1;
+                unit.connection = ConnectionKind::Unknown;
                 protocol_.setCuCode(0);
                 if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok)
                     return found;
@@ -133,7 +133,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
         if (const CommResult opened = session_.OpenLink(); opened != CommResult::Ok) return opened;
         status = "." + status + ".";
         view.setItemText(kItemStatus, status);
-        if (unit.connection == kConnectionModem && attempt == 1 && session_.interactive()) {
+        if (unit.connection == ConnectionKind::Modem && attempt == 1 && session_.interactive()) {
             if (const CommResult dialled = modem_.Dial(unit.unitPhone, true, true);
                 dialled != CommResult::Ok) {
                 session_.ClosePort(true);
