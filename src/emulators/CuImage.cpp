@@ -11,8 +11,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int kStandardSlots = 32;
-constexpr int kSeries100Slots = 24;
 constexpr int kUnitTexts = 7;
 constexpr int kMaxTextLength = 22;
 // Below 10 the bytes are the PC's markers (3 filler, 4 lost records, 5 gap, ...); 10 is
@@ -23,8 +21,6 @@ constexpr int kHighestWord = 64998;    // 64999 and above read as "above range"
 constexpr std::uint8_t kFiller = 3;
 constexpr std::uint8_t kMarker = 4;
 constexpr int kMaxRecords = 1'000'000;
-
-int slots(CuModel model) { return model == CuModel::Standard ? kStandardSlots : kSeries100Slots; }
 
 bool isCounting(int type) { return type == 13 || type == 14 || type >= 128; }
 
@@ -99,7 +95,7 @@ std::string validateCuConfig(const CuConfig& config) {
     if (config.code < 0 || config.code > 0xFFFF) return "the CU code must be 0..65535";
     if (config.baud != 9600 && config.baud != 19200) return "the baud rate must be 9600 or 19200";
     if (config.interval < 1 || config.interval > 0xFFFF) return "the interval must be 1..65535 s";
-    if (static_cast<int>(config.channels.size()) > slots(config.model))
+    if (static_cast<int>(config.channels.size()) > CuChannelSlots(config.model))
         return config.model == CuModel::Standard ? "a standard CU has at most 32 channels"
                                                  : "a 100-series CU has at most 24 channels";
     for (const CuChannel& ch : config.channels) {
@@ -118,9 +114,9 @@ std::string validateCuConfig(const CuConfig& config) {
     if (config.ringStart < CuImage::kRingBase || config.ringStart > 0xFFFF)
         return "the ring start must be 0x4000..0xFFFF";
     std::size_t textBytes = 0;
-    const int texts = slots(config.model) + kUnitTexts;
+    const int texts = CuChannelSlots(config.model) + kUnitTexts;
     for (int i = 0; i < texts; ++i) {
-        const int unit = i - slots(config.model);
+        const int unit = i - CuChannelSlots(config.model);
         const std::string& t = unit >= 0 ? config.unitTexts[static_cast<std::size_t>(unit)]
                                : i < static_cast<int>(config.channels.size())
                                    ? config.channels[static_cast<std::size_t>(i)].name
@@ -211,7 +207,7 @@ CuImage::CuImage(const CuConfig& config) : config_(config) {
 }
 
 int CuImage::recordBytes() const {
-    return channelCount() * (config_.model == CuModel::Standard ? 1 : 2);
+    return channelCount() * (config_.model == CuModel::Series100 ? 2 : 1);
 }
 
 int CuImage::markerBytes() const {
@@ -272,7 +268,7 @@ void CuImage::buildSettings() {
     setVar8(33, c.keepOldData ? c.modeFlag : 0);
     setVar8(34, (c.code / 100 == 31 || c.code / 100 == 11) ? 0 : 1);
 
-    for (int slot = 0; slot < slots(c.model); ++slot) {
+    for (int slot = 0; slot < CuChannelSlots(c.model); ++slot) {
         if (slot < channels) {
             const CuChannel& ch = c.channels[static_cast<std::size_t>(slot)];
             const int a = static_cast<int>((ch.serial >> 24) & 0xFF);
@@ -298,7 +294,7 @@ void CuImage::buildSettings() {
 
 void CuImage::buildTexts() {
     texts_.fill(kFill);
-    const int channelSlots = slots(config_.model);
+    const int channelSlots = CuChannelSlots(config_.model);
     std::size_t at = 0;
     for (int i = 0; i < channelSlots + kUnitTexts; ++i) {
         std::string text;

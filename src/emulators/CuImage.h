@@ -8,12 +8,9 @@
 #include "base/Time.h"
 #include "comms/Link.h"
 #include "model/ConnectionKind.h"
+#include "model/CuModel.h"
 
 namespace vantor {
-
-// The two families of collection unit: 32 channels stored one byte a reading, or the
-// 100-series with 24 channels stored one 16-bit big-endian word a reading.
-enum class CuModel { Standard, Series100 };
 
 // One transmitter channel of a collection unit. Channel i of the configuration sits
 // in slot i of the unit.

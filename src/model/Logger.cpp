@@ -285,7 +285,7 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
         if ((w & kOldModemBit) != 0) connection = ConnectionKind::Modem;
         callMode = (w & 0x7F) + kOldCallModeBase;
         plainModem = 1;
-        cuModel = 8;
+        cuModel = CuModel::Standard;
         xbSetupFlag = 0;
         for (int i = 0; i < 3; ++i) archive.readWord();
     }

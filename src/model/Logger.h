@@ -6,6 +6,7 @@
 
 #include "base/Time.h"
 #include "model/ConnectionKind.h"
+#include "model/CuModel.h"
 #include "sensors/SensorGroup.h"
 #include "sensors/SensorUnit.h"
 
@@ -64,7 +65,7 @@ public:
     int showLimits{};
     int xbSetupFlag{};
     int simulationMode{};
-    int cuModel{};
+    CuModel cuModel{};
     int xbSetupBits{};
     int startDelay{};
     int serialNumber{};

@@ -10,9 +10,6 @@ namespace vantor {
 namespace {
 
 constexpr int kLargestChannelNumber = 998;
-constexpr int kModel24Channels = 16;
-constexpr int kLastChannel24 = 23;
-constexpr int kLastChannel32 = 31;
 // Transmitters with serial byte a of 100 or more report 16-bit readings, which only
 // the 24-channel model stores.
 constexpr int kFirstWideSerialByte = 100;
@@ -24,9 +21,9 @@ constexpr int kDefaultChannelLow = 0;
 
 bool unitTakes(const Logger& unit, const Sensor& transmitter) {
     if (unit.unitType != UnitType::CollectionUnit) return true;
-    if (unit.cuModel == kModel24Channels) return transmitter.channelNumber <= kLastChannel24;
-    if (transmitter.serialByteA() >= kFirstWideSerialByte) return false;
-    return transmitter.channelNumber <= kLastChannel32;
+    if (unit.cuModel != CuModel::Series100 && transmitter.serialByteA() >= kFirstWideSerialByte)
+        return false;
+    return transmitter.channelNumber < CuChannelSlots(unit.cuModel);
 }
 
 }  // namespace

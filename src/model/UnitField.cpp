@@ -62,7 +62,7 @@ constexpr std::array kFields = {
     number(FIELD(printHours), 0, E::Word, R::Second),
     number(FIELD(callMode), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
     number(FIELD(plainModem), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
-    number(FIELD(cuModel), 8, E::Word, R::Second, kFirstVersionWithSetupWords),
+    number(FIELD(cuModel), CuModel::Standard, E::Word, R::Second, kFirstVersionWithSetupWords),
     number(FIELD(xbSetupFlag), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
     // not in the unit record
     number(FIELD(live), 0),

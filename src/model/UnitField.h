@@ -36,7 +36,7 @@ struct UnitMember {
 struct UnitField {
     const char* name;
     std::variant<UnitMember<int>, UnitMember<UnitType>, UnitMember<ConnectionKind>,
-                 UnitMember<Time>, UnitMember<std::string, const char*>>
+                 UnitMember<CuModel>, UnitMember<Time>, UnitMember<std::string, const char*>>
         value;
     UnitEncoding encoding = UnitEncoding::None;
     UnitRun run = UnitRun::None;

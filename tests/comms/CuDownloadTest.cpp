@@ -201,7 +201,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
 
     const Logger& unit = d.doc.unit;
     EXPECT_EQ(unit.serialNumber, 1234);
-    EXPECT_EQ(unit.cuModel, kCuModelStandard);
+    EXPECT_EQ(unit.cuModel, CuModel::Standard);
     EXPECT_EQ(unit.interval, 300);
     EXPECT_EQ(unit.projectName, "Cold store");
     EXPECT_EQ(unit.operatorName, "Night shift");
@@ -256,7 +256,7 @@ TEST(CuDownload, HundredSeriesUnitStoresWords) {
     CollectionUnit cu(config);
     Download d(cu);
     ASSERT_EQ(d.read(), CommResult::Ok);
-    EXPECT_EQ(d.doc.unit.cuModel, kCuModel100);
+    EXPECT_EQ(d.doc.unit.cuModel, CuModel::Series100);
     EXPECT_EQ(d.doc.unit.at(1).highLimit, 12345);
     EXPECT_EQ(d.doc.unit.at(0).lowLimit, -30);
     EXPECT_EQ(d.codes(), expectedCodes(config, 0, 250));
@@ -618,8 +618,9 @@ TEST(CuDownload, SettingsReadComparesTheProgram) {
         d.comm.settings.testMode = c.testMode;
         std::vector<std::uint8_t> image = c.image;
         image.resize(32768, 0);
-        d.context.cuProgramImage = [image](int model) -> std::optional<std::vector<std::uint8_t>> {
-            if (model != kCuModelStandard) return std::nullopt;
+        d.context.cuProgramImage =
+            [image](CuModel model) -> std::optional<std::vector<std::uint8_t>> {
+            if (model != CuModel::Standard) return std::nullopt;
             return image;
         };
         EXPECT_EQ(d.read(false), c.result);

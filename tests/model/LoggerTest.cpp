@@ -50,7 +50,7 @@ void setEveryField(Logger& u) {
     u.showLimits = 0;
     u.xbSetupFlag = 1;
     u.simulationMode = 2;
-    u.cuModel = 16;
+    u.cuModel = CuModel::Series100;
     u.xbSetupBits = 3;
     u.startDelay = 45;
     u.serialNumber = 4321;
@@ -156,7 +156,7 @@ TEST_F(LoggerTest, ResetUnitRestoresTheDefaultsAndDropsTheChannels) {
     EXPECT_EQ(unit.extraPort, "");
     EXPECT_EQ(unit.unitType, UnitType::XB);
     EXPECT_EQ(unit.interval, 60);
-    EXPECT_EQ(unit.cuModel, 8);
+    EXPECT_EQ(unit.cuModel, CuModel::Standard);
     EXPECT_EQ(unit.showLimits, 1);
     EXPECT_EQ(unit.baudRate, 9600);
     EXPECT_EQ(unit.lastAlarmChannel, 1);
@@ -335,7 +335,7 @@ TEST_F(LoggerTest, Version7RecordStartsWithTheFieldsInOrder) {
     unit.printHours = 5;
     unit.callMode = 4;
     unit.plainModem = 1;
-    unit.cuModel = 16;
+    unit.cuModel = CuModel::Series100;
     unit.xbSetupFlag = 1;
     unit.AddChannel(makeSensor(0x0A0A0A01, 0, "A"));
 
@@ -580,7 +580,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
             {0, true, 30000, 65535, "Inside", 0x0A0B0C00, 1},
         });
         Logger unit;
-        unit.cuModel = 16;
+        unit.cuModel = CuModel::Series100;
         unit.xbSetupFlag = 1;
         RecordingUser user;
         readOldRecord(unit, record, user);
@@ -597,7 +597,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
         EXPECT_EQ(unit.connection, c.connection);
         EXPECT_EQ(unit.callMode, c.callMode);
         EXPECT_EQ(unit.plainModem, 1);
-        EXPECT_EQ(unit.cuModel, 8);
+        EXPECT_EQ(unit.cuModel, CuModel::Standard);
         EXPECT_EQ(unit.xbSetupFlag, 0);
         EXPECT_EQ(unit.callHour, 9);
         EXPECT_EQ(unit.printHours, 6);
@@ -761,13 +761,13 @@ TEST_F(LoggerTest, BuildChannelsFollowsTheUnitModel) {
     struct Case {
         const char* what;
         UnitType unitType;
-        int cuModel;
+        CuModel cuModel;
         std::vector<int> channels;
     };
     const Case cases[] = {
-        {"32-channel CU", UnitType::CollectionUnit, 8, {0, 23, 24, 31}},
-        {"24-channel CU", UnitType::CollectionUnit, 16, {0, 3, 23}},
-        {"XB recorder", UnitType::XB, 8, {0, 3, 23, 24, 31, 40}},
+        {"32-channel CU", UnitType::CollectionUnit, CuModel::Standard, {0, 23, 24, 31}},
+        {"24-channel CU", UnitType::CollectionUnit, CuModel::Series100, {0, 3, 23}},
+        {"XB recorder", UnitType::XB, CuModel::Standard, {0, 3, 23, 24, 31, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -77,7 +77,7 @@ void writeUnit(JsonWriter& json, const Logger& unit) {
         .latin1Member("serviceNumber", unit.serviceNumber)
         .latin1Member("modemInit", unit.modemInit)
         .latin1Member("extraPort", unit.extraPort)
-        .member("cuModel", unit.cuModel)
+        .member("cuModel", storedNumber(unit.cuModel))
         .member("modeFlag", unit.modeFlag)
         .member("showLimits", unit.showLimits)
         .member("xbSetupBits", unit.xbSetupBits)

@@ -83,9 +83,9 @@ int wordAt(std::span<const std::uint8_t> block, int offset) {
 
 // The limits as stored: a standard unit keeps a byte a limit, a 100-series unit a
 // word. Which scale applies depends on the type as the unit reports it.
-int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channel, int cuModel,
+int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channel, CuModel cuModel,
                 int type, int serialA) {
-    if (cuModel == kCuModel100) {
+    if (cuModel == CuModel::Series100) {
         const int word = wordAt(block, arrayOffset + 2 * channel);
         if (type == kTypePT100 && serialA != kOldStyleSerialA) return word - kWordOffset;
         return (word - kWordOffset) / 10;
@@ -147,10 +147,6 @@ void appendLostRecords(Logdata& doc, int n, bool interactive, ReadingsFindings& 
 }
 
 }  // namespace
-
-int CuChannelSlots(int cuModel) {
-    return cuModel == kCuModel100 ? 24 : 32;
-}
 
 Time LocalTimeOf(const UnitTime& t) {
     std::tm fields{};
@@ -344,7 +340,7 @@ ReadingsFindings DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, b
         const int channel = doc.unit.at(i).channelNumber;
         if (channel >= 0 && (firstChannel < 0 || channel < firstChannel)) firstChannel = channel;
     }
-    if (firstChannel >= CuChannelSlots(kCuModel100)) {
+    if (firstChannel >= CuChannelSlots(CuModel::Series100)) {
         found.result = CommResult::CorruptedData;
         return found;
     }

@@ -32,7 +32,6 @@ namespace vantor {
 namespace {
 
 constexpr int kReadBaud = 19200;
-constexpr int kStandardModelByte = 0x7F;
 constexpr int kMostDataBlocks = 128;
 constexpr int kMostRecordBytes = 0x8000;
 constexpr int kSettingsBlocks = CuProtocol::kSettingsBlocks;
@@ -284,7 +283,7 @@ CommResult CuDownload::ReadAll(bool readData) {
     }
 
     const CuStatus& s = protocol_.status;
-    unit.cuModel = s.model == kStandardModelByte ? kCuModelStandard : s.model;
+    unit.cuModel = cuModelFromStatusByte(s.model);
     const int start = s.dataStart;
     int end = s.dataEnd;
     if (end < start) end += kCuRingSize;
@@ -301,7 +300,7 @@ CommResult CuDownload::ReadAll(bool readData) {
     TellNotices(settingsFound.notices(), context.user);
 
     int records = std::min(end - start, kMostRecordBytes);
-    if (unit.cuModel == kCuModel100) records /= 2;
+    if (unit.cuModel == CuModel::Series100) records /= 2;
     records /= std::max(doc_.channelCount(), 1);
     view.setItemText(kItemPackets,
                      formatString(str::RecordsCount, {static_cast<long long>(records)}));
@@ -363,7 +362,7 @@ CommResult CuDownload::ReceiveData(int blocks, int start) {
     const std::span<const std::uint8_t> stored =
         std::span<const std::uint8_t>(data_).subspan(static_cast<std::size_t>(skip));
     const bool interactive = session_.interactive();
-    const ReadingsFindings found = doc_.unit.cuModel == kCuModel100
+    const ReadingsFindings found = doc_.unit.cuModel == CuModel::Series100
                                        ? DecodeWords(stored, doc_, interactive)
                                        : DecodeBytes(stored, doc_, interactive);
     TellNotices(found.notices(), session_.user());
