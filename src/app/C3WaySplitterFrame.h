@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "shell/FrameLayout.h"
+#include "shell/WindowShow.h"
 
 class QMdiSubWindow;
 
@@ -68,7 +69,7 @@ private:
     CMonitorApp& app_;
     std::unique_ptr<Logdata> doc_;
     int layoutMode_ = kLayoutHalf;
-    int showState_ = 3;            // "Maximized": 3 maximised, 1 normal, 2 minimised
+    WindowShow showState_ = WindowShow::Maximized;  // "Maximized"
     bool userMovedSplitter_ = false;
     QMdiSubWindow* watched_ = nullptr;
     QSplitter* columns_ = nullptr;

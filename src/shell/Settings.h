@@ -13,6 +13,7 @@
 #include "base/Time.h"
 #include "sensors/SensorContext.h"
 #include "sensors/UnitType.h"
+#include "shell/WindowShow.h"
 
 namespace vantor {
 
@@ -60,7 +61,7 @@ struct WindowLayout {
     int splitRight = 400;
     int splitTop = 0;
     int splitBottom = 300;
-    int maximized = 3;
+    WindowShow maximized = WindowShow::Maximized;
     int lWidth = 50;   // % of the frame's width for the right-hand column
     int tWidth = 15;   // kept and written back unchanged
     int lHeight = 60;  // % of the right-hand column's height for the listing
@@ -99,7 +100,7 @@ struct Settings {
     CalendarDate lastArchiveDate;
     FontSetting font;
     int printLandscape = 1;
-    int windowShow = 5;
+    WindowShow windowShow = WindowShow::AsItIs;
     WindowLayout window;
 
     // "Colours": channels 1..32, each red | green << 8 | blue << 16.
