@@ -54,7 +54,8 @@ std::unique_ptr<Alarm> alarm(int kind, int channel, Time raised) {
 
 void recordings(const fs::path& dir, const Clock& clock, User& user) {
     Logdata empty(clock, user);
-    empty.unit.AddChannel(std::make_unique<Sensor>(&empty.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+    empty.unit.AddChannel(std::make_unique<Sensor>(&empty.unit, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                   SensorType::InternalMinus40, 80, 0, 10));
     empty.RebuildTimeBase(kStart, 60, 60);
     writeFile(dir / "empty.vtd", documentBytes(empty));
 
@@ -177,8 +178,10 @@ int main(int argc, char** argv) {
         recorderFiles(out / "fuzz_recorder_import");
 
         SensorGroup transmitters;
-        transmitters.Add(std::make_unique<Sensor>(nullptr, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
-        transmitters.Add(std::make_unique<Sensor>(nullptr, -1, Sensor::PackSerial(2, 40, 3, 4), 15, 5000, -2000, 30));
+        transmitters.Add(std::make_unique<Sensor>(nullptr, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                  SensorType::InternalMinus40, 80, 0, 10));
+        transmitters.Add(std::make_unique<Sensor>(nullptr, -1, Sensor::PackSerial(2, 40, 3, 4),
+                                                  SensorType::PT100, 5000, -2000, 30));
         if (transmitters.Save((out / "fuzz_sensor_list").string(), user) != 1) return 1;
 
         LoggerGroup units((out / "fuzz_unit_list").string());

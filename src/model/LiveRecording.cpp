@@ -25,7 +25,6 @@ namespace {
 
 using Position = Logdata::Position;
 
-constexpr int kTypeDoor = 14;
 constexpr int kLiveStarting = 1;   // `live` while the start dialog is open
 constexpr int kLiveRecording = 2;  // `live` while collecting
 constexpr int kClearedCodes = 999;
@@ -103,7 +102,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
             sensor.latestCode = kCodeGap;
             continue;
         }
-        if (save && sensor.type == kTypeDoor && sensor.latestCode > 9) {
+        if (save && sensor.type == SensorType::Door && sensor.latestCode > 9) {
             sensor.latestCode = doorMinutesCode(sensor, doc.unit.interval);
         }
         doc.AppendCode(sensor.latestCode);

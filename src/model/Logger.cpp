@@ -207,7 +207,7 @@ std::uint32_t oldChannelSerial(std::uint32_t serial, int index) {
     return serial != 0 ? serial : static_cast<std::uint32_t>(index + 1);
 }
 
-std::unique_ptr<Sensor> oldChannel(Logger& unit, int index, std::uint32_t serial, int type,
+std::unique_ptr<Sensor> oldChannel(Logger& unit, int index, std::uint32_t serial, SensorType type,
                                    int high, int low, const std::string& description,
                                    const OldCalibration& calibration) {
     serial = oldChannelSerial(serial, index);
@@ -243,7 +243,7 @@ void readOldChannelTable(Logger& unit, ArchiveReader& archive, int recordVersion
             const int low = oldLimit(archive.readWord());
             const std::string description = archive.readString();
             const std::uint32_t serial = archive.readDword();
-            const int type = archive.readWord();
+            const SensorType type = fromStoredNumber<SensorType>(archive.readWord());
             for (int i = 0; i < 4; ++i) archive.readWord();
             if (inUse) {
                 unit.Add(

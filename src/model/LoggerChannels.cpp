@@ -15,7 +15,7 @@ constexpr int kLargestChannelNumber = 998;
 constexpr int kFirstWideSerialByte = 100;
 
 constexpr std::uint32_t kDefaultChannelSerial = 0x0A0A0A01;
-constexpr int kDefaultChannelType = 2;
+constexpr SensorType kDefaultChannelType = SensorType::ExternalMinus90;
 constexpr int kDefaultChannelHigh = 80;
 constexpr int kDefaultChannelLow = 0;
 

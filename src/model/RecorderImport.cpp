@@ -91,17 +91,21 @@ private:
 struct ChannelEntry {
     int channel;
     int column;
-    int type;
+    SensorType type;
     int high;
     int low;
 };
 
-int typeOfStatus(int status) {
+SensorType typeOfStatus(int status) {
     switch (status) {
-        case 2: return 9;
-        case 3: return 6;
-        case 4: return 10;
-        default: return 8;  // 1, and 5 and above
+        case 2:
+            return SensorType::Xd0;
+        case 3:
+            return SensorType::External50;
+        case 4:
+            return SensorType::Humidity;
+        default:
+            return SensorType::XdMinus40;  // 1, and 5 and above
     }
 }
 

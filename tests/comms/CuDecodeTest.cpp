@@ -35,7 +35,7 @@ public:
 
     Sensor& addChannel(int channel, int type) {
         auto s = std::make_unique<Sensor>(&doc_.unit, channel, Sensor::PackSerial(2, 20, 30, type),
-                                          type, 80, 0, 10);
+                                          fromStoredNumber<SensorType>(type), 80, 0, 10);
         return *doc_.unit.AddChannel(std::move(s));
     }
 
@@ -369,7 +369,7 @@ void expectChannels(const Logger& unit, const std::vector<ChannelExpect>& expect
         const Sensor& s = unit.at(i);
         EXPECT_EQ(s.channelNumber, expected[i].channel);
         EXPECT_EQ(s.serialNumber, expected[i].serial);
-        EXPECT_EQ(s.type, expected[i].type);
+        EXPECT_EQ(storedNumber(s.type), expected[i].type);
         EXPECT_EQ(s.highLimit, expected[i].high);
         EXPECT_EQ(s.lowLimit, expected[i].low);
         EXPECT_EQ(s.alarmDelay, expected[i].delay);

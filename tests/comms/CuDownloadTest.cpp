@@ -90,7 +90,7 @@ CuChannel channel(std::uint32_t serial, int type, int high, int low, int delay, 
                   int zone, bool critical, std::vector<int> values) {
     CuChannel ch;
     ch.serial = serial;
-    ch.type = type;
+    ch.type = fromStoredNumber<SensorType>(type);
     ch.highLimit = high;
     ch.lowLimit = low;
     ch.delay = delay;
@@ -137,9 +137,9 @@ Codes expectedRecord(const CuConfig& c, int r) {
         probe.type = ch.type;
         const int stored = CuImage::storedReading(ch.type, v, c.model);
         if (c.model == CuModel::Series100) {
-            out.push_back(
-                static_cast<ReadingCode>(ch.type > 10 ? stored : (stored - 20000) / 10 + 1000));
-        } else if (ch.type == 15) {
+            out.push_back(static_cast<ReadingCode>(
+                ch.type > SensorType::Humidity ? stored : (stored - 20000) / 10 + 1000));
+        } else if (ch.type == SensorType::PT100) {
             out.push_back(static_cast<ReadingCode>(20000 + (stored - 100) * 200));
         } else {
             out.push_back(probe.ByteToCode(stored));
@@ -214,7 +214,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
         const CuChannel& ch = config.channels[i];
         const Sensor& s = unit.at(i);
         EXPECT_EQ(s.channelNumber, static_cast<int>(i));
-        EXPECT_EQ(s.serialNumber, ch.serial | static_cast<std::uint32_t>(ch.type));
+        EXPECT_EQ(s.serialNumber, ch.serial | static_cast<std::uint32_t>(storedNumber(ch.type)));
         EXPECT_EQ(s.type, ch.type);
         EXPECT_EQ(s.highLimit, ch.highLimit);
         EXPECT_EQ(s.lowLimit, ch.lowLimit);
@@ -525,11 +525,12 @@ TEST(CuDownload, SettingsOnlyUpdatesTheTransmitterList) {
     CollectionUnit cu(config);
     Download d(cu);
     const std::uint32_t chillerSerial = config.channels[2].serial | 5u;
-    auto known = std::make_unique<Sensor>(nullptr, 7, chillerSerial, 5, 10, 0, 3);
+    auto known =
+        std::make_unique<Sensor>(nullptr, 7, chillerSerial, SensorType::External0, 10, 0, 3);
     known->SetName("Old name");
     d.transmitters.Add(std::move(known));
-    auto other =
-        std::make_unique<Sensor>(nullptr, 3, Sensor::PackSerial(20, 40, 50, 2), 2, 10, 0, 3);
+    auto other = std::make_unique<Sensor>(nullptr, 3, Sensor::PackSerial(20, 40, 50, 2),
+                                          SensorType::ExternalMinus90, 10, 0, 3);
     d.transmitters.Add(std::move(other));
 
     ASSERT_EQ(d.read(false), CommResult::Ok);
@@ -704,7 +705,7 @@ TEST(CuDownload, DataBlocksInOrder) {
         test::ScriptedDevice silent(19200);
         Download d(silent);
         d.doc.unit.AddChannel(std::make_unique<Sensor>(
-            &d.doc.unit, 0, Sensor::PackSerial(2, 20, 30, 13), 13, 80, 0, 1));
+            &d.doc.unit, 0, Sensor::PackSerial(2, 20, 30, 13), SensorType::Count, 80, 0, 1));
         BlockScript script{c.replies, {}, {}};
         d.download.setBlockSource(std::ref(script));
         EXPECT_EQ(d.download.ReceiveData(c.blocks, 0x4000), c.result);
@@ -734,8 +735,9 @@ TEST(CuDownload, StartOffARecordBoundaryDropsTheBytesBeforeTheFirstChannel) {
         test::ScriptedDevice silent(19200);
         Download d(silent);
         for (int ch = 0; ch < 3; ++ch) {
-            d.doc.unit.AddChannel(std::make_unique<Sensor>(
-                &d.doc.unit, ch, Sensor::PackSerial(2, 20, 30 + ch, 13), 13, 80, 0, 1));
+            d.doc.unit.AddChannel(std::make_unique<Sensor>(&d.doc.unit, ch,
+                                                           Sensor::PackSerial(2, 20, 30 + ch, 13),
+                                                           SensorType::Count, 80, 0, 1));
         }
         d.download.setBlockSource([](int, Block& block) {
             block.fill(0xFF);

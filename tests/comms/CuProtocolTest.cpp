@@ -210,8 +210,9 @@ TEST(ReceiveBlock, ShowsTheRecordOrSettingsBlockBeingRead) {
         TestComm comm(cu);
         comm.unit.cuModel = c.cuModel;
         for (int i = 0; i < c.channels; ++i)
-            comm.unit.AddChannel(std::make_unique<Sensor>(
-                &comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i), 1, 0, 0, 0));
+            comm.unit.AddChannel(
+                std::make_unique<Sensor>(&comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i),
+                                         SensorType::InternalMinus40, 0, 0, 0));
         askForData(comm);
         CuProtocol::Block buffer{};
         EXPECT_EQ(comm.protocol.ReceiveBlock(c.number, buffer),

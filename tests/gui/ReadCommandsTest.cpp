@@ -106,8 +106,9 @@ protected:
         doc.ResetData();
         doc.unit.unitType = unitType;
         doc.unit.interval = 600;
-        doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, 0, Sensor::PackSerial(0, 0, 0, 1), 1,
-                                                     50, 0, 10))
+        doc.unit
+            .AddChannel(std::make_unique<Sensor>(&doc.unit, 0, Sensor::PackSerial(0, 0, 0, 1),
+                                                 SensorType::InternalMinus40, 50, 0, 10))
             ->SetName(channelName);
         for (int r = 0; r < records; ++r) doc.AppendCode(static_cast<ReadingCode>(1020 + r));
         doc.AppendCode(kEndOfData);

@@ -34,7 +34,7 @@ std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int channel, const std:
     s->serialNumber = serial;
     s->channelNumber = channel;
     s->name = name;
-    s->type = type;
+    s->type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
@@ -437,7 +437,7 @@ TEST_F(LoggerTest, ARecordWithoutChannelsGetsTheDefaultChannelOnce) {
         ASSERT_NE(channel, nullptr);
         EXPECT_EQ(channel->name, "Default");
         EXPECT_EQ(channel->serialNumber, 0x0A0A0A01u);
-        EXPECT_EQ(channel->type, 2);
+        EXPECT_EQ(channel->type, SensorType::ExternalMinus90);
         EXPECT_EQ(channel->highLimit, 80);
         EXPECT_EQ(channel->lowLimit, 0);
         EXPECT_EQ(channel->unit, &loaded);
@@ -607,7 +607,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
         const Sensor& outside = unit.at(1);
         const Sensor& inside = unit.at(2);
         EXPECT_EQ(door.channelNumber, 5);
-        EXPECT_EQ(door.type, 14);
+        EXPECT_EQ(door.type, SensorType::Door);
         EXPECT_EQ(door.highLimit, -20);
         EXPECT_EQ(door.lowLimit, 30001 - 65536);
         EXPECT_EQ(inside.highLimit, 30000);

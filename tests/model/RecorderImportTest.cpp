@@ -283,7 +283,7 @@ TEST_F(RecorderImport, EveryLayoutGivesItsUnitChannelsReadingsAndTimes) {
             const ChannelWant& w = c.channels[i];
             EXPECT_EQ(s.channelNumber, w.channel);
             EXPECT_EQ(s.recordColumn, static_cast<int>(i));
-            EXPECT_EQ(s.type, w.type);
+            EXPECT_EQ(storedNumber(s.type), w.type);
             EXPECT_EQ(s.highLimit, w.high);
             EXPECT_EQ(s.lowLimit, w.low);
             EXPECT_EQ(s.serialNumber, w.serial);
@@ -348,8 +348,8 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
         RecordingUser told;
         Logdata d(clock, told);
         d.unit.unitType = unitType;
-        d.unit.AddChannel(
-            std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+        d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                   SensorType::InternalMinus40, 80, 0, 10));
         d.RewindFill();
         for (const ReadingCode c : {1100, 1200}) d.AppendCode(c);
         d.AppendCode(kEndOfData);
@@ -361,7 +361,7 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
         EXPECT_EQ(d.recordCount, 2);
         EXPECT_EQ(d.startTime, kStart);
         ASSERT_EQ(d.unit.size(), 1u);
-        EXPECT_EQ(d.unit.at(0).type, 1);
+        EXPECT_EQ(d.unit.at(0).type, SensorType::InternalMinus40);
         EXPECT_EQ(d.unit.projectName, "Project");
         EXPECT_TRUE(told.messages.empty());
     }

@@ -300,7 +300,7 @@ TEST_F(TextExportTest, MarkersAreWrittenAsTheirTexts) {
 // CurrentValue, with and without the simulated curve.
 TEST_F(TextExportTest, CellsAreTheValueTextsOfTheCurrentValues) {
     AddChannels(doc.unit, {1, 15, 11, 12, 1}, 2);
-    doc.unit.at(4).type = 0;
+    doc.unit.at(4).type = SensorType::NotUsed;
     std::vector<Record> records;
     for (unsigned code = 0; code < kEndOfData; ++code) {
         const auto c = static_cast<ReadingCode>(code);

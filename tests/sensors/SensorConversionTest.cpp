@@ -11,7 +11,7 @@ namespace {
 
 Sensor ofType(int type) {
     Sensor s;
-    s.type = type;
+    s.type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
@@ -52,7 +52,7 @@ TEST(SensorConvert, TypeBelowOneBecomesOne) {
         SCOPED_TRACE(type);
         Sensor s = ofType(type);
         EXPECT_EQ(s.Convert(10), ValueLow);  // a counting type would give 0
-        EXPECT_EQ(s.type, 1);
+        EXPECT_EQ(s.type, SensorType::InternalMinus40);
         EXPECT_EQ(s.Convert(1912), 912);
     }
 }
@@ -112,8 +112,8 @@ TEST(RecorderReading, CalibrationOffsetsByUnitAndRange) {
         s.calOffsetA = 4;
         s.calOffsetB = -2;
         s.calOffsetC = 3;
-        EXPECT_EQ(s.ByteToCode(c.reading), thermistorValue(8, c.index) + 1000);
-        EXPECT_EQ(s.ByteToValue(c.reading), thermistorValue(8, c.index));
+        EXPECT_EQ(s.ByteToCode(c.reading), thermistorValue(SensorType::XdMinus40, c.index) + 1000);
+        EXPECT_EQ(s.ByteToValue(c.reading), thermistorValue(SensorType::XdMinus40, c.index));
     }
 }
 
@@ -124,7 +124,7 @@ TEST(RecorderReading, OffsetPastEitherEndOfTheTable) {
     s.unit = &xc;
     // Colder than the last index is under range, not the hot end of the table.
     s.calOffsetA = 10;
-    EXPECT_EQ(s.ByteToCode(250), thermistorValue(8, 255) + 1000);
+    EXPECT_EQ(s.ByteToCode(250), thermistorValue(SensorType::XdMinus40, 255) + 1000);
     EXPECT_EQ(s.ByteToCode(250), 10);
     // At or below index 0 the sum itself is the code.
     s.calOffsetA = -10;
@@ -167,8 +167,8 @@ TEST(RecorderReading, ValueToByteUndoesByteToValue) {
 
 TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     const Sensor s = ofType(8);  // table A without correction, falling
-    const int t30 = thermistorValue(8, 30);
-    const int t31 = thermistorValue(8, 31);
+    const int t30 = thermistorValue(SensorType::XdMinus40, 30);
+    const int t31 = thermistorValue(SensorType::XdMinus40, 31);
     ASSERT_EQ(t30 - t31, 10);  // room for a point a quarter of the way between them
     EXPECT_EQ(s.ValueToByte(t30), 30);
     EXPECT_EQ(s.ValueToByte(t31), 31);
@@ -178,8 +178,8 @@ TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     EXPECT_EQ(s.ValueToByte(-2000), 250);  // colder: its bottom
 
     const Sensor humidity = ofType(10);  // rising
-    const int h100 = thermistorValue(10, 100);
-    const int h101 = thermistorValue(10, 101);
+    const int h100 = thermistorValue(SensorType::Humidity, 100);
+    const int h101 = thermistorValue(SensorType::Humidity, 101);
     EXPECT_EQ(humidity.ValueToByte(h100 + 1), 100);
     EXPECT_EQ(humidity.ValueToByte(h101 - 1), 101);
     EXPECT_EQ(humidity.ValueToByte(2000), 202);  // the last index below the over-range rows

@@ -20,7 +20,7 @@ protected:
 
 Sensor ofType(int type) {
     Sensor s;
-    s.type = type;
+    s.type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
@@ -247,9 +247,9 @@ TEST_F(SensorTextTest, TypeTexts) {
     EXPECT_EQ(s.LongTypeName(), "Repeater XD");
     s.newStyle = 1;
     EXPECT_EQ(s.LongTypeName(), "Repeater XE");
-    s.type = 130;
+    s.type = fromStoredNumber<SensorType>(130);
     EXPECT_EQ(s.LongTypeName(), "Repeater+1 XE");
-    s.type = 1;
+    s.type = SensorType::InternalMinus40;
     EXPECT_EQ(s.LongTypeName(), "Internal -40/+50C");
     EXPECT_EQ(s.TypeName(), "Internal -40/+50C");
     EXPECT_EQ(s.UnitText(), "\xBA" "C");

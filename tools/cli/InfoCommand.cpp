@@ -104,7 +104,7 @@ void writeChannels(JsonWriter& json, const Logger& unit) {
         json.beginObject()
             .member("serialNumber", s.serialNumber)
             .latin1Member("serialText", s.SerialText())
-            .member("type", s.type)
+            .member("type", storedNumber(s.type))
             .latin1Member("typeName", s.TypeName())
             .member("channelNumber", s.channelNumber)
             .member("recordColumn", s.recordColumn)

@@ -172,7 +172,7 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
 
 struct ChannelPlan {
     const char* name;
-    int type;
+    SensorType type;
     int high;
     int low;
     int mid;
@@ -195,9 +195,9 @@ bool writeRecorderDocument(const fs::path& folder, ToolUser& user, UnitType unit
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const ChannelPlan& p = plans[i];
         const int channel = static_cast<int>(i);
-        auto sensor = std::make_unique<Sensor>(&doc.unit, channel,
-                                               Sensor::PackSerial(0, 0, channel, p.type), p.type,
-                                               p.high, p.low, 10);
+        auto sensor = std::make_unique<Sensor>(
+            &doc.unit, channel, Sensor::PackSerial(0, 0, channel, storedNumber(p.type)), p.type,
+            p.high, p.low, 10);
         sensor->SetName(p.name);
         sensor->zone = 1;
         doc.unit.AddChannel(std::move(sensor));
@@ -255,15 +255,15 @@ int main(int argc, char** argv) {
     ToolUser user;
     bool ok = writeCollectionUnitDocument(folder, user);
     ok = writeRecorderDocument(folder, user, UnitType::XB, 0x2417, 900, 4,
-                               {{"Freezer Room", 1, -150, -300, -220, 20},
-                                {"Chill Store", 1, 50, 0, 25, 8},
-                                {"Produce", 1, 100, 20, 60, 12},
-                                {"Dispatch Bay", 1, 150, 0, 80, 25}},
+                               {{"Freezer Room", SensorType::InternalMinus40, -150, -300, -220, 20},
+                                {"Chill Store", SensorType::InternalMinus40, 50, 0, 25, 8},
+                                {"Produce", SensorType::InternalMinus40, 100, 20, 60, 12},
+                                {"Dispatch Bay", SensorType::InternalMinus40, 150, 0, 80, 25}},
                                1, 85, "Compressor serviced") &&
          ok;
     ok = writeRecorderDocument(folder, user, UnitType::XC, 0x1103, 300, 3,
-                               {{"Delivery Van 3", 1, 80, 0, 40, 15}}, 0, 120,
-                               "Van doors open at the depot") &&
+                               {{"Delivery Van 3", SensorType::InternalMinus40, 80, 0, 40, 15}}, 0,
+                               120, "Van doors open at the depot") &&
          ok;
     return ok ? 0 : 1;
 }
