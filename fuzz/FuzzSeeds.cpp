@@ -62,7 +62,8 @@ void recordings(const fs::path& dir, const Clock& clock, User& user) {
     Logdata doc(clock, user);
     doc.unit.unitType = UnitType::CollectionUnit;
     doc.unit.serialNumber = 1234;
-    const int types[] = {1, 3, 13, 15};
+    const SensorType types[] = {SensorType::InternalMinus40, SensorType::ExternalMinus40,
+                                SensorType::Count, SensorType::PT100};
     for (int c = 0; c < 4; ++c) {
         doc.unit.AddChannel(
             std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), types[c], 80, 0, 10));

@@ -21,12 +21,11 @@ int ChartCodeOffset(SensorType type) {
     return readingCodeOffset(type);
 }
 
+// A class is known by the code of one of its types.
 int ChartScaleClass(SensorType type) {
-    constexpr int kTemperatures = 3;
-    constexpr int kRepeaters = 128;
     if (type < SensorType::Humidity || type == SensorType::PT100 || type == SensorType::InfraRed)
-        return kTemperatures;
-    if (isRepeater(type)) return kRepeaters;
+        return storedNumber(SensorType::ExternalMinus40);
+    if (isRepeater(type)) return storedNumber(SensorType::Repeater);
     return storedNumber(type);
 }
 
