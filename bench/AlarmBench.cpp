@@ -45,10 +45,11 @@ struct Recording {
 std::unique_ptr<Recording> makeRecording(int records) {
     auto r = std::make_unique<Recording>();
     Logdata& doc = r->doc;
-    doc.unit.unitType = kUnitCollection;
+    doc.unit.unitType = UnitType::CollectionUnit;
     for (int c = 0; c < kChannels; ++c) {
-        doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
-                                                     1, 80, 0, 2 * kInterval));
+        doc.unit.AddChannel(
+            std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
+                                     SensorType::InternalMinus40, 80, 0, 2 * kInterval));
     }
     doc.RewindFill();
     doc.reserveCodes(static_cast<std::size_t>(records) * kChannels + 1);

@@ -57,7 +57,7 @@ void BM_FullDownload(benchmark::State& state) {
         CommContext context{ports, settings, user, view};
         FixedClock clock(config.clock);
         Logdata doc(clock, user);
-        PrepareUnitRead(doc, kUnitCollection);
+        PrepareUnitRead(doc, UnitType::CollectionUnit);
         PortSession session(context, doc.unit);
         CuDownload download(session, doc);
 

@@ -34,10 +34,11 @@ BigRecording& bigRecording() {
     static const std::unique_ptr<BigRecording> recording = [] {
         auto r = std::make_unique<BigRecording>();
         Logdata& doc = r->doc;
-        doc.unit.unitType = kUnitCollection;
+        doc.unit.unitType = UnitType::CollectionUnit;
         for (int c = 0; c < kChannels; ++c) {
-            doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
-                                                         c % 2 == 0 ? 1 : 3, 80, 0, 10));
+            doc.unit.AddChannel(std::make_unique<Sensor>(
+                &doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1),
+                c % 2 == 0 ? SensorType::InternalMinus40 : SensorType::ExternalMinus40, 80, 0, 10));
         }
         doc.RewindFill();
         doc.reserveCodes(std::size_t{kRecords} * kChannels + 1);

@@ -22,15 +22,16 @@ std::vector<ReadingCode> measurementCodes() {
     return codes;
 }
 
-Sensor sensorOfType(int type) {
+// The benchmark's argument is the type's stored number.
+Sensor sensorOfType(std::int64_t type) {
     Sensor s;
-    s.type = type;
+    s.type = fromStoredNumber<SensorType>(static_cast<int>(type));
     return s;
 }
 
 void BM_ConvertMillionCodes(benchmark::State& state) {
     const auto codes = measurementCodes();
-    Sensor sensor = sensorOfType(static_cast<int>(state.range(0)));
+    Sensor sensor = sensorOfType(state.range(0));
     for (auto _ : state) {
         long long sum = 0;
         for (const ReadingCode c : codes) sum += sensor.Convert(c);
@@ -42,7 +43,7 @@ BENCHMARK(BM_ConvertMillionCodes)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond
 
 void BM_FormatMillionCodes(benchmark::State& state) {
     const auto codes = measurementCodes();
-    Sensor sensor = sensorOfType(static_cast<int>(state.range(0)));
+    Sensor sensor = sensorOfType(state.range(0));
     for (auto _ : state) {
         std::size_t length = 0;
         for (const ReadingCode c : codes) length += sensor.ValueText(sensor.Convert(c)).size();

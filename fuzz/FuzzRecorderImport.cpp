@@ -30,7 +30,7 @@ void checkWhole(const vantor::Logdata& doc) {
     if (static_cast<std::size_t>(doc.recordCount) * channels > codes.size() - 1) std::abort();
 }
 
-void importAs(int unitType, const std::string& bytes) {
+void importAs(vantor::UnitType unitType, const std::string& bytes) {
     using namespace vantor;
     const FixedClock clock(kNow);
     SilentUser user;
@@ -59,7 +59,7 @@ void importAs(int unitType, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    importAs(vantor::kUnitXC, bytes);
-    importAs(vantor::kUnitCollection, bytes);
+    importAs(vantor::UnitType::XC, bytes);
+    importAs(vantor::UnitType::CollectionUnit, bytes);
     return 0;
 }

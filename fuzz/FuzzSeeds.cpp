@@ -54,14 +54,16 @@ std::unique_ptr<Alarm> alarm(int kind, int channel, Time raised) {
 
 void recordings(const fs::path& dir, const Clock& clock, User& user) {
     Logdata empty(clock, user);
-    empty.unit.AddChannel(std::make_unique<Sensor>(&empty.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+    empty.unit.AddChannel(std::make_unique<Sensor>(&empty.unit, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                   SensorType::InternalMinus40, 80, 0, 10));
     empty.RebuildTimeBase(kStart, 60, 60);
     writeFile(dir / "empty.vtd", documentBytes(empty));
 
     Logdata doc(clock, user);
-    doc.unit.unitType = kUnitCollection;
+    doc.unit.unitType = UnitType::CollectionUnit;
     doc.unit.serialNumber = 1234;
-    const int types[] = {1, 3, 13, 15};
+    const SensorType types[] = {SensorType::InternalMinus40, SensorType::ExternalMinus40,
+                                SensorType::Count, SensorType::PT100};
     for (int c = 0; c < 4; ++c) {
         doc.unit.AddChannel(
             std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), types[c], 80, 0, 10));
@@ -177,13 +179,15 @@ int main(int argc, char** argv) {
         recorderFiles(out / "fuzz_recorder_import");
 
         SensorGroup transmitters;
-        transmitters.Add(std::make_unique<Sensor>(nullptr, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
-        transmitters.Add(std::make_unique<Sensor>(nullptr, -1, Sensor::PackSerial(2, 40, 3, 4), 15, 5000, -2000, 30));
+        transmitters.Add(std::make_unique<Sensor>(nullptr, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                  SensorType::InternalMinus40, 80, 0, 10));
+        transmitters.Add(std::make_unique<Sensor>(nullptr, -1, Sensor::PackSerial(2, 40, 3, 4),
+                                                  SensorType::PT100, 5000, -2000, 30));
         if (transmitters.Save((out / "fuzz_sensor_list").string(), user) != 1) return 1;
 
         LoggerGroup units((out / "fuzz_unit_list").string());
-        units.Update(1234, "Cold store", "0123 456", "", kConnectionModem, false);
-        units.Update(2001, "Bakery", "", "COM3", kConnectionExtraPort, false);
+        units.Update(1234, "Cold store", "0123 456", "", ConnectionKind::Modem, false);
+        units.Update(2001, "Bakery", "", "COM3", ConnectionKind::Network, false);
         if (units.Save(user) != 1) return 1;
 
         AppAlarmList alarms;

@@ -24,15 +24,8 @@ namespace vantor {
 
 namespace {
 
-// Show states as the "Maximized" setting keeps them.
-constexpr int kShowNormal = 1;
-constexpr int kShowMinimized = 2;
-constexpr int kShowMaximized = 3;
-
-int showStateOf(const QWidget* window) {
-    if (window->isMaximized()) return kShowMaximized;
-    if (window->isMinimized()) return kShowMinimized;
-    return kShowNormal;
+WindowShow showStateOf(const QWidget* window) {
+    return windowShowOf(window->isMaximized(), window->isMinimized());
 }
 
 }  // namespace
@@ -149,7 +142,7 @@ bool C3WaySplitterFrame::eventFilter(QObject* watched, QEvent* event) {
 void C3WaySplitterFrame::storeFrameRectangle() {
     QMdiSubWindow* sub = subWindow();
     if (sub == nullptr || !sub->isVisible()) return;
-    if (showStateOf(sub) == kShowNormal) {
+    if (showStateOf(sub) == WindowShow::Normal) {
         const QRect r = sub->geometry();
         WindowLayout& window = app_.settings.window;
         window.splitLeft = r.left();

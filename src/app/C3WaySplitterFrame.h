@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "shell/FrameLayout.h"
+#include "shell/WindowShow.h"
 
 class QMdiSubWindow;
 
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<Logdata> doc_;
     std::unique_ptr<DocumentSignals> notices_;  // goes before the document, after the views
     int layoutMode_ = kLayoutHalf;
-    int showState_ = 3;            // "Maximized": 3 maximised, 1 normal, 2 minimised
+    WindowShow showState_ = WindowShow::Maximized;  // "Maximized"
     bool userMovedSplitter_ = false;
     QMdiSubWindow* watched_ = nullptr;
     QSplitter* columns_ = nullptr;

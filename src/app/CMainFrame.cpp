@@ -458,7 +458,7 @@ void CMainFrame::placeNewFrame(QMdiSubWindow* sub) {
     const FrameRect r = NewFrameRect({window.splitLeft, window.splitTop, window.splitRight, window.splitBottom},
                                      client.width(), client.height(), border);
     sub->setGeometry(r.left, r.top, r.width(), r.height());
-    if (window.maximized == 3)
+    if (window.maximized == WindowShow::Maximized)
         sub->showMaximized();
     else
         sub->show();
@@ -514,24 +514,18 @@ void CMainFrame::showByStoredState() {
     const int width = window.windowRight - window.windowLeft;
     const int height = window.windowBottom - window.windowTop;
     if (width >= 200 && height >= 120) setGeometry(window.windowLeft, window.windowTop, width, height);
-    switch (app_.settings.windowShow) {
-        case 3:  // maximised
-            showMaximized();
-            break;
-        case 2:  // minimised
-        case 6:
-        case 7:
-            showMinimized();
-            break;
-        default:
-            show();
-            break;
-    }
+    const WindowShow state = app_.settings.windowShow;
+    if (state == WindowShow::Maximized)
+        showMaximized();
+    else if (isMinimizedShow(state))
+        showMinimized();
+    else
+        show();
 }
 
 void CMainFrame::storeWindowRectangle() {
     WindowLayout& window = app_.settings.window;
-    app_.settings.windowShow = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    app_.settings.windowShow = windowShowOf(isMaximized(), isMinimized());
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
     window.windowLeft = r.left();
     window.windowTop = r.top();

@@ -74,7 +74,7 @@ public:
     DocumentEnvironment hooks;       // the window's hooks for documents (update, status ...)
     ViewContext viewContext;         // what every view takes from the program (font, settings)
     bool readingInProgress = false;
-    int requestedUnitType = 0;
+    UnitType requestedUnitType = UnitType::None;
 
     // What an unreadable list's file is kept as: its name with this added.
     static constexpr const char* kUnreadableListSuffix = ".damaged";

@@ -87,22 +87,22 @@ FileDialogChoice runFileDialog(const FileDialogRequest& request, QFileDialog::Ac
 
 // --- opening ----------------------------------------------------------------------------
 
-// The unit type a file of the open dialog's filter is imported as; 0: a recording.
-int unitTypeOfOpenFilter(int filter) {
+// The unit type a file of the open dialog's filter is imported as; None: a recording.
+UnitType unitTypeOfOpenFilter(int filter) {
     switch (filter) {
         case 2:
-            return 32;
+            return UnitType::CollectionUnit;
         case 3:
         case 4:
-            return 2;
+            return UnitType::XC;
         default:
-            return 0;
+            return UnitType::None;
     }
 }
 
-bool openAs(CMainFrame& frame, const std::string& path, int unitType) {
+bool openAs(CMainFrame& frame, const std::string& path, UnitType unitType) {
     // A recording joins the recent-file list as the main window opens it.
-    if (unitType == 0) return frame.OpenDocument(path);
+    if (unitType == UnitType::None) return frame.OpenDocument(path);
     CMonitorApp& app = frame.app();
     auto doc = std::make_unique<Logdata>(app.clock(), app.user());
     std::string error;

@@ -68,7 +68,7 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
 
 // The demonstration document of a unit type, from the App Directory or else from the
 // files installed with the program.
-bool loadDemonstration(CMonitorApp& app, Logdata& doc, int unitType, DocumentEnvironment env) {
+bool loadDemonstration(CMonitorApp& app, Logdata& doc, UnitType unitType, DocumentEnvironment env) {
     const AppPaths paths(app.appDirectory());
     const std::string shipped = paths.findShippedFile(DemonstrationFileName(unitType));
     if (!shipped.empty()) env.appDirectory = std::filesystem::path(shipped).parent_path().string();
@@ -93,7 +93,7 @@ void showNewDocument(CMainFrame& frame, std::unique_ptr<Logdata> doc, NewDocumen
     closeOtherFramesTitled(frame, shown);
 }
 
-void readUnit(CMainFrame& frame, int unitType) {
+void readUnit(CMainFrame& frame, UnitType unitType) {
     CMonitorApp& app = frame.app();
     if (app.readingInProgress) return;  // one read at a time
     const ReadInProgress reading(app);
@@ -107,11 +107,11 @@ void readUnit(CMainFrame& frame, int unitType) {
         outcome.demonstration = true;
         outcome.result = 1;
         if (!loadDemonstration(app, *doc, unitType, app.environment())) return;
-    } else if (unitType == kUnitCollection) {
+    } else if (unitType == UnitType::CollectionUnit) {
         outcome = readCollectionUnit(frame, *doc);
     } else {
-        app.user().message(
-            loadString(unitType == kUnitXB ? str::XbReadNotAvailable : str::XcReadNotAvailable));
+        app.user().message(loadString(unitType == UnitType::XB ? str::XbReadNotAvailable
+                                                               : str::XcReadNotAvailable));
         return;
     }
 
@@ -124,17 +124,21 @@ bool singleType(int types) { return types != 0 && (types & (types - 1)) == 0; }
 
 }  // namespace
 
-void RunReadCollectionUnitCommand(CMainFrame& frame) { readUnit(frame, kUnitCollection); }
+void RunReadCollectionUnitCommand(CMainFrame& frame) {
+    readUnit(frame, UnitType::CollectionUnit);
+}
 
 void RunReadToolbarCommand(CMainFrame& frame) {
     CMonitorApp& app = frame.app();
     if (app.readingInProgress) return;
     // The live PC type is started, not read: it is never offered here.
-    const int readable = app.settings.recorderTypes & (kUnitXB | kUnitXC | kUnitCollection);
-    int type = readable;
+    const int readable = app.settings.recorderTypes &
+                         unitTypeSet({UnitType::XB, UnitType::XC, UnitType::CollectionUnit});
+    // A set of one type is that type's number.
+    UnitType type = fromStoredNumber<UnitType>(readable);
     if (!singleType(readable)) {
         type = ChooseRecorderType(&frame, readable, app.settings.currentType);
-        if (type == 0) return;
+        if (type == UnitType::None) return;
         app.settings.currentType = type;
     }
     readUnit(frame, type);

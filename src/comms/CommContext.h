@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/CuModel.h"
+
 namespace vantor {
 
 class Logger;
@@ -41,7 +43,7 @@ struct CommContext {
     std::function<bool(Logger&)> editConnection;
     // The PC's CU program image (file byte 0 dropped: 32768 bytes), for the version
     // check of a settings-only read; nothing when the file is missing.
-    std::function<std::optional<std::vector<std::uint8_t>>(int cuModel)> cuProgramImage;
+    std::function<std::optional<std::vector<std::uint8_t>>(CuModel cuModel)> cuProgramImage;
 };
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 #include "comms/CommSettings.h"
 
+#include "base/StoredNumber.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -10,7 +11,7 @@ CommSettings CommSettingsOf(const Settings& s) {
     c.xbPort = s.xbPort;
     c.xcPort = s.xcPort;
     c.modemPort = s.modemPort;
-    c.linkKind = s.comType;
+    c.linkKind = fromStoredNumber<ConnectionKind>(s.comType);
     c.modemInitialisation = s.modemInitialisation;
     // Automatic mode depends on the automatic-reading setting, whoever starts the
     // conversation.

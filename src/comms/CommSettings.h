@@ -2,19 +2,11 @@
 
 #include <string>
 
+#include "model/ConnectionKind.h"
+
 namespace vantor {
 
 struct Settings;
-
-// Link kinds ("COM type") and connection kinds of a unit share these numbers.
-inline constexpr int kLinkCable = 0;
-inline constexpr int kLinkRadio = 1;
-inline constexpr int kLinkModem = 2;
-inline constexpr int kLinkNetwork = 3;
-
-// Unit types a conversation may address beyond those of the unit descriptor.
-inline constexpr int kUnitOverridePort = 99;
-inline constexpr int kUnitRepeater = 128;
 
 // What the communications code takes from the settings and the running program.
 struct CommSettings {
@@ -23,7 +15,7 @@ struct CommSettings {
     int xcPort = 1;          // "COM port for XC"
     int modemPort = 3;       // "COM port for Modem"
     int overridePort = 0;    // a port that replaces the others while set (0: none)
-    int linkKind = kLinkCable;  // "COM type"
+    ConnectionKind linkKind = ConnectionKind::Cable;  // "COM type"
     bool networkOption = false;
     std::string modemInitialisation = "TUS5Y8W4=4";
     int automaticMode = 0;   // AutoRead "enabled": 0 interactive, 1 or 2 automatic

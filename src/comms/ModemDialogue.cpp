@@ -190,7 +190,7 @@ CommResult ModemDialogue::Dial(const std::string& number, bool initFirst, bool w
         return CommResult::Ok;
     }
     const Logger& unit = session_.unit();
-    const bool liveUnit = unit.unitType == kUnitLivePC || unit.live != 0;
+    const bool liveUnit = unit.unitType == UnitType::LivePC || unit.live != 0;
     if (interactive && !liveUnit) session_.user().message(trimmed(response));
     return CommResult::CallFailed;
 }

@@ -42,12 +42,8 @@ Millis ceilMillis(Micros t) {
     return std::chrono::ceil<Millis>(std::max(t, Micros(0)));
 }
 
-bool isRecorder(int unitType) {
-    return unitType == kUnitXB || unitType == kUnitXC;
-}
-
-bool usesTwoStopBits(int unitType) {
-    return isRecorder(unitType) || unitType == kUnitRepeater;
+bool usesTwoStopBits(UnitType unitType) {
+    return isRecorder(unitType) || unitType == UnitType::Repeater;
 }
 
 bool accepts(int b, int expected) {
@@ -56,15 +52,15 @@ bool accepts(int b, int expected) {
     return b != -expected;
 }
 
-int connectionText(int connection) {
+int connectionText(ConnectionKind connection) {
     switch (connection) {
-        case kConnectionCable:
+        case ConnectionKind::Cable:
             return str::ConnectionCable;
-        case kConnectionRadio:
+        case ConnectionKind::Radio:
             return str::ConnectionRadio;
-        case kConnectionModem:
+        case ConnectionKind::Modem:
             return str::ConnectionModem;
-        case kConnectionExtraPort:
+        case ConnectionKind::Network:
             return str::ConnectionNetwork;
         default:
             return str::NoConnection;
@@ -124,21 +120,21 @@ bool PortSession::onModemPort() const {
 int PortSession::chooseComNumber(bool forceSettings) const {
     const CommSettings& s = context_.settings;
     int n = s.cuPort;
-    if (s.overridePort != 0 || unit_.unitType == kUnitOverridePort)
+    if (s.overridePort != 0 || unit_.unitType == UnitType::OverridePort)
         n = s.overridePort;
-    else if (unit_.unitType == kUnitXB)
+    else if (unit_.unitType == UnitType::XB)
         n = s.xbPort;
-    else if (unit_.unitType == kUnitXC)
+    else if (unit_.unitType == UnitType::XC)
         n = s.xcPort;
 
     if (!s.automatic() || forceSettings) {
-        if (s.linkKind == kLinkModem)
+        if (s.linkKind == ConnectionKind::Modem)
             n = s.modemPort;
-        else if (s.linkKind == kLinkNetwork && !forceSettings)
+        else if (s.linkKind == ConnectionKind::Network && !forceSettings)
             n = portNumberIn(unit_.extraPort);
-    } else if (unit_.connection == kConnectionModem) {
+    } else if (unit_.connection == ConnectionKind::Modem) {
         n = s.modemPort;
-    } else if (unit_.connection == kConnectionExtraPort) {
+    } else if (unit_.connection == ConnectionKind::Network) {
         n = portNumberIn(unit_.extraPort);
     }
     return n;
@@ -230,7 +226,7 @@ CommResult PortSession::OpenPort() {
 
     // DTR stays up on a network adaptor, which takes it as "terminal ready"; every
     // other device starts with both lines down until the preamble raises them.
-    link_->setDtr(unit_.connection == kConnectionExtraPort);
+    link_->setDtr(unit_.connection == ConnectionKind::Network);
     link_->setRts(false);
     if (!link_->setLine(line)) {
         if (interactive()) user().message(loadString(str::SetCommStateError));
@@ -278,8 +274,8 @@ void PortSession::reportOpenError(const PortOpenError& error) {
 
 void PortSession::ClosePort(bool hangUp) {
     if (!portOpen()) return;
-    const int type = unit_.unitType;
-    if (type == kUnitCollection || type == kUnitLivePC) {
+    const UnitType type = unit_.unitType;
+    if (type == UnitType::CollectionUnit || type == UnitType::LivePC) {
         if (!ReleaseModem(hangUp)) return;  // kept open for incoming calls
     }
     StopWait();
@@ -407,7 +403,7 @@ ByteResult PortSession::WaitByte(int timeoutMs, int expected) {
         const ByteResult r =
             waitSlice(link_->now() + Millis(kByteSliceMs), expected, lastReadEmpty);
         if (r.result != CommResult::TimedOut) return r;
-        if (unit_.unitType == kUnitCollection && lastReadEmpty) ClearAfterTimeout();
+        if (unit_.unitType == UnitType::CollectionUnit && lastReadEmpty) ClearAfterTimeout();
     }
     return failed(CommResult::TimedOut);
 }

@@ -46,7 +46,7 @@ SyncState nextSyncState(SyncState state, int b) {
 void SendPreamble(PortSession& session, bool longForm) {
     (void)longForm;  // callers pass it; the bytes are the same
     const Logger& unit = session.unit();
-    if (unit.unitType == kUnitXB || unit.unitType == kUnitXC) {
+    if (isRecorder(unit.unitType)) {
         session.ClearBreak();
         session.PurgeTx();
         for (int i = 0; i < 4; ++i) session.PutByte(0xAA);
@@ -56,9 +56,9 @@ void SendPreamble(PortSession& session, bool longForm) {
     session.PurgeTx();
     session.SetRts(true);
     // A radio receiver transmits while DTR is on.
-    session.SetDtr(unit.connection != kConnectionRadio);
+    session.SetDtr(unit.connection != ConnectionKind::Radio);
     // A radio link loses the start of a transmission while the transmitter keys up.
-    const int repeats = session.settings().linkKind == kLinkRadio ? 4 : 1;
+    const int repeats = session.settings().linkKind == ConnectionKind::Radio ? 4 : 1;
     for (int r = 0; r < repeats; ++r) {
         for (const std::uint8_t b : {0xFF, 0xFF, 0x00, 0x00}) session.PutByte(b);
         for (int i = 0; i < 6; ++i) session.PutByte(0xE0);
@@ -69,7 +69,7 @@ void SendPreamble(PortSession& session, bool longForm) {
 
 CommResult SyncWithUnit(PortSession& session, int wait) {
     session.Flush();
-    if (session.unit().unitType == kUnitXB) {
+    if (session.unit().unitType == UnitType::XB) {
         session.WaitTxEmpty();
         session.SetBreak();
     }
@@ -79,14 +79,17 @@ CommResult SyncWithUnit(PortSession& session, int wait) {
     session.PurgeRx();
     if (wait == 0) return CommResult::Ok;
 
-    const int linkKind = session.settings().linkKind;
+    const ConnectionKind linkKind = session.settings().linkKind;
     int budgetMs = -wait;
-    if (wait > 0) budgetMs = linkKind == kLinkRadio ? 500 : linkKind == kLinkModem ? 2000 : 200;
+    if (wait > 0)
+        budgetMs = linkKind == ConnectionKind::Radio   ? 500
+                   : linkKind == ConnectionKind::Modem ? 2000
+                                                       : 200;
     if (session.link() == nullptr) return CommResult::TimedOut;
 
     // Radio and network paths deliver noise between transmissions; it is cleared
     // after every quiet slice.
-    const bool sliced = linkKind == kLinkRadio || linkKind == kLinkNetwork;
+    const bool sliced = linkKind == ConnectionKind::Radio || linkKind == ConnectionKind::Network;
     const Micros deadline = session.link()->now() + Millis(budgetMs);
     SyncState state = SyncState::FirstF0;
     for (;;) {

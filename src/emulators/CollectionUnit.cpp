@@ -17,8 +17,6 @@ constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint8_t kRequest = 0x11;
 constexpr std::uint8_t kNoMore = 0x00;
-constexpr std::uint8_t kStandardModel = 0x7F;
-constexpr std::uint8_t kSeries100Model = 16;
 constexpr std::size_t kCodeBytes = 3;    // high, low, low
 constexpr std::size_t kCountBytes = 4;   // high, low, high, low
 constexpr std::size_t kTestBytes = 5;    // the test counter five times
@@ -292,7 +290,7 @@ std::vector<std::uint8_t> CollectionUnit::statusHeader(Micros now) const {
     for (const int f : fields) status.push_back(static_cast<std::uint8_t>(f));
     status.push_back(static_cast<std::uint8_t>(c.programSum >> 8));
     status.push_back(static_cast<std::uint8_t>(c.programSum & 0xFF));
-    status.push_back(c.model == CuModel::Standard ? kStandardModel : kSeries100Model);
+    status.push_back(statusByteOf(c.model));
     status.insert(status.end(), c.extraStatus.begin(), c.extraStatus.end());
 
     // 0, L, the L - 1 status bytes, and a checksum over L and the status bytes.

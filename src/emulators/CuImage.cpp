@@ -4,14 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/StoredNumber.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr int kStandardSlots = 32;
-constexpr int kSeries100Slots = 24;
 constexpr int kUnitTexts = 7;
 constexpr int kMaxTextLength = 22;
 // Below 10 the bytes are the PC's markers (3 filler, 4 lost records, 5 gap, ...); 10 is
@@ -22,10 +21,6 @@ constexpr int kHighestWord = 64998;    // 64999 and above read as "above range"
 constexpr std::uint8_t kFiller = 3;
 constexpr std::uint8_t kMarker = 4;
 constexpr int kMaxRecords = 1'000'000;
-
-int slots(CuModel model) { return model == CuModel::Standard ? kStandardSlots : kSeries100Slots; }
-
-bool isCounting(int type) { return type == 13 || type == 14 || type >= 128; }
 
 int clampInt(long long v, int low, int high) {
     return static_cast<int>(std::clamp<long long>(v, low, high));
@@ -68,10 +63,10 @@ CuConfig CuConfig::demonstration() {
     c.records = 300;
     c.unitTexts[0] = "Demonstration";
     c.unitTexts[1] = "Duty Manager";
-    auto channel = [](int b, int c3, int type, int high, int low, int delay, const char* name,
-                      int zone, bool critical) {
+    auto channel = [](int b, int c3, SensorType type, int high, int low, int delay,
+                      const char* name, int zone, bool critical) {
         CuChannel ch;
-        ch.serial = Sensor::PackSerial(type == 15 ? 100 : 20, b, c3, 0);
+        ch.serial = Sensor::PackSerial(type == SensorType::PT100 ? 100 : 20, b, c3, 0);
         ch.type = type;
         ch.highLimit = high;
         ch.lowLimit = low;
@@ -82,14 +77,14 @@ CuConfig CuConfig::demonstration() {
         return ch;
     };
     c.channels = {
-        channel(11, 1, 1, -150, -300, 15, "Freezer 1", 1, true),
-        channel(11, 2, 3, -180, -350, 15, "Freezer 2", 1, false),
-        channel(11, 3, 3, 50, 0, 10, "Chiller", 2, false),
-        channel(11, 4, 4, 80, 10, 10, "Dairy", 2, false),
-        channel(11, 5, 10, 900, 400, 30, "Cold Room Humidity", 2, false),
-        channel(11, 6, 14, 10, 0, 5, "Loading Door", 3, false),
-        channel(12, 7, 15, 500, -500, 10, "Blast Chiller", 3, true),
-        channel(11, 8, 13, 100, 0, 1, "Pallet Counter", 3, false),
+        channel(11, 1, SensorType::InternalMinus40, -150, -300, 15, "Freezer 1", 1, true),
+        channel(11, 2, SensorType::ExternalMinus40, -180, -350, 15, "Freezer 2", 1, false),
+        channel(11, 3, SensorType::ExternalMinus40, 50, 0, 10, "Chiller", 2, false),
+        channel(11, 4, SensorType::Internal0, 80, 10, 10, "Dairy", 2, false),
+        channel(11, 5, SensorType::Humidity, 900, 400, 30, "Cold Room Humidity", 2, false),
+        channel(11, 6, SensorType::Door, 10, 0, 5, "Loading Door", 3, false),
+        channel(12, 7, SensorType::PT100, 500, -500, 10, "Blast Chiller", 3, true),
+        channel(11, 8, SensorType::Count, 100, 0, 1, "Pallet Counter", 3, false),
     };
     return c;
 }
@@ -98,11 +93,12 @@ std::string validateCuConfig(const CuConfig& config) {
     if (config.code < 0 || config.code > 0xFFFF) return "the CU code must be 0..65535";
     if (config.baud != 9600 && config.baud != 19200) return "the baud rate must be 9600 or 19200";
     if (config.interval < 1 || config.interval > 0xFFFF) return "the interval must be 1..65535 s";
-    if (static_cast<int>(config.channels.size()) > slots(config.model))
+    if (static_cast<int>(config.channels.size()) > CuChannelSlots(config.model))
         return config.model == CuModel::Standard ? "a standard CU has at most 32 channels"
                                                  : "a 100-series CU has at most 24 channels";
     for (const CuChannel& ch : config.channels) {
-        if (ch.type <= 0 || ch.type == 100 || ch.type > 255)
+        if (ch.type <= SensorType::NotUsed || ch.type == SensorType::NotUsed100 ||
+            storedNumber(ch.type) > 255)
             return "channel types must be 1..255 but not 100";
         if (ch.zone < 0 || ch.zone > 10) return "zones must be 0..10";
         if (ch.delay < 0 || ch.delay > 255) return "alarm delays must be 0..255 minutes";
@@ -117,9 +113,9 @@ std::string validateCuConfig(const CuConfig& config) {
     if (config.ringStart < CuImage::kRingBase || config.ringStart > 0xFFFF)
         return "the ring start must be 0x4000..0xFFFF";
     std::size_t textBytes = 0;
-    const int texts = slots(config.model) + kUnitTexts;
+    const int texts = CuChannelSlots(config.model) + kUnitTexts;
     for (int i = 0; i < texts; ++i) {
-        const int unit = i - slots(config.model);
+        const int unit = i - CuChannelSlots(config.model);
         const std::string& t = unit >= 0 ? config.unitTexts[static_cast<std::size_t>(unit)]
                                : i < static_cast<int>(config.channels.size())
                                    ? config.channels[static_cast<std::size_t>(i)].name
@@ -151,27 +147,30 @@ int CuImage::variableOffset(int var, CuModel model) {
     return kStandard[static_cast<std::size_t>(var)];
 }
 
-int CuImage::storedReading(int type, int value, CuModel model) {
+int CuImage::storedReading(SensorType type, int value, CuModel model) {
     if (model == CuModel::Series100) {
         long long w = 0;
-        if (type <= 10) w = 20000LL + 10LL * value;
-        else if (type == 15 || type == 17) w = 20000LL + value;
+        if (type <= SensorType::Humidity)
+            w = 20000LL + 10LL * value;
+        else if (type == SensorType::PT100 || type == SensorType::InfraRed)
+            w = 20000LL + value;
         else if (isCounting(type)) w = 10LL + value;
-        else if (type == 12) w = roundedDiv(255LL * value, 3520);
+        else if (type == SensorType::Millivolt)
+            w = roundedDiv(255LL * value, 3520);
         else w = 1000LL + value;
         return clampInt(w, kLowestReading, kHighestWord);
     }
     long long c = 0;
-    if (type <= 10) {
+    if (type <= SensorType::Humidity) {
         // The index of the sensor's own table nearest the value: ByteToCode reads it back.
         Sensor sensor;
         sensor.type = type;
         c = sensor.ValueToByte(value);
-    } else if (type == 15) {
+    } else if (type == SensorType::PT100) {
         c = 100 + roundedDiv(value, 200);  // the PC reads 20000 + (c - 100) x 200
     } else if (isCounting(type)) {
         c = 10LL + value;
-    } else if (type == 12) {
+    } else if (type == SensorType::Millivolt) {
         c = roundedDiv(255LL * value, 3520);
     } else {
         c = value;
@@ -179,12 +178,14 @@ int CuImage::storedReading(int type, int value, CuModel model) {
     return clampInt(c, kLowestReading, kHighestByte);
 }
 
-int CuImage::storedLimit(int type, int serialByteA, int limit, CuModel model) {
+int CuImage::storedLimit(SensorType type, int serialByteA, int limit, CuModel model) {
     if (model == CuModel::Series100) {
-        const long long w = (type == 15 && serialByteA != 1) ? 20000LL + limit : 20000LL + 10LL * limit;
+        const long long w = (type == SensorType::PT100 && serialByteA != 1)
+                                ? 20000LL + limit
+                                : 20000LL + 10LL * limit;
         return clampInt(w, 0, 0xFFFF);
     }
-    if (type == 13 || type == 14 || type >= 128) return clampInt(limit, 0, 0xFF);
+    if (isCounting(type)) return clampInt(limit, 0, 0xFF);
     return clampInt((limit + 1000LL) / 10, 0, 0xFF);
 }
 
@@ -210,7 +211,7 @@ CuImage::CuImage(const CuConfig& config) : config_(config) {
 }
 
 int CuImage::recordBytes() const {
-    return channelCount() * (config_.model == CuModel::Standard ? 1 : 2);
+    return channelCount() * (config_.model == CuModel::Series100 ? 2 : 1);
 }
 
 int CuImage::markerBytes() const {
@@ -265,13 +266,13 @@ void CuImage::buildSettings() {
     setVar8(19, 252);
     setVar8(20, channels);
     setVar8(29, c.plainModem);
-    setVar8(30, c.connection);
+    setVar8(30, storedNumber(c.connection));
     setVar8(31, c.callMode + (c.oversightService ? 128 : 0));
     setVar8(32, c.keepOldData ? 85 : 34);
     setVar8(33, c.keepOldData ? c.modeFlag : 0);
     setVar8(34, (c.code / 100 == 31 || c.code / 100 == 11) ? 0 : 1);
 
-    for (int slot = 0; slot < slots(c.model); ++slot) {
+    for (int slot = 0; slot < CuChannelSlots(c.model); ++slot) {
         if (slot < channels) {
             const CuChannel& ch = c.channels[static_cast<std::size_t>(slot)];
             const int a = static_cast<int>((ch.serial >> 24) & 0xFF);
@@ -280,7 +281,7 @@ void CuImage::buildSettings() {
             setArray(23, slot, a);
             setArray(24, slot, static_cast<int>((ch.serial >> 16) & 0xFF));
             setArray(25, slot, static_cast<int>((ch.serial >> 8) & 0xFF));
-            setArray(26, slot, ch.type);
+            setArray(26, slot, storedNumber(ch.type));
             setArray(27, slot, ch.delay);
         } else {
             // An empty slot, as the set-up leaves it: serial 100.252.100.100.
@@ -297,7 +298,7 @@ void CuImage::buildSettings() {
 
 void CuImage::buildTexts() {
     texts_.fill(kFill);
-    const int channelSlots = slots(config_.model);
+    const int channelSlots = CuChannelSlots(config_.model);
     std::size_t at = 0;
     for (int i = 0; i < channelSlots + kUnitTexts; ++i) {
         std::string text;
@@ -329,17 +330,19 @@ int CuImage::valueAt(int channel, int record) const {
     if (!ch.values.empty()) return ch.values[static_cast<std::size_t>(record) % ch.values.size()];
 
     const std::uint32_t noise = mix(config_.seed, channel, record);
-    if (ch.type == 14) return noise % 12 == 0 ? static_cast<int>(1 + noise / 12 % 3) : 0;
-    if (ch.type == 13) return static_cast<int>(noise % 8);
-    if (ch.type >= 128) return 50 + static_cast<int>(noise % 5);
+    if (ch.type == SensorType::Door)
+        return noise % 12 == 0 ? static_cast<int>(1 + noise / 12 % 3) : 0;
+    if (ch.type == SensorType::Count) return static_cast<int>(noise % 8);
+    if (isRepeater(ch.type)) return 50 + static_cast<int>(noise % 5);
 
     int center = (ch.highLimit + ch.lowLimit) / 2;
     int span = std::abs(ch.highLimit - ch.lowLimit);
-    if (ch.type == 10 && span == 0) {
+    if (ch.type == SensorType::Humidity && span == 0) {
         center = 650;
         span = 300;
     }
-    const int amplitude = std::max(span * 2 / 5, ch.type == 15 || ch.type == 17 ? 200 : 10);
+    const int amplitude = std::max(
+        span * 2 / 5, ch.type == SensorType::PT100 || ch.type == SensorType::InfraRed ? 200 : 10);
     constexpr double kPeriod = 144.0;  // records
     const double phase = 2.0 * std::numbers::pi * (record + 17.0 * channel) / kPeriod;
     const int jitter = static_cast<int>(noise % 21) - 10;  // -10..10 percent of a tenth
@@ -412,7 +415,7 @@ void CuImage::buildRing() {
         if (r == config_.records) break;
         beginEntry(record);
         for (int ch = 0; ch < channelCount(); ++ch) {
-            const int type = config_.channels[static_cast<std::size_t>(ch)].type;
+            const SensorType type = config_.channels[static_cast<std::size_t>(ch)].type;
             writeUnit(storedReading(type, valueAt(ch, r), config_.model));
         }
     }

@@ -7,18 +7,17 @@
 
 #include "base/Time.h"
 #include "comms/Link.h"
+#include "model/ConnectionKind.h"
+#include "model/CuModel.h"
+#include "sensors/SensorTypes.h"
 
 namespace vantor {
-
-// The two families of collection unit: 32 channels stored one byte a reading, or the
-// 100-series with 24 channels stored one 16-bit big-endian word a reading.
-enum class CuModel { Standard, Series100 };
 
 // One transmitter channel of a collection unit. Channel i of the configuration sits
 // in slot i of the unit.
 struct CuChannel {
     std::uint32_t serial = 0;  // bytes a.b.c of the serial number; byte d is the type
-    int type = 1;
+    SensorType type = SensorType::InternalMinus40;
     int highLimit = 80;        // in the type's resolution (tenths of a degree for type 1)
     int lowLimit = 0;
     int delay = 10;            // minutes
@@ -77,7 +76,7 @@ struct CuConfig {
     int callMode = 0;
     int oversightService = 0;
     int modeFlag = 0;
-    int connection = 0;
+    ConnectionKind connection = ConnectionKind::Cable;
     int keepOldData = 0;
 
     Millis answerDelay{5};   // how long the unit takes to answer a request
@@ -153,9 +152,9 @@ public:
     static int variableOffset(int var, CuModel model);
     // How the unit stores a reading of a type: the byte (or word) the PC turns back
     // into the value, kept clear of the bytes with a meaning of their own.
-    static int storedReading(int type, int value, CuModel model);
+    static int storedReading(SensorType type, int value, CuModel model);
     // How the unit holds an alarm limit, so that the PC reads back the same limit.
-    static int storedLimit(int type, int serialByteA, int limit, CuModel model);
+    static int storedLimit(SensorType type, int serialByteA, int limit, CuModel model);
     // Status clock fields of a calendar time: year - 2000, month - 1, day, hour,
     // minute, second.
     static std::array<int, 6> clockFields(Time calendar);

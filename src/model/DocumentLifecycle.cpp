@@ -100,7 +100,7 @@ void warnIfDataMissing(Logdata& doc, Time readStarted, const DocumentEnvironment
 
 // --- a new document that reads a unit ------------------------------------------------------
 
-Time PrepareUnitRead(Logdata& doc, int unitType) {
+Time PrepareUnitRead(Logdata& doc, UnitType unitType) {
     doc.unit.unitType = unitType;
     const Time started = doc.clock().now();
     doc.AppendCode(kEndOfData);
@@ -146,12 +146,14 @@ NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
     return result;
 }
 
-std::string DemonstrationFileName(int unitType) {
-    const char* name = unitType == kUnitXB ? "demosen." : unitType == kUnitXC ? "demo-xc." : "democdu.";
+std::string DemonstrationFileName(UnitType unitType) {
+    const char* name = unitType == UnitType::XB   ? "demosen."
+                       : unitType == UnitType::XC ? "demo-xc."
+                                                  : "democdu.";
     return std::string(name) + kDocumentExtension;
 }
 
-bool LoadDemonstrationDocument(Logdata& doc, int unitType, const DocumentEnvironment& env) {
+bool LoadDemonstrationDocument(Logdata& doc, UnitType unitType, const DocumentEnvironment& env) {
     const std::string path = (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
     std::string error;
     if (loadDocumentFile(doc, path, error)) return true;

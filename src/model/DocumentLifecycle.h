@@ -4,6 +4,7 @@
 
 #include "base/Time.h"
 #include "model/DocumentEnvironment.h"
+#include "sensors/UnitType.h"
 
 namespace vantor {
 
@@ -13,7 +14,7 @@ class Logdata;
 
 // Before a read: the unit type, an empty recording at now with a 60 s interval. Returns
 // the time the read started (to compare with the unit's last record afterwards).
-Time PrepareUnitRead(Logdata& doc, int unitType);
+Time PrepareUnitRead(Logdata& doc, UnitType unitType);
 
 // What the read (or the demonstration document in its place) left.
 struct ReadOutcome {
@@ -45,11 +46,11 @@ NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
 
 // The file name of the demonstration document of a unit type: "demosen.vtd" (XB),
 // "demo-xc.vtd" (XC), "democdu.vtd" (any other).
-std::string DemonstrationFileName(int unitType);
+std::string DemonstrationFileName(UnitType unitType);
 
 // Loads the demonstration document of the unit type from the installation folder;
 // "Cannot open file %s" with its path and false when it cannot be opened.
-bool LoadDemonstrationDocument(Logdata& doc, int unitType, const DocumentEnvironment& env);
+bool LoadDemonstrationDocument(Logdata& doc, UnitType unitType, const DocumentEnvironment& env);
 
 // The default name of the document's file by the "FileName Type" rule.
 std::string DefaultDocumentName(const Logdata& doc, const DocumentEnvironment& env);

@@ -25,7 +25,6 @@ namespace {
 
 using Position = Logdata::Position;
 
-constexpr int kTypeDoor = 14;
 constexpr int kLiveStarting = 1;   // `live` while the start dialog is open
 constexpr int kLiveRecording = 2;  // `live` while collecting
 constexpr int kClearedCodes = 999;
@@ -103,7 +102,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
             sensor.latestCode = kCodeGap;
             continue;
         }
-        if (save && sensor.type == kTypeDoor && sensor.latestCode > 9) {
+        if (save && sensor.type == SensorType::Door && sensor.latestCode > 9) {
             sensor.latestCode = doorMinutesCode(sensor, doc.unit.interval);
         }
         doc.AppendCode(sensor.latestCode);
@@ -193,7 +192,7 @@ std::string LiveTextFolder(const Logdata& doc, const DocumentEnvironment& env) {
 }
 
 bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const DocumentEnvironment& env) {
-    doc.unit.unitType = kUnitLivePC;
+    doc.unit.unitType = UnitType::LivePC;
     doc.unit.serialNumber = env.lastContactedUnit;
     const Clock& clock = doc.clock();
 
@@ -209,7 +208,7 @@ bool StartLiveRecording(Logdata& doc, const LiveStartHooks& hooks, const Documen
         return false;
     }
 
-    doc.unit.connection = -1;
+    doc.unit.connection = ConnectionKind::Unknown;
     const Time delay = *start - clock.now();
     const int startDelay = delay > kMaxStartDelay ? kLongDelayStands : static_cast<int>(delay);
     doc.RebuildTimeBase(*start, doc.unit.interval, startDelay);
@@ -239,7 +238,7 @@ bool RestartLiveRecording(Logdata& doc, const std::function<bool(Logdata&)>& ope
     doc.clockJump = 0;
     doc.setWritePos(doc.dataEnd());
     doc.liveStartTime = doc.clock().now();
-    doc.unit.connection = -1;
+    doc.unit.connection = ConnectionKind::Unknown;
     if (openLiveWindow && !openLiveWindow(doc)) return false;
     doc.unit.live = kLiveRecording;
     return true;

@@ -69,7 +69,9 @@ private:
 
 enum class Severity { None, Ended, Alarm };
 
-bool tracksSignalLoss(int unitType) { return unitType == kUnitCollection || unitType == kUnitLivePC; }
+bool tracksSignalLoss(UnitType unitType) {
+    return unitType == UnitType::CollectionUnit || unitType == UnitType::LivePC;
+}
 
 // The alarm record takes the excursion's peak when it is more extreme than the value
 // it holds, or when it holds no reading at all.
@@ -158,7 +160,7 @@ private:
         if (!tracksSignalLoss(doc_.unit.unitType) || withoutSignal_ == 0) return;
         const int numbered = doc_.unit.ChannelCount();
         if (numbered == 0 || withoutSignal_ < numbered) return;
-        if (!doc_.allSignalsLost && doc_.unit.unitType == kUnitLivePC) {
+        if (!doc_.allSignalsLost && doc_.unit.unitType == UnitType::LivePC) {
             auto event =
                 std::make_unique<Alarm>(0, kAlarmKindAllSignalsLost, 0, nullptr, &doc_, now_, &at_);
             if (replay_) {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
+#include "base/StoredNumber.h"
 #include "base/Text.h"
 #include "base/User.h"
 #include "model/UnitField.h"
@@ -57,12 +59,41 @@ void copyField(Logger& to, const Logger& from, const UnitField& field) {
 
 using TextMember = UnitMember<std::string, const char*>;
 
+// The number a stored field keeps in the record: an enumeration's stored number.
+int storedValue(const Logger& unit, const UnitField& field) {
+    return std::visit(
+        [&](const auto& m) -> int {
+            const auto& value = unit.*(m.member);
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_enum_v<T>)
+                return storedNumber(value);
+            else if constexpr (std::is_same_v<T, int>)
+                return value;
+            else
+                return 0;  // only numbers are stored as words
+        },
+        field.value);
+}
+
+void setStoredValue(Logger& unit, const UnitField& field, int number) {
+    std::visit(
+        [&](const auto& m) {
+            auto& value = unit.*(m.member);
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_enum_v<T>)
+                value = fromStoredNumber<T>(number);
+            else if constexpr (std::is_same_v<T, int>)
+                value = number;
+        },
+        field.value);
+}
+
 void writeField(const Logger& unit, const UnitField& field, ArchiveWriter& archive) {
     if (const auto* text = std::get_if<TextMember>(&field.value)) {
         archive.writeString(unit.*(text->member));
         return;
     }
-    const int value = unit.*(std::get<UnitMember<int>>(field.value).member);
+    const int value = storedValue(unit, field);
     switch (field.encoding) {
         case UnitEncoding::Word:
         case UnitEncoding::SignedWord:
@@ -72,7 +103,8 @@ void writeField(const Logger& unit, const UnitField& field, ArchiveWriter& archi
             archive.writeWord(word(value & 0xFF));
             break;
         case UnitEncoding::Prefix:
-            archive.writeWord(word((unit.unitType == kUnitXC ? unit.modelByte : value) & 0xFF));
+            archive.writeWord(
+                word((unit.unitType == UnitType::XC ? unit.modelByte : value) & 0xFF));
             break;
         case UnitEncoding::None:
         case UnitEncoding::Text:
@@ -85,21 +117,20 @@ void readField(Logger& unit, const UnitField& field, ArchiveReader& archive) {
         unit.*(text->member) = archive.readString();
         return;
     }
-    int& value = unit.*(std::get<UnitMember<int>>(field.value).member);
     const std::uint16_t w = archive.readWord();
     switch (field.encoding) {
         case UnitEncoding::Word:
-            value = w;
+            setStoredValue(unit, field, w);
             break;
         case UnitEncoding::SignedWord:
-            value = signedWord(w);
+            setStoredValue(unit, field, signedWord(w));
             break;
         case UnitEncoding::LowByte:
-            value = lowByte(w);
+            setStoredValue(unit, field, lowByte(w));
             break;
         case UnitEncoding::Prefix:
-            value = lowByte(w);
-            if (unit.unitType == kUnitXC) unit.modelByte = value;
+            setStoredValue(unit, field, lowByte(w));
+            if (unit.unitType == UnitType::XC) unit.modelByte = lowByte(w);
             break;
         case UnitEncoding::None:
         case UnitEncoding::Text:
@@ -176,7 +207,7 @@ std::uint32_t oldChannelSerial(std::uint32_t serial, int index) {
     return serial != 0 ? serial : static_cast<std::uint32_t>(index + 1);
 }
 
-std::unique_ptr<Sensor> oldChannel(Logger& unit, int index, std::uint32_t serial, int type,
+std::unique_ptr<Sensor> oldChannel(Logger& unit, int index, std::uint32_t serial, SensorType type,
                                    int high, int low, const std::string& description,
                                    const OldCalibration& calibration) {
     serial = oldChannelSerial(serial, index);
@@ -212,7 +243,7 @@ void readOldChannelTable(Logger& unit, ArchiveReader& archive, int recordVersion
             const int low = oldLimit(archive.readWord());
             const std::string description = archive.readString();
             const std::uint32_t serial = archive.readDword();
-            const int type = archive.readWord();
+            const SensorType type = fromStoredNumber<SensorType>(archive.readWord());
             for (int i = 0; i < 4; ++i) archive.readWord();
             if (inUse) {
                 unit.Add(
@@ -251,10 +282,10 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
         // One word stood for the connection by modem and the call mode; the set-up
         // values of version 7 take what those units always had.
         const std::uint16_t w = archive.readWord();
-        if ((w & kOldModemBit) != 0) connection = kConnectionModem;
+        if ((w & kOldModemBit) != 0) connection = ConnectionKind::Modem;
         callMode = (w & 0x7F) + kOldCallModeBase;
         plainModem = 1;
-        cuModel = 8;
+        cuModel = CuModel::Standard;
         xbSetupFlag = 0;
         for (int i = 0; i < 3; ++i) archive.readWord();
     }
@@ -271,13 +302,13 @@ void Logger::Serialize(ArchiveReader& archive, User& user) {
 
 std::string Logger::SerialText() const {
     switch (unitType) {
-        case kUnitXB:
+        case UnitType::XB:
             return format("%02d-%02d-%02d", serialPrefix, serialNumber / 256, serialNumber % 256);
-        case kUnitXC:
+        case UnitType::XC:
             return format("%02d-%02d-%02d", modelByte, serialNumber / 256, serialNumber % 256);
-        case kUnitCollection:
+        case UnitType::CollectionUnit:
             return format("%02d-%02d", serialNumber / 100, serialNumber % 100);
-        case kUnitLivePC:
+        case UnitType::LivePC:
             return "PC";
         default:
             return "Recorder type?";

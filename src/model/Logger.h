@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/Time.h"
+#include "model/ConnectionKind.h"
+#include "model/CuModel.h"
 #include "sensors/SensorGroup.h"
 #include "sensors/SensorUnit.h"
 
@@ -13,12 +15,6 @@ namespace vantor {
 class ArchiveReader;
 class ArchiveWriter;
 class User;
-
-// Connection kinds of a collection unit.
-inline constexpr int kConnectionCable = 0;
-inline constexpr int kConnectionRadio = 1;
-inline constexpr int kConnectionModem = 2;
-inline constexpr int kConnectionExtraPort = 3;
 
 // The unit descriptor: one XB or XC cable recorder, a collection unit with its radio
 // transmitters, or the PC recording live. It holds the unit's identity, interval,
@@ -69,7 +65,7 @@ public:
     int showLimits{};
     int xbSetupFlag{};
     int simulationMode{};
-    int cuModel{};
+    CuModel cuModel{};
     int xbSetupBits{};
     int startDelay{};
     int serialNumber{};
@@ -87,7 +83,7 @@ public:
     int modeFlag{};
     int statusBit0{};
     Time setupTime{};
-    int connection{};
+    ConnectionKind connection{};
     int baudRate{};
     int plainModem{};
     int callMode{};

@@ -10,23 +10,20 @@ namespace vantor {
 namespace {
 
 constexpr int kLargestChannelNumber = 998;
-constexpr int kModel24Channels = 16;
-constexpr int kLastChannel24 = 23;
-constexpr int kLastChannel32 = 31;
 // Transmitters with serial byte a of 100 or more report 16-bit readings, which only
 // the 24-channel model stores.
 constexpr int kFirstWideSerialByte = 100;
 
 constexpr std::uint32_t kDefaultChannelSerial = 0x0A0A0A01;
-constexpr int kDefaultChannelType = 2;
+constexpr SensorType kDefaultChannelType = SensorType::ExternalMinus90;
 constexpr int kDefaultChannelHigh = 80;
 constexpr int kDefaultChannelLow = 0;
 
 bool unitTakes(const Logger& unit, const Sensor& transmitter) {
-    if (unit.unitType != kUnitCollection) return true;
-    if (unit.cuModel == kModel24Channels) return transmitter.channelNumber <= kLastChannel24;
-    if (transmitter.serialByteA() >= kFirstWideSerialByte) return false;
-    return transmitter.channelNumber <= kLastChannel32;
+    if (unit.unitType != UnitType::CollectionUnit) return true;
+    if (unit.cuModel != CuModel::Series100 && transmitter.serialByteA() >= kFirstWideSerialByte)
+        return false;
+    return transmitter.channelNumber < CuChannelSlots(unit.cuModel);
 }
 
 }  // namespace

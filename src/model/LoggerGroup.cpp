@@ -8,6 +8,7 @@
 #include "archive/ArchiveWriter.h"
 #include "base/AtomicFile.h"
 #include "base/MessageFormat.h"
+#include "base/StoredNumber.h"
 #include "base/StringId.h"
 #include "base/User.h"
 
@@ -21,7 +22,7 @@ std::uint16_t word(int value) {
 
 std::unique_ptr<Logger> newCollectionUnit(int code) {
     auto unit = std::make_unique<Logger>();
-    unit->unitType = kUnitCollection;
+    unit->unitType = UnitType::CollectionUnit;
     unit->serialNumber = code;
     return unit;
 }
@@ -42,7 +43,8 @@ int LoggerGroup::Load(const std::string& path) {
         const int code = archive.readWord();
         if (code == 0) break;
         auto unit = newCollectionUnit(code);
-        unit->connection = static_cast<std::int32_t>(archive.readDword());
+        unit->connection =
+            fromStoredNumber<ConnectionKind>(static_cast<std::int32_t>(archive.readDword()));
         unit->projectName = archive.readString();
         unit->unitPhone = archive.readString();
         unit->extraPort = archive.readString();
@@ -63,7 +65,7 @@ int LoggerGroup::Save(User& user) const {
         for (const auto& unit : units_) {
             if (word(unit->serialNumber) == 0) continue;
             archive.writeWord(word(unit->serialNumber));
-            archive.writeLong(unit->connection);
+            archive.writeLong(storedNumber(unit->connection));
             archive.writeString(unit->projectName);
             archive.writeString(unit->unitPhone);
             archive.writeString(unit->extraPort);
@@ -80,7 +82,7 @@ int LoggerGroup::Save(User& user) const {
 }
 
 Logger* LoggerGroup::Update(int code, const std::string& projectText, const std::string& telephone,
-                            const std::string& networkPath, int connectionKind,
+                            const std::string& networkPath, ConnectionKind connectionKind,
                             bool keepConnection) {
     if (Logger* unit = Find(code)) {
         if (unit->projectName.empty()) unit->projectName = projectText;
@@ -113,7 +115,7 @@ Logger* LoggerGroup::Find(int code) {
 
 bool LoggerGroup::AnyNonCable() const {
     return std::any_of(units_.begin(), units_.end(),
-                       [](const auto& unit) { return unit->connection != kConnectionCable; });
+                       [](const auto& unit) { return unit->connection != ConnectionKind::Cable; });
 }
 
 }  // namespace vantor

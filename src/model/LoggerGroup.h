@@ -32,7 +32,8 @@ public:
     int Save(User& user) const;
 
     Logger* Update(int code, const std::string& projectText, const std::string& telephone,
-                   const std::string& networkPath, int connectionKind, bool keepConnection);
+                   const std::string& networkPath, ConnectionKind connectionKind,
+                   bool keepConnection);
     void Remove(int code);
     Logger* Find(int code);
     bool AnyNonCable() const;

@@ -322,10 +322,10 @@ namespace {
 bool readSource(Logdata& source, const std::string& path, User& user) {
     std::string error;
     bool read = false;
-    if (recorderUnitType(path) == kUnitXC) {
-        read = importRecorderFile(source, path, kUnitXC, error);
+    if (recorderUnitType(path) == UnitType::XC) {
+        read = importRecorderFile(source, path, UnitType::XC, error);
     } else {
-        source.unit.unitType = kUnitXB;
+        source.unit.unitType = UnitType::XB;
         read = loadDocumentFile(source, path, error);
     }
     if (!read) user.message(path + ": " + error);

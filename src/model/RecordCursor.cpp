@@ -104,7 +104,7 @@ int RecordCursor::CurrentValue(Sensor& sensor) const {
     const Recording& r = *recording_;
     // A column outside the record (a channel listed without a channel number) has
     // no reading of its own.
-    if (r.writePos() == 0 || sensor.type == 0 || sensor.recordColumn < 0 ||
+    if (r.writePos() == 0 || sensor.type == SensorType::NotUsed || sensor.recordColumn < 0 ||
         static_cast<Position>(sensor.recordColumn) >= channels_) {
         return ValueNoSignal;
     }

@@ -91,17 +91,21 @@ private:
 struct ChannelEntry {
     int channel;
     int column;
-    int type;
+    SensorType type;
     int high;
     int low;
 };
 
-int typeOfStatus(int status) {
+SensorType typeOfStatus(int status) {
     switch (status) {
-        case 2: return 9;
-        case 3: return 6;
-        case 4: return 10;
-        default: return 8;  // 1, and 5 and above
+        case 2:
+            return SensorType::Xd0;
+        case 3:
+            return SensorType::External50;
+        case 4:
+            return SensorType::Humidity;
+        default:
+            return SensorType::XdMinus40;  // 1, and 5 and above
     }
 }
 
@@ -188,7 +192,7 @@ void readExtension(Logger& unit, ArchiveReader& in, std::uint16_t format, int co
 }
 
 void readUnitPart(Logger& unit, ArchiveReader& in, User& user) {
-    const bool xc = unit.unitType == kUnitXC;
+    const bool xc = unit.unitType == UnitType::XC;
     in.readString();  // the signature
     const std::uint16_t modelOrFormat = in.readWord();
     unit.serialNumber = in.readWord();
@@ -305,7 +309,7 @@ void settle(Logdata& doc, Stage stage) {
 }
 
 void importStages(Logdata& doc, ArchiveReader& archive, Stage& stage) {
-    const bool xc = doc.unit.unitType == kUnitXC;
+    const bool xc = doc.unit.unitType == UnitType::XC;
     doc.RewindFill();
     LegacyUnitPart unitPart = ReadLegacyUnit(doc.unit, archive, doc.user());
     if (unitPart.fileEmpty) return;
@@ -361,7 +365,7 @@ LegacyUnitPart ReadLegacyUnit(Logger& unit, ArchiveReader& archive, User& user) 
         result.fileEmpty = true;
         return result;
     }
-    if (unit.unitType == kUnitXC && head.find(kXcSignature) == std::string::npos) {
+    if (unit.unitType == UnitType::XC && head.find(kXcSignature) == std::string::npos) {
         result.unusedBytes = std::move(head);
         return result;
     }
@@ -388,14 +392,16 @@ void ImportRecorderFile(Logdata& doc, ArchiveReader& archive) {
     }
 }
 
-int recorderUnitType(const std::string& path) {
+UnitType recorderUnitType(const std::string& path) {
     const std::string extension = std::filesystem::path(path).extension().string();
-    if (equalsIgnoreCase(extension, ".xa")) return kUnitCollection;
-    if (equalsIgnoreCase(extension, ".xc") || equalsIgnoreCase(extension, ".vt1")) return kUnitXC;
-    return 0;
+    if (equalsIgnoreCase(extension, ".xa")) return UnitType::CollectionUnit;
+    if (equalsIgnoreCase(extension, ".xc") || equalsIgnoreCase(extension, ".vt1"))
+        return UnitType::XC;
+    return UnitType::None;
 }
 
-bool importRecorderFile(Logdata& doc, const std::string& path, int unitType, std::string& error) {
+bool importRecorderFile(Logdata& doc, const std::string& path, UnitType unitType,
+                        std::string& error) {
     // A folder opens as an empty stream: it must not pass for an empty file.
     std::error_code sizeError;
     [[maybe_unused]] const std::uintmax_t size = std::filesystem::file_size(path, sizeError);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sensors/UnitType.h"
+
 namespace vantor {
 
 class ArchiveReader;
@@ -47,14 +49,15 @@ LegacyUnitPart ReadLegacyUnit(Logger& unit, ArchiveReader& archive, User& user);
 // document then holds what was read so far, ended and counted as a whole recording.
 void ImportRecorderFile(Logdata& doc, ArchiveReader& archive);
 
-// The unit type a recorder file is imported as, by its extension (any case): 32 for
-// ".xa", 2 for ".xc" and ".vt1", 0 for anything else.
-int recorderUnitType(const std::string& path);
+// The unit type a recorder file is imported as, by its extension (any case): the
+// collection unit for ".xa", XC for ".xc" and ".vt1", None for anything else.
+UnitType recorderUnitType(const std::string& path);
 
 // Opens the file and imports it into `doc` (reset first) as the given unit type;
 // the document takes the file's name as its title. Returns false with the cause in
 // `error` (the caller shows it with the path); the document then holds whatever was
 // read before the failure.
-bool importRecorderFile(Logdata& doc, const std::string& path, int unitType, std::string& error);
+bool importRecorderFile(Logdata& doc, const std::string& path, UnitType unitType,
+                        std::string& error);
 
 }  // namespace vantor

@@ -66,7 +66,7 @@ void Recording::RebuildTimeBase(Time start, int interval, int secondValue) {
 // A collection unit stores its records on whole multiples of its interval's minutes of
 // the local clock, so the first record is moved back onto that grid.
 void Recording::alignToUnitMinutes() {
-    if (unit.unitType != kUnitCollection || unit.interval < 60) return;
+    if (unit.unitType != UnitType::CollectionUnit || unit.interval < 60) return;
     const int minutes = unit.interval / 60;
     const std::tm local = localCalendar(startTime);
     startTime -= static_cast<Time>(local.tm_min % minutes) * 60;

@@ -23,11 +23,9 @@ struct SlotStatistics {
 constexpr ReadingCode kHighestMeasurement = 64998;
 
 // The mean code in the type's unit, as Convert turns one code into a value.
-double AverageValue(int type, double meanCode) {
-    if (type == 13 || type == 14 || type > 127) return meanCode - 10.0;
-    if (type == 15 || type == 17) return meanCode - 20000.0;
-    if (type == 12) return meanCode * 3520.0 / 255.0;
-    return meanCode - 1000.0;
+double AverageValue(SensorType type, double meanCode) {
+    if (type == SensorType::Millivolt) return meanCode * 3520.0 / 255.0;
+    return meanCode - readingCodeOffset(type);
 }
 
 // Takes a channel's codes of a run of records, `stride` codes apart, the first being
@@ -69,7 +67,7 @@ void Recording::ComputeStatistics() {
 
     std::vector<SlotStatistics> stats(sensors);
     for (std::size_t i = 0; i < slots; ++i) {
-        if (unit.at(i).type < 13) stats[i].lowestTaken = 11;
+        if (unit.at(i).type < SensorType::Count) stats[i].lowestTaken = 11;
     }
 
     const std::size_t records = channels == 0 ? 0 : recordsEnd() / channels;

@@ -229,8 +229,8 @@ struct DataColumn {
     DataColumn(const Logdata& doc, Sensor& s) : sensor(&s) {
         const int channels = doc.channelCount();
         const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
-        direct = doc.writePos() != 0 && !simulated && s.type >= 1 && s.recordColumn >= 0 &&
-                 s.recordColumn < channels;
+        direct = doc.writePos() != 0 && !simulated && s.type > SensorType::NotUsed &&
+                 s.recordColumn >= 0 && s.recordColumn < channels;
         slot = direct ? static_cast<std::size_t>(s.recordColumn) : 0;
         scale = s.scale();
     }

@@ -1,6 +1,7 @@
 #include "model/UnitField.h"
 
 #include <array>
+#include <type_traits>
 
 namespace vantor {
 
@@ -15,9 +16,11 @@ constexpr int kFirstVersionWithSetupWords = Logger::kRecordVersion;
 using E = UnitEncoding;
 using R = UnitRun;
 
-constexpr UnitField number(const char* name, int Logger::*member, int byDefault,
+// The member's type is that of its default: int, or the enumeration it holds.
+template <class T>
+constexpr UnitField number(const char* name, std::type_identity_t<T> Logger::*member, T byDefault,
                            E encoding = E::None, R run = R::None, int since = 1) {
-    return {name, UnitMember<int>{member, byDefault}, encoding, run, since};
+    return {name, UnitMember<T>{member, byDefault}, encoding, run, since};
 }
 
 constexpr UnitField text(const char* name, std::string Logger::*member, const char* byDefault,
@@ -34,7 +37,7 @@ constexpr UnitField time(const char* name, Time Logger::*member) {
 
 constexpr std::array kFields = {
     // the first run: identity, interval and texts
-    number(FIELD(unitType), kUnitXB, E::Word, R::First),
+    number(FIELD(unitType), UnitType::XB, E::Word, R::First),
     number(FIELD(serialNumber), 0, E::Word, R::First),
     number(FIELD(serialPrefix), 0, E::Prefix, R::First, kFirstVersionWithPrefix),
     number(FIELD(lastAlarmChannel), 1, E::LowByte, R::First, kFirstVersionWithAlarmChannel),
@@ -53,13 +56,13 @@ constexpr std::array kFields = {
     number(FIELD(simulationMode), 0, E::Word, R::Second),
     number(FIELD(answerRings), 0, E::Word, R::Second),
     number(FIELD(asciiOutput), 0, E::Word, R::Second),
-    number(FIELD(connection), kConnectionCable, E::SignedWord, R::Second),
+    number(FIELD(connection), ConnectionKind::Cable, E::SignedWord, R::Second),
     number(FIELD(beepOnAlarm), 0, E::Word, R::Second),
     number(FIELD(callHour), 0, E::LowByte, R::Second),
     number(FIELD(printHours), 0, E::Word, R::Second),
     number(FIELD(callMode), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
     number(FIELD(plainModem), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
-    number(FIELD(cuModel), 8, E::Word, R::Second, kFirstVersionWithSetupWords),
+    number(FIELD(cuModel), CuModel::Standard, E::Word, R::Second, kFirstVersionWithSetupWords),
     number(FIELD(xbSetupFlag), 0, E::Word, R::Second, kFirstVersionWithSetupWords),
     // not in the unit record
     number(FIELD(live), 0),

@@ -23,7 +23,8 @@ enum class UnitEncoding {
 // first run (identity, interval, texts) and those of the second (the set-up values).
 enum class UnitRun { None, First, Second };
 
-// A member of the descriptor with the value ResetUnit gives it.
+// A member of the descriptor with the value ResetUnit gives it. The record keeps a
+// member of an enumeration type as the enumerator's number.
 template <class T, class Default = T>
 struct UnitMember {
     T Logger::*member;
@@ -34,7 +35,9 @@ struct UnitMember {
 // the unit record keeps it. Stored fields are in the record's order.
 struct UnitField {
     const char* name;
-    std::variant<UnitMember<int>, UnitMember<Time>, UnitMember<std::string, const char*>> value;
+    std::variant<UnitMember<int>, UnitMember<UnitType>, UnitMember<ConnectionKind>,
+                 UnitMember<CuModel>, UnitMember<Time>, UnitMember<std::string, const char*>>
+        value;
     UnitEncoding encoding = UnitEncoding::None;
     UnitRun run = UnitRun::None;
     int sinceVersion = 1;  // the first record version that holds the field

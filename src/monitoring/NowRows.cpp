@@ -17,9 +17,9 @@ namespace vantor {
 
 namespace {
 
-constexpr int kDoorType = 14;
-
-bool isDoor(const Sensor& sensor) { return sensor.type == kDoorType; }
+bool isDoor(const Sensor& sensor) {
+    return sensor.type == SensorType::Door;
+}
 bool isOpenDoor(const Sensor& sensor) { return isDoor(sensor) && sensor.doorState != 0; }
 bool isAlarmShown(int state) { return state == kAlarmRaised || state == kAlarmEnded; }
 

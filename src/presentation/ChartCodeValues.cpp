@@ -23,7 +23,7 @@ CodeValues::CodeValues(Sensor& sensor) : values(std::size_t{kEndOfData} + 1) {
 }
 
 const CodeValues& CodeValueTables::For(Sensor& sensor) {
-    const int type = sensor.type;
+    const SensorType type = sensor.type;
     auto found = tables_.find(type);
     if (found == tables_.end()) found = tables_.emplace(type, CodeValues(sensor)).first;
     return found->second;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sensors/ReadingCode.h"
+#include "sensors/SensorTypes.h"
 
 namespace vantor {
 
@@ -28,7 +29,7 @@ public:
     const CodeValues& For(Sensor& sensor);
 
 private:
-    std::map<int, CodeValues> tables_;
+    std::map<SensorType, CodeValues> tables_;
 };
 
 }  // namespace vantor

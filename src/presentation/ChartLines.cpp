@@ -149,7 +149,7 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
     std::vector<Traced> traced;
     for (std::size_t i = 0; i < sensors.size(); ++i) {
         Sensor& s = *sensors[i];
-        if (s.type == 0 || steps.column(0, i).count == 0) continue;
+        if (s.type == SensorType::NotUsed || steps.column(0, i).count == 0) continue;
         const CodeValues& table = tables.For(s);
         if (!table.ordered) return std::nullopt;
         if (table.highest < table.lowest) continue;  // no code of this type is ever drawn

@@ -13,22 +13,20 @@
 
 namespace vantor {
 
-int ChartDivisor(int type) {
-    if (type >= 1 && type <= 10) return 10;
-    if (type == 15 || type == 17) return 100;
-    return 1;
+int ChartDivisor(SensorType type) {
+    return sensorTypeScale(type);
 }
 
-int ChartCodeOffset(int type) {
-    if (type == 13 || type == 14 || type >= 128) return 10;
-    if (type == 15 || type == 17) return 20000;
-    return 1000;
+int ChartCodeOffset(SensorType type) {
+    return readingCodeOffset(type);
 }
 
-int ChartScaleClass(int type) {
-    if (type < 10 || type == 15 || type == 17) return 3;
-    if (type >= 128) return 128;
-    return type;
+// A class is known by the code of one of its types.
+int ChartScaleClass(SensorType type) {
+    if (type < SensorType::Humidity || type == SensorType::PT100 || type == SensorType::InfraRed)
+        return storedNumber(SensorType::ExternalMinus40);
+    if (isRepeater(type)) return storedNumber(SensorType::Repeater);
+    return storedNumber(type);
 }
 
 int ChartValue(const Sensor& sensor, int value) {
@@ -52,7 +50,9 @@ struct Extremes {
 
 // Codes 10..64998 are measurements, but code 10 is "below range" for the types
 // under 13.
-unsigned lowestScaleCode(int type) { return type < 13 ? 11 : 10; }
+unsigned lowestScaleCode(SensorType type) {
+    return type < SensorType::Count ? 11 : 10;
+}
 constexpr unsigned kHighestScaleCode = 64998;
 
 // The shown window's valid codes from the steps' spreads; a step holding a marker is

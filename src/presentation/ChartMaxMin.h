@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sensors/ReadingCode.h"
+#include "sensors/SensorTypes.h"
 
 namespace vantor {
 
@@ -13,12 +14,12 @@ class Sensor;
 
 // Graph values are hundredths of the displayed unit: a converted value times 100
 // over the type's divisor.
-int ChartDivisor(int type);
+int ChartDivisor(SensorType type);
 // What a raw code counts from, for the window's average.
-int ChartCodeOffset(int type);
+int ChartCodeOffset(SensorType type);
 // Channels of one class share a y range: the finer temperature probes and the PT100s
 // together, every transmitter type of 128 and above together, the others by type.
-int ChartScaleClass(int type);
+int ChartScaleClass(SensorType type);
 // A channel's graph value; markers stay markers (invalid).
 int ChartValue(const Sensor& sensor, int value);
 

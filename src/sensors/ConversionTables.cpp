@@ -222,16 +222,28 @@ struct ThermistorRule {
 constexpr int kCorrectionBelow = 129;
 constexpr int kCorrectionDivisor = 13;
 
-bool thermistorRule(int type, ThermistorRule& rule) {
+bool thermistorRule(SensorType type, ThermistorRule& rule) {
     switch (type) {
-        case 1:
-        case 3: rule = {ConversionTable::A, 140}; return true;
-        case 7: rule = {ConversionTable::B, 145}; return true;
-        case 4:
-        case 5: rule = {ConversionTable::C, 155}; return true;
-        case 6: rule = {ConversionTable::D, 165}; return true;
-        case 8: rule = {ConversionTable::A, 0}; return true;
-        case 9: rule = {ConversionTable::C, 0}; return true;
+        case SensorType::InternalMinus40:
+        case SensorType::ExternalMinus40:
+            rule = {ConversionTable::A, 140};
+            return true;
+        case SensorType::Standard:
+            rule = {ConversionTable::B, 145};
+            return true;
+        case SensorType::Internal0:
+        case SensorType::External0:
+            rule = {ConversionTable::C, 155};
+            return true;
+        case SensorType::External50:
+            rule = {ConversionTable::D, 165};
+            return true;
+        case SensorType::XdMinus40:
+            rule = {ConversionTable::A, 0};
+            return true;
+        case SensorType::Xd0:
+            rule = {ConversionTable::C, 0};
+            return true;
         default: return false;
     }
 }
@@ -242,10 +254,10 @@ int tableValue(ConversionTable table, int index) { return tableOf(table)[wrapInd
 
 int pt100Table(int index) { return tables().pt100[wrapIndex(index)]; }
 
-int thermistorValue(int type, int index) {
+int thermistorValue(SensorType type, int index) {
     const std::size_t i = wrapIndex(index);
-    if (type == 10) return tables().humidity[i];
-    if (type == 15) return tables().pt100[i];
+    if (type == SensorType::Humidity) return tables().humidity[i];
+    if (type == SensorType::PT100) return tables().pt100[i];
 
     ThermistorRule rule{};
     if (!thermistorRule(type, rule)) return static_cast<int>(i);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "sensors/SensorTypes.h"
+
 namespace vantor {
 
 // The 256-entry tables that turn an 8-bit reading (an index) into a calibrated
@@ -16,7 +18,7 @@ int tableValue(ConversionTable table, int index);
 // type's table with its correction for indices 10..128, the humidity or PT100
 // table, or the index itself for types without a table. The over-range rows 0..9
 // stay 63999 for every thermistor type.
-int thermistorValue(int type, int index);
+int thermistorValue(SensorType type, int index);
 
 // The PT100 table as a function: hundredths of a degree + 20000.
 int pt100Table(int index);

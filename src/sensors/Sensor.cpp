@@ -58,7 +58,7 @@ Sensor& Sensor::operator=(const Sensor& other) {
     return *this;
 }
 
-Sensor::Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, int sensorType,
+Sensor::Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, SensorType sensorType,
                int high, int low, int delay)
     : serialNumber(serial),
       channelNumber(channel),
@@ -142,7 +142,7 @@ std::string Sensor::TypeName() const { return sensorTypeInfo(type, unitInterval(
 
 std::string Sensor::LongTypeName() const {
     std::string text = TypeName();
-    if (type >= 128) text += newStyle != 0 ? " XE" : " XD";
+    if (isRepeater(type)) text += newStyle != 0 ? " XE" : " XD";
     return text;
 }
 
@@ -154,7 +154,8 @@ std::string Sensor::SerialText() const {
                       serialByteD());
     }
     if (sensorContext().testMode != 0) {
-        return format("%02d.%02d.%02d.%02d", serialByteA(), serialByteB(), serialByteC(), type);
+        return format("%02d.%02d.%02d.%02d", serialByteA(), serialByteB(), serialByteC(),
+                      storedNumber(type));
     }
     return format("%02d.%02d.%02d", serialByteA(), serialByteB(), serialByteC());
 }
@@ -200,7 +201,8 @@ std::string Sensor::CodeText(ReadingCode code) { return ValueText(Convert(code))
 
 std::string Sensor::CurrentValueText() {
     if (unit != nullptr && unit->live != 0) {
-        if (type == 14) return loadString(doorState != 0 ? kStringDoorOpen : kStringDoorClosed);
+        if (type == SensorType::Door)
+            return loadString(doorState != 0 ? kStringDoorOpen : kStringDoorClosed);
         return ValueText(Convert(latestCode));
     }
     return ValueText(Convert(currentCode));
@@ -208,7 +210,8 @@ std::string Sensor::CurrentValueText() {
 
 // An XB recorder alarms on one channel only; the others have no limits to show.
 std::string Sensor::HighLimitText() const {
-    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
+    if (unit != nullptr && unit->unitType == UnitType::XB &&
+        unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = highLimit < upperBound() * scale();
@@ -216,7 +219,8 @@ std::string Sensor::HighLimitText() const {
 }
 
 std::string Sensor::LowLimitText() const {
-    if (unit != nullptr && unit->unitType == kUnitXB && unit->lastAlarmChannel != channelNumber) {
+    if (unit != nullptr && unit->unitType == UnitType::XB &&
+        unit->lastAlarmChannel != channelNumber) {
         return critical(*this, kTextLow);
     }
     const bool inRange = lowLimit > lowerBound() * scale();
@@ -261,7 +265,7 @@ std::string Sensor::ViewAverageText() const { return ValueText(averageValue(view
 
 std::string Sensor::DumpText() const {
     return format("%s %s Chan:%d Status:%d %d %d", SerialText().c_str(), name.c_str(),
-                  channelNumber, type, highLimit, lowLimit);
+                  channelNumber, storedNumber(type), highLimit, lowLimit);
 }
 
 // --- the serialised record ------------------------------------------------------
@@ -269,7 +273,7 @@ std::string Sensor::DumpText() const {
 void Sensor::Serialize(ArchiveWriter& archive) const {
     archive.writeWord(kRecordVersion);
     archive.writeDword(serialNumber);
-    archive.writeWord(lowWord(type));
+    archive.writeWord(lowWord(storedNumber(type)));
     archive.writeWord(lowWord(channelNumber));
     archive.writeWord(lowWord(highLimit));
     archive.writeWord(lowWord(lowLimit));
@@ -287,7 +291,7 @@ void Sensor::Serialize(ArchiveReader& archive) {
     const std::uint16_t version = archive.readWord();
     loadedSchema = version;
     serialNumber = archive.readDword();
-    type = archive.readWord();
+    type = fromStoredNumber<SensorType>(archive.readWord());
     channelNumber = storedChannel(archive.readWord());
     highLimit = signExtended(archive.readWord());
     lowLimit = signExtended(archive.readWord());

@@ -9,6 +9,7 @@
 #include "base/Time.h"
 #include "sensors/ReadingCode.h"
 #include "sensors/SensorContext.h"
+#include "sensors/SensorTypes.h"
 #include "sensors/SensorUnit.h"
 
 namespace vantor {
@@ -45,7 +46,7 @@ public:
 
     // A channel of a unit: takes its statistics times from the unit's start, its
     // colour from its channel, and is new style when serial byte b is above 9.
-    Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, int sensorType,
+    Sensor(const SensorUnit* owner, int channel, std::uint32_t serial, SensorType sensorType,
            int high, int low, int delay);
 
     // Decodes a transmitter message (old style "?Q...", new style "qq..."). A
@@ -136,7 +137,7 @@ public:
     int seenInSearch = 0;
     int valid = 1;
     int warningFlag = 0;
-    int type = 0;
+    SensorType type = SensorType::NotUsed;
     int newStyle = 1;
     int repeatedFlag = 0;
     int zone = 1;

@@ -20,13 +20,11 @@ ReadingCode clampedPT100Code(long long code) {
     return static_cast<ReadingCode>(code);
 }
 
-bool isCounting(int type) { return type == 13 || type == 14 || type >= 128; }
-
 // The index of a value in a falling (thermistor) or rising (humidity) table: the
 // smallest index from 5 up to 250 that reaches the value, or the one before it when
 // that one is nearer.
 template <typename Reaches>
-int nearestIndex(int type, int value, Reaches reaches) {
+int nearestIndex(SensorType type, int value, Reaches reaches) {
     constexpr int kFirst = 5;
     constexpr int kLast = 250;
     int index = kFirst;
@@ -46,15 +44,16 @@ int nearestIndex(int type, int value, Reaches reaches) {
 // ones calibrate themselves; an XC recorder has one offset. Counting and other types
 // above 10 are not calibrated.
 int recorderOffset(const Sensor& sensor, int index) {
-    if (sensor.unit == nullptr || sensor.type >= 11) return 0;
+    if (sensor.unit == nullptr || sensor.type > SensorType::Humidity) return 0;
     switch (sensor.unit->unitType) {
-        case kUnitXB:
+        case UnitType::XB:
             if (sensor.unit->serialPrefix >= 100) return 0;
             if (index >= 2 && index <= 84) return sensor.calOffsetC;
             if (index >= 85 && index <= 169) return sensor.calOffsetB;
             if (index >= 170 && index <= 252) return sensor.calOffsetA;
             return 0;
-        case kUnitXC: return sensor.calOffsetA;
+        case UnitType::XC:
+            return sensor.calOffsetA;
         default: return 0;
     }
 }
@@ -64,7 +63,7 @@ int recorderOffset(const Sensor& sensor, int index) {
 // --- codes to values -------------------------------------------------------------
 
 int Sensor::Convert(ReadingCode code) {
-    if (type < 1) type = 1;
+    if (type < SensorType::InternalMinus40) type = SensorType::InternalMinus40;
     switch (code) {
         case 0:
         case 8:
@@ -77,17 +76,16 @@ int Sensor::Convert(ReadingCode code) {
     }
     if (code < kCodeLowestMeasurement) return ValueLow;
     if (code >= kCodeOverRange) return ValueHigh;
-    if (isCounting(type)) return code - 10;
+    if (isCounting(type)) return code - readingCodeOffset(type);
     if (code == kCodeLowestMeasurement) return ValueLow;
-    if (type == 12) return code * 3520 / 255;
-    if (type == 15 || type == 17) return code - 20000;
-    return code - 1000;
+    if (type == SensorType::Millivolt) return code * 3520 / 255;
+    return code - readingCodeOffset(type);
 }
 
 // --- 8-bit cable-recorder readings -------------------------------------------------
 
 ReadingCode Sensor::ByteToCode(int reading) const {
-    if (reading < 10 || type >= 11) return static_cast<ReadingCode>(reading);
+    if (reading < 10 || type > SensorType::Humidity) return static_cast<ReadingCode>(reading);
     int r = reading + recorderOffset(*this, reading);
     if (r <= 0) return static_cast<ReadingCode>(r);
     // A reading calibrated past the last index is colder (drier) than the table, not
@@ -98,17 +96,17 @@ ReadingCode Sensor::ByteToCode(int reading) const {
 
 int Sensor::ByteToValue(int reading) const {
     if (reading < 10) return ValueLow;
-    if (type > 10) return reading;
+    if (type > SensorType::Humidity) return reading;
     return ByteToCode(reading) - 1000;
 }
 
 int Sensor::ValueToByte(int value) const {
     int index = 0;
-    if (type == 10) {
+    if (type == SensorType::Humidity) {
         index = nearestIndex(type, value, [](int tableValue, int v) { return tableValue >= v; });
-    } else if (type == 11 || type == 12) {
+    } else if (type == SensorType::Millibar || type == SensorType::Millivolt) {
         index = value / 20;
-    } else if (type == 13 || type == 14) {
+    } else if (type == SensorType::Count || type == SensorType::Door) {
         index = value < 0 ? 0 : value & 0xFF;
     } else {
         index = nearestIndex(type, value, [](int tableValue, int v) { return tableValue <= v; });

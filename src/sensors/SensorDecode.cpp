@@ -95,10 +95,10 @@ bool decodeOldStyle(const MessageBytes& b, Sensor& sensor) {
     if (b[9] != sum) return false;
 
     const std::uint8_t kind = b[4];
-    int type = OldStyleType(kind, b[5]);
+    SensorType type = OldStyleType(kind, b[5]);
     // In Test Mode a repeater is named after the path it was heard on; otherwise the
     // path does not belong to the identity.
-    if (type == 128 && testMode()) type += path - 2;
+    if (type == SensorType::Repeater && testMode()) type = repeaterType(path - 2);
     if (path > 1 && !testMode()) path = 1;
 
     sensor.newStyle = 0;
@@ -108,7 +108,7 @@ bool decodeOldStyle(const MessageBytes& b, Sensor& sensor) {
     sensor.rawBytes[2] = b[2];
     sensor.serialNumber = Sensor::PackSerial(path, kind, b[5], b[7]);
     sensor.type = type;
-    if (type < 10)
+    if (type < SensorType::Humidity)
         sensor.warningFlag = apart(b[0], b[1]) || apart(b[0], b[2]) || apart(b[1], b[2]) ? 1 : 0;
     sensor.valid = 1;
 
@@ -118,7 +118,7 @@ bool decodeOldStyle(const MessageBytes& b, Sensor& sensor) {
     return true;
 }
 
-std::shared_ptr<Sensor> subChannel(const Sensor& sensor, int type) {
+std::shared_ptr<Sensor> subChannel(const Sensor& sensor, SensorType type) {
     auto sub = std::make_shared<Sensor>(sensor);
     sub->type = type;
     return sub;
@@ -128,19 +128,21 @@ std::shared_ptr<Sensor> subChannel(const Sensor& sensor, int type) {
 // internal sensor (bit 3 without bit 2: the 0/+90 range), bit 1 an external probe of
 // type (F >> 4) + 1, bit 2 a door (or, with bit 3, a counter) input. Beside the
 // internal sensor, probe and event input become sub-sensors.
-int typeFromInputFlags(std::uint8_t flags, Sensor& sensor) {
+SensorType typeFromInputFlags(std::uint8_t flags, Sensor& sensor) {
     const bool internal = flags & 0x01u;
-    int result = 0;
-    if (internal) result = (flags & 0x08u) && !(flags & 0x04u) ? 4 : 1;
+    SensorType result = SensorType::NotUsed;
+    if (internal)
+        result = (flags & 0x08u) && !(flags & 0x04u) ? SensorType::Internal0
+                                                     : SensorType::InternalMinus40;
     if (flags & 0x02u) {
-        const int probe = (flags >> 4) + 1;
+        const SensorType probe = fromStoredNumber<SensorType>((flags >> 4) + 1);
         if (internal)
             sensor.secondChannel = subChannel(sensor, probe);
         else
             result = probe;
     }
     if (flags & 0x04u) {
-        const int event = (flags & 0x08u) ? 13 : 14;
+        const SensorType event = (flags & 0x08u) ? SensorType::Count : SensorType::Door;
         if (internal)
             sensor.eventChannel = subChannel(sensor, event);
         else
@@ -163,16 +165,16 @@ bool decodeNewStyle(const MessageBytes& n, Sensor& sensor) {
     // Which of R0..R6 the reading bytes fill, in the order they are sent.
     std::array<std::size_t, 6> slots{};
     std::size_t count = 0;
-    int typeFlags = 0;
+    SensorType typeFlags = SensorType::NotUsed;
     if (kind == 200) {
-        typeFlags = 17;
+        typeFlags = SensorType::InfraRed;
     } else if (kind < 100) {
         if (flags & 0x01u) slots[count++] = 0;
         if (flags & 0x02u) slots[count++] = 1;
         if (flags & 0x04u)
             for (std::size_t r = 2; r <= 5; ++r) slots[count++] = r;
     } else {
-        typeFlags = kind == 110 ? 17 : 15;
+        typeFlags = kind == 110 ? SensorType::InfraRed : SensorType::PT100;
         slots = {1, 2, 0, 4, 5, 6};
         count = slots.size();
     }
@@ -201,25 +203,26 @@ bool decodeNewStyle(const MessageBytes& n, Sensor& sensor) {
     sensor.rawBytes = r;
     sensor.valid = 1;
 
-    int type = typeFlags;
+    SensorType type = typeFlags;
     if (kind < 100)
         type = typeFromInputFlags(flags, sensor);
-    else
-        sensor.secondChannel = subChannel(sensor, 1);  // the transmitter's own temperature
+    else  // the transmitter's own temperature
+        sensor.secondChannel = subChannel(sensor, SensorType::InternalMinus40);
 
-    if (type != 0) {
-        if (type == 13 && kind < 20) {  // a counter of the small kinds is a repeater
-            type = 128;
-            if (testMode()) type += path - 1;
+    if (type != SensorType::NotUsed) {
+        if (type == SensorType::Count && kind < 20) {  // a counter of the small kinds is a repeater
+            type = testMode() ? repeaterType(path - 1) : SensorType::Repeater;
         }
-        sensor.serialNumber = Sensor::PackSerial(kind, serialB, serialC, type);
+        sensor.serialNumber = Sensor::PackSerial(kind, serialB, serialC, storedNumber(type));
         sensor.warningFlag = kind < 100 ? (status & 0x40) : r[6];
         if (auto& second = sensor.secondChannel) {
-            second->serialNumber = Sensor::PackSerial(kind, serialB, serialC, second->type);
+            second->serialNumber =
+                Sensor::PackSerial(kind, serialB, serialC, storedNumber(second->type));
             if (kind < 100) second->warningFlag = status & 0x80;
         }
         if (auto& event = sensor.eventChannel)
-            event->serialNumber = Sensor::PackSerial(kind, serialB, serialC, event->type);
+            event->serialNumber =
+                Sensor::PackSerial(kind, serialB, serialC, storedNumber(event->type));
     }
     sensor.type = type;
 

@@ -18,13 +18,6 @@
 namespace vantor {
 namespace {
 
-constexpr int kTypeHumidity = 10;
-constexpr int kTypeCounter = 13;
-constexpr int kTypeDoor = 14;
-constexpr int kTypePT100 = 15;
-constexpr int kTypeInfrared = 17;
-constexpr int kTypeRepeater = 128;
-
 // Seconds within which a second door message is taken as a repeat of the first.
 constexpr std::uint32_t kDoorRepeatSeconds = 5;
 
@@ -95,23 +88,25 @@ bool updateDoor(Sensor& sensor) {
 }  // namespace
 
 int Sensor::UpdateReading() {
-    if (sensorContext().liveAppendBusy || type == 0) return 0;
+    if (sensorContext().liveAppendBusy || type == SensorType::NotUsed) return 0;
     const auto& r = rawBytes;
 
-    if (type == kTypeHumidity) {
+    if (type == SensorType::Humidity) {
         currentCode = humidityCode(r);
-    } else if (type == kTypePT100) {
+    } else if (type == SensorType::PT100) {
         currentCode =
             PT100Code(r[1], r[2], static_cast<std::int8_t>(r[5]), static_cast<std::int8_t>(r[6]));
-    } else if (type == kTypeInfrared) {
+    } else if (type == SensorType::InfraRed) {
         currentCode = infraredCode(r);
-    } else if (type >= 1 && type <= 9) {
-        const int index = (type == 1 || type == 4) ? r[0] : r[1];
+    } else if (isThermistor(type)) {
+        // The internal sensors read R0, the probes R1.
+        const bool internal = type == SensorType::InternalMinus40 || type == SensorType::Internal0;
+        const int index = internal ? r[0] : r[1];
         currentCode = static_cast<ReadingCode>(thermistorValue(type, index) + 1000);
-    } else if (type == kTypeCounter || type >= kTypeRepeater) {
+    } else if (type == SensorType::Count || isRepeater(type)) {
         if (currentCode == kCodeNoSignal) currentCode = kCodeLowestMeasurement;
         currentCode = add16(currentCode, r[2] - 10);
-    } else if (type == kTypeDoor) {
+    } else if (type == SensorType::Door) {
         if (!updateDoor(*this)) return 0;
     }
 

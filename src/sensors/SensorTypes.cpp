@@ -12,7 +12,7 @@ namespace {
 enum Computed : unsigned { kNone = 0, kUpper = 1, kLower = 2, kBoth = kUpper | kLower };
 
 struct TypeRow {
-    int code;
+    SensorType code;
     const char* name;
     const char* unit;
     int scale;
@@ -24,39 +24,40 @@ struct TypeRow {
 constexpr const char* kUnknownName = "UnKnown";
 constexpr const char* kUnknownUnit = "??";
 
-// The type codes with properties of their own. Door (14) and the numbered repeaters
-// (129..132) are finished in sensorTypeInfo.
+using T = SensorType;
+
+// The type codes with properties of their own. Door and the numbered repeaters are
+// finished in sensorTypeInfo.
 constexpr std::array<TypeRow, 20> kTypes = {{
-    {0, "Not Used", "nc", 1, 100, 0, kNone},
-    {1, "Internal -40/+50C", kDegreesC, 10, 0, 0, kBoth},
-    {2, "External -90 /+0C", kDegreesC, 10, 0, 0, kBoth},
-    {3, "External -40/+50C", kDegreesC, 10, 0, 0, kBoth},
-    {4, "Internal  0 /+90C", kDegreesC, 10, 0, 0, kBoth},
-    {5, "External  0 /+90C", kDegreesC, 10, 0, 0, kBoth},
-    {6, "External 50/+150C", kDegreesC, 10, 155, 0, kLower},
-    {7, "Standard -10/+70C", kDegreesC, 10, 100, 0, kNone},
-    {8, "XD -40/+50C", kDegreesC, 10, 0, 0, kBoth},
-    {9, "XD 0/+90C", kDegreesC, 10, 0, 0, kBoth},
-    {10, "RHumidity 0-95%", "%H", 10, 100, 0, kNone},
-    {11, kUnknownName, "mb", 1, 100, 0, kNone},
-    {12, kUnknownName, "mv", 1, 100, 0, kNone},
-    {13, "Count", "##", 1, 100, 0, kNone},
-    {14, "Door", "min", 1, 60, 0, kNone},
-    {15, "PT100", kDegreesC, 100, 3250, -2000, kNone},
-    {17, "Non-Contact (InfraRed)", kDegreesC, 100, 4500, -2000, kNone},
-    {100, "Not Used", kUnknownUnit, 1, 100, 0, kNone},
-    {128, "Repeater", "rep", 1, 1000, 0, kNone},
-    {129, "Repeater+", "rep", 1, 1000, 0, kNone},  // 129..132, numbered from 0
+    {T::NotUsed, "Not Used", "nc", 1, 100, 0, kNone},
+    {T::InternalMinus40, "Internal -40/+50C", kDegreesC, 10, 0, 0, kBoth},
+    {T::ExternalMinus90, "External -90 /+0C", kDegreesC, 10, 0, 0, kBoth},
+    {T::ExternalMinus40, "External -40/+50C", kDegreesC, 10, 0, 0, kBoth},
+    {T::Internal0, "Internal  0 /+90C", kDegreesC, 10, 0, 0, kBoth},
+    {T::External0, "External  0 /+90C", kDegreesC, 10, 0, 0, kBoth},
+    {T::External50, "External 50/+150C", kDegreesC, 10, 155, 0, kLower},
+    {T::Standard, "Standard -10/+70C", kDegreesC, 10, 100, 0, kNone},
+    {T::XdMinus40, "XD -40/+50C", kDegreesC, 10, 0, 0, kBoth},
+    {T::Xd0, "XD 0/+90C", kDegreesC, 10, 0, 0, kBoth},
+    {T::Humidity, "RHumidity 0-95%", "%H", 10, 100, 0, kNone},
+    {T::Millibar, kUnknownName, "mb", 1, 100, 0, kNone},
+    {T::Millivolt, kUnknownName, "mv", 1, 100, 0, kNone},
+    {T::Count, "Count", "##", 1, 100, 0, kNone},
+    {T::Door, "Door", "min", 1, 60, 0, kNone},
+    {T::PT100, "PT100", kDegreesC, 100, 3250, -2000, kNone},
+    {T::InfraRed, "Non-Contact (InfraRed)", kDegreesC, 100, 4500, -2000, kNone},
+    {T::NotUsed100, "Not Used", kUnknownUnit, 1, 100, 0, kNone},
+    {T::Repeater, "Repeater", "rep", 1, 1000, 0, kNone},
+    {T::FirstNumberedRepeater, "Repeater+", "rep", 1, 1000, 0, kNone},  // numbered from 0
 }};
 
-constexpr int kDoorType = 14;
-constexpr int kFirstNumberedRepeater = 129;
-constexpr int kLastNumberedRepeater = 132;
+// The numbered repeater whose range ends at 100.
+constexpr SensorType kShortRangeRepeater = fromStoredNumber<SensorType>(131);
 
-const TypeRow* findRow(int type) {
-    const int key = (type > kFirstNumberedRepeater && type <= kLastNumberedRepeater)
-                        ? kFirstNumberedRepeater
-                        : type;
+const TypeRow* findRow(SensorType type) {
+    const SensorType key = (type > T::FirstNumberedRepeater && type <= T::LastNumberedRepeater)
+                               ? T::FirstNumberedRepeater
+                               : type;
     for (const TypeRow& row : kTypes) {
         if (row.code == key) return &row;
     }
@@ -70,7 +71,7 @@ constexpr int kBottomIndex = 250;
 
 }  // namespace
 
-SensorTypeInfo sensorTypeInfo(int type, int interval) {
+SensorTypeInfo sensorTypeInfo(SensorType type, int interval) {
     const TypeRow* row = findRow(type);
     if (row == nullptr) return {kUnknownName, kUnknownUnit, 1, 100, 0};
 
@@ -78,40 +79,48 @@ SensorTypeInfo sensorTypeInfo(int type, int interval) {
     if (row->computed & kUpper) info.upper = thermistorValue(type, kTopIndex) / 10;
     if (row->computed & kLower) info.lower = thermistorValue(type, kBottomIndex) / 10;
 
-    if (type == kDoorType && interval < 60) info.unit = "sec";
-    if (row->code == kFirstNumberedRepeater) {
-        info.name += std::to_string(type - kFirstNumberedRepeater);
-        if (type == 131) info.upper = 100;
+    if (type == T::Door && interval < 60) info.unit = "sec";
+    if (row->code == T::FirstNumberedRepeater) {
+        info.name += std::to_string(storedNumber(type) - storedNumber(T::FirstNumberedRepeater));
+        if (type == kShortRangeRepeater) info.upper = 100;
     }
     return info;
 }
 
-int OldStyleType(int kind, int serialC) {
-    if (kind == 6 && serialC < 40) return 4;
+SensorType OldStyleType(int kind, int serialC) {
+    if (kind == 6 && serialC < 40) return T::Internal0;
     struct Entry {
         int kind;
-        int type;
+        SensorType type;
     };
     static constexpr std::array<Entry, 9> kOldStyleTypes = {{
-        {0, 0}, {252, 0}, {2, 128}, {5, 8}, {6, 9}, {7, 6}, {8, 10}, {9, 14}, {11, 2},
+        {0, T::NotUsed},
+        {252, T::NotUsed},
+        {2, T::Repeater},
+        {5, T::XdMinus40},
+        {6, T::Xd0},
+        {7, T::External50},
+        {8, T::Humidity},
+        {9, T::Door},
+        {11, T::ExternalMinus90},
     }};
     for (const Entry& e : kOldStyleTypes) {
         if (e.kind == kind) return e.type;
     }
-    return 8;
+    return T::XdMinus40;
 }
 
-int sensorTypeScale(int type) {
+int sensorTypeScale(SensorType type) {
     const TypeRow* row = findRow(type);
     return row == nullptr ? 1 : row->scale;
 }
 
-std::string shortKindText(int type) {
-    if (type == 15) return "pt100";
-    if (type == 17) return "InfraR";
-    if (type == 1) return "int";
-    if (type >= 128) return "rep";
-    if (type > 12) return "event";  // counters, doors, code 100 and the other inputs
+std::string shortKindText(SensorType type) {
+    if (type == T::PT100) return "pt100";
+    if (type == T::InfraRed) return "InfraR";
+    if (type == T::InternalMinus40) return "int";
+    if (isRepeater(type)) return "rep";
+    if (type > T::Millivolt) return "event";  // counters, doors, code 100 and the other inputs
     return "ext";
 }
 

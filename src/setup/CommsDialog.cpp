@@ -25,15 +25,6 @@
 
 namespace vantor {
 
-namespace {
-
-constexpr int kXbBit = 1;
-constexpr int kXcBit = 2;
-constexpr int kCuBit = 32;
-constexpr int kLiveBit = 64;
-
-}  // namespace
-
 CommsSettings CommsFromSettings(const Settings& settings) {
     CommsSettings c;
     c.modemInit = settings.modemInitialisation;
@@ -88,9 +79,11 @@ CommsDialog::CommsDialog(QWidget* parent, const CommsSettings& values, int recor
     const int portLabels[4] = {str::XcPortLabel, str::XbPortLabel, str::CuPortLabel,
                                str::ModemPortLabel};
     const int portValues[4] = {values.xcPort, values.xbPort, values.cuPort, values.modemPort};
-    const bool portOn[4] = {(recorderTypes & kXcBit) != 0, (recorderTypes & kXbBit) != 0,
-                            (recorderTypes & (kCuBit | kLiveBit)) != 0,
-                            (recorderTypes & kCuBit) != 0};
+    const bool portOn[4] = {hasUnitType(recorderTypes, UnitType::XC),
+                            hasUnitType(recorderTypes, UnitType::XB),
+                            hasUnitType(recorderTypes, UnitType::CollectionUnit) ||
+                                hasUnitType(recorderTypes, UnitType::LivePC),
+                            hasUnitType(recorderTypes, UnitType::CollectionUnit)};
     auto* form = new QFormLayout;
     for (int i = 0; i < 4; ++i) {
         auto* box = new QSpinBox(this);

@@ -15,29 +15,30 @@ namespace vantor {
 namespace {
 
 // In the dialog's order (radios 0..3).
-constexpr int kTypes[4] = {kTypeXc, kTypeXb, kTypeCu, kTypeLive};
+constexpr UnitType kTypes[4] = {UnitType::XC, UnitType::XB, UnitType::CollectionUnit,
+                                UnitType::LivePC};
 constexpr int kNames[4] = {str::XcRecorderChoice, str::XbRecorderChoice, str::CollectionUnitChoice,
                            str::LivePcChoice};
 constexpr int kButtons[4] = {str::XcButton, str::XbButton, str::CuButton, str::PcButton};
 
 }  // namespace
 
-int InitialRecorderType(int recorderTypes, int currentType) {
-    for (int type : kTypes)
-        if (type == currentType && (recorderTypes & type) != 0) return type;
-    for (int type : kTypes)
-        if ((recorderTypes & type) != 0) return type;
-    return 0;
+UnitType InitialRecorderType(int recorderTypes, UnitType currentType) {
+    for (UnitType type : kTypes)
+        if (type == currentType && hasUnitType(recorderTypes, type)) return type;
+    for (UnitType type : kTypes)
+        if (hasUnitType(recorderTypes, type)) return type;
+    return UnitType::None;
 }
 
-WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, int currentType)
+WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, UnitType currentType)
     : QDialog(parent) {
     setWindowTitle(qtString(str::WhichTypeTitle));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (std::size_t i = 0; i < radios_.size(); ++i) {
         // Only the installed types are offered.
-        const bool present = (recorderTypes & kTypes[i]) != 0;
+        const bool present = hasUnitType(recorderTypes, kTypes[i]);
         auto* button = new QPushButton(qtString(kButtons[i]), this);
         button->setAutoDefault(false);
         radios_[i] = new QRadioButton(qtString(kNames[i]), this);
@@ -56,28 +57,28 @@ WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, int current
     choose(InitialRecorderType(recorderTypes, currentType));
 }
 
-int WhichTypeDialog::chosenType() const {
+UnitType WhichTypeDialog::chosenType() const {
     for (std::size_t i = 0; i < radios_.size(); ++i)
         if (radios_[i]->isChecked() && radios_[i]->isEnabled()) return kTypes[i];
-    return 0;
+    return UnitType::None;
 }
 
-void WhichTypeDialog::choose(int unitType) {
+void WhichTypeDialog::choose(UnitType unitType) {
     for (std::size_t i = 0; i < radios_.size(); ++i)
         if (kTypes[i] == unitType && radios_[i]->isEnabled()) radios_[i]->setChecked(true);
 }
 
-bool WhichTypeDialog::offered(int unitType) const {
+bool WhichTypeDialog::offered(UnitType unitType) const {
     for (std::size_t i = 0; i < radios_.size(); ++i)
         if (kTypes[i] == unitType) return radios_[i]->isEnabled();
     return false;
 }
 
-int ChooseRecorderType(QWidget* parent, int recorderTypes, int& currentType) {
+UnitType ChooseRecorderType(QWidget* parent, int recorderTypes, UnitType& currentType) {
     WhichTypeDialog dialog(parent, recorderTypes, currentType);
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    const int type = dialog.chosenType();
-    if (type != 0) currentType = type;
+    if (dialog.exec() != QDialog::Accepted) return UnitType::None;
+    const UnitType type = dialog.chosenType();
+    if (type != UnitType::None) currentType = type;
     return type;
 }
 

@@ -3,32 +3,34 @@
 #include <QDialog>
 #include <array>
 
+#include "sensors/UnitType.h"
+
 class QRadioButton;
 
 namespace vantor {
 
 // The type first offered: "Current Type" when it is installed, else the first
-// installed type in the order XC, XB, collection unit, live PC; 0 when none is.
-int InitialRecorderType(int recorderTypes, int currentType);
+// installed type in the order XC, XB, collection unit, live PC; None when none is.
+UnitType InitialRecorderType(int recorderTypes, UnitType currentType);
 
 // "Which Type of Recorder?": one of the installed unit types.
 class WhichTypeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    WhichTypeDialog(QWidget* parent, int recorderTypes, int currentType);
+    WhichTypeDialog(QWidget* parent, int recorderTypes, UnitType currentType);
 
-    // The unit type chosen: 1, 2, 32 or 64 (0 when none is offered).
-    int chosenType() const;
-    void choose(int unitType);
-    bool offered(int unitType) const;
+    // The unit type chosen (None when none is offered).
+    UnitType chosenType() const;
+    void choose(UnitType unitType);
+    bool offered(UnitType unitType) const;
 
 private:
     std::array<QRadioButton*, 4> radios_{};
 };
 
-// Runs the dialog; returns the chosen type (also stored in `currentType`), 0 when
+// Runs the dialog; returns the chosen type (also stored in `currentType`), None when
 // cancelled.
-int ChooseRecorderType(QWidget* parent, int recorderTypes, int& currentType);
+UnitType ChooseRecorderType(QWidget* parent, int recorderTypes, UnitType& currentType);
 
 }  // namespace vantor

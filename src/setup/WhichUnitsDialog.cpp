@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -13,18 +14,20 @@ namespace vantor {
 
 namespace {
 
-constexpr int kBits[4] = {kTypeXb, kTypeXc, kTypeCu, kTypeLive};
+constexpr UnitType kTypes[4] = {UnitType::XB, UnitType::XC, UnitType::CollectionUnit,
+                                UnitType::LivePC};
 constexpr int kLabels[4] = {str::XbRecordersCheck, str::XcRecordersCheck, str::CollectionUnitCheck,
                             str::LivePcCheck};
 
 }  // namespace
 
 bool UnitTypesAcceptable(int recorderTypes) {
-    return (recorderTypes & (kTypeXb | kTypeXc | kTypeCu | kTypeLive)) != 0;
+    return std::ranges::any_of(kTypes,
+                               [&](UnitType type) { return hasUnitType(recorderTypes, type); });
 }
 
-int CurrentTypeAfter(int currentType, int recorderTypes) {
-    return (currentType & recorderTypes) != 0 ? currentType : 0;
+UnitType CurrentTypeAfter(UnitType currentType, int recorderTypes) {
+    return hasUnitType(recorderTypes, currentType) ? currentType : UnitType::None;
 }
 
 WhichUnitsDialog::WhichUnitsDialog(QWidget* parent, int recorderTypes, User& user)
@@ -45,12 +48,13 @@ WhichUnitsDialog::WhichUnitsDialog(QWidget* parent, int recorderTypes, User& use
 int WhichUnitsDialog::recorderTypes() const {
     int types = 0;
     for (std::size_t i = 0; i < checks_.size(); ++i)
-        if (checks_[i]->isChecked()) types |= kBits[i];
+        if (checks_[i]->isChecked()) types |= unitTypeSet({kTypes[i]});
     return types;
 }
 
 void WhichUnitsDialog::setRecorderTypes(int types) {
-    for (std::size_t i = 0; i < checks_.size(); ++i) checks_[i]->setChecked((types & kBits[i]) != 0);
+    for (std::size_t i = 0; i < checks_.size(); ++i)
+        checks_[i]->setChecked(hasUnitType(types, kTypes[i]));
 }
 
 void WhichUnitsDialog::accept() {
@@ -61,7 +65,7 @@ void WhichUnitsDialog::accept() {
     QDialog::accept();
 }
 
-bool ChooseUnitTypes(QWidget* parent, int& recorderTypes, int& currentType, User& user) {
+bool ChooseUnitTypes(QWidget* parent, int& recorderTypes, UnitType& currentType, User& user) {
     WhichUnitsDialog dialog(parent, recorderTypes, user);
     if (dialog.exec() != QDialog::Accepted) return false;
     recorderTypes = dialog.recorderTypes();

@@ -3,22 +3,18 @@
 #include <QDialog>
 #include <array>
 
+#include "sensors/UnitType.h"
+
 class QCheckBox;
 
 namespace vantor {
 
 class User;
 
-// The unit-type bits of "Recorder Types".
-inline constexpr int kTypeXb = 1;
-inline constexpr int kTypeXc = 2;
-inline constexpr int kTypeCu = 32;
-inline constexpr int kTypeLive = 64;
-
 // At least one unit type must be chosen.
 bool UnitTypesAcceptable(int recorderTypes);
 // "Current Type" after the types changed: cleared when its type is no longer chosen.
-int CurrentTypeAfter(int currentType, int recorderTypes);
+UnitType CurrentTypeAfter(UnitType currentType, int recorderTypes);
 
 // "Which Vantor Units do you wish to use?": the installed unit types. On a first
 // start (no type chosen yet) it welcomes the user.
@@ -40,6 +36,6 @@ private:
 
 // Runs the dialog; on OK stores the types and clears `currentType` when its type was
 // cleared. True on OK.
-bool ChooseUnitTypes(QWidget* parent, int& recorderTypes, int& currentType, User& user);
+bool ChooseUnitTypes(QWidget* parent, int& recorderTypes, UnitType& currentType, User& user);
 
 }  // namespace vantor

@@ -4,15 +4,11 @@
 
 namespace vantor {
 
-namespace {
-constexpr int kUnitTypeXB = 1;
-}  // namespace
-
 void DefaultFileName(std::string& text, const FileNameSource& unit, int fileNameType, Time now) {
     switch (fileNameType) {
         case 1:
             // An XB recorder keeps its name in the operator text.
-            text += unit.unitType == kUnitTypeXB ? unit.operatorName : unit.projectName;
+            text += unit.unitType == UnitType::XB ? unit.operatorName : unit.projectName;
             break;
         case 2: text += unit.operatorName; break;
         case 3: text += formatLocalTime("%Y%b%d", now); break;

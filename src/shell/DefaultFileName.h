@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Time.h"
+#include "sensors/UnitType.h"
 
 namespace vantor {
 
@@ -11,7 +12,7 @@ struct FileNameSource {
     std::string serialText;
     std::string projectName;
     std::string operatorName;
-    int unitType = 0;  // 1 XB, 2 XC, 32 collection unit, 64 live PC recording
+    UnitType unitType = UnitType::None;
 };
 
 // Appends the default name of a recording's file to `text` by the "FileName Type"

@@ -1,6 +1,7 @@
 #include "shell/FrameLayout.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace vantor {
 
@@ -56,11 +57,14 @@ FrameRect NewFrameRect(const FrameRect& stored, int clientWidth, int clientHeigh
 
 namespace {
 
-bool installed(const AppCommandContext& c, int typeBits) { return (c.recorderTypes & typeBits) != 0; }
+// Any of the types is installed.
+bool installed(const AppCommandContext& c, std::initializer_list<UnitType> types) {
+    return (c.recorderTypes & unitTypeSet(types)) != 0;
+}
 
 // Set-up and list changes would disturb the units that automatic reading talks to.
-CommandState setUp(const AppCommandContext& c, int typeBits) {
-    return {installed(c, typeBits) && c.autoReadEnabled <= 0, false};
+CommandState setUp(const AppCommandContext& c, std::initializer_list<UnitType> types) {
+    return {installed(c, types) && c.autoReadEnabled <= 0, false};
 }
 
 }  // namespace
@@ -69,26 +73,26 @@ CommandState AppCommandState(AppCommand command, const AppCommandContext& c) {
     const bool autoReading = c.autoReadEnabled > 0;
     switch (command) {
         case AppCommand::ReadXC:
-            return {installed(c, kTypeXC), false};
+            return {installed(c, {UnitType::XC}), false};
         case AppCommand::ReadXB:
-            return {installed(c, kTypeXB), false};
+            return {installed(c, {UnitType::XB}), false};
         case AppCommand::ReadCollectionUnit:
         case AppCommand::AutomaticReading:
-            return {installed(c, kTypeCollectionUnit), false};
+            return {installed(c, {UnitType::CollectionUnit}), false};
         case AppCommand::ReadToolbar:
-            return {installed(c, kTypeXB | kTypeXC | kTypeCollectionUnit), false};
+            return {installed(c, {UnitType::XB, UnitType::XC, UnitType::CollectionUnit}), false};
         case AppCommand::SetUpXC:
-            return setUp(c, kTypeXC);
+            return setUp(c, {UnitType::XC});
         case AppCommand::SetUpXB:
-            return setUp(c, kTypeXB);
+            return setUp(c, {UnitType::XB});
         case AppCommand::SetUpCollectionUnit:
         case AppCommand::Upgrade:
         case AppCommand::ModifyList:
-            return setUp(c, kTypeCollectionUnit);
+            return setUp(c, {UnitType::CollectionUnit});
         case AppCommand::SetUpToolbar:
-            return setUp(c, kTypeXB | kTypeXC | kTypeCollectionUnit);
+            return setUp(c, {UnitType::XB, UnitType::XC, UnitType::CollectionUnit});
         case AppCommand::StartLivePc:
-            return setUp(c, kTypeLivePc);
+            return setUp(c, {UnitType::LivePC});
         case AppCommand::ComPorts:
         case AppCommand::RecorderTypes:
             return {!autoReading, false};

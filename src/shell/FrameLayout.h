@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensors/UnitType.h"
+
 namespace vantor {
 
 // --- the panes of a document frame --------------------------------------------------
@@ -70,12 +72,6 @@ inline constexpr int kMinFrameHeight = 120;
 FrameRect NewFrameRect(const FrameRect& stored, int clientWidth, int clientHeight, int border);
 
 // --- enabling of the program's commands -------------------------------------------------
-
-// Unit type bits of "Recorder Types".
-inline constexpr int kTypeXB = 1;
-inline constexpr int kTypeXC = 2;
-inline constexpr int kTypeCollectionUnit = 32;
-inline constexpr int kTypeLivePc = 64;
 
 enum class AppCommand {
     ReadXC,

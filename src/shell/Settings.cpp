@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 #include "base/LocalTime.h"
+#include "base/StoredNumber.h"
 #include "base/Text.h"
 
 namespace vantor {
@@ -29,15 +31,34 @@ struct Field {
     std::function<void(T&, const LoadContext&)> load;
 };
 
+int settingNumber(int value) {
+    return value;
+}
+template <class E>
+requires std::is_enum_v<E>
+int settingNumber(E value) {
+    return storedNumber(value);
+}
+
+template <class V>
+V settingValue(int number) {
+    if constexpr (std::is_enum_v<V>)
+        return fromStoredNumber<V>(number);
+    else
+        return number;
+}
+
 // Access to a member that works on both const and non-const objects.
 #define MEMBER(m) [](auto& object) -> auto& { return object.m; }
 
+// A number, or an enumeration kept as its stored number.
 template <class T, class Access>
 Field<T> intField(std::string_view section, std::string name, Access access) {
-    return {section, name, [access](const T& o) -> Value { return access(o); },
+    return {section, name, [access](const T& o) -> Value { return settingNumber(access(o)); },
             [access, section, name](T& o, const LoadContext& c) {
-                int& value = access(o);
-                value = c.store.getInt(section, name, value);
+                auto& value = access(o);
+                value = settingValue<std::remove_cvref_t<decltype(value)>>(
+                    c.store.getInt(section, name, settingNumber(value)));
             }};
 }
 

@@ -12,6 +12,8 @@
 #include "base/Store.h"
 #include "base/Time.h"
 #include "sensors/SensorContext.h"
+#include "sensors/UnitType.h"
+#include "shell/WindowShow.h"
 
 namespace vantor {
 
@@ -59,7 +61,7 @@ struct WindowLayout {
     int splitRight = 400;
     int splitTop = 0;
     int splitBottom = 300;
-    int maximized = 3;
+    WindowShow maximized = WindowShow::Maximized;
     int lWidth = 50;   // % of the frame's width for the right-hand column
     int tWidth = 15;   // kept and written back unchanged
     int lHeight = 60;  // % of the right-hand column's height for the listing
@@ -77,7 +79,7 @@ struct Settings {
     int xcPort = 1;
     int xbPort = 1;
     int modemPort = 3;
-    int comType = 0;
+    int comType = 0;  // the link kind's number (ConnectionKind)
     // The delay-loop calibration, held as the stored value x 40.
     std::int64_t systemSpeed = 0;
     int commPriority = 0;
@@ -92,13 +94,13 @@ struct Settings {
     std::string modemInitialisation = "TUS5Y8W4=4";
     int recorderTypes = 0;
     int ddeData = 0;
-    int currentType = 0;
+    UnitType currentType = UnitType::None;
     int watchdog = 0;
     int alwaysModem = 0;
     CalendarDate lastArchiveDate;
     FontSetting font;
     int printLandscape = 1;
-    int windowShow = 5;
+    WindowShow windowShow = WindowShow::AsItIs;
     WindowLayout window;
 
     // "Colours": channels 1..32, each red | green << 8 | blue << 16.

@@ -26,16 +26,16 @@ using Codes = std::vector<ReadingCode>;
 // numbered 0, 1, 2, ...
 class Recording {
 public:
-    explicit Recording(const std::vector<int>& types, int cuModel = kCuModelStandard)
+    explicit Recording(const std::vector<int>& types, CuModel cuModel = CuModel::Standard)
         : clock_(1'700'000'000), doc_(clock_, user_) {
-        doc_.unit.unitType = 32;
+        doc_.unit.unitType = UnitType::CollectionUnit;
         doc_.unit.cuModel = cuModel;
         for (std::size_t i = 0; i < types.size(); ++i) addChannel(static_cast<int>(i), types[i]);
     }
 
     Sensor& addChannel(int channel, int type) {
         auto s = std::make_unique<Sensor>(&doc_.unit, channel, Sensor::PackSerial(2, 20, 30, type),
-                                          type, 80, 0, 10);
+                                          fromStoredNumber<SensorType>(type), 80, 0, 10);
         return *doc_.unit.AddChannel(std::move(s));
     }
 
@@ -201,7 +201,7 @@ class DecodeWordsTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(DecodeWordsTest, GivesTheCodes) {
     const WordCase& c = GetParam();
-    Recording rec(c.types, kCuModel100);
+    Recording rec(c.types, CuModel::Series100);
     const ReadingsFindings found = DecodeWords(c.data, rec.doc(), true);
     EXPECT_EQ(found.result, CommResult::Ok);
     EXPECT_TRUE(found.notices().empty());
@@ -211,7 +211,7 @@ TEST_P(DecodeWordsTest, GivesTheCodes) {
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeWordsTest, ::testing::ValuesIn(kWordCases));
 
 TEST(DecodeWords, FirstChannelAbove23IsCorrupted) {
-    Recording rec({}, kCuModel100);
+    Recording rec({}, CuModel::Series100);
     rec.addChannel(24, 13);
     const Bytes data = {0x00, 0x20, 0xFF, 0xFF};
     const ReadingsFindings found = DecodeWords(data, rec.doc(), true);
@@ -284,7 +284,7 @@ TEST(DecodeTexts, DescriptionsUnitTextsZonesAndCriticalFlags) {
 }
 
 TEST(DecodeTexts, HundredSeriesUnitHas24Descriptions) {
-    Recording rec({5}, kCuModel100);
+    Recording rec({5}, CuModel::Series100);
     TextBlocks blocks;
     blocks.text("Probe");
     for (int i = 1; i < 24; ++i) blocks.text("?");
@@ -308,7 +308,7 @@ TEST(DecodeTexts, TextsWithoutEndStopAtTheBlocks) {
 // --- the settings block ------------------------------------------------------------------
 
 // Offsets of the settings variables, as the unit lays them out.
-int offsetOf(int var, int model) {
+int offsetOf(int var, CuModel model) {
     static const std::map<int, int> standard = {
         {1, 0},    {2, 2},    {3, 3},    {4, 4},    {5, 5},    {6, 6},    {7, 7},
         {8, 8},    {9, 9},    {10, 11},  {11, 13},  {12, 15},  {14, 16},  {15, 17},
@@ -317,13 +317,13 @@ int offsetOf(int var, int model) {
         {30, 250}, {31, 251}, {32, 252}, {33, 253}, {34, 254}, {35, 255}};
     static const std::map<int, int> series100 = {
         {22, 72}, {23, 120}, {24, 144}, {25, 168}, {26, 192}};
-    if (model == kCuModel100 && series100.contains(var)) return series100.at(var);
+    if (model == CuModel::Series100 && series100.contains(var)) return series100.at(var);
     return standard.at(var);
 }
 
 class SettingsBlock {
 public:
-    explicit SettingsBlock(int model) : model_(model), bytes_(kCuBlockSize, 0) {
+    explicit SettingsBlock(CuModel model) : model_(model), bytes_(kCuBlockSize, 0) {
         for (int i = 0; i < CuChannelSlots(model); ++i) channel(i, 100, 252, 100, 100);
     }
     SettingsBlock& byte(int var, int value, int index = 0) {
@@ -343,13 +343,13 @@ public:
             7, second);
     }
     VariableOffsetFn offsets() const {
-        const int model = model_;
+        const CuModel model = model_;
         return [model](int v) { return offsetOf(v, model); };
     }
     const Bytes& bytes() const { return bytes_; }
 
 private:
-    int model_;
+    CuModel model_;
     Bytes bytes_;
 };
 
@@ -369,7 +369,7 @@ void expectChannels(const Logger& unit, const std::vector<ChannelExpect>& expect
         const Sensor& s = unit.at(i);
         EXPECT_EQ(s.channelNumber, expected[i].channel);
         EXPECT_EQ(s.serialNumber, expected[i].serial);
-        EXPECT_EQ(s.type, expected[i].type);
+        EXPECT_EQ(storedNumber(s.type), expected[i].type);
         EXPECT_EQ(s.highLimit, expected[i].high);
         EXPECT_EQ(s.lowLimit, expected[i].low);
         EXPECT_EQ(s.alarmDelay, expected[i].delay);
@@ -378,7 +378,7 @@ void expectChannels(const Logger& unit, const std::vector<ChannelExpect>& expect
 }
 
 TEST(DecodeSettings, StandardUnit) {
-    SettingsBlock block(kCuModelStandard);
+    SettingsBlock block(CuModel::Standard);
     block.word(9, 600)
         .setupTime(24, 2, 10, 8, 7, 30)
         .byte(33, 3)
@@ -402,7 +402,7 @@ TEST(DecodeSettings, StandardUnit) {
     block.channel(3, 30, 43, 50, 100);
 
     Recording rec({7, 7});  // channels of a read tried before are dropped
-    rec.doc().unit.cuModel = kCuModelStandard;
+    rec.doc().unit.cuModel = CuModel::Standard;
     const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
 
     const Logger& unit = rec.doc().unit;
@@ -435,7 +435,7 @@ TEST(DecodeSettings, StandardUnit) {
 }
 
 TEST(DecodeSettings, HundredSeriesUnit) {
-    SettingsBlock block(kCuModel100);
+    SettingsBlock block(CuModel::Series100);
     block.word(9, 60).setupTime(24, 0, 1, 0, 0, 0);
     block.channel(0, 30, 40, 50, 15)
         .word(21, 20000 + 12345, 0)
@@ -445,7 +445,7 @@ TEST(DecodeSettings, HundredSeriesUnit) {
     // An old-style PT100 (a = 1) takes the tenths rule.
     block.channel(23, 1, 11, 60, 15).word(21, 20000 + 1000, 23).word(22, 20000, 23);
     // Beyond the 24 channels nothing is read.
-    Recording rec({}, kCuModel100);
+    Recording rec({}, CuModel::Series100);
     DecodeSettings(block.bytes(), block.offsets(), rec.doc());
     expectChannels(rec.doc().unit, {
                                        {0, Sensor::PackSerial(30, 40, 50, 15), 15, 12345, -500, 2},
@@ -455,7 +455,7 @@ TEST(DecodeSettings, HundredSeriesUnit) {
 }
 
 TEST(DecodeSettings, NoChannelGetsTheDefaultOne) {
-    SettingsBlock block(kCuModelStandard);
+    SettingsBlock block(CuModel::Standard);
     block.word(9, 60).setupTime(24, 0, 1, 0, 0, 0).word(15, 120);
     Recording rec({});
     const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
@@ -470,7 +470,7 @@ TEST(DecodeSettings, NoChannelGetsTheDefaultOne) {
 // A faulty set-up date is repaired and reported, before the default channel, and
 // nothing is told by the decoder itself.
 TEST(DecodeSettings, ReportsTheRepairedDateAndTheDefaultChannelInOrder) {
-    SettingsBlock block(kCuModelStandard);
+    SettingsBlock block(CuModel::Standard);
     block.word(9, 60).setupTime(40, 2, 10, 8, 7, 30);  // 2040: the year is out of range
     Recording rec({});
     const SettingsFindings found = DecodeSettings(block.bytes(), block.offsets(), rec.doc());
@@ -486,7 +486,7 @@ TEST(DecodeSettings, ReportsTheRepairedDateAndTheDefaultChannelInOrder) {
 }
 
 TEST(DecodeSettings, ZeroIntervalDoesNotDivideByZero) {
-    SettingsBlock block(kCuModelStandard);
+    SettingsBlock block(CuModel::Standard);
     block.setupTime(24, 0, 1, 0, 7, 0).channel(0, 30, 40, 50, 5);
     Recording rec({});
     DecodeSettings(block.bytes(), block.offsets(), rec.doc());

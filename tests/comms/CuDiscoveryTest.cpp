@@ -56,13 +56,14 @@ TEST_P(FindCuTest, IdentifiesTheUnit) {
     TestComm comm(cu);
     comm.settings.automaticMode = c.automatic ? 1 : 0;
     comm.unit.baudRate = c.unitBaud;
-    comm.unit.connection = -1;
+    comm.unit.connection = ConnectionKind::Unknown;
 
     EXPECT_EQ(comm.discovery.FindCU(), c.expected);
     EXPECT_EQ(comm.protocol.cuCode(), c.code);
     EXPECT_EQ(comm.context.rememberedCuCode, c.code);
     EXPECT_EQ(comm.unit.baudRate, c.baudAfter);
-    EXPECT_EQ(comm.unit.connection, c.expected == CommResult::Ok ? kConnectionCable : -1);
+    EXPECT_EQ(comm.unit.connection,
+              c.expected == CommResult::Ok ? ConnectionKind::Cable : ConnectionKind::Unknown);
     EXPECT_EQ(countOf(cu.received, kIdentify), c.identifiesHeard);
     EXPECT_EQ(comm.user.questions, c.questions);
 }
@@ -141,7 +142,7 @@ TEST(FindCU, SearchesAgainWhenTheUserSaysSo) {
     // Silent for the three attempts it hears of the first search, then it answers.
     cu.on(kIdentify, {}, Millis(5), 3);
     cu.on(kIdentify, kAnswer);
-    TestComm comm(cu, kUnitCollection, true);
+    TestComm comm(cu, UnitType::CollectionUnit, true);
     EXPECT_EQ(comm.discovery.FindCU(), CommResult::Ok);
     EXPECT_EQ(comm.user.questions, std::vector<std::string>{kCannotFind});
     EXPECT_EQ(comm.protocol.cuCode(), 0x1234);
@@ -167,17 +168,17 @@ TEST(FindCU, RecognisesAStreamingRadioReceiver) {
         comm.settings.automaticMode = 1;
         // After the three toggles of four unanswered attempts the port is back at 9600.
         comm.unit.baudRate = 19200;
-        comm.unit.connection = -1;
+        comm.unit.connection = ConnectionKind::Unknown;
 
         EXPECT_EQ(comm.discovery.FindCU(), c.expected);
         if (c.expected == CommResult::Ok) {
-            EXPECT_EQ(comm.unit.connection, kConnectionRadio);
-            EXPECT_EQ(comm.settings.linkKind, kLinkRadio);
+            EXPECT_EQ(comm.unit.connection, ConnectionKind::Radio);
+            EXPECT_EQ(comm.settings.linkKind, ConnectionKind::Radio);
             EXPECT_EQ(comm.unit.baudRate, 9600);
             ASSERT_NE(comm.session.link(), nullptr);
             EXPECT_EQ(comm.session.link()->line().baud, 9600);
         } else {
-            EXPECT_EQ(comm.unit.connection, -1);
+            EXPECT_EQ(comm.unit.connection, ConnectionKind::Unknown);
             EXPECT_EQ(comm.session.link(), nullptr);  // closed after the search
         }
     }
@@ -186,26 +187,26 @@ TEST(FindCU, RecognisesAStreamingRadioReceiver) {
 TEST(FindCU, LinksWithoutHandshake) {
     const struct {
         const char* name;
-        int connection;
+        ConnectionKind connection;
         int baud;
         bool networkOption;
         int code;
         int deviceBaud;
-        int connectionAfter;
+        ConnectionKind connectionAfter;
         int baudAfter;
         bool handshake;
     } cases[] = {
-        {"radio", kConnectionRadio, 4800, false, 0, 9600, kConnectionRadio, 9600, false},
-        {"radio at 19200 is a cable", kConnectionRadio, 19200, false, 0, 19200, kConnectionCable,
-         19200, true},
-        {"network", kConnectionExtraPort, 9600, false, 0, 19200, kConnectionExtraPort, 19200,
+        {"radio", ConnectionKind::Radio, 4800, false, 0, 9600, ConnectionKind::Radio, 9600, false},
+        {"radio at 19200 is a cable", ConnectionKind::Radio, 19200, false, 0, 19200,
+         ConnectionKind::Cable, 19200, true},
+        {"network", ConnectionKind::Network, 9600, false, 0, 19200, ConnectionKind::Network, 19200,
          false},
-        {"network option", kConnectionCable, 9600, true, 0, 19200, kConnectionExtraPort, 19200,
-         false},
-        {"modem with a known code", kConnectionModem, 9600, false, 0x4321, 9600, kConnectionModem,
-         9600, false},
-        {"modem without a code", kConnectionModem, 9600, false, 0, 9600, kConnectionModem, 9600,
-         true},
+        {"network option", ConnectionKind::Cable, 9600, true, 0, 19200, ConnectionKind::Network,
+         19200, false},
+        {"modem with a known code", ConnectionKind::Modem, 9600, false, 0x4321, 9600,
+         ConnectionKind::Modem, 9600, false},
+        {"modem without a code", ConnectionKind::Modem, 9600, false, 0, 9600, ConnectionKind::Modem,
+         9600, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,23 +233,24 @@ TEST(FindCU, LinksWithoutHandshake) {
 TEST(ChooseAndFindCU, SearchesFirstAndAsksForTheConnectionWhenNeeded) {
     const struct {
         const char* name;
-        int listedConnection;  // of the unit in the list; -1 no list
+        ConnectionKind listedConnection;  // of the unit in the list; Unknown: no list
         bool unitAnswers;
         bool dialogConfirms;
-        int dialogConnection;  // what the dialog sets
+        ConnectionKind dialogConnection;  // what the dialog sets
         CommResult expected;
         int dialogs;
-        int connectionAfter;
+        ConnectionKind connectionAfter;
     } cases[] = {
-        {"no list, cable unit found", -1, true, true, 0, CommResult::Ok, 0, kConnectionCable},
-        {"cable units only, found", kConnectionCable, true, true, 0, CommResult::Ok, 0,
-         kConnectionCable},
-        {"radio unit listed, dialog cancelled", kConnectionRadio, true, false, 0,
-         CommResult::Cancelled, 1, -1},
-        {"radio unit listed, radio chosen", kConnectionRadio, true, true, kConnectionRadio,
-         CommResult::Ok, 1, kConnectionRadio},
-        {"nothing found, radio chosen", kConnectionCable, false, true, kConnectionRadio,
-         CommResult::Ok, 1, kConnectionRadio},
+        {"no list, cable unit found", ConnectionKind::Unknown, true, true, ConnectionKind::Cable,
+         CommResult::Ok, 0, ConnectionKind::Cable},
+        {"cable units only, found", ConnectionKind::Cable, true, true, ConnectionKind::Cable,
+         CommResult::Ok, 0, ConnectionKind::Cable},
+        {"radio unit listed, dialog cancelled", ConnectionKind::Radio, true, false,
+         ConnectionKind::Cable, CommResult::Cancelled, 1, ConnectionKind::Unknown},
+        {"radio unit listed, radio chosen", ConnectionKind::Radio, true, true,
+         ConnectionKind::Radio, CommResult::Ok, 1, ConnectionKind::Radio},
+        {"nothing found, radio chosen", ConnectionKind::Cable, false, true, ConnectionKind::Radio,
+         CommResult::Ok, 1, ConnectionKind::Radio},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +260,7 @@ TEST(ChooseAndFindCU, SearchesFirstAndAsksForTheConnectionWhenNeeded) {
         int dialogs = 0;
         TestComm comm(cu);
         comm.settings.automaticMode = 1;  // a failed search asks nothing
-        if (c.listedConnection >= 0) {
+        if (c.listedConnection != ConnectionKind::Unknown) {
             units.Update(0x1111, "Project", "", "", c.listedConnection, false);
             comm.context.units = &units;
         }
@@ -271,7 +273,7 @@ TEST(ChooseAndFindCU, SearchesFirstAndAsksForTheConnectionWhenNeeded) {
             return c.dialogConfirms;
         };
         comm.unit.serialNumber = 0x9999;
-        comm.unit.connection = kConnectionModem;
+        comm.unit.connection = ConnectionKind::Modem;
 
         EXPECT_EQ(comm.discovery.ChooseAndFindCU(0), c.expected);
         EXPECT_EQ(dialogs, c.dialogs);

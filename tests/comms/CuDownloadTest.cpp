@@ -58,7 +58,7 @@ struct Download {
         : comm(device), user(std::move(answers)), doc(clock, user), session(context, doc.unit) {
         context.transmitters = &transmitters;
         context.units = &units;
-        started = PrepareUnitRead(doc, kUnitCollection);
+        started = PrepareUnitRead(doc, UnitType::CollectionUnit);
     }
 
     CommResult read(bool readData = true, int unitCode = 0) {
@@ -90,7 +90,7 @@ CuChannel channel(std::uint32_t serial, int type, int high, int low, int delay, 
                   int zone, bool critical, std::vector<int> values) {
     CuChannel ch;
     ch.serial = serial;
-    ch.type = type;
+    ch.type = fromStoredNumber<SensorType>(type);
     ch.highLimit = high;
     ch.lowLimit = low;
     ch.delay = delay;
@@ -137,9 +137,9 @@ Codes expectedRecord(const CuConfig& c, int r) {
         probe.type = ch.type;
         const int stored = CuImage::storedReading(ch.type, v, c.model);
         if (c.model == CuModel::Series100) {
-            out.push_back(
-                static_cast<ReadingCode>(ch.type > 10 ? stored : (stored - 20000) / 10 + 1000));
-        } else if (ch.type == 15) {
+            out.push_back(static_cast<ReadingCode>(
+                ch.type > SensorType::Humidity ? stored : (stored - 20000) / 10 + 1000));
+        } else if (ch.type == SensorType::PT100) {
             out.push_back(static_cast<ReadingCode>(20000 + (stored - 100) * 200));
         } else {
             out.push_back(probe.ByteToCode(stored));
@@ -201,7 +201,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
 
     const Logger& unit = d.doc.unit;
     EXPECT_EQ(unit.serialNumber, 1234);
-    EXPECT_EQ(unit.cuModel, kCuModelStandard);
+    EXPECT_EQ(unit.cuModel, CuModel::Standard);
     EXPECT_EQ(unit.interval, 300);
     EXPECT_EQ(unit.projectName, "Cold store");
     EXPECT_EQ(unit.operatorName, "Night shift");
@@ -214,7 +214,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
         const CuChannel& ch = config.channels[i];
         const Sensor& s = unit.at(i);
         EXPECT_EQ(s.channelNumber, static_cast<int>(i));
-        EXPECT_EQ(s.serialNumber, ch.serial | static_cast<std::uint32_t>(ch.type));
+        EXPECT_EQ(s.serialNumber, ch.serial | static_cast<std::uint32_t>(storedNumber(ch.type)));
         EXPECT_EQ(s.type, ch.type);
         EXPECT_EQ(s.highLimit, ch.highLimit);
         EXPECT_EQ(s.lowLimit, ch.lowLimit);
@@ -234,7 +234,7 @@ TEST(CuDownload, ReadsWhatTheUnitHolds) {
     const Logger* listed = d.units.Find(1234);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->projectName, "Cold store");
-    EXPECT_EQ(listed->connection, kConnectionCable);
+    EXPECT_EQ(listed->connection, ConnectionKind::Cable);
     EXPECT_EQ(d.context.rememberedCuCode, 1234);
     EXPECT_EQ(d.comm.view.title(), "Read Vantor Collection Unit 12-34");
     EXPECT_FALSE(d.comm.view.progress.empty());
@@ -256,7 +256,7 @@ TEST(CuDownload, HundredSeriesUnitStoresWords) {
     CollectionUnit cu(config);
     Download d(cu);
     ASSERT_EQ(d.read(), CommResult::Ok);
-    EXPECT_EQ(d.doc.unit.cuModel, kCuModel100);
+    EXPECT_EQ(d.doc.unit.cuModel, CuModel::Series100);
     EXPECT_EQ(d.doc.unit.at(1).highLimit, 12345);
     EXPECT_EQ(d.doc.unit.at(0).lowLimit, -30);
     EXPECT_EQ(d.codes(), expectedCodes(config, 0, 250));
@@ -265,7 +265,7 @@ TEST(CuDownload, HundredSeriesUnitStoresWords) {
 TEST(CuDownload, ListedUnitKeepsTheNumberItIsCalledOn) {
     CollectionUnit cu(standardUnit(10));
     Download d(cu);
-    d.units.Update(1234, "", "0800 1234", "COM7", kConnectionCable, false);
+    d.units.Update(1234, "", "0800 1234", "COM7", ConnectionKind::Cable, false);
     ASSERT_EQ(d.read(), CommResult::Ok);
     const Logger* listed = d.units.Find(1234);
     ASSERT_NE(listed, nullptr);
@@ -281,12 +281,12 @@ TEST(CuDownload, AutomaticReadingCallsTheUnitByItsCode) {
     struct Case {
         const char* name;
         bool listed;
-        int connection;  // how the unit is reached
-        int linkKind;
+        ConnectionKind connection;  // how the unit is reached
+        ConnectionKind linkKind;
     };
     const std::vector<Case> cases = {
-        {"listed: found on its own connection", true, kConnectionCable, kLinkCable},
-        {"not listed: called by radio", false, kConnectionRadio, kLinkRadio},
+        {"listed: found on its own connection", true, ConnectionKind::Cable, ConnectionKind::Cable},
+        {"not listed: called by radio", false, ConnectionKind::Radio, ConnectionKind::Radio},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +294,8 @@ TEST(CuDownload, AutomaticReadingCallsTheUnitByItsCode) {
         Listener line(cu);
         Download d(line);
         if (c.listed)
-            d.units.Update(1234, "Cold store", "?", "", kConnectionCable, false)->baudRate = 19200;
+            d.units.Update(1234, "Cold store", "?", "", ConnectionKind::Cable, false)->baudRate =
+                19200;
         ASSERT_EQ(d.read(true, 1234), CommResult::Ok) << ::testing::PrintToString(d.user.messages);
         EXPECT_EQ(d.doc.unit.connection, c.connection);
         EXPECT_EQ(d.comm.settings.linkKind, c.linkKind);
@@ -524,11 +525,12 @@ TEST(CuDownload, SettingsOnlyUpdatesTheTransmitterList) {
     CollectionUnit cu(config);
     Download d(cu);
     const std::uint32_t chillerSerial = config.channels[2].serial | 5u;
-    auto known = std::make_unique<Sensor>(nullptr, 7, chillerSerial, 5, 10, 0, 3);
+    auto known =
+        std::make_unique<Sensor>(nullptr, 7, chillerSerial, SensorType::External0, 10, 0, 3);
     known->SetName("Old name");
     d.transmitters.Add(std::move(known));
-    auto other =
-        std::make_unique<Sensor>(nullptr, 3, Sensor::PackSerial(20, 40, 50, 2), 2, 10, 0, 3);
+    auto other = std::make_unique<Sensor>(nullptr, 3, Sensor::PackSerial(20, 40, 50, 2),
+                                          SensorType::ExternalMinus90, 10, 0, 3);
     d.transmitters.Add(std::move(other));
 
     ASSERT_EQ(d.read(false), CommResult::Ok);
@@ -617,8 +619,9 @@ TEST(CuDownload, SettingsReadComparesTheProgram) {
         d.comm.settings.testMode = c.testMode;
         std::vector<std::uint8_t> image = c.image;
         image.resize(32768, 0);
-        d.context.cuProgramImage = [image](int model) -> std::optional<std::vector<std::uint8_t>> {
-            if (model != kCuModelStandard) return std::nullopt;
+        d.context.cuProgramImage =
+            [image](CuModel model) -> std::optional<std::vector<std::uint8_t>> {
+            if (model != CuModel::Standard) return std::nullopt;
             return image;
         };
         EXPECT_EQ(d.read(false), c.result);
@@ -702,7 +705,7 @@ TEST(CuDownload, DataBlocksInOrder) {
         test::ScriptedDevice silent(19200);
         Download d(silent);
         d.doc.unit.AddChannel(std::make_unique<Sensor>(
-            &d.doc.unit, 0, Sensor::PackSerial(2, 20, 30, 13), 13, 80, 0, 1));
+            &d.doc.unit, 0, Sensor::PackSerial(2, 20, 30, 13), SensorType::Count, 80, 0, 1));
         BlockScript script{c.replies, {}, {}};
         d.download.setBlockSource(std::ref(script));
         EXPECT_EQ(d.download.ReceiveData(c.blocks, 0x4000), c.result);
@@ -732,8 +735,9 @@ TEST(CuDownload, StartOffARecordBoundaryDropsTheBytesBeforeTheFirstChannel) {
         test::ScriptedDevice silent(19200);
         Download d(silent);
         for (int ch = 0; ch < 3; ++ch) {
-            d.doc.unit.AddChannel(std::make_unique<Sensor>(
-                &d.doc.unit, ch, Sensor::PackSerial(2, 20, 30 + ch, 13), 13, 80, 0, 1));
+            d.doc.unit.AddChannel(std::make_unique<Sensor>(&d.doc.unit, ch,
+                                                           Sensor::PackSerial(2, 20, 30 + ch, 13),
+                                                           SensorType::Count, 80, 0, 1));
         }
         d.download.setBlockSource([](int, Block& block) {
             block.fill(0xFF);

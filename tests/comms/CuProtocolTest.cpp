@@ -190,7 +190,7 @@ TEST(ReceiveBlock, CancelAbandonsTheConnection) {
 }
 
 struct LabelCase {
-    int cuModel;
+    CuModel cuModel;
     int channels;
     int number;
     std::string label;
@@ -198,10 +198,10 @@ struct LabelCase {
 
 TEST(ReceiveBlock, ShowsTheRecordOrSettingsBlockBeingRead) {
     const LabelCase cases[] = {
-        {8, 0, 3, "Data 3"},
-        {8, 0, 6, "Record 256"},
-        {8, 3, 7, "Record 170"},  // 2 blocks of 256 bytes over 3 channels
-        {16, 3, 7, "Record 85"},  // two bytes a reading on the 100-series unit
+        {CuModel::Standard, 0, 3, "Data 3"},
+        {CuModel::Standard, 0, 6, "Record 256"},
+        {CuModel::Standard, 3, 7, "Record 170"},  // 2 blocks of 256 bytes over 3 channels
+        {CuModel::Series100, 3, 7, "Record 85"},  // two bytes a reading on the 100-series unit
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -210,8 +210,9 @@ TEST(ReceiveBlock, ShowsTheRecordOrSettingsBlockBeingRead) {
         TestComm comm(cu);
         comm.unit.cuModel = c.cuModel;
         for (int i = 0; i < c.channels; ++i)
-            comm.unit.AddChannel(std::make_unique<Sensor>(
-                &comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i), 1, 0, 0, 0));
+            comm.unit.AddChannel(
+                std::make_unique<Sensor>(&comm.unit, i, 0x01020300u + static_cast<std::uint32_t>(i),
+                                         SensorType::InternalMinus40, 0, 0, 0));
         askForData(comm);
         CuProtocol::Block buffer{};
         EXPECT_EQ(comm.protocol.ReceiveBlock(c.number, buffer),
@@ -537,21 +538,29 @@ TEST(SendBlock, CancelAbandonsTheConnection) {
 TEST(VariableOffset, MapsVariablesForBothUnitModels) {
     const struct {
         int variable;
-        int cuModel;
+        CuModel cuModel;
         int offset;
         bool invalid;
     } cases[] = {
-        {0, 8, 2, false},    {1, 8, 0, false},     {8, 8, 8, false},     {9, 8, 9, false},
-        {10, 8, 11, false},  {11, 8, 13, false},   {12, 8, 15, false},   {14, 8, 16, false},
-        {15, 8, 17, false},  {20, 8, 23, false},   {21, 8, 24, false},   {21, 16, 24, false},
-        {22, 8, 56, false},  {22, 16, 72, false},  {23, 8, 88, false},   {23, 16, 120, false},
-        {24, 8, 120, false}, {24, 16, 144, false}, {25, 8, 152, false},  {25, 16, 168, false},
-        {26, 8, 184, false}, {26, 16, 192, false}, {27, 16, 216, false}, {28, 8, 248, false},
-        {35, 8, 255, false}, {13, 8, 0, true},     {13, 16, 0, true},    {36, 8, 0, true},
-        {-1, 8, 0, true},
+        {0, CuModel::Standard, 2, false},     {1, CuModel::Standard, 0, false},
+        {8, CuModel::Standard, 8, false},     {9, CuModel::Standard, 9, false},
+        {10, CuModel::Standard, 11, false},   {11, CuModel::Standard, 13, false},
+        {12, CuModel::Standard, 15, false},   {14, CuModel::Standard, 16, false},
+        {15, CuModel::Standard, 17, false},   {20, CuModel::Standard, 23, false},
+        {21, CuModel::Standard, 24, false},   {21, CuModel::Series100, 24, false},
+        {22, CuModel::Standard, 56, false},   {22, CuModel::Series100, 72, false},
+        {23, CuModel::Standard, 88, false},   {23, CuModel::Series100, 120, false},
+        {24, CuModel::Standard, 120, false},  {24, CuModel::Series100, 144, false},
+        {25, CuModel::Standard, 152, false},  {25, CuModel::Series100, 168, false},
+        {26, CuModel::Standard, 184, false},  {26, CuModel::Series100, 192, false},
+        {27, CuModel::Series100, 216, false}, {28, CuModel::Standard, 248, false},
+        {35, CuModel::Standard, 255, false},  {13, CuModel::Standard, 0, true},
+        {13, CuModel::Series100, 0, true},    {36, CuModel::Standard, 0, true},
+        {-1, CuModel::Standard, 0, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "variable " << c.variable << " model " << c.cuModel);
+        SCOPED_TRACE(testing::Message()
+                     << "variable " << c.variable << " model " << storedNumber(c.cuModel));
         ScriptedDevice cu;
         TestComm comm(cu);
         comm.unit.cuModel = c.cuModel;
@@ -567,10 +576,11 @@ TEST(VariableOffset, MapsVariablesForBothUnitModels) {
 
 TEST(CuProtocolUnit, SettingsBlocksAndCuCode) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         int blocks;
     };
-    for (const Case& c : {Case{kUnitXB, 6}, Case{kUnitXC, 4}, Case{kUnitCollection, 4}}) {
+    for (const Case& c :
+         {Case{UnitType::XB, 6}, Case{UnitType::XC, 4}, Case{UnitType::CollectionUnit, 4}}) {
         ScriptedDevice cu;
         TestComm comm(cu, c.unitType);
         EXPECT_EQ(comm.protocol.settingsBlocks(), c.blocks);

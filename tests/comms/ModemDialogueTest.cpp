@@ -33,9 +33,9 @@ double msBetween(Micros from, Micros to) {
 // A modem on the modem port (COM3) of a collection unit reached by telephone.
 struct ModemComm {
     explicit ModemComm(ScriptedDevice& modem, bool automatic = false) : comm(modem) {
-        comm.settings.linkKind = kLinkModem;
+        comm.settings.linkKind = ConnectionKind::Modem;
         comm.settings.automaticMode = automatic ? 1 : 0;
-        comm.unit.connection = kConnectionModem;
+        comm.unit.connection = ConnectionKind::Modem;
     }
     CommResult open() { return comm.session.OpenLink(); }
 
@@ -353,7 +353,7 @@ TEST(ReleaseModem, KeepsThePortForIncomingCallsOnlyWhenSomethingListens) {
         ScriptedDevice device;
         std::vector<bool> timers;  // outlives the session, which closes its port on the way out
         TestComm comm(device);
-        comm.settings.linkKind = c.modemPort ? kLinkModem : kLinkCable;
+        comm.settings.linkKind = c.modemPort ? ConnectionKind::Modem : ConnectionKind::Cable;
         comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
         comm.context.anyLiveDocument = [&] { return c.liveDocument; };
         comm.context.anyAutoReadSlotInUse = [&] { return c.autoSlot; };

@@ -55,8 +55,8 @@ TEST(PortSessionWaitByte, ReturnsAsSoonAsTheByteArrives) {
 
 struct SliceCase {
     const char* name;
-    int unitType;
-    int linkKind;
+    UnitType unitType;
+    ConnectionKind linkKind;
     int timeoutMs;
     Micros waited;
     int clears;  // receive purges after empty slices
@@ -67,11 +67,13 @@ struct SliceCase {
 // modem port waits once for the whole time-out.
 TEST(PortSessionWaitByte, SlicesOfAHundredMilliseconds) {
     const SliceCase cases[] = {
-        {"CU 250 ms: three slices", kUnitCollection, kLinkCable, 250, ms(300), 3},
-        {"CU 100 ms: one slice", kUnitCollection, kLinkCable, 100, ms(100), 1},
-        {"CU 101 ms: two slices", kUnitCollection, kLinkCable, 101, ms(200), 2},
-        {"XB 250 ms: no purges", kUnitXB, kLinkCable, 250, ms(300), 0},
-        {"modem port: one whole wait", kUnitCollection, kLinkModem, 250, ms(250), 0},
+        {"CU 250 ms: three slices", UnitType::CollectionUnit, ConnectionKind::Cable, 250, ms(300),
+         3},
+        {"CU 100 ms: one slice", UnitType::CollectionUnit, ConnectionKind::Cable, 100, ms(100), 1},
+        {"CU 101 ms: two slices", UnitType::CollectionUnit, ConnectionKind::Cable, 101, ms(200), 2},
+        {"XB 250 ms: no purges", UnitType::XB, ConnectionKind::Cable, 250, ms(300), 0},
+        {"modem port: one whole wait", UnitType::CollectionUnit, ConnectionKind::Modem, 250,
+         ms(250), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +101,7 @@ TEST(PortSessionWaitByte, ClearAfterTimeoutPurgesOnlyTheCuPortUnlessLive) {
         SCOPED_TRACE(c.name);
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = "COM5";
         comm.context.anyLiveDocument = [&] { return c.live; };
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
@@ -183,9 +185,9 @@ TEST(PortSessionCancel, WhileReadingOnAScheduleAsksWhetherToCancelAllUnits) {
         SCOPED_TRACE(c.automaticMode);
         SCOPED_TRACE(c.answerYes);
         ScriptedDevice cu;
-        TestComm comm(cu, kUnitCollection, c.answerYes);
+        TestComm comm(cu, UnitType::CollectionUnit, c.answerYes);
         LoggerGroup units("");
-        for (int code : {101, 102}) units.Update(code, "P", "0", "", kConnectionCable, false);
+        for (int code : {101, 102}) units.Update(code, "P", "0", "", ConnectionKind::Cable, false);
         for (std::size_t i = 0; i < units.size(); ++i) units.at(i).timerEvent = 1;
         comm.context.units = &units;
         comm.settings.automaticMode = c.automaticMode;
@@ -297,36 +299,43 @@ TEST(PortSessionOpen, OpenErrorsNameTheDeviceAndStaySilentInAutomaticMode) {
 TEST(PortSessionOpen, ChoosesTheComNumber) {
     struct Case {
         const char* name;
-        int unitType;
+        UnitType unitType;
         int overridePort;
-        int linkKind;
+        ConnectionKind linkKind;
         int automaticMode;
-        int connection;
+        ConnectionKind connection;
         const char* extraPort;
         bool forceSettings;
         int com;
     };
     // Ports: CU 1, XB 2, XC 4, modem 3.
     const Case cases[] = {
-        {"CU", kUnitCollection, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"live PC", kUnitLivePC, 0, kLinkCable, 0, kConnectionCable, "", false, 1},
-        {"XB", kUnitXB, 0, kLinkCable, 0, kConnectionCable, "", false, 2},
-        {"XC", kUnitXC, 0, kLinkCable, 0, kConnectionCable, "", false, 4},
-        {"override set wins over the unit type", kUnitXB, 7, kLinkCable, 0, 0, "", false, 7},
-        {"type 99 takes the override port", kUnitOverridePort, 6, kLinkCable, 0, 0, "", false, 6},
-        {"interactive modem kind", kUnitCollection, 0, kLinkModem, 0, 0, "", false, 3},
-        {"interactive network kind", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", false, 5},
-        {"network kind with forced settings", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM5", true,
-         1},
-        {"network two digits", kUnitCollection, 0, kLinkNetwork, 0, 0, "COM12", false, 12},
-        {"automatic, modem unit", kUnitCollection, 0, kLinkCable, 1, kConnectionModem, "", false,
-         3},
-        {"automatic, network unit", kUnitCollection, 0, kLinkCable, 2, kConnectionExtraPort, "COM9",
-         false, 9},
-        {"automatic ignores the link kind", kUnitCollection, 0, kLinkModem, 1, kConnectionCable, "",
+        {"CU", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "",
          false, 1},
-        {"automatic with forced settings follows the kind", kUnitCollection, 0, kLinkModem, 1,
-         kConnectionCable, "", true, 3},
+        {"live PC", UnitType::LivePC, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false,
+         1},
+        {"XB", UnitType::XB, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false, 2},
+        {"XC", UnitType::XC, 0, ConnectionKind::Cable, 0, ConnectionKind::Cable, "", false, 4},
+        {"override set wins over the unit type", UnitType::XB, 7, ConnectionKind::Cable, 0,
+         ConnectionKind::Cable, "", false, 7},
+        {"type 99 takes the override port", UnitType::OverridePort, 6, ConnectionKind::Cable, 0,
+         ConnectionKind::Cable, "", false, 6},
+        {"interactive modem kind", UnitType::CollectionUnit, 0, ConnectionKind::Modem, 0,
+         ConnectionKind::Cable, "", false, 3},
+        {"interactive network kind", UnitType::CollectionUnit, 0, ConnectionKind::Network, 0,
+         ConnectionKind::Cable, "COM5", false, 5},
+        {"network kind with forced settings", UnitType::CollectionUnit, 0, ConnectionKind::Network,
+         0, ConnectionKind::Cable, "COM5", true, 1},
+        {"network two digits", UnitType::CollectionUnit, 0, ConnectionKind::Network, 0,
+         ConnectionKind::Cable, "COM12", false, 12},
+        {"automatic, modem unit", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 1,
+         ConnectionKind::Modem, "", false, 3},
+        {"automatic, network unit", UnitType::CollectionUnit, 0, ConnectionKind::Cable, 2,
+         ConnectionKind::Network, "COM9", false, 9},
+        {"automatic ignores the link kind", UnitType::CollectionUnit, 0, ConnectionKind::Modem, 1,
+         ConnectionKind::Cable, "", false, 1},
+        {"automatic with forced settings follows the kind", UnitType::CollectionUnit, 0,
+         ConnectionKind::Modem, 1, ConnectionKind::Cable, "", true, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,7 +363,7 @@ TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
         SCOPED_TRACE(extra);
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = extra;
         EXPECT_EQ(comm.session.OpenLink(), CommResult::PortUnavailable);
         EXPECT_TRUE(comm.opener.opened.empty());
@@ -365,22 +374,22 @@ TEST(PortSessionOpen, ANumberWithoutASlotIsNotAvailable) {
 
 TEST(PortSessionOpen, LineSettingsByUnitType) {
     struct Case {
-        int unitType;
-        int connection;
+        UnitType unitType;
+        ConnectionKind connection;
         int stopBits;
         bool dtr;
     };
     const Case cases[] = {
-        {kUnitXB, kConnectionCable, 2, false},
-        {kUnitXC, kConnectionCable, 2, false},
-        {kUnitRepeater, kConnectionRadio, 2, false},
-        {kUnitCollection, kConnectionCable, 1, false},
-        {kUnitCollection, kConnectionExtraPort, 1, true},
-        {kUnitLivePC, kConnectionRadio, 1, false},
+        {UnitType::XB, ConnectionKind::Cable, 2, false},
+        {UnitType::XC, ConnectionKind::Cable, 2, false},
+        {UnitType::Repeater, ConnectionKind::Radio, 2, false},
+        {UnitType::CollectionUnit, ConnectionKind::Cable, 1, false},
+        {UnitType::CollectionUnit, ConnectionKind::Network, 1, true},
+        {UnitType::LivePC, ConnectionKind::Radio, 1, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unitType);
-        SCOPED_TRACE(c.connection);
+        SCOPED_TRACE(storedNumber(c.unitType));
+        SCOPED_TRACE(storedNumber(c.connection));
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
         comm.unit.connection = c.connection;
@@ -403,7 +412,7 @@ TEST(PortSessionOpen, ShowsTheConnectionAndThePort) {
     for (const Case& c : {Case{"COM5", "COM5"}, Case{"COM12", "COM12"}}) {
         ScriptedDevice cu;
         TestComm comm(cu);
-        comm.settings.linkKind = kLinkNetwork;
+        comm.settings.linkKind = ConnectionKind::Network;
         comm.unit.extraPort = c.extraPort;
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.item(kItemConnection), "Connection to ");
@@ -413,14 +422,14 @@ TEST(PortSessionOpen, ShowsTheConnectionAndThePort) {
 
 TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     ScriptedDevice cu;
-    TestComm comm(cu, kUnitXB);
+    TestComm comm(cu, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     Link* first = comm.session.link();
     ASSERT_NE(first, nullptr);
 
     // A second session on the same COM number finds the slot running.
     Logger other;
-    other.unitType = kUnitXB;
+    other.unitType = UnitType::XB;
     {
         PortSession second(comm.context, other);
         ASSERT_EQ(second.OpenLink(), CommResult::Ok);
@@ -429,7 +438,7 @@ TEST(PortSessionOpen, ARunningPortIsReusedAndClosingFreesIt) {
     }
 
     ScriptedDevice cu2;
-    TestComm fresh(cu2, kUnitXB);
+    TestComm fresh(cu2, UnitType::XB);
     ASSERT_EQ(fresh.session.OpenLink(), CommResult::Ok);
     const Micros before = fresh.now();
     fresh.session.ClosePort(true);
@@ -473,7 +482,7 @@ TEST(PortSessionOpen, TheAutomaticWindowPutsTheModemIntoAnswerMode) {
         std::vector<bool> timers;  // outlives the session, which closes the port last
         TestComm comm(modem);
         comm.settings.automaticMode = 1;
-        comm.unit.connection = kConnectionModem;
+        comm.unit.connection = ConnectionKind::Modem;
         comm.context.keepAliveTimers = [&](bool on) { timers.push_back(on); };
         EXPECT_EQ(comm.modem.OpenLinkForCalls(), c.result);
         EXPECT_EQ(comm.view.title(), c.title);
@@ -524,10 +533,10 @@ TEST(PortSessionClose, TheModemLayerMayKeepACollectionUnitPortOpen) {
 // instead of using a link that is gone.
 TEST(PortSessionClose, ASessionSharingAClosedSlotSeesItClosed) {
     ScriptedDevice xb;
-    TestComm comm(xb, kUnitXB);
+    TestComm comm(xb, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     Logger other;
-    other.unitType = kUnitXB;
+    other.unitType = UnitType::XB;
     {
         PortSession second(comm.context, other);
         ASSERT_EQ(second.OpenLink(), CommResult::Ok);
@@ -569,7 +578,7 @@ TEST(PortSessionDelay, TakesItsTimeAndLeavesTheBytes) {
 
 TEST(PortSessionDelay, PaceDelayIsAboutAMillisecondAUnit) {
     ScriptedDevice xb;
-    TestComm comm(xb, kUnitXB);
+    TestComm comm(xb, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
     const Micros start = comm.now();
     comm.session.PaceDelay(100);
@@ -609,18 +618,18 @@ TEST(PortSessionDelay, CancelEndsTheCountdown) {
 
 TEST(PortSessionStatus, PortStatusText) {
     struct Case {
-        int connection;
+        ConnectionKind connection;
         int baud;
         int runMode;
         const char* text;
     };
     // ticksPerUnit is the link clock's microseconds per second / 66 = 15151; / 40 = 378.
     const Case cases[] = {
-        {kConnectionCable, 9600, 0, "COM1 9600 Cable (0)(378)"},
-        {kConnectionRadio, 9600, 3, "COM1 9600 Radio (3)(378)"},
-        {kConnectionModem, 19200, 0, "COM1 19200 Modem (0)(378)"},
-        {kConnectionExtraPort, 19200, 1, "COM1 19200 Network (1)(378)"},
-        {-1, 9600, 0, "COM1 9600 No Connection (0)(378)"},
+        {ConnectionKind::Cable, 9600, 0, "COM1 9600 Cable (0)(378)"},
+        {ConnectionKind::Radio, 9600, 3, "COM1 9600 Radio (3)(378)"},
+        {ConnectionKind::Modem, 19200, 0, "COM1 19200 Modem (0)(378)"},
+        {ConnectionKind::Network, 19200, 1, "COM1 19200 Network (1)(378)"},
+        {ConnectionKind::Unknown, 9600, 0, "COM1 9600 No Connection (0)(378)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -629,7 +638,7 @@ TEST(PortSessionStatus, PortStatusText) {
         comm.unit.connection = c.connection;
         comm.unit.baudRate = c.baud;
         comm.settings.runMode = c.runMode;
-        comm.settings.linkKind = kLinkCable;
+        comm.settings.linkKind = ConnectionKind::Cable;
         comm.settings.overridePort = 1;  // a network unit on COM1 too
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         EXPECT_EQ(comm.view.lastPortStatus(), c.text);
@@ -640,11 +649,12 @@ TEST(PortSessionStatus, PortStatusText) {
 
 TEST(PortSessionSend, RecordersGetEveryByteAtOnceOthersOnFlush) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         std::size_t heardBeforeFlush;
     };
-    for (const Case& c : {Case{kUnitXB, 3}, Case{kUnitXC, 3}, Case{kUnitCollection, 0}}) {
-        SCOPED_TRACE(c.unitType);
+    for (const Case& c :
+         {Case{UnitType::XB, 3}, Case{UnitType::XC, 3}, Case{UnitType::CollectionUnit, 0}}) {
+        SCOPED_TRACE(storedNumber(c.unitType));
         ScriptedDevice device;
         TestComm comm(device, c.unitType);
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);

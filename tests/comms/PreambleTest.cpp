@@ -24,20 +24,20 @@ using test::TestComm;
 TEST(SendPreamble, BytesAndLinesByUnitAndLink) {
     const struct {
         const char* name;
-        int unitType;
-        int connection;
-        int linkKind;
+        UnitType unitType;
+        ConnectionKind connection;
+        ConnectionKind linkKind;
         Bytes bytes;
         bool dtr;
     } cases[] = {
-        {"collection unit by cable", kUnitCollection, kConnectionCable, kLinkCable,
-         join({kFirstTen, {0xAA, 0xAA}}), true},
-        {"radio unit on a radio link", kUnitCollection, kConnectionRadio, kLinkRadio,
-         join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), false},
-        {"cable unit on a radio link", kUnitCollection, kConnectionCable, kLinkRadio,
-         join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), true},
-        {"radio unit on a cable link", kUnitCollection, kConnectionRadio, kLinkCable,
-         join({kFirstTen, {0xAA, 0xAA}}), false},
+        {"collection unit by cable", UnitType::CollectionUnit, ConnectionKind::Cable,
+         ConnectionKind::Cable, join({kFirstTen, {0xAA, 0xAA}}), true},
+        {"radio unit on a radio link", UnitType::CollectionUnit, ConnectionKind::Radio,
+         ConnectionKind::Radio, join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), false},
+        {"cable unit on a radio link", UnitType::CollectionUnit, ConnectionKind::Cable,
+         ConnectionKind::Radio, join({repeated(kFirstTen, 4), {0xAA, 0xAA}}), true},
+        {"radio unit on a cable link", UnitType::CollectionUnit, ConnectionKind::Radio,
+         ConnectionKind::Cable, join({kFirstTen, {0xAA, 0xAA}}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +55,8 @@ TEST(SendPreamble, BytesAndLinesByUnitAndLink) {
 }
 
 TEST(SendPreamble, RecordersGetFourWakeBytesOneAtATime) {
-    for (const int type : {kUnitXB, kUnitXC}) {
-        SCOPED_TRACE(type);
+    for (const UnitType type : {UnitType::XB, UnitType::XC}) {
+        SCOPED_TRACE(storedNumber(type));
         ScriptedDevice recorder;
         TestComm comm(recorder, type);
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
@@ -72,7 +72,7 @@ TEST(SendPreamble, RecordersGetFourWakeBytesOneAtATime) {
 struct SyncCase {
     std::string name;
     int wait;
-    int linkKind;
+    ConnectionKind linkKind;
     Bytes reply;
     int delayMs;
     CommResult expected;
@@ -100,37 +100,43 @@ TEST_P(SyncWithUnitTest, FindsThePatternWithinItsBudget) {
 INSTANTIATE_TEST_SUITE_P(
     Sync, SyncWithUnitTest,
     ::testing::Values(
-        SyncCase{"no_wait", 0, kLinkCable, {}, 5, CommResult::Ok},
-        SyncCase{"pattern", 1, kLinkCable, kSync, 5, CommResult::Ok},
+        SyncCase{"no_wait", 0, ConnectionKind::Cable, {}, 5, CommResult::Ok},
+        SyncCase{"pattern", 1, ConnectionKind::Cable, kSync, 5, CommResult::Ok},
         SyncCase{"other_bytes_skipped",
                  1,
-                 kLinkCable,
+                 ConnectionKind::Cable,
                  {0x12, 0xF0, 0x34, 0xF0, 0x56, 0xAA, 0xAA},
                  5,
                  CommResult::Ok},
         SyncCase{"a_stray_byte_restarts_the_aa_search",
                  1,
-                 kLinkCable,
+                 ConnectionKind::Cable,
                  {0xF0, 0xF0, 0xAA, 0x55, 0xAA, 0xAA},
                  5,
                  CommResult::Ok},
         SyncCase{"restart_needs_two_aa_again",
                  1,
-                 kLinkCable,
+                 ConnectionKind::Cable,
                  {0xF0, 0xF0, 0xAA, 0xF0, 0xAA},
                  5,
                  CommResult::TimedOut},
-        SyncCase{"without_aa", 1, kLinkCable, {0xF0, 0xF0, 0xF0, 0xF0}, 5, CommResult::TimedOut},
-        SyncCase{"cable_in_time", 1, kLinkCable, kSync, 140, CommResult::Ok},
-        SyncCase{"cable_too_late", 1, kLinkCable, kSync, 220, CommResult::TimedOut},
-        SyncCase{"network_in_time", 1, kLinkNetwork, kSync, 140, CommResult::Ok},
-        SyncCase{"network_too_late", 1, kLinkNetwork, kSync, 220, CommResult::TimedOut},
-        SyncCase{"radio_in_time", 1, kLinkRadio, kSync, 440, CommResult::Ok},
-        SyncCase{"radio_too_late", 1, kLinkRadio, kSync, 520, CommResult::TimedOut},
-        SyncCase{"modem_in_time", 1, kLinkModem, kSync, 1940, CommResult::Ok},
-        SyncCase{"modem_too_late", 1, kLinkModem, kSync, 2020, CommResult::TimedOut},
-        SyncCase{"given_budget_in_time", -1000, kLinkCable, kSync, 940, CommResult::Ok},
-        SyncCase{"given_budget_too_late", -1000, kLinkCable, kSync, 1020, CommResult::TimedOut}),
+        SyncCase{"without_aa",
+                 1,
+                 ConnectionKind::Cable,
+                 {0xF0, 0xF0, 0xF0, 0xF0},
+                 5,
+                 CommResult::TimedOut},
+        SyncCase{"cable_in_time", 1, ConnectionKind::Cable, kSync, 140, CommResult::Ok},
+        SyncCase{"cable_too_late", 1, ConnectionKind::Cable, kSync, 220, CommResult::TimedOut},
+        SyncCase{"network_in_time", 1, ConnectionKind::Network, kSync, 140, CommResult::Ok},
+        SyncCase{"network_too_late", 1, ConnectionKind::Network, kSync, 220, CommResult::TimedOut},
+        SyncCase{"radio_in_time", 1, ConnectionKind::Radio, kSync, 440, CommResult::Ok},
+        SyncCase{"radio_too_late", 1, ConnectionKind::Radio, kSync, 520, CommResult::TimedOut},
+        SyncCase{"modem_in_time", 1, ConnectionKind::Modem, kSync, 1940, CommResult::Ok},
+        SyncCase{"modem_too_late", 1, ConnectionKind::Modem, kSync, 2020, CommResult::TimedOut},
+        SyncCase{"given_budget_in_time", -1000, ConnectionKind::Cable, kSync, 940, CommResult::Ok},
+        SyncCase{"given_budget_too_late", -1000, ConnectionKind::Cable, kSync, 1020,
+                 CommResult::TimedOut}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(SyncWithUnit, CancelEndsTheWaitWithTheCancelCode) {

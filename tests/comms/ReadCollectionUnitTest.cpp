@@ -36,7 +36,7 @@ Settings programSettings() {
     s.xbPort = 4;
     s.xcPort = 5;
     s.modemPort = 6;
-    s.comType = kLinkRadio;
+    s.comType = storedNumber(ConnectionKind::Radio);
     s.modemInitialisation = "ATZ";
     s.autoReadEnabled = 2;
     s.readPartOnly = 1;
@@ -51,7 +51,7 @@ TEST(CommSettingsOf, TakesWhatAConversationNeedsFromTheSettings) {
     EXPECT_EQ(c.xbPort, 4);
     EXPECT_EQ(c.xcPort, 5);
     EXPECT_EQ(c.modemPort, 6);
-    EXPECT_EQ(c.linkKind, kLinkRadio);
+    EXPECT_EQ(c.linkKind, ConnectionKind::Radio);
     EXPECT_EQ(c.modemInitialisation, "ATZ");
     EXPECT_EQ(c.automaticMode, 2);
     EXPECT_TRUE(c.automatic());
@@ -94,14 +94,14 @@ struct Station {
 // its --part count and --connection on top.
 CommSettings windowSettings() {
     Settings s = programSettings();
-    s.comType = kLinkCable;
+    s.comType = storedNumber(ConnectionKind::Cable);
     s.autoReadEnabled = 0;
     return CommSettingsOf(s);
 }
 
 CommSettings commandLineSettings() {
     CommSettings c = CommSettingsOf(programSettings());
-    c.linkKind = kLinkCable;
+    c.linkKind = ConnectionKind::Cable;
     c.automaticMode = 0;
     c.readPartOnly = true;
     c.readXReadings = 20;
@@ -130,7 +130,7 @@ TEST(ReadCollectionUnit, ReadsTheUnitClosesThePortAndRemembersIt) {
         EXPECT_EQ(read.outcome.result, 1);
         EXPECT_EQ(read.outcome.started, kNow);
         EXPECT_TRUE(read.outcome.manual);
-        EXPECT_EQ(station.doc.unit.unitType, kUnitCollection);
+        EXPECT_EQ(station.doc.unit.unitType, UnitType::CollectionUnit);
         EXPECT_EQ(CompleteRecords(station.doc), c.records);
         EXPECT_EQ(station.opener.opened, std::vector<int>{2});
         // The port was closed, and then the window told the conversation was over.

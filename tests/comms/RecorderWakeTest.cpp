@@ -13,7 +13,7 @@ using test::TestComm;
 
 TEST(RecorderWake, SendsTheWakeUpRunToAnXbRecorder) {
     ScriptedDevice recorder;
-    TestComm comm(recorder, kUnitXB);
+    TestComm comm(recorder, UnitType::XB);
     ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
 
     EXPECT_EQ(RecorderWake(comm.session), CommResult::Ok);
@@ -34,7 +34,7 @@ TEST(RecorderWake, StopsWhenCancelled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDevice recorder;
-        TestComm comm(recorder, kUnitXB);
+        TestComm comm(recorder, UnitType::XB);
         ASSERT_EQ(comm.session.OpenLink(), CommResult::Ok);
         if (c.before)
             comm.session.setCancelCode(CommResult::Cancelled);

@@ -172,7 +172,8 @@ public:
 // through the session.
 struct TestComm {
     // `answerYes`: how every question of the conversation is answered.
-    explicit TestComm(Device& device, int unitType = kUnitCollection, bool answerYes = false)
+    explicit TestComm(Device& device, UnitType unitType = UnitType::CollectionUnit,
+                      bool answerYes = false)
         : opener(device), user(answerYes) {
         unit.unitType = unitType;
     }

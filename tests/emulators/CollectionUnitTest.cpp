@@ -20,7 +20,7 @@ CuChannel channel(int a, int b, int c, int type, int high, int low, int delay, s
                   int zone = 1, bool critical = false, std::vector<int> values = {}) {
     CuChannel ch;
     ch.serial = Sensor::PackSerial(a, b, c, 0);
-    ch.type = type;
+    ch.type = fromStoredNumber<SensorType>(type);
     ch.highLimit = high;
     ch.lowLimit = low;
     ch.delay = delay;
@@ -270,12 +270,12 @@ TEST_P(SettingsBlockTest, VariablesAtTheirOffsets) {
         SCOPED_TRACE(k);
         const CuChannel& ch = config.channels[static_cast<std::size_t>(k)];
         const int a = static_cast<int>(ch.serial >> 24);
-        EXPECT_EQ(decoded(limit(p.high, k), ch.type, a), ch.highLimit);
-        EXPECT_EQ(decoded(limit(p.low, k), ch.type, a), ch.lowLimit);
+        EXPECT_EQ(decoded(limit(p.high, k), storedNumber(ch.type), a), ch.highLimit);
+        EXPECT_EQ(decoded(limit(p.low, k), storedNumber(ch.type), a), ch.lowLimit);
         EXPECT_EQ(at(p.a, k), a);
         EXPECT_EQ(at(p.b, k), static_cast<int>(ch.serial >> 16 & 0xFF));
         EXPECT_EQ(at(p.c, k), static_cast<int>(ch.serial >> 8 & 0xFF));
-        EXPECT_EQ(at(p.type, k), ch.type);
+        EXPECT_EQ(at(p.type, k), storedNumber(ch.type));
         EXPECT_EQ(at(p.delay, k), ch.delay);
     }
     // An empty slot carries the serial number 100.252.100.100.
@@ -595,8 +595,9 @@ TEST(CuImageTest, StoredReadingsReadBackAsTheirValues) {
                           Case{15, -1234, CuModel::Series100, 0}, Case{13, 500, CuModel::Series100, 0}}) {
         SCOPED_TRACE(testing::Message() << k.type << " " << k.value);
         Sensor s;
-        s.type = k.type;
-        const int stored = CuImage::storedReading(k.type, k.value, k.model);
+        s.type = fromStoredNumber<SensorType>(k.type);
+        const int stored =
+            CuImage::storedReading(fromStoredNumber<SensorType>(k.type), k.value, k.model);
         ASSERT_GE(stored, 10);
         int code = 0;
         if (k.model == CuModel::Series100) {
@@ -609,9 +610,10 @@ TEST(CuImageTest, StoredReadingsReadBackAsTheirValues) {
     }
     // Readings never take the bytes that mean something else.
     for (const int value : {-100000, 100000}) {
-        EXPECT_GE(CuImage::storedReading(13, value, CuModel::Standard), 10);
-        EXPECT_LE(CuImage::storedReading(13, value, CuModel::Standard), 249);
-        EXPECT_LE(CuImage::storedReading(1, value, CuModel::Series100), 64998);
+        EXPECT_GE(CuImage::storedReading(SensorType::Count, value, CuModel::Standard), 10);
+        EXPECT_LE(CuImage::storedReading(SensorType::Count, value, CuModel::Standard), 249);
+        EXPECT_LE(CuImage::storedReading(SensorType::InternalMinus40, value, CuModel::Series100),
+                  64998);
     }
 }
 
@@ -634,10 +636,10 @@ TEST(CuImageTest, ValidationNamesWhatIsWrong) {
         {"baud", [](CuConfig& c) { c.baud = 4800; }},
         {"interval", [](CuConfig& c) { c.interval = 0; }},
         {"too many channels", [](CuConfig& c) { c.model = CuModel::Series100; c.channels.resize(25); }},
-        {"type 100", [](CuConfig& c) { c.channels[0].type = 100; }},
+        {"type 100", [](CuConfig& c) { c.channels[0].type = SensorType::NotUsed100; }},
         {"zone", [](CuConfig& c) { c.channels[0].zone = 11; }},
         {"marker after the end", [](CuConfig& c) { c.lost = {{301, 1}}; }},
-        {"texts too long", [](CuConfig& c) { c.unitTexts.fill(std::string(22, 'x')); c.channels.resize(32); for (auto& ch : c.channels) { ch.type = 1; ch.name = std::string(22, 'y'); } }},
+        {"texts too long", [](CuConfig& c) { c.unitTexts.fill(std::string(22, 'x')); c.channels.resize(32); for (auto& ch : c.channels) { ch.type = SensorType::InternalMinus40; ch.name = std::string(22, 'y'); } }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -18,7 +18,7 @@ CuConfig unitConfig() {
     CuConfig c;
     c.code = 1234;
     CuChannel ch;
-    ch.type = 13;
+    ch.type = SensorType::Count;
     c.channels = {ch};
     return c;
 }

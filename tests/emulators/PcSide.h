@@ -271,10 +271,12 @@ inline std::vector<ReadingCode> decodeData(const Download& d, const std::vector<
         if (c <= 10) code = static_cast<ReadingCode>(c);
         else if (words) {
             if (c >= 64999) code = 64999;
-            else if (s.type > 10) code = static_cast<ReadingCode>(c);
+            else if (s.type > SensorType::Humidity)
+                code = static_cast<ReadingCode>(c);
             else code = static_cast<ReadingCode>((c - 20000) / 10 + 1000);
         } else if (c >= 250) code = 10;
-        else if (s.type == 15) code = static_cast<ReadingCode>(20000 + (c - 100) * 200);
+        else if (s.type == SensorType::PT100)
+            code = static_cast<ReadingCode>(20000 + (c - 100) * 200);
         else code = s.ByteToCode(c);
         codes.push_back(code);
         j = (j + 1) % channels.size();

@@ -56,7 +56,7 @@ TEST(RadioReceiverTest, PacketsAreTransmitterMessagesOfTheConfiguredTransmitters
         const RadioReceiver::Transmitter& t = config.transmitters[p % 2];
         const Sensor s = Sensor::Decode(packet);
         EXPECT_EQ(s.serialNumber, Sensor::PackSerial(t.kind, t.serialB, t.serialC, 1));
-        EXPECT_EQ(s.type, 1);
+        EXPECT_EQ(s.type, SensorType::InternalMinus40);
         EXPECT_NEAR(s.rawBytes[0], t.reading, 2);
     }
 }

@@ -294,7 +294,8 @@ TEST(CommsDialogTest, SamePortsAreRefusedOnlyWithAutomaticReading) {
         RecordingUser user;
         CommsSettings values;
         values.devices = Settings::defaultComDevices();
-        CommsDialog dialog(nullptr, values, kTypeCu, automatic, user);
+        CommsDialog dialog(nullptr, values, unitTypeSet({UnitType::CollectionUnit}), automatic,
+                           user);
         dialog.setPort(2, 4);
         dialog.setPort(3, 4);
         dialog.accept();
@@ -312,7 +313,8 @@ TEST(CommsDialogTest, SamePortsAreRefusedOnlyWithAutomaticReading) {
 TEST(CommsDialogTest, GroupsFollowTheUnitTypesAndDevicesAreKept) {
     RecordingUser user;
     Settings settings;
-    CommsDialog dialog(nullptr, CommsFromSettings(settings), kTypeXc | kTypeLive, false, user);
+    CommsDialog dialog(nullptr, CommsFromSettings(settings),
+                       unitTypeSet({UnitType::XC, UnitType::LivePC}), false, user);
     EXPECT_TRUE(dialog.portEnabled(0));   // XC
     EXPECT_FALSE(dialog.portEnabled(1));  // XB
     EXPECT_TRUE(dialog.portEnabled(2));   // CU cable, for live PC
@@ -343,59 +345,72 @@ TEST(WhichUnitsDialogTest, NothingTickedIsRefused) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0], loadString(str::ChooseOneUnitType));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    dialog.setRecorderTypes(kTypeXb | kTypeCu);
+    dialog.setRecorderTypes(unitTypeSet({UnitType::XB, UnitType::CollectionUnit}));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.recorderTypes(), kTypeXb | kTypeCu);
+    EXPECT_EQ(dialog.recorderTypes(), unitTypeSet({UnitType::XB, UnitType::CollectionUnit}));
 
-    WhichUnitsDialog again(nullptr, kTypeCu, user);
+    WhichUnitsDialog again(nullptr, unitTypeSet({UnitType::CollectionUnit}), user);
     EXPECT_NE(again.windowTitle().toStdString(), loadString(str::WelcomeTitle));
 }
 
 TEST(WhichUnitsDialogTest, CurrentTypeIsClearedWithItsType) {
-    int types = kTypeXc | kTypeCu;
-    int current = kTypeXc;
+    int types = unitTypeSet({UnitType::XC, UnitType::CollectionUnit});
+    UnitType current = UnitType::XC;
     OnModal([](QDialog& d) {
-        qobject_cast<WhichUnitsDialog*>(&d)->setRecorderTypes(kTypeCu | kTypeLive);
+        qobject_cast<WhichUnitsDialog*>(&d)->setRecorderTypes(
+            unitTypeSet({UnitType::CollectionUnit, UnitType::LivePC}));
         d.accept();
     });
     SilentUser user;
     ASSERT_TRUE(ChooseUnitTypes(nullptr, types, current, user));
-    EXPECT_EQ(types, kTypeCu | kTypeLive);
-    EXPECT_EQ(current, 0);
-    EXPECT_EQ(CurrentTypeAfter(kTypeCu, kTypeCu | kTypeXb), kTypeCu);
+    EXPECT_EQ(types, unitTypeSet({UnitType::CollectionUnit, UnitType::LivePC}));
+    EXPECT_EQ(current, UnitType::None);
+    EXPECT_EQ(CurrentTypeAfter(UnitType::CollectionUnit,
+                               unitTypeSet({UnitType::CollectionUnit, UnitType::XB})),
+              UnitType::CollectionUnit);
 }
 
 TEST(WhichTypeDialogTest, OffersInstalledTypesStartingAtTheCurrentOne) {
     struct Case {
         int types;
-        int current;
-        int initial;
+        UnitType current;
+        UnitType initial;
     };
     const Case cases[] = {
-        {kTypeXc | kTypeCu, kTypeCu, kTypeCu},
-        {kTypeXb | kTypeCu, kTypeLive, kTypeXb},   // live PC not installed
-        {kTypeCu | kTypeLive, kTypeXb, kTypeCu},   // XB not installed: never offered
-        {kTypeXc | kTypeXb | kTypeCu | kTypeLive, kTypeLive, kTypeLive},
+        {unitTypeSet({UnitType::XC, UnitType::CollectionUnit}), UnitType::CollectionUnit,
+         UnitType::CollectionUnit},
+        {unitTypeSet({UnitType::XB, UnitType::CollectionUnit}), UnitType::LivePC,
+         UnitType::XB},  // live PC not installed
+        {unitTypeSet({UnitType::CollectionUnit, UnitType::LivePC}), UnitType::XB,
+         UnitType::CollectionUnit},  // XB not installed: never offered
+        {unitTypeSet({UnitType::XC, UnitType::XB, UnitType::CollectionUnit, UnitType::LivePC}),
+         UnitType::LivePC, UnitType::LivePC},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "types " << c.types << " current " << c.current);
+        SCOPED_TRACE(testing::Message()
+                     << "types " << c.types << " current " << storedNumber(c.current));
         WhichTypeDialog dialog(nullptr, c.types, c.current);
         EXPECT_EQ(dialog.chosenType(), c.initial);
-        for (int type : {kTypeXb, kTypeXc, kTypeCu, kTypeLive})
-            EXPECT_EQ(dialog.offered(type), (c.types & type) != 0);
+        for (UnitType type :
+             {UnitType::XB, UnitType::XC, UnitType::CollectionUnit, UnitType::LivePC})
+            EXPECT_EQ(dialog.offered(type), hasUnitType(c.types, type));
     }
 
-    int current = kTypeXc;
+    UnitType current = UnitType::XC;
     OnModal([](QDialog& d) {
-        qobject_cast<WhichTypeDialog*>(&d)->choose(kTypeCu);
+        qobject_cast<WhichTypeDialog*>(&d)->choose(UnitType::CollectionUnit);
         d.accept();
     });
-    EXPECT_EQ(ChooseRecorderType(nullptr, kTypeXc | kTypeCu, current), kTypeCu);
-    EXPECT_EQ(current, kTypeCu);
+    EXPECT_EQ(
+        ChooseRecorderType(nullptr, unitTypeSet({UnitType::XC, UnitType::CollectionUnit}), current),
+        UnitType::CollectionUnit);
+    EXPECT_EQ(current, UnitType::CollectionUnit);
     OnModal([](QDialog& d) { d.reject(); });
-    EXPECT_EQ(ChooseRecorderType(nullptr, kTypeXc | kTypeCu, current), 0);
-    EXPECT_EQ(current, kTypeCu);
+    EXPECT_EQ(
+        ChooseRecorderType(nullptr, unitTypeSet({UnitType::XC, UnitType::CollectionUnit}), current),
+        UnitType::None);
+    EXPECT_EQ(current, UnitType::CollectionUnit);
 }
 
 // --- Average Readings ---------------------------------------------------------------------
@@ -578,11 +593,13 @@ using SettingsCommandsTest = GuiFixture;
 
 TEST_F(SettingsCommandsTest, RecorderTypesAndComPortsSaveOnOkOnly) {
     OnModal([](QDialog& d) {
-        qobject_cast<WhichUnitsDialog*>(&d)->setRecorderTypes(kTypeCu);
+        qobject_cast<WhichUnitsDialog*>(&d)->setRecorderTypes(
+            unitTypeSet({UnitType::CollectionUnit}));
         d.accept();
     });
     EXPECT_TRUE(RunRecorderTypesCommand(*frame));
-    EXPECT_EQ(store.readInt(kOptionsSection, "Recorder Types"), kTypeCu);
+    EXPECT_EQ(store.readInt(kOptionsSection, "Recorder Types"),
+              storedNumber(UnitType::CollectionUnit));
 
     OnModal([](QDialog& d) {
         auto* comms = qobject_cast<CommsDialog*>(&d);

@@ -158,7 +158,7 @@ protected:
 
     std::unique_ptr<Logdata> recording(int records) {
         auto doc = std::make_unique<Logdata>(clock, user);
-        doc->unit.unitType = 32;
+        doc->unit.unitType = UnitType::CollectionUnit;
         doc->unit.interval = kInterval;
         test::AddChannels(doc->unit, {1, 1});
         std::vector<test::Record> rows;
@@ -207,7 +207,7 @@ struct OpenCase {
     const char* name;
     const char* file;
     int filter;    // the open dialog's filter chosen
-    int unitType;  // of the document shown
+    UnitType unitType;  // of the document shown
     int records;
 };
 
@@ -220,10 +220,10 @@ TEST_F(FileCommands, OpenShowsRecordingsAndImportsByTheFilterChosen) {
     writeFile(sub + "/old.vt1", xcFile(7));
 
     const OpenCase cases[] = {
-        {"recording", "plain.vtd", 1, 32, 30},
-        {"XA import", "old.xa", 2, 32, 12},
-        {"XC import", "old.xc", 3, 2, 9},
-        {"VT1 import", "old.vt1", 4, 2, 7},
+        {"recording", "plain.vtd", 1, UnitType::CollectionUnit, 30},
+        {"XA import", "old.xa", 2, UnitType::CollectionUnit, 12},
+        {"XC import", "old.xc", 3, UnitType::XC, 9},
+        {"VT1 import", "old.vt1", 4, UnitType::XC, 7},
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +254,7 @@ TEST_F(FileCommands, OpenFileByKindImportsByExtensionAndRefusesABrokenFile) {
     writeFile(path("unit.XA"), xaFile(5));
     ASSERT_TRUE(OpenFileByKind(*frame, path("unit.XA")));
     ASSERT_EQ(app.documents().size(), 1u);
-    EXPECT_EQ(app.documents().front()->unit.unitType, 32);
+    EXPECT_EQ(app.documents().front()->unit.unitType, UnitType::CollectionUnit);
     EXPECT_EQ(app.documents().front()->recordCount, 5);
 
     // A file that ends inside its readings is reported and not shown in part.

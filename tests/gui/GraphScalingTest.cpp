@@ -338,7 +338,7 @@ void OnModal(std::function<void(QDialog&)> act) {
 
 class GraphScalingTest : public ::testing::Test {
 protected:
-    GraphScalingTest() { sensor.type = 1; }
+    GraphScalingTest() { sensor.type = SensorType::InternalMinus40; }
 
     Sensor sensor;
     int automaticCalls = 0;

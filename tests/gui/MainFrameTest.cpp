@@ -63,7 +63,7 @@ protected:
         test::FillRecords(*doc, records, 1'700'000'000 - 300, 60);
         doc->title = title;
         if (live) {
-            doc->unit.unitType = 64;
+            doc->unit.unitType = UnitType::LivePC;
             doc->unit.live = 2;
         }
         return doc;
@@ -347,7 +347,7 @@ TEST_F(MainFrame, ViewsCyclesTheSplitters) {
 }
 
 TEST_F(MainFrame, ANewFrameOpensAtTheStoredRectangleWithinTheRules) {
-    app.settings.window.maximized = 1;
+    app.settings.window.maximized = WindowShow::Normal;
     struct Case {
         const char* name;
         QRect stored;  // left, top, width, height
@@ -374,7 +374,7 @@ TEST_F(MainFrame, ANewFrameOpensAtTheStoredRectangleWithinTheRules) {
 }
 
 TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
-    app.settings.window.maximized = 1;
+    app.settings.window.maximized = WindowShow::Normal;
     C3WaySplitterFrame* docFrame = show(recording(2));
     docFrame->subWindow()->setGeometry(40, 50, 420, 330);
     settle();
@@ -388,13 +388,13 @@ TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
     EXPECT_EQ(store.getInt("Options", "SplitWindow Right", -1), 460) << "a maximised frame keeps the stored one";
     ASSERT_TRUE(docFrame->subWindow()->close());
     settle();
-    EXPECT_EQ(app.settings.window.maximized, 3);
+    EXPECT_EQ(app.settings.window.maximized, WindowShow::Maximized);
 
-    app.settings.window.maximized = 1;
+    app.settings.window.maximized = WindowShow::Normal;
     docFrame = show(recording(2));
     ASSERT_TRUE(docFrame->subWindow()->close());
     settle();
-    EXPECT_EQ(app.settings.window.maximized, 1);
+    EXPECT_EQ(app.settings.window.maximized, WindowShow::Normal);
 
     // The main window's rectangle goes out with the frames' layout.
     frame->setGeometry(30, 40, 900, 650);

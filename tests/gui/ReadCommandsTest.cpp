@@ -92,7 +92,7 @@ protected:
         app.settings.cuPort = kCuPort;
         app.settings.comDevices[kCuPort - 1] = kEmulatedCuDevice;
         app.settings.dataDirectory = dir.path().toStdString();
-        app.settings.recorderTypes = kUnitCollection;
+        app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
     }
 
     int frames() const { return static_cast<int>(frame->mdiArea()->subWindowList().size()); }
@@ -103,13 +103,14 @@ protected:
     }
 
     // A small recording of a unit type, saved as its demonstration document.
-    void writeDemonstration(int unitType, const char* channelName, int records) {
+    void writeDemonstration(UnitType unitType, const char* channelName, int records) {
         Logdata doc(clock, user);
         doc.ResetData();
         doc.unit.unitType = unitType;
         doc.unit.interval = 600;
-        doc.unit.AddChannel(std::make_unique<Sensor>(&doc.unit, 0, Sensor::PackSerial(0, 0, 0, 1), 1,
-                                                     50, 0, 10))
+        doc.unit
+            .AddChannel(std::make_unique<Sensor>(&doc.unit, 0, Sensor::PackSerial(0, 0, 0, 1),
+                                                 SensorType::InternalMinus40, 50, 0, 10))
             ->SetName(channelName);
         for (int r = 0; r < records; ++r) doc.AppendCode(static_cast<ReadingCode>(1020 + r));
         doc.AppendCode(kEndOfData);
@@ -134,7 +135,7 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
     ASSERT_EQ(app.documents().size(), 1u);
 
     Logdata& doc = *app.documents().front();
-    EXPECT_EQ(doc.unit.unitType, kUnitCollection);
+    EXPECT_EQ(doc.unit.unitType, UnitType::CollectionUnit);
     EXPECT_EQ(doc.channelCount(), 8);
     EXPECT_EQ(doc.recordCount, 300);
     EXPECT_EQ(doc.unit.at(0).name, "Freezer 1");
@@ -198,21 +199,22 @@ TEST(CommProgressDialogTest, OnlyAClickOnCancelCancels) {
 
 struct DemonstrationCase {
     int installedTypes;
-    int unitType;       // the type read
+    UnitType unitType;  // the type read
     bool toolbar;       // through the tool bar's "Read", else "&Read Collection Unit"
     const char* channel;
 };
 
 TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType) {
-    writeDemonstration(kUnitCollection, "Demo CU channel", 12);
-    writeDemonstration(kUnitXB, "Demo XB channel", 20);
+    writeDemonstration(UnitType::CollectionUnit, "Demo CU channel", 12);
+    writeDemonstration(UnitType::XB, "Demo XB channel", 20);
     RunDemonstrationModeCommand(*frame);
     ASSERT_TRUE(app.demonstrationMode());
     EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Demonstration")));
 
     const DemonstrationCase cases[] = {
-        {kUnitCollection, kUnitCollection, false, "Demo CU channel"},
-        {kUnitXB, kUnitXB, true, "Demo XB channel"},
+        {unitTypeSet({UnitType::CollectionUnit}), UnitType::CollectionUnit, false,
+         "Demo CU channel"},
+        {unitTypeSet({UnitType::XB}), UnitType::XB, true, "Demo XB channel"},
     };
     for (const DemonstrationCase& c : cases) {
         SCOPED_TRACE(c.channel);
@@ -232,14 +234,17 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
     }
 
     // The XC document is missing: told with its path, and no document.
-    if (AppPaths(dir.path().toStdString()).findShippedFile(DemonstrationFileName(kUnitXC)).empty()) {
-        app.settings.recorderTypes = kUnitXC;
+    if (AppPaths(dir.path().toStdString())
+            .findShippedFile(DemonstrationFileName(UnitType::XC))
+            .empty()) {
+        app.settings.recorderTypes = unitTypeSet({UnitType::XC});
         const int before = frames();
         RunReadToolbarCommand(*frame);
         EXPECT_EQ(frames(), before);
         EXPECT_FALSE(app.readingInProgress);
         ASSERT_FALSE(user.messages.empty());
-        EXPECT_NE(user.messages.back().find(DemonstrationFileName(kUnitXC)), std::string::npos);
+        EXPECT_NE(user.messages.back().find(DemonstrationFileName(UnitType::XC)),
+                  std::string::npos);
     }
 
     RunDemonstrationModeCommand(*frame);
@@ -251,7 +256,7 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
 // demonstration mode's check mark as it is turned on, and the commands of a document
 // with the new recording's frame.
 TEST_F(ReadCommandsTest, TheCommandsFollowADemonstrationReadAtOnce) {
-    writeDemonstration(kUnitCollection, "Demo CU channel", 12);
+    writeDemonstration(UnitType::CollectionUnit, "Demo CU channel", 12);
     QAction* demonstration = frame->action(QStringLiteral("Demonstration mode"));
     QAction* close = frame->action(QStringLiteral("Close"));
     QAction* font = frame->action(QStringLiteral("Change Font"));
@@ -272,14 +277,14 @@ TEST_F(ReadCommandsTest, TheCommandsFollowADemonstrationReadAtOnce) {
 }
 
 TEST_F(ReadCommandsTest, RecorderReadsOutsideDemonstrationModeAreNotAvailableYet) {
-    for (const int type : {kUnitXB, kUnitXC}) {
-        SCOPED_TRACE(type);
-        app.settings.recorderTypes = type;
+    for (const UnitType type : {UnitType::XB, UnitType::XC}) {
+        SCOPED_TRACE(storedNumber(type));
+        app.settings.recorderTypes = unitTypeSet({type});
         const std::size_t told = user.messages.size();
         RunReadToolbarCommand(*frame);
         ASSERT_EQ(user.messages.size(), told + 1);
         EXPECT_NE(user.messages.back().find("not available"), std::string::npos);
-        EXPECT_NE(user.messages.back().find(type == kUnitXB ? "XB" : "XC"), std::string::npos);
+        EXPECT_NE(user.messages.back().find(type == UnitType::XB ? "XB" : "XC"), std::string::npos);
         EXPECT_TRUE(app.documents().empty());
         EXPECT_FALSE(app.readingInProgress);
     }

@@ -35,7 +35,7 @@ constexpr int kInterval = 60;
 class Startup : public GuiFixture {
 protected:
     Startup() {
-        app.settings.recorderTypes = 32;
+        app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
         app.settings.dataDirectory = dir.path().toStdString();
     }
 
@@ -43,7 +43,7 @@ protected:
     // `behind` seconds before now, registered as the program would have left it.
     void leaveLiveRecording(const std::string& title, Time behind, int records = 3) {
         Logdata doc(clock, user);
-        doc.unit.unitType = 64;
+        doc.unit.unitType = UnitType::LivePC;
         test::AddChannels(doc.unit, {1, 1});
         std::vector<test::Record> codes(static_cast<std::size_t>(records), test::Record{1500, 1600});
         test::FillRecords(doc, codes, clock.now() - behind - (records - 1) * kInterval, kInterval);
@@ -69,7 +69,7 @@ TEST_F(Startup, AFirstStartRepeatsTheUnitTypeAndPortDialogsUntilATypeIsChosen) {
             if (std::count(seen.begin(), seen.end(), "types") == 1) {
                 types->reject();
             } else {
-                types->setRecorderTypes(kTypeCu);
+                types->setRecorderTypes(unitTypeSet({UnitType::CollectionUnit}));
                 types->accept();
             }
         } else if (auto* ports = qobject_cast<CommsDialog*>(w)) {
@@ -82,8 +82,9 @@ TEST_F(Startup, AFirstStartRepeatsTheUnitTypeAndPortDialogsUntilATypeIsChosen) {
     });
     EXPECT_EQ(RunStartUp(app, *frame), std::nullopt);
     EXPECT_EQ(seen, (std::vector<std::string>{"types", "ports", "types", "ports"}));
-    EXPECT_EQ(app.settings.recorderTypes, kTypeCu);
-    EXPECT_EQ(store.getInt("Options", "Recorder Types", 0), kTypeCu) << "saved on OK";
+    EXPECT_EQ(app.settings.recorderTypes, unitTypeSet({UnitType::CollectionUnit}));
+    EXPECT_EQ(store.getInt("Options", "Recorder Types", 0), storedNumber(UnitType::CollectionUnit))
+        << "saved on OK";
     frame->refreshCommands();
     EXPECT_TRUE(frame->action(QStringLiteral("Read Collection Unit"))->isEnabled());
 }

@@ -311,7 +311,8 @@ constexpr Time kNow = kRaised + 7200;
 constexpr std::uint32_t kSerial = 0x40000123u;
 
 std::unique_ptr<Sensor> channelSensor(int channel, int critical) {
-    auto sensor = std::make_unique<Sensor>(nullptr, channel, 0x0A140000u, 1, 80, 0, 10);
+    auto sensor = std::make_unique<Sensor>(nullptr, channel, 0x0A140000u,
+                                           SensorType::InternalMinus40, 80, 0, 10);
     sensor->criticalAlarm = critical;
     sensor->latestCode = 1500;  // value 500 if it were taken
     return sensor;

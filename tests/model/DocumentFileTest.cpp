@@ -44,10 +44,12 @@ class DocumentFile : public ::testing::Test {
 protected:
     // An XB recording (no alignment of its start) of `channels` temperature channels.
     void setUpUnit(Logdata& d, int channels) {
-        d.unit.unitType = kUnitXB;
+        d.unit.unitType = UnitType::XB;
         d.unit.serialNumber = 0x0A14;
         for (int c = 0; c < channels; ++c) {
-            d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), 1, 80, 0, 10));
+            d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, c,
+                                                       Sensor::PackSerial(1, 20, 1, c + 1),
+                                                       SensorType::InternalMinus40, 80, 0, 10));
         }
     }
 

@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<Logdata> recording(User& who, int records, int channels = 2,
                                        std::optional<Time> start = std::nullopt) {
         auto doc = std::make_unique<Logdata>(clock, who);
-        doc->unit.unitType = kUnitXB;
+        doc->unit.unitType = UnitType::XB;
         doc->unit.serialNumber = 0x0A14;
         test::AddChannels(doc->unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
         test::FillRecords(*doc, numberedRecords(records, channels),
@@ -396,10 +396,12 @@ TEST_F(Lifecycle, AnAutomaticSaveToAMissingFolderTellsTheBadName) {
 // --- demonstration documents -------------------------------------------------------------------
 
 TEST_F(Lifecycle, DemonstrationDocumentsAreNamedByUnitType) {
-    const std::pair<int, const char*> cases[] = {
-        {kUnitXB, "demosen.vtd"}, {kUnitXC, "demo-xc.vtd"}, {kUnitCollection, "democdu.vtd"}, {kUnitLivePC, "democdu.vtd"}};
+    const std::pair<UnitType, const char*> cases[] = {{UnitType::XB, "demosen.vtd"},
+                                                      {UnitType::XC, "demo-xc.vtd"},
+                                                      {UnitType::CollectionUnit, "democdu.vtd"},
+                                                      {UnitType::LivePC, "democdu.vtd"}};
     for (const auto& [type, name] : cases) {
-        SCOPED_TRACE(type);
+        SCOPED_TRACE(storedNumber(type));
         EXPECT_EQ(DemonstrationFileName(type), name);
     }
 }
@@ -410,12 +412,12 @@ TEST_F(Lifecycle, ADemonstrationReadLoadsTheDocumentOfItsTypeOrTellsItIsMissing)
 
     RecordingUser who;
     Logdata doc(clock, who);
-    ASSERT_TRUE(LoadDemonstrationDocument(doc, kUnitXC, env));
+    ASSERT_TRUE(LoadDemonstrationDocument(doc, UnitType::XC, env));
     EXPECT_EQ(FinishNewDocument(doc, {0, true, true, kNow}, env).step, NewDocumentStep::Shown);
     EXPECT_EQ(doc.recordCount, 7);
 
     Logdata missing(clock, who);
-    EXPECT_FALSE(LoadDemonstrationDocument(missing, kUnitXB, env));
+    EXPECT_FALSE(LoadDemonstrationDocument(missing, UnitType::XB, env));
     const std::string path = (root / "app" / "demosen.vtd").string();
     EXPECT_EQ(who.messages, std::vector<std::string>{formatString(str::CannotOpenFile, {path})});
 }

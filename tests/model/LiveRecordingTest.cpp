@@ -91,7 +91,7 @@ protected:
                                            const std::string& kind = "vtd",
                                            Time start = kNow - 1000 * kInterval, int interval = kInterval) {
         auto doc = std::make_unique<Logdata>(clock, user);
-        doc->unit.unitType = kUnitLivePC;
+        doc->unit.unitType = UnitType::LivePC;
         test::AddChannels(doc->unit, types);
         test::FillRecords(*doc, numberedRecords(records, static_cast<int>(types.size())), start, interval);
         doc->unit.live = 2;
@@ -452,9 +452,9 @@ TEST_P(StartLive, TheChosenStartBecomesTheFirstRecordsTime) {
         return;
     }
     EXPECT_EQ(doc.unit.live, 2);
-    EXPECT_EQ(doc.unit.unitType, kUnitLivePC);
+    EXPECT_EQ(doc.unit.unitType, UnitType::LivePC);
     EXPECT_EQ(doc.unit.serialNumber, 4321);
-    EXPECT_EQ(doc.unit.connection, -1);
+    EXPECT_EQ(doc.unit.connection, ConnectionKind::Unknown);
     EXPECT_EQ(doc.unit.startDelay, c.startDelay);
     EXPECT_EQ(doc.startTime, kNow + 5 + c.startDelay);
     EXPECT_EQ(doc.liveStartTime, kNow + 5);
@@ -536,7 +536,7 @@ TEST_F(Live, ARegisteredRecordingResumesWithItsGapAndRecordsOn) {
     ASSERT_TRUE(RestartLiveRecording(doc, [](Logdata&) { return true; }));
     EXPECT_EQ(doc.unit.live, 2);
     EXPECT_EQ(doc.clockJump, 0);
-    EXPECT_EQ(doc.unit.connection, -1);
+    EXPECT_EQ(doc.unit.connection, ConnectionKind::Unknown);
     EXPECT_EQ(doc.liveStartTime, kNow + 5 * kInterval + 10);
     EXPECT_EQ(doc.writePos(), doc.dataEnd());
 

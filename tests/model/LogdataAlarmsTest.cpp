@@ -38,7 +38,8 @@ ReadingCode codeOf(int value) {
 }
 
 // A recording of type 1 channels (limits 0 and 80) filled the way a download does.
-void makeRecording(Logdata& d, int unitType, const std::vector<int>& delays, const Rows& rows) {
+void makeRecording(Logdata& d, UnitType unitType, const std::vector<int>& delays,
+                   const Rows& rows) {
     d.unit.unitType = unitType;
     for (const int delay : delays) test::AddChannels(d.unit, {1}, delay);
     std::vector<test::Record> records;
@@ -143,7 +144,7 @@ TEST_F(LogdataAlarms, ReplayRecordsRaisesEndsAndPeaks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Logdata d(clock, user);
-        makeRecording(d, kUnitXB, c.delays, c.rows);
+        makeRecording(d, UnitType::XB, c.delays, c.rows);
         d.alarms.AddAlarm(std::make_unique<Alarm>(kStart));  // an earlier list goes
         d.RebuildAlarms();
         EXPECT_EQ(describe(d.alarms), describe(c.alarms));
@@ -157,7 +158,7 @@ TEST_F(LogdataAlarms, ReplayRecordsRaisesEndsAndPeaks) {
 }
 
 TEST_F(LogdataAlarms, AcknowledgedAlarmEndsWhenTheReadingIsBackInRange) {
-    makeRecording(doc, kUnitXB, {60}, {{90}, {90}, {95}, {50}});
+    makeRecording(doc, UnitType::XB, {60}, {{90}, {90}, {95}, {50}});
     evaluateEachRecord(doc, [&](int record) {
         if (record == 3) doc.unit.at(0).Acknowledge();
     });
@@ -169,7 +170,7 @@ TEST_F(LogdataAlarms, ARecordingOfOneRecordIsNeverEvaluated) {
     for (const int records : {1, 2}) {
         SCOPED_TRACE(std::to_string(records) + " records");
         Logdata d(clock, user);
-        makeRecording(d, kUnitXB, {0}, Rows(static_cast<std::size_t>(records), {90}));
+        makeRecording(d, UnitType::XB, {0}, Rows(static_cast<std::size_t>(records), {90}));
         d.EvaluateAlarms();
         EXPECT_EQ(d.unit.at(0).alarmState(), records == 1 ? kAlarmNormal : kAlarmPending);
         EXPECT_EQ(d.unit.at(0).delayCount, records == 1 ? 0 : kInterval);
@@ -205,14 +206,14 @@ Rows mixedRows(int records, int channels) {
 TEST_F(LogdataAlarms, ReplayGivesTheRecordsOfAnEvaluationRecordByRecord) {
     struct Case {
         const char* name;
-        int unitType;
+        UnitType unitType;
         Time now;
     };
     const std::vector<Case> cases = {
-        {"recorder", kUnitXB, kNow},
-        {"collection unit", kUnitCollection, kNow},
-        {"live recording", kUnitLivePC, kNow},
-        {"clock set before the recording", kUnitLivePC, kStart - 3600},
+        {"recorder", UnitType::XB, kNow},
+        {"collection unit", UnitType::CollectionUnit, kNow},
+        {"live recording", UnitType::LivePC, kNow},
+        {"clock set before the recording", UnitType::LivePC, kStart - 3600},
     };
     const std::vector<int> delays = {60, 0, 60, 120, 300, 600};
     const Rows rows = mixedRows(400, static_cast<int>(delays.size()));
@@ -256,7 +257,7 @@ TEST_F(LogdataAlarms, ReplayGivesTheRecordsOfAnEvaluationRecordByRecord) {
 
 TEST_F(LogdataAlarms, AllSignalsLostIsRaisedOnceForALiveRecordingAndTrackedForACollectionUnit) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         std::vector<bool> lostAfter;  // allSignalsLost after each record
         std::vector<int> eventRecords;
         std::vector<int> eventEnds;   // end records of the channel -1 records (0: open)
@@ -264,12 +265,12 @@ TEST_F(LogdataAlarms, AllSignalsLostIsRaisedOnceForALiveRecordingAndTrackedForAC
     const Rows rows = {{20, 20, 20}, {kLost, kLost, kLost}, {kLost, kLost, kLost},
                        {20, kLost, kLost}, {kLost, kLost, kLost}, {kLost, kLost, kLost}};
     const std::vector<Case> cases = {
-        {kUnitLivePC, {false, true, true, false, true, true}, {2, 5}, {4, 0}},
-        {kUnitCollection, {false, true, true, false, true, true}, {}, {}},
-        {kUnitXB, {false, false, false, false, false, false}, {}, {}},
+        {UnitType::LivePC, {false, true, true, false, true, true}, {2, 5}, {4, 0}},
+        {UnitType::CollectionUnit, {false, true, true, false, true, true}, {}, {}},
+        {UnitType::XB, {false, false, false, false, false, false}, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("unit type " + std::to_string(c.unitType));
+        SCOPED_TRACE("unit type " + std::to_string(storedNumber(c.unitType)));
         test::RecordingAlarmHooks h;
         h.addToDocument = true;
         Logdata d(clock, user);
@@ -301,7 +302,7 @@ TEST_F(LogdataAlarms, AllSignalsLostIsRaisedOnceForALiveRecordingAndTrackedForAC
 }
 
 TEST_F(LogdataAlarms, AUnitWithoutNumberedChannelsHasNoSignalsToLose) {
-    makeRecording(doc, kUnitLivePC, {600}, {{20}, {20}});
+    makeRecording(doc, UnitType::LivePC, {600}, {{20}, {20}});
     doc.unit.at(0).channelNumber = -1;
     doc.EvaluateAlarms();
     EXPECT_FALSE(doc.allSignalsLost);
@@ -327,7 +328,7 @@ TEST_F(LogdataAlarms, LiveRecordingTestsTheLatestReadingsAndBeepsWhenAsked) {
         test::RecordingAlarmHooks h;
         Logdata d(clock, user);
         d.alarmHooks = &h;
-        makeRecording(d, kUnitLivePC, {1}, {{90}, {90}});
+        makeRecording(d, UnitType::LivePC, {1}, {{90}, {90}});
         d.unit.live = c.live;
         d.unit.beepOnAlarm = c.beepOnAlarm;
         d.pointViewsAt(d.recordCount);
@@ -375,7 +376,7 @@ TEST_F(LogdataAlarms, AWaitingAlarmIsSentWhenTheMinuteFitsThePeriod) {
         clock.set(localTime(10, c.minute));
         Logdata d(clock, user);
         d.alarmHooks = &h;
-        makeRecording(d, kUnitXB, {600}, {{20}, {20}});
+        makeRecording(d, UnitType::XB, {600}, {{20}, {20}});
         d.unit.alarmToSend = c.alarmToSend;
         d.EvaluateAlarms();
         EXPECT_EQ(h.calls, c.calls);
@@ -385,7 +386,7 @@ TEST_F(LogdataAlarms, AWaitingAlarmIsSentWhenTheMinuteFitsThePeriod) {
 
 TEST_F(LogdataAlarms, WithoutHooksTheAlarmsAreStillRecorded) {
     doc.alarmHooks = nullptr;
-    makeRecording(doc, kUnitLivePC, {1, 1}, {{20, 20}, {20, 20}});
+    makeRecording(doc, UnitType::LivePC, {1, 1}, {{20, 20}, {20, 20}});
     doc.unit.live = 1;
     doc.unit.beepOnAlarm = 1;
     for (const int value : {90, 90, kLost}) {
@@ -423,7 +424,7 @@ TEST_F(LogdataAlarms, AVersionOneFileHasItsAlarmListRebuiltOnLoading) {
         {1, {{0, 2, 3, 95}}},
         {3, {}},  // a stored list is taken as it stands
     };
-    makeRecording(doc, kUnitXB, {60, 60}, {{90, 50}, {95, 50}, {50, 50}});
+    makeRecording(doc, UnitType::XB, {60, 60}, {{90, 50}, {95, 50}, {50, 50}});
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
         const std::string bytes = savedFile(doc, c.version);
@@ -437,7 +438,7 @@ TEST_F(LogdataAlarms, AVersionOneFileHasItsAlarmListRebuiltOnLoading) {
 }
 
 TEST_F(LogdataAlarms, ExportingRebuildsTheAlarmListBeforeWriting) {
-    makeRecording(doc, kUnitXB, {60, 60}, {{90, 50}, {95, 50}, {50, 50}});
+    makeRecording(doc, UnitType::XB, {60, 60}, {{90, 50}, {95, 50}, {50, 50}});
     doc.alarms.AddAlarm(std::make_unique<Alarm>(kStart));
     const auto folder = std::filesystem::path(testing::TempDir()) / "vantor-alarm-export";
     std::filesystem::remove_all(folder);

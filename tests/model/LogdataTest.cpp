@@ -137,27 +137,27 @@ private:
 
 struct AlignCase {
     const char* zone;
-    int unitType;
+    UnitType unitType;
     int interval;
     int shiftSeconds;  // of a start at 10:07:30 local time
 };
 
 TEST_F(LogdataTest, CollectionUnitStartsOnItsLocalMinuteGrid) {
     const AlignCase cases[] = {
-        {"UTC0", kUnitCollection, 300, -120},
-        {"UTC0", kUnitXB, 300, 0},
-        {"UTC0", kUnitCollection, 30, 0},
-        {"UTC0", kUnitLivePC, 300, 0},
-        {"UTC0", kUnitCollection, 60, 0},
+        {"UTC0", UnitType::CollectionUnit, 300, -120},
+        {"UTC0", UnitType::XB, 300, 0},
+        {"UTC0", UnitType::CollectionUnit, 30, 0},
+        {"UTC0", UnitType::LivePC, 300, 0},
+        {"UTC0", UnitType::CollectionUnit, 60, 0},
         // Half- and three-quarter-hour zones: the minute is the local one (07), not
         // the one of universal time (37, 22).
-        {"IST-5:30", kUnitCollection, 300, -120},
-        {"IST-5:30", kUnitCollection, 3600, -420},
-        {"NPT-5:45", kUnitCollection, 3600, -420},
-        {"NST3:30", kUnitCollection, 2700, -420},
+        {"IST-5:30", UnitType::CollectionUnit, 300, -120},
+        {"IST-5:30", UnitType::CollectionUnit, 3600, -420},
+        {"NPT-5:45", UnitType::CollectionUnit, 3600, -420},
+        {"NST3:30", UnitType::CollectionUnit, 2700, -420},
     };
     for (const AlignCase& c : cases) {
-        SCOPED_TRACE(std::string(c.zone) + " type " + std::to_string(c.unitType) +
+        SCOPED_TRACE(std::string(c.zone) + " type " + std::to_string(storedNumber(c.unitType)) +
                      " interval " + std::to_string(c.interval));
         const ZoneGuard zone(c.zone);
         std::tm fields{};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/ArchiveError.h"
@@ -48,16 +50,16 @@ protected:
 
 TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
     LoggerGroup group(dir_.string());
-    group.Update(1234, "North", "0123", "", kConnectionModem, false);
-    group.Update(2001, "", "", "COM4", kConnectionExtraPort, false);
-    group.Update(3002, "Unset", "", "", -1, false);
+    group.Update(1234, "North", "0123", "", ConnectionKind::Modem, false);
+    group.Update(2001, "", "", "COM4", ConnectionKind::Network, false);
+    group.Update(3002, "Unset", "", "", ConnectionKind::Unknown, false);
     RecordingUser user;
     ASSERT_EQ(group.Save(user), 1);
     EXPECT_TRUE(user.messages.empty());
 
     Bytes expected = header();
-    appendUnit(expected, 1234, kConnectionModem, "North", "0123", "");
-    appendUnit(expected, 2001, kConnectionExtraPort, "", "", "COM4");
+    appendUnit(expected, 1234, storedNumber(ConnectionKind::Modem), "North", "0123", "");
+    appendUnit(expected, 2001, storedNumber(ConnectionKind::Network), "", "", "COM4");
     appendUnit(expected, 3002, -1, "Unset", "", "");
     AppendBytes(expected, {0x00, 0x00, 0x03, 'E', 'n', 'd'});
     EXPECT_EQ(ReadFileBytes(file()), expected);
@@ -68,13 +70,39 @@ TEST_F(LoggerGroupTest, FileRoundTripWithItsExactBytes) {
     ASSERT_EQ(loaded.size(), 3u);
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(loaded.at(i).unitType, kUnitCollection);
+        EXPECT_EQ(loaded.at(i).unitType, UnitType::CollectionUnit);
         EXPECT_EQ(loaded.at(i).serialNumber, group.at(i).serialNumber);
         EXPECT_EQ(loaded.at(i).connection, group.at(i).connection);
         EXPECT_EQ(loaded.at(i).projectName, group.at(i).projectName);
         EXPECT_EQ(loaded.at(i).unitPhone, group.at(i).unitPhone);
         EXPECT_EQ(loaded.at(i).extraPort, group.at(i).extraPort);
     }
+}
+
+// The list keeps a unit's connection as a DWORD: every number loads as its kind, and one
+// without a name is written back as it was read.
+TEST_F(LoggerGroupTest, EveryStoredConnectionNumberLoadsAsItsKindAndSavesBack) {
+    const std::pair<int, ConnectionKind> table[] = {
+        {-1, ConnectionKind::Unknown}, {0, ConnectionKind::Cable},
+        {1, ConnectionKind::Radio},    {2, ConnectionKind::Modem},
+        {3, ConnectionKind::Network},  {9, fromStoredNumber<ConnectionKind>(9)},
+    };
+    Bytes bytes = header();
+    int code = 1000;
+    for (const auto& [number, kind] : table) appendUnit(bytes, code++, number, "P", "", "");
+    AppendBytes(bytes, {0x00, 0x00, 0x03, 'E', 'n', 'd'});
+    WriteFileBytes(file(), bytes);
+
+    LoggerGroup group(dir_.string());
+    ASSERT_EQ(group.Load(), 1);
+    ASSERT_EQ(group.size(), std::size(table));
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        EXPECT_EQ(group.at(i).connection, table[i].second) << table[i].first;
+        EXPECT_EQ(storedNumber(group.at(i).connection), table[i].first);
+    }
+    SilentUser user;
+    ASSERT_EQ(group.Save(user), 1);
+    EXPECT_EQ(ReadFileBytes(file()), bytes);
 }
 
 TEST_F(LoggerGroupTest, LoadStopsAtTheFirstZeroCode) {
@@ -89,12 +117,12 @@ TEST_F(LoggerGroupTest, LoadStopsAtTheFirstZeroCode) {
     ASSERT_EQ(group.Load(other.string()), 1);
     ASSERT_EQ(group.size(), 1u);
     EXPECT_EQ(group.at(0).serialNumber, 1000);
-    EXPECT_EQ(group.at(0).connection, kConnectionRadio);
+    EXPECT_EQ(group.at(0).connection, ConnectionKind::Radio);
 }
 
 TEST_F(LoggerGroupTest, MissingForeignAndDamagedFiles) {
     LoggerGroup group(dir_.string());
-    group.Update(1000, "Kept", "", "", 0, false);
+    group.Update(1000, "Kept", "", "", ConnectionKind::Cable, false);
     EXPECT_EQ(group.Load(), 0);
 
     Bytes foreign = header("Other Collection Units");
@@ -121,23 +149,24 @@ TEST_F(LoggerGroupTest, UpdateKeepsOrReplacesTheConnection) {
         std::string project;
         std::string phone;
         std::string port;
-        int connection;
+        ConnectionKind connection;
     };
     const Case cases[] = {
-        {"replaced", "North", false, "North", "999", "COM9", kConnectionExtraPort},
-        {"kept", "North", true, "North", "111", "COM1", kConnectionModem},
-        {"empty project filled", "", true, "South", "111", "COM1", kConnectionModem},
+        {"replaced", "North", false, "North", "999", "COM9", ConnectionKind::Network},
+        {"kept", "North", true, "North", "111", "COM1", ConnectionKind::Modem},
+        {"empty project filled", "", true, "South", "111", "COM1", ConnectionKind::Modem},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoggerGroup group(dir_.string());
-        Logger* first = group.Update(1234, c.storedProject, "111", "COM1", kConnectionModem, false);
+        Logger* first =
+            group.Update(1234, c.storedProject, "111", "COM1", ConnectionKind::Modem, false);
         ASSERT_NE(first, nullptr);
         Logger* again =
-            group.Update(1234, "South", "999", "COM9", kConnectionExtraPort, c.keepConnection);
+            group.Update(1234, "South", "999", "COM9", ConnectionKind::Network, c.keepConnection);
         EXPECT_EQ(again, first);
         ASSERT_EQ(group.size(), 1u);
-        EXPECT_EQ(again->unitType, kUnitCollection);
+        EXPECT_EQ(again->unitType, UnitType::CollectionUnit);
         EXPECT_EQ(again->projectName, c.project);
         EXPECT_EQ(again->unitPhone, c.phone);
         EXPECT_EQ(again->extraPort, c.port);
@@ -167,14 +196,15 @@ TEST_F(LoggerGroupTest, RemoveFindAndAnyNonCable) {
     group.Remove(4000);
     EXPECT_EQ(group.size(), 1u);
 
-    group.Update(5000, "", "", "", -1, false);  // not chosen yet counts as not cable
+    group.Update(5000, "", "", "", ConnectionKind::Unknown,
+                 false);  // not chosen yet counts as not cable
     EXPECT_TRUE(group.AnyNonCable());
 }
 
 TEST_F(LoggerGroupTest, AUnitWithoutCodeIsNotSaved) {
     LoggerGroup group(dir_.string());
-    group.Update(0, "No code", "", "", 0, false);
-    group.Update(1000, "Coded", "", "", 0, false);
+    group.Update(0, "No code", "", "", ConnectionKind::Cable, false);
+    group.Update(1000, "Coded", "", "", ConnectionKind::Cable, false);
     SilentUser user;
     ASSERT_EQ(group.Save(user), 1);
     LoggerGroup loaded(dir_.string());
@@ -186,7 +216,7 @@ TEST_F(LoggerGroupTest, AUnitWithoutCodeIsNotSaved) {
 TEST_F(LoggerGroupTest, SaveIntoAMissingFolderReportsThePath) {
     const fs::path missing = dir_ / "missing";
     LoggerGroup group(missing.string());
-    group.Update(1000, "A", "", "", 0, false);
+    group.Update(1000, "A", "", "", ConnectionKind::Cable, false);
     RecordingUser user;
     EXPECT_EQ(group.Save(user), 0);
     ASSERT_EQ(user.messages.size(), 1u);

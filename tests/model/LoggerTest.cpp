@@ -34,13 +34,13 @@ std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int channel, const std:
     s->serialNumber = serial;
     s->channelNumber = channel;
     s->name = name;
-    s->type = type;
+    s->type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
 // Every field away from its default, the runtime-only ones included.
 void setEveryField(Logger& u) {
-    u.unitType = kUnitCollection;
+    u.unitType = UnitType::CollectionUnit;
     u.serialPrefix = 0x21;
     u.lastAlarmChannel = 7;
     u.interval = 900;
@@ -50,7 +50,7 @@ void setEveryField(Logger& u) {
     u.showLimits = 0;
     u.xbSetupFlag = 1;
     u.simulationMode = 2;
-    u.cuModel = 16;
+    u.cuModel = CuModel::Series100;
     u.xbSetupBits = 3;
     u.startDelay = 45;
     u.serialNumber = 4321;
@@ -68,7 +68,7 @@ void setEveryField(Logger& u) {
     u.modeFlag = 1;
     u.statusBit0 = 1;
     u.setupTime = 1'500'000'000;
-    u.connection = kConnectionExtraPort;
+    u.connection = ConnectionKind::Network;
     u.baudRate = 19200;
     u.plainModem = 1;
     u.callMode = 5;
@@ -154,9 +154,9 @@ TEST_F(LoggerTest, ResetUnitRestoresTheDefaultsAndDropsTheChannels) {
     EXPECT_EQ(unit.serviceNumber, "?");
     EXPECT_EQ(unit.modemInit, "ATX2V1E0S0=2&W0Z0");
     EXPECT_EQ(unit.extraPort, "");
-    EXPECT_EQ(unit.unitType, kUnitXB);
+    EXPECT_EQ(unit.unitType, UnitType::XB);
     EXPECT_EQ(unit.interval, 60);
-    EXPECT_EQ(unit.cuModel, 8);
+    EXPECT_EQ(unit.cuModel, CuModel::Standard);
     EXPECT_EQ(unit.showLimits, 1);
     EXPECT_EQ(unit.baudRate, 9600);
     EXPECT_EQ(unit.lastAlarmChannel, 1);
@@ -199,8 +199,11 @@ void setDistinctValues(Logger& unit) {
         std::visit(
             [&](const auto& m) {
                 auto& value = unit.*(m.member);
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) {
                     value = "text " + std::to_string(n);
+                } else if constexpr (std::is_enum_v<T>) {
+                    value = fromStoredNumber<T>(n);
                 } else {
                     value = n;
                 }
@@ -222,7 +225,7 @@ TEST_F(LoggerTest, EveryFieldOfTheTableIsResetCopiedAndStored) {
     Logger from;
     setDistinctValues(from);
     from.AddChannel(makeSensor(0x0A0A0A01, 0, "A"));
-    ASSERT_NE(from.unitType, kUnitXC);  // an XC unit stores its model byte as the prefix
+    ASSERT_NE(from.unitType, UnitType::XC);  // an XC unit stores its model byte as the prefix
 
     Logger copy;
     copy.CopyFrom(from);
@@ -254,16 +257,19 @@ TEST_F(LoggerTest, EveryFieldOfTheTableIsResetCopiedAndStored) {
 
 TEST_F(LoggerTest, SerialTextFollowsTheUnitType) {
     struct Case {
-        int unitType;
+        UnitType unitType;
         int serialPrefix;
         int modelByte;
         int serialNumber;
         const char* text;
     };
     const Case cases[] = {
-        {kUnitXB, 3, 99, 0x0A14, "03-10-20"},   {kUnitXC, 99, 7, 0x0A14, "07-10-20"},
-        {kUnitCollection, 3, 7, 1234, "12-34"}, {kUnitCollection, 3, 7, 5, "00-05"},
-        {kUnitLivePC, 3, 7, 1234, "PC"},        {4, 3, 7, 1234, "Recorder type?"},
+        {UnitType::XB, 3, 99, 0x0A14, "03-10-20"},
+        {UnitType::XC, 99, 7, 0x0A14, "07-10-20"},
+        {UnitType::CollectionUnit, 3, 7, 1234, "12-34"},
+        {UnitType::CollectionUnit, 3, 7, 5, "00-05"},
+        {UnitType::LivePC, 3, 7, 1234, "PC"},
+        {fromStoredNumber<UnitType>(4), 3, 7, 1234, "Recorder type?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -304,7 +310,7 @@ TEST_F(LoggerTest, RecordRoundTripOfAFullySetUnit) {
 
 TEST_F(LoggerTest, Version7RecordStartsWithTheFieldsInOrder) {
     Logger unit;
-    unit.unitType = kUnitXC;
+    unit.unitType = UnitType::XC;
     unit.serialNumber = 0x1234;
     unit.serialPrefix = 0x55;
     unit.modelByte = 0x12;
@@ -323,13 +329,13 @@ TEST_F(LoggerTest, Version7RecordStartsWithTheFieldsInOrder) {
     unit.simulationMode = 2;
     unit.answerRings = 3;
     unit.asciiOutput = 1;
-    unit.connection = kConnectionModem;
+    unit.connection = ConnectionKind::Modem;
     unit.beepOnAlarm = 1;
     unit.callHour = 0x117;
     unit.printHours = 5;
     unit.callMode = 4;
     unit.plainModem = 1;
-    unit.cuModel = 16;
+    unit.cuModel = CuModel::Series100;
     unit.xbSetupFlag = 1;
     unit.AddChannel(makeSensor(0x0A0A0A01, 0, "A"));
 
@@ -354,19 +360,19 @@ TEST_F(LoggerTest, WordsKeepTheirRangeOnTheWayBack) {
         const char* what;
         int interval;
         int serialNumber;
-        int connection;
+        ConnectionKind connection;
         int xbSetupFlag;
         int loadedXbSetupFlag;
     };
     const Case cases[] = {
-        {"largest words", 0xFFFF, 0xFFFF, -1, 1, 1},
-        {"ordinary", 60, 1234, kConnectionRadio, 0, 0},
-        {"set-up flag above 1", 60, 1234, kConnectionCable, 5, 0},
+        {"largest words", 0xFFFF, 0xFFFF, ConnectionKind::Unknown, 1, 1},
+        {"ordinary", 60, 1234, ConnectionKind::Radio, 0, 0},
+        {"set-up flag above 1", 60, 1234, ConnectionKind::Cable, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Logger unit;
-        unit.unitType = kUnitCollection;
+        unit.unitType = UnitType::CollectionUnit;
         unit.interval = c.interval;
         unit.serialNumber = c.serialNumber;
         unit.connection = c.connection;
@@ -385,7 +391,7 @@ TEST_F(LoggerTest, WordsKeepTheirRangeOnTheWayBack) {
 TEST_F(LoggerTest, RecorderPrefixFollowsTheUnitType) {
     struct Case {
         const char* what;
-        int unitType;
+        UnitType unitType;
         int serialPrefix;
         int modelByte;
         int loadedPrefix;
@@ -394,10 +400,10 @@ TEST_F(LoggerTest, RecorderPrefixFollowsTheUnitType) {
     };
     const Case cases[] = {
         // An XC recorder keeps its model byte in both places.
-        {"XC", kUnitXC, 12, 12, 12, 12, "12-03-04"},
-        {"XC, prefix differing", kUnitXC, 40, 12, 12, 12, "12-03-04"},
+        {"XC", UnitType::XC, 12, 12, 12, 12, "12-03-04"},
+        {"XC, prefix differing", UnitType::XC, 40, 12, 12, 12, "12-03-04"},
         // Any other unit stores its prefix and leaves the model byte alone.
-        {"XB", kUnitXB, 3, 12, 3, 0, "03-03-04"},
+        {"XB", UnitType::XB, 3, 12, 3, 0, "03-03-04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,7 +437,7 @@ TEST_F(LoggerTest, ARecordWithoutChannelsGetsTheDefaultChannelOnce) {
         ASSERT_NE(channel, nullptr);
         EXPECT_EQ(channel->name, "Default");
         EXPECT_EQ(channel->serialNumber, 0x0A0A0A01u);
-        EXPECT_EQ(channel->type, 2);
+        EXPECT_EQ(channel->type, SensorType::ExternalMinus90);
         EXPECT_EQ(channel->highLimit, 80);
         EXPECT_EQ(channel->lowLimit, 0);
         EXPECT_EQ(channel->unit, &loaded);
@@ -485,7 +491,7 @@ struct OldRecord {
     std::vector<int> channel0Calibration = {0x01, 0x02, 0xFE, 0x104};
     std::vector<int> channel1Calibration = {0x05, 0xFF, 0x06};  // versions 2 on
     int oldCalibration = 0x1FF;
-    int connection = kConnectionRadio;  // field 12
+    ConnectionKind connection = ConnectionKind::Radio;  // field 12
     int connectionWord = 0x85;
     std::vector<OldEntry> entries;
 };
@@ -494,7 +500,7 @@ void writeOldRecord(ArchiveWriter& w, const OldRecord& r) {
     auto word = [&w](int v) { w.writeWord(static_cast<std::uint16_t>(v)); };
     word(r.version);
     w.writeString("Vantor");
-    word(kUnitXB);
+    word(storedNumber(UnitType::XB));
     word(r.serialNumber);
     if (r.version >= 3) word(r.prefix);
     if (r.version >= 4) word(r.alarmChannel);
@@ -506,7 +512,7 @@ void writeOldRecord(ArchiveWriter& w, const OldRecord& r) {
         for (int v : r.channel1Calibration) word(v);
     }
     word(r.oldCalibration);
-    for (int v : {1, 2, 1, r.connection, 1}) word(v);  // field 12
+    for (int v : {1, 2, 1, storedNumber(r.connection), 1}) word(v);  // field 12
     word(9);                                           // call hour
     word(6);                                           // print hours
     word(r.connectionWord);
@@ -555,13 +561,13 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
     struct Case {
         const char* what;
         int connectionWord;
-        int connection;
+        ConnectionKind connection;
         int callMode;
     };
     const Case cases[] = {
-        {"modem bit set", 0x85, kConnectionModem, 8},
-        {"modem bit clear", 0x05, kConnectionRadio, 8},
-        {"high bits beyond the byte", 0x1FF, kConnectionModem, 130},
+        {"modem bit set", 0x85, ConnectionKind::Modem, 8},
+        {"modem bit clear", 0x05, ConnectionKind::Radio, 8},
+        {"high bits beyond the byte", 0x1FF, ConnectionKind::Modem, 130},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,7 +580,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
             {0, true, 30000, 65535, "Inside", 0x0A0B0C00, 1},
         });
         Logger unit;
-        unit.cuModel = 16;
+        unit.cuModel = CuModel::Series100;
         unit.xbSetupFlag = 1;
         RecordingUser user;
         readOldRecord(unit, record, user);
@@ -591,7 +597,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
         EXPECT_EQ(unit.connection, c.connection);
         EXPECT_EQ(unit.callMode, c.callMode);
         EXPECT_EQ(unit.plainModem, 1);
-        EXPECT_EQ(unit.cuModel, 8);
+        EXPECT_EQ(unit.cuModel, CuModel::Standard);
         EXPECT_EQ(unit.xbSetupFlag, 0);
         EXPECT_EQ(unit.callHour, 9);
         EXPECT_EQ(unit.printHours, 6);
@@ -601,7 +607,7 @@ TEST_F(LoggerTest, Version6RecordTakesTheOldConnectionWordAndChannelTable) {
         const Sensor& outside = unit.at(1);
         const Sensor& inside = unit.at(2);
         EXPECT_EQ(door.channelNumber, 5);
-        EXPECT_EQ(door.type, 14);
+        EXPECT_EQ(door.type, SensorType::Door);
         EXPECT_EQ(door.highLimit, -20);
         EXPECT_EQ(door.lowLimit, 30001 - 65536);
         EXPECT_EQ(inside.highLimit, 30000);
@@ -644,7 +650,7 @@ TEST_F(LoggerTest, Version1RecordHasNoPrefixCallNumberOrUnusedEntryBodies) {
     EXPECT_EQ(unit.serialPrefix, 0);
     EXPECT_EQ(unit.lastAlarmChannel, 1);
     EXPECT_EQ(unit.callNumber, "?");
-    EXPECT_EQ(unit.connection, kConnectionModem);
+    EXPECT_EQ(unit.connection, ConnectionKind::Modem);
     EXPECT_EQ(unit.callMode, 3);
     ASSERT_EQ(unit.size(), 2u);
     EXPECT_EQ(unit.at(0).channelNumber, 3);
@@ -754,14 +760,14 @@ TEST_F(LoggerTest, BuildChannelsFollowsTheUnitModel) {
 
     struct Case {
         const char* what;
-        int unitType;
-        int cuModel;
+        UnitType unitType;
+        CuModel cuModel;
         std::vector<int> channels;
     };
     const Case cases[] = {
-        {"32-channel CU", kUnitCollection, 8, {0, 23, 24, 31}},
-        {"24-channel CU", kUnitCollection, 16, {0, 3, 23}},
-        {"XB recorder", kUnitXB, 8, {0, 3, 23, 24, 31, 40}},
+        {"32-channel CU", UnitType::CollectionUnit, CuModel::Standard, {0, 23, 24, 31}},
+        {"24-channel CU", UnitType::CollectionUnit, CuModel::Series100, {0, 3, 23}},
+        {"XB recorder", UnitType::XB, CuModel::Standard, {0, 3, 23, 24, 31, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -799,7 +805,7 @@ TEST_F(LoggerTest, UpdateTransmitterListWritesTheUnitsAllocationBack) {
     transmitters.Add(makeSensor(0x0A0B0C03, -1, "spare"));
 
     Logger unit;
-    unit.unitType = kUnitCollection;
+    unit.unitType = UnitType::CollectionUnit;
     auto renamed = makeSensor(0x0A0B0C01, 2, "new name");
     renamed->highLimit = 45;
     unit.AddChannel(std::move(renamed));

@@ -45,8 +45,8 @@ ReadingCode codeOf(const Shape& shape, int record, int slot) {
 void make(Logdata& doc, const Shape& shape) {
     doc.unit.projectName = shape.project;
     for (int s = 0; s < shape.channels; ++s) {
-        auto sensor = std::make_unique<Sensor>(&doc.unit, s, Sensor::PackSerial(1, 20, 1, s + 1), 1,
-                                               80, 0, 10);
+        auto sensor = std::make_unique<Sensor>(&doc.unit, s, Sensor::PackSerial(1, 20, 1, s + 1),
+                                               SensorType::InternalMinus40, 80, 0, 10);
         sensor->SetName(shape.name + std::to_string(s));
         doc.unit.AddChannel(std::move(sensor));
     }
@@ -102,12 +102,12 @@ protected:
 TEST_F(MergeTest, AnEmptyDocumentBecomesACopy) {
     const Shape a{.channels = 2, .start = kT0, .records = 3, .project = "Freezers", .path = "a.vtd"};
     make(source, a);
-    source.unit.unitType = kUnitCollection;
+    source.unit.unitType = UnitType::CollectionUnit;
     ASSERT_EQ(target.recordCount, 0);
 
     ASSERT_TRUE(MergeFrom(target, source));
 
-    EXPECT_EQ(target.unit.unitType, kUnitCollection);
+    EXPECT_EQ(target.unit.unitType, UnitType::CollectionUnit);
     EXPECT_EQ(target.unit.projectName, "Freezers");
     EXPECT_EQ(target.unit.interval, kMinute);
     EXPECT_EQ(target.startTime, kT0);
@@ -129,8 +129,9 @@ TEST_F(MergeTest, AnEmptyDocumentBecomesACopy) {
 TEST_F(MergeTest, CopiedChannelsKeepTheirOwnCodesWhateverTheirListOrder) {
     // Listed channel 1 first, so its codes are in slot 0.
     for (const int channel : {1, 0}) {
-        auto sensor = std::make_unique<Sensor>(&source.unit, channel, Sensor::PackSerial(1, 20, 1, channel + 1),
-                                               1, 80, 0, 10);
+        auto sensor = std::make_unique<Sensor>(&source.unit, channel,
+                                               Sensor::PackSerial(1, 20, 1, channel + 1),
+                                               SensorType::InternalMinus40, 80, 0, 10);
         sensor->SetName("ch" + std::to_string(channel));
         source.unit.AddChannel(std::move(sensor));
     }
@@ -147,8 +148,9 @@ TEST(AddChannelsFrom, NumbersCopiesOnFromTheLastChannelInChannelOrder) {
     test::AddChannels(target, {1, 1, 1});  // channels 0, 1, 2
     Logger source;
     for (const int channel : {5, 999, 2}) {
-        auto sensor = std::make_unique<Sensor>(&source, channel, Sensor::PackSerial(2, 30, 1, channel % 250),
-                                               3, 80, 0, 10);
+        auto sensor =
+            std::make_unique<Sensor>(&source, channel, Sensor::PackSerial(2, 30, 1, channel % 250),
+                                     SensorType::ExternalMinus40, 80, 0, 10);
         sensor->SetName("src" + std::to_string(channel));
         sensor->extraText = "b.vtd";
         source.AddChannel(std::move(sensor));
@@ -171,7 +173,7 @@ TEST(AddChannelsFrom, NumbersCopiesOnFromTheLastChannelInChannelOrder) {
         EXPECT_EQ(copy.channelNumber, e.channel);
         EXPECT_EQ(copy.name, e.name);
         EXPECT_EQ(copy.recordColumn, e.column);
-        EXPECT_EQ(copy.type, 3);
+        EXPECT_EQ(copy.type, SensorType::ExternalMinus40);
         EXPECT_EQ(copy.extraText, "b.vtd");
         EXPECT_EQ(copy.unit, &target);
     }

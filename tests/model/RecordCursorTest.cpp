@@ -135,7 +135,7 @@ TEST_F(RecordCursorTest, WithoutChannelsTheCursorCannotMoveOrHang) {
     cursor.SeekTime(kStart + 600);
     EXPECT_EQ(cursor.position(), 0u);
     Sensor loose;
-    loose.type = 1;
+    loose.type = SensorType::InternalMinus40;
     loose.recordColumn = 0;
     loose.alarmDelay = 5;
     EXPECT_EQ(recording.SimulatedCode(0, loose), 1500);
@@ -210,7 +210,7 @@ TEST_F(RecordCursorTest, CurrentValueConvertsTheCodeOfItsChannel) {
 
 TEST_F(RecordCursorTest, CurrentValueWithoutAReading) {
     Sensor loose;
-    loose.type = 1;
+    loose.type = SensorType::InternalMinus40;
     loose.recordColumn = 0;
     EXPECT_EQ(RecordCursor(recording).CurrentValue(loose), ValueNoSignal) << "empty recording";
 
@@ -223,9 +223,9 @@ TEST_F(RecordCursorTest, CurrentValueWithoutAReading) {
     channel.recordColumn = -1;
     EXPECT_EQ(cursor.CurrentValue(channel), ValueNoSignal) << "no column";
     channel.recordColumn = 0;
-    channel.type = 0;
+    channel.type = SensorType::NotUsed;
     EXPECT_EQ(cursor.CurrentValue(channel), ValueNoSignal) << "no type";
-    channel.type = 1;
+    channel.type = SensorType::InternalMinus40;
     recording.setWritePos(0);
     EXPECT_EQ(cursor.CurrentValue(channel), ValueNoSignal) << "live, nothing written";
 }

@@ -117,7 +117,7 @@ struct UnitWant {
 
 struct ImportCase {
     const char* name;
-    int unitType;
+    UnitType unitType;
     Bytes unitBytes;
     Bytes readingBytes;
     unsigned layout;
@@ -156,51 +156,51 @@ std::vector<ImportCase> importCases() {
     extension(xaPhone, {{0x02280304, 30}, {0x02280305, 45}}, 1, "0123 456");
 
     return {
-        {"XcWithSetupBits", kUnitXC,
+        {"XcWithSetupBits", UnitType::XC,
          unitPart({40, 0x1E05, 120, 0x0213, {{2, 1, 0x0150, 0x0105}, {1, 3, 0x0078, 0x0010}, {0, 4, 0x0050, 0}},
                    {"Two", "One", "Zero"}}).bytes,
          {100, 150, 45, 5, 202, 150, 0xFF}, 4, 1, 32,
          {0x1E05, 120, 40, 0x13, 0, "?"},
          {{0, 10, 0x50, 0, 1, 0, "Zero", 1}, {1, 6, 0x78, 0x10, 2, 0, "One", 1}, {2, 8, 0x50, 0x05, 3, 0, "Two", 1}},
          {1352, 1668, 1004, 5, 1997, 1668}, kStart, kSetup, 2, 4, 352, {}},
-        {"XcWithoutSetupBits", kUnitXC,
+        {"XcWithoutSetupBits", UnitType::XC,
          unitPart({21, 0x1D05, 60, {}, {{0, 2, 0x0132, 0x00F6}}, {"Door"}}).bytes,
          {0x20, 0x28, 0xFF}, 12, 0, 0,
          {0x1D05, 60, 21, 0, 0, "?"},
          {{0, 9, 0x32, 0xF6, 1, 0, "Door", 1}},
          {2059, 1976}, kStart - kEightHours, kSetup - kEightHours, 2, 1, 1059, {}},
-        {"XcUnknownModelWord", kUnitXC,
+        {"XcUnknownModelWord", UnitType::XC,
          unitPart({22, 0x1D05, 60, {}, {{0, 1, 0x0050, 0}}, {"Inside"}}).bytes,
          {10, 0xFF}, 0, 0, 32,
          {0x1D05, 60, 0, 0, 0, "?"},
          {{0, 8, 0x50, 0, 1, 0, "Inside", 1}},
          {1922}, kStart, kSetup, 1, 1, 922, {"File error"}},
-        {"XcWithoutChannels", kUnitXC,
+        {"XcWithoutChannels", UnitType::XC,
          unitPart({41, 0x1D05, 60, {}, {{0, 0, 1, 1}, {1, 0, 1, 1}}, {"Unused", "Probe"}}).bytes,
          {48, 0xFF}, 0, 0, 32,
          {0x1D05, 60, 41, 0, 0, "?"},
          {{0, 2, 80, 0, 0x0A0A0A01, 10, "Probe", 0}},
          {1048}, kStart, kSetup, 1, 1, 48, {kNoChannels}},
-        {"XaBasic", kUnitCollection,
+        {"XaBasic", UnitType::CollectionUnit,
          unitPart({7, 1234, 60, {}, kThreeEntries, {"One", "Zero"}}).bytes,
          words({1100, 1200, 1300, 1110, 1210, 1310, 0xFFFF}), 4, 0, 32,
          {1234, 60, 0, 0, 0, "?"},
          kThreeChannels,
          {1100, 1200, 1300, 1110, 1210, 1310}, kStart, kSetup, 2, 1, 110, {}},
-        {"XaExtendedUnitBelow3000", kUnitCollection, xaSmall.bytes,
+        {"XaExtendedUnitBelow3000", UnitType::CollectionUnit, xaSmall.bytes,
          words({0x1234, 1000, 65000, 0xFFFF}), 0, 1, 32,
          {2500, 60, 0, 0, 2, "?"},
          {{0, 6, 0x64, 0x10, 0x01140100, 0, "Zero", 1},
           {1, 9, 0x32, 0xF6, 2, 5, "One", 1},
           {2, 8, 0x50, 0x05, 0x01140102, 10, "N", 1}},
          {0x1234, 1000, 65000}, kStart, kSetup, 1, 1, 3660, {}},
-        {"XaExtendedWithPhone", kUnitCollection, xaPhone.bytes,
+        {"XaExtendedWithPhone", UnitType::CollectionUnit, xaPhone.bytes,
          words({0x1234, 1234, 0xFFFF}), 0, 0, 7,
          {4000, 60, 0, 0, 1, "0123 456"},
          {{0, 8, 0x78, 0xFF, 0x02280305, 45, "Zero", 1}, {1, 10, 0x50, 0, 0x02280304, 30, "N", 1}},
          {0x1234, 1234}, kStart - kEightHours, kSetup - kEightHours, 1, 1, 3660, {}},
         // Column bytes in file order: channel 2 is slot 0, so it leads the list.
-        {"XaColumnsOrderTheChannels", kUnitCollection,
+        {"XaColumnsOrderTheChannels", UnitType::CollectionUnit,
          unitPart({7, 1234, 60, {}, {{0, 1, 0x0150, 0x0105}, {1, 2, 0x0132, 0x00F6}, {2, 3, 0x0164, 0x0010}},
                    {"One", "Zero"}}).bytes,
          words({1100, 1200, 1300, 0xFFFF}), 0, 0, 32,
@@ -208,7 +208,7 @@ std::vector<ImportCase> importCases() {
          {{2, 8, 0x50, 0x05, 3, 0, "N", 1}, {1, 9, 0x32, 0xF6, 2, 0, "One", 1}, {0, 6, 0x64, 0x10, 1, 0, "Zero", 1}},
          {1100, 1200, 1300}, kStart, kSetup, 1, 1, 100, {}},
         // Column bytes that are not the record's slots: the list order stands.
-        {"XaColumnsOutsideTheRecord", kUnitCollection,
+        {"XaColumnsOutsideTheRecord", UnitType::CollectionUnit,
          unitPart({7, 1234, 60, {}, {{5, 1, 0x0150, 0x0105}, {5, 2, 0x0132, 0x00F6}}, {"Zero"}}).bytes,
          words({1100, 1200, 0xFFFF}), 0, 0, 32,
          {1234, 60, 0, 0, 0, "?"},
@@ -220,7 +220,7 @@ std::vector<ImportCase> importCases() {
 class RecorderImport : public ::testing::Test {
 protected:
     // Imports into `d` as the unit type; the error text, "" on success.
-    static std::string importInto(Logdata& d, int unitType, const Bytes& bytes) {
+    static std::string importInto(Logdata& d, UnitType unitType, const Bytes& bytes) {
         d.unit.unitType = unitType;
         std::istringstream in(std::string(bytes.begin(), bytes.end()));
         ArchiveReader archive(in);
@@ -283,7 +283,7 @@ TEST_F(RecorderImport, EveryLayoutGivesItsUnitChannelsReadingsAndTimes) {
             const ChannelWant& w = c.channels[i];
             EXPECT_EQ(s.channelNumber, w.channel);
             EXPECT_EQ(s.recordColumn, static_cast<int>(i));
-            EXPECT_EQ(s.type, w.type);
+            EXPECT_EQ(storedNumber(s.type), w.type);
             EXPECT_EQ(s.highLimit, w.high);
             EXPECT_EQ(s.lowLimit, w.low);
             EXPECT_EQ(s.serialNumber, w.serial);
@@ -330,7 +330,7 @@ TEST_F(RecorderImport, XcFileWithoutSignatureIsReadAsDataOnlyWithTheDefaultChann
         .raw({0x20, 0x05, 0xFF}).u16(3).u16(0).u16(32);
     for (int i = 0; i < 5; ++i) f.u16(0);
 
-    ASSERT_EQ(importInto(doc, kUnitXC, f.bytes), "");
+    ASSERT_EQ(importInto(doc, UnitType::XC, f.bytes), "");
     EXPECT_EQ(doc.unit.projectName, "Project");
     EXPECT_EQ(doc.unit.interval, 60);
     ASSERT_EQ(doc.unit.size(), 1u);
@@ -343,13 +343,13 @@ TEST_F(RecorderImport, XcFileWithoutSignatureIsReadAsDataOnlyWithTheDefaultChann
 }
 
 TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
-    for (const int unitType : {kUnitXC, kUnitCollection}) {
-        SCOPED_TRACE(unitType);
+    for (const UnitType unitType : {UnitType::XC, UnitType::CollectionUnit}) {
+        SCOPED_TRACE(storedNumber(unitType));
         RecordingUser told;
         Logdata d(clock, told);
         d.unit.unitType = unitType;
-        d.unit.AddChannel(
-            std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 10));
+        d.unit.AddChannel(std::make_unique<Sensor>(&d.unit, 0, Sensor::PackSerial(1, 20, 1, 1),
+                                                   SensorType::InternalMinus40, 80, 0, 10));
         d.RewindFill();
         for (const ReadingCode c : {1100, 1200}) d.AppendCode(c);
         d.AppendCode(kEndOfData);
@@ -361,7 +361,7 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
         EXPECT_EQ(d.recordCount, 2);
         EXPECT_EQ(d.startTime, kStart);
         ASSERT_EQ(d.unit.size(), 1u);
-        EXPECT_EQ(d.unit.at(0).type, 1);
+        EXPECT_EQ(d.unit.at(0).type, SensorType::InternalMinus40);
         EXPECT_EQ(d.unit.projectName, "Project");
         EXPECT_TRUE(told.messages.empty());
     }
@@ -371,7 +371,7 @@ TEST_F(RecorderImport, EmptyFileLeavesTheDocumentAsItWas) {
 // part cut before its signature is whole is not one, so the file reads as a data part.
 std::string expectedStage(const ImportCase& c, std::size_t cut) {
     const std::size_t unitEnd = c.unitBytes.size();
-    if (cut < unitEnd && !(c.unitType == kUnitXC && cut < 4)) return "unit part";
+    if (cut < unitEnd && !(c.unitType == UnitType::XC && cut < 4)) return "unit part";
     if (cut < unitEnd + kHeaderBytes || cut < unitEnd) return "data header";
     if (cut < unitEnd + kHeaderBytes + c.readingBytes.size()) return "readings";
     return "display settings";
@@ -406,15 +406,15 @@ TEST_F(RecorderImport, FileCutAnywhereEndsEarlyAndLeavesAWholeRecording) {
 TEST_F(RecorderImport, ReadLegacyUnitTakesExactlyTheUnitPart) {
     struct Case {
         const char* name;
-        int unitType;
+        UnitType unitType;
         Bytes head;    // what ReadLegacyUnit reads, or hands back
         bool handedBack;
     };
     const auto cases = importCases();
     const std::vector<Case> table = {
-        {"XcUnitPart", kUnitXC, cases[0].unitBytes, false},
-        {"XaExtendedUnitPart", kUnitCollection, cases[6].unitBytes, false},
-        {"XcWithoutSignature", kUnitXC, ByteImage().str(" Stt").bytes, true},
+        {"XcUnitPart", UnitType::XC, cases[0].unitBytes, false},
+        {"XaExtendedUnitPart", UnitType::CollectionUnit, cases[6].unitBytes, false},
+        {"XcWithoutSignature", UnitType::XC, ByteImage().str(" Stt").bytes, true},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -446,10 +446,18 @@ TEST_F(RecorderImport, ReadLegacyUnitTakesExactlyTheUnitPart) {
 }
 
 TEST(RecorderUnitType, ComesFromTheExtensionInAnyCase) {
-    const std::vector<std::pair<std::string, int>> table = {
-        {"old/cold.xa", kUnitCollection}, {"COLD.XA", kUnitCollection}, {"a.xc", kUnitXC},
-        {"a.Xc", kUnitXC},  {"a.vt1", kUnitXC},  {"A.VT1", kUnitXC},  {"a.vtd", 0},
-        {"a.xa.bak", 0},    {"dir.xa/file", 0}, {"xa", 0},           {"a.vt", 0},
+    const std::vector<std::pair<std::string, UnitType>> table = {
+        {"old/cold.xa", UnitType::CollectionUnit},
+        {"COLD.XA", UnitType::CollectionUnit},
+        {"a.xc", UnitType::XC},
+        {"a.Xc", UnitType::XC},
+        {"a.vt1", UnitType::XC},
+        {"A.VT1", UnitType::XC},
+        {"a.vtd", UnitType::None},
+        {"a.xa.bak", UnitType::None},
+        {"dir.xa/file", UnitType::None},
+        {"xa", UnitType::None},
+        {"a.vt", UnitType::None},
     };
     for (const auto& [path, type] : table) EXPECT_EQ(recorderUnitType(path), type) << path;
 }
@@ -462,16 +470,16 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
                                                 static_cast<std::streamsize>(bytes.size()));
 
     std::string error;
-    ASSERT_TRUE(importRecorderFile(doc, path, kUnitXC, error)) << error;
+    ASSERT_TRUE(importRecorderFile(doc, path, UnitType::XC, error)) << error;
     EXPECT_EQ(doc.title, "store.XC");
-    EXPECT_EQ(doc.unit.unitType, kUnitXC);
+    EXPECT_EQ(doc.unit.unitType, UnitType::XC);
     EXPECT_EQ(doc.recordCount, 2);
 
     for (const std::string& bad : {(folder / "missing.xc").string(), folder.path().string()}) {
         SCOPED_TRACE(bad);
         Logdata d(clock, user);
         error.clear();
-        EXPECT_FALSE(importRecorderFile(d, bad, kUnitXC, error));
+        EXPECT_FALSE(importRecorderFile(d, bad, UnitType::XC, error));
         EXPECT_FALSE(error.empty());
     }
 
@@ -482,7 +490,7 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
     const std::size_t keep = importCases()[4].unitBytes.size() + kHeaderBytes + 3;
     std::ofstream(cutPath, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
                                                    static_cast<std::streamsize>(keep));
-    EXPECT_FALSE(importRecorderFile(doc, cutPath, kUnitCollection, error));
+    EXPECT_FALSE(importRecorderFile(doc, cutPath, UnitType::CollectionUnit, error));
     EXPECT_EQ(error, "The recorder file ends early (in its readings).");
     EXPECT_EQ(doc.title, "cut.xa");
     EXPECT_EQ(codesBeforeEnd(doc), std::vector<ReadingCode>{1100});

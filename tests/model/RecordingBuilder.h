@@ -13,14 +13,14 @@ namespace vantor::test {
 // One record: a code per channel, slot 0 first.
 using Record = std::vector<ReadingCode>;
 
-// Adds one channel per type to the unit, channel numbers and record columns 0, 1, ...
-// after those it has, each with the given alarm delay (minutes).
+// Adds one channel per type (its stored number) to the unit, channel numbers and record columns 0,
+// 1, ... after those it has, each with the given alarm delay (minutes).
 inline void AddChannels(Logger& unit, const std::vector<int>& types, int alarmDelay = 10) {
     for (const int type : types) {
         const int channel = unit.ChannelCount();
         const std::uint32_t serial = Sensor::PackSerial(1, 20, 1, channel + 1);
-        unit.AddChannel(
-            std::make_unique<Sensor>(&unit, channel, serial, type, 80, 0, alarmDelay));
+        unit.AddChannel(std::make_unique<Sensor>(
+            &unit, channel, serial, fromStoredNumber<SensorType>(type), 80, 0, alarmDelay));
     }
 }
 

@@ -57,7 +57,7 @@ protected:
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        doc.unit.unitType = kUnitCollection;
+        doc.unit.unitType = UnitType::CollectionUnit;
         doc.unit.serialNumber = 1234;
         doc.unit.projectName = "Cold store";
         doc.unit.operatorName = "Op";
@@ -224,7 +224,7 @@ TEST_F(TextExportTest, IntervalIsShownInMinutesAndSeconds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         doc.ResetData();
-        doc.unit.unitType = kUnitCollection;
+        doc.unit.unitType = UnitType::CollectionUnit;
         FillTwoChannels(c.interval);
         EXPECT_TRUE(lineStarting(Write(WriteHeader, ','), c.header).has_value());
         EXPECT_TRUE(lineStarting(Write(WriteData, ','), c.secondRecord).has_value());
@@ -300,7 +300,7 @@ TEST_F(TextExportTest, MarkersAreWrittenAsTheirTexts) {
 // CurrentValue, with and without the simulated curve.
 TEST_F(TextExportTest, CellsAreTheValueTextsOfTheCurrentValues) {
     AddChannels(doc.unit, {1, 15, 11, 12, 1}, 2);
-    doc.unit.at(4).type = 0;
+    doc.unit.at(4).type = SensorType::NotUsed;
     std::vector<Record> records;
     for (unsigned code = 0; code < kEndOfData; ++code) {
         const auto c = static_cast<ReadingCode>(code);
@@ -354,7 +354,7 @@ TEST_F(TextExportTest, RecordTimesFollowTheTimeZone) {
         ::setenv("TZ", c.tz, 1);
         ::tzset();
         doc.ResetData();
-        doc.unit.unitType = kUnitXB;
+        doc.unit.unitType = UnitType::XB;
         AddChannels(doc.unit, {1});
         FillRecords(doc, std::vector<Record>(static_cast<std::size_t>(c.records), Record{1100}), c.start,
                     c.interval);
@@ -432,7 +432,7 @@ TEST_F(TextExportTest, FieldsThatWouldSplitAreQuoted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.ResetData();
-        doc.unit.unitType = kUnitCollection;
+        doc.unit.unitType = UnitType::CollectionUnit;
         AddChannels(doc.unit, {1});
         doc.unit.at(0).SetName(c.name);
         doc.unit.projectName = c.name;

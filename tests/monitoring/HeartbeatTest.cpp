@@ -24,8 +24,8 @@ Time at(int minute, int second) { return kTen + minute * 60 + second; }
 class HeartbeatTest : public ::testing::Test {
 protected:
     HeartbeatTest() : units("") {
-        units.Update(101, "North", "", "", 0, false);
-        units.Update(102, "South", "", "", 2, false);
+        units.Update(101, "North", "", "", ConnectionKind::Cable, false);
+        units.Update(102, "South", "", "", ConnectionKind::Modem, false);
     }
 
     bool unitsMarked() const {

@@ -24,7 +24,7 @@ CuConfig unitConfig() {
     CuConfig c;
     c.code = 0x0C22;
     CuChannel ch;
-    ch.type = 13;
+    ch.type = SensorType::Count;
     c.channels = {ch};
     return c;
 }

@@ -350,10 +350,10 @@ TEST_F(ChartTest, ClassesShareOneRangeAndHumidityKeepsItsOwn) {
     EXPECT_EQ(rh.viewMaxScaled, 5527);
     EXPECT_EQ(rh.scaleStep, 80);
     EXPECT_EQ(rh.viewMinScaled, 4820);
-    EXPECT_EQ(ChartScaleClass(1), 3);
-    EXPECT_EQ(ChartScaleClass(15), 3);
-    EXPECT_EQ(ChartScaleClass(kHumidity), kHumidity);
-    EXPECT_EQ(ChartScaleClass(130), 128);
+    EXPECT_EQ(ChartScaleClass(SensorType::InternalMinus40), 3);
+    EXPECT_EQ(ChartScaleClass(SensorType::PT100), 3);
+    EXPECT_EQ(ChartScaleClass(fromStoredNumber<SensorType>(kHumidity)), kHumidity);
+    EXPECT_EQ(ChartScaleClass(fromStoredNumber<SensorType>(130)), 128);
 }
 
 TEST_F(ChartTest, FlatSignalWidensToMoreThanOneUnitOnWholeUnits) {

@@ -172,17 +172,21 @@ TEST(ThermistorValue, TableAndCorrectionOfEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " index " + std::to_string(c.index));
-        EXPECT_EQ(thermistorValue(c.type, c.index), c.value);
+        EXPECT_EQ(thermistorValue(fromStoredNumber<SensorType>(c.type), c.index), c.value);
     }
 }
 
 TEST(ThermistorValue, CorrectionStepsAtMultiplesOf13) {
     // Type 1 (bias 140): index 127 is corrected by 1, index 128 by 0.
-    EXPECT_EQ(thermistorValue(1, 127), tableValue(ConversionTable::A, 127) - 1);
-    EXPECT_EQ(thermistorValue(1, 128), tableValue(ConversionTable::A, 128));
+    EXPECT_EQ(thermistorValue(SensorType::InternalMinus40, 127),
+              tableValue(ConversionTable::A, 127) - 1);
+    EXPECT_EQ(thermistorValue(SensorType::InternalMinus40, 128),
+              tableValue(ConversionTable::A, 128));
     // Type 6 (bias 165): index 126 is corrected by 3, index 127 by 2.
-    EXPECT_EQ(thermistorValue(6, 126), tableValue(ConversionTable::D, 126) - 3);
-    EXPECT_EQ(thermistorValue(6, 127), tableValue(ConversionTable::D, 127) - 2);
+    EXPECT_EQ(thermistorValue(SensorType::External50, 126),
+              tableValue(ConversionTable::D, 126) - 3);
+    EXPECT_EQ(thermistorValue(SensorType::External50, 127),
+              tableValue(ConversionTable::D, 127) - 2);
 }
 
 TEST(ThermistorValue, OverRangeRowsStayOverRangeForEveryThermistorType) {
@@ -191,8 +195,9 @@ TEST(ThermistorValue, OverRangeRowsStayOverRangeForEveryThermistorType) {
     for (int type : {1, 3, 4, 5, 6, 7, 8, 9}) {
         for (int index = 0; index <= 9; ++index) {
             SCOPED_TRACE("type " + std::to_string(type) + " index " + std::to_string(index));
-            EXPECT_EQ(thermistorValue(type, index), kOverRange);
-            EXPECT_GE(thermistorValue(type, index) + 1000, kOverRangeCode);
+            EXPECT_EQ(thermistorValue(fromStoredNumber<SensorType>(type), index), kOverRange);
+            EXPECT_GE(thermistorValue(fromStoredNumber<SensorType>(type), index) + 1000,
+                      kOverRangeCode);
         }
     }
 }

@@ -6,7 +6,10 @@ namespace vantor {
 
 // A unit whose properties a test sets directly; a collection unit unless told.
 struct FakeUnit : SensorUnit {
-    FakeUnit() { unitType = kUnitCollection; lastAlarmChannel = 0; }
+    FakeUnit() {
+        unitType = UnitType::CollectionUnit;
+        lastAlarmChannel = 0;
+    }
 };
 
 }  // namespace vantor

@@ -71,8 +71,8 @@ TEST(SensorAlarm, StateMachineFollowsEachReading) {
         SCOPED_TRACE(c.name);
         FakeUnit unit;
         unit.interval = c.interval;
-        Sensor sensor(c.interval > 0 ? &unit : nullptr, 0, Sensor::PackSerial(1, 20, 1, 1), 1,
-                      c.high, c.low, c.delay);
+        Sensor sensor(c.interval > 0 ? &unit : nullptr, 0, Sensor::PackSerial(1, 20, 1, 1),
+                      SensorType::InternalMinus40, c.high, c.low, c.delay);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i + 1));
@@ -112,7 +112,8 @@ TEST(SensorAlarm, CounterAddsOneLiveAndTheIntervalRecordedAndRestartsInRange) {
                      std::to_string(c.readings.back()));
         FakeUnit unit;
         unit.interval = c.interval;
-        Sensor sensor(&unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 100000);
+        Sensor sensor(&unit, 0, Sensor::PackSerial(1, 20, 1, 1), SensorType::InternalMinus40, 80, 0,
+                      100000);
         for (const int reading : c.readings) {
             sensor.latestCode = static_cast<ReadingCode>(reading == ValueNoSignal ? kCodeNoSignal
                                                          : reading == ValueLow  ? 1
@@ -126,7 +127,8 @@ TEST(SensorAlarm, CounterAddsOneLiveAndTheIntervalRecordedAndRestartsInRange) {
 TEST(SensorAlarm, CounterOfAVeryLongAlarmStopsAtItsLargestValue) {
     FakeUnit unit;
     unit.interval = 65535;
-    Sensor sensor(&unit, 0, Sensor::PackSerial(1, 20, 1, 1), 1, 80, 0, 60);
+    Sensor sensor(&unit, 0, Sensor::PackSerial(1, 20, 1, 1), SensorType::InternalMinus40, 80, 0,
+                  60);
     sensor.delayCount = 2'147'480'000;
     sensor.alarmStatus = 2 | kHigh;
     EXPECT_EQ(sensor.TestAlarm(false, 90), 0);

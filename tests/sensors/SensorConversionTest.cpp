@@ -11,7 +11,7 @@ namespace {
 
 Sensor ofType(int type) {
     Sensor s;
-    s.type = type;
+    s.type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
@@ -52,7 +52,7 @@ TEST(SensorConvert, TypeBelowOneBecomesOne) {
         SCOPED_TRACE(type);
         Sensor s = ofType(type);
         EXPECT_EQ(s.Convert(10), ValueLow);  // a counting type would give 0
-        EXPECT_EQ(s.type, 1);
+        EXPECT_EQ(s.type, SensorType::InternalMinus40);
         EXPECT_EQ(s.Convert(1912), 912);
     }
 }
@@ -82,7 +82,7 @@ TEST(RecorderReading, LowReadingsAndUntabledTypes) {
 
 struct OffsetCase {
     const char* what;
-    int unitKind;  // 0: no unit
+    UnitType unitKind;  // None: no unit
     int version;
     int reading;
     int index;  // the table index the reading is calibrated to
@@ -91,16 +91,16 @@ struct OffsetCase {
 // Offsets: A = +4 (170..252), B = -2 (85..169), C = +3 (2..84).
 TEST(RecorderReading, CalibrationOffsetsByUnitAndRange) {
     const std::vector<OffsetCase> cases = {
-        {"old XB, range C", kUnitXB, 5, 50, 53},
-        {"old XB, top of C", kUnitXB, 99, 84, 87},
-        {"old XB, range B", kUnitXB, 5, 100, 98},
-        {"old XB, range A", kUnitXB, 5, 200, 204},
-        {"old XB, past range A", kUnitXB, 5, 253, 253},
-        {"new XB calibrates itself", kUnitXB, 100, 200, 200},
-        {"XC has one offset", kUnitXC, 0, 50, 54},
-        {"XC at the top", kUnitXC, 0, 240, 244},
-        {"collection unit", kUnitCollection, 0, 50, 50},
-        {"no unit", 0, 0, 100, 100},
+        {"old XB, range C", UnitType::XB, 5, 50, 53},
+        {"old XB, top of C", UnitType::XB, 99, 84, 87},
+        {"old XB, range B", UnitType::XB, 5, 100, 98},
+        {"old XB, range A", UnitType::XB, 5, 200, 204},
+        {"old XB, past range A", UnitType::XB, 5, 253, 253},
+        {"new XB calibrates itself", UnitType::XB, 100, 200, 200},
+        {"XC has one offset", UnitType::XC, 0, 50, 54},
+        {"XC at the top", UnitType::XC, 0, 240, 244},
+        {"collection unit", UnitType::CollectionUnit, 0, 50, 50},
+        {"no unit", UnitType::None, 0, 100, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,23 +108,23 @@ TEST(RecorderReading, CalibrationOffsetsByUnitAndRange) {
         unit.unitType = c.unitKind;
         unit.serialPrefix = c.version;
         Sensor s = ofType(8);
-        s.unit = c.unitKind != 0 ? &unit : nullptr;
+        s.unit = c.unitKind != UnitType::None ? &unit : nullptr;
         s.calOffsetA = 4;
         s.calOffsetB = -2;
         s.calOffsetC = 3;
-        EXPECT_EQ(s.ByteToCode(c.reading), thermistorValue(8, c.index) + 1000);
-        EXPECT_EQ(s.ByteToValue(c.reading), thermistorValue(8, c.index));
+        EXPECT_EQ(s.ByteToCode(c.reading), thermistorValue(SensorType::XdMinus40, c.index) + 1000);
+        EXPECT_EQ(s.ByteToValue(c.reading), thermistorValue(SensorType::XdMinus40, c.index));
     }
 }
 
 TEST(RecorderReading, OffsetPastEitherEndOfTheTable) {
     FakeUnit xc;
-    xc.unitType = kUnitXC;
+    xc.unitType = UnitType::XC;
     Sensor s = ofType(8);
     s.unit = &xc;
     // Colder than the last index is under range, not the hot end of the table.
     s.calOffsetA = 10;
-    EXPECT_EQ(s.ByteToCode(250), thermistorValue(8, 255) + 1000);
+    EXPECT_EQ(s.ByteToCode(250), thermistorValue(SensorType::XdMinus40, 255) + 1000);
     EXPECT_EQ(s.ByteToCode(250), 10);
     // At or below index 0 the sum itself is the code.
     s.calOffsetA = -10;
@@ -136,24 +136,24 @@ TEST(RecorderReading, OffsetPastEitherEndOfTheTable) {
 struct RoundTripCase {
     const char* what;
     int type;
-    int unitKind;
+    UnitType unitKind;  // None: no unit
     int version;
 };
 
 // A limit sent to a recorder is the raw byte that reads back as the same value.
 TEST(RecorderReading, ValueToByteUndoesByteToValue) {
     const std::vector<RoundTripCase> cases = {
-        {"type 1, old XB", 1, kUnitXB, 5},     {"type 8, old XB", 8, kUnitXB, 5},
-        {"type 6, new XB", 6, kUnitXB, 100},   {"type 7, XC", 7, kUnitXC, 0},
-        {"humidity, old XB", 10, kUnitXB, 5},  {"humidity, XC", 10, kUnitXC, 0},
-        {"type 3, no unit", 3, 0, 0},
+        {"type 1, old XB", 1, UnitType::XB, 5},    {"type 8, old XB", 8, UnitType::XB, 5},
+        {"type 6, new XB", 6, UnitType::XB, 100},  {"type 7, XC", 7, UnitType::XC, 0},
+        {"humidity, old XB", 10, UnitType::XB, 5}, {"humidity, XC", 10, UnitType::XC, 0},
+        {"type 3, no unit", 3, UnitType::None, 0},
     };
     for (const auto& c : cases) {
         FakeUnit unit;
         unit.unitType = c.unitKind;
         unit.serialPrefix = c.version;
         Sensor s = ofType(c.type);
-        s.unit = c.unitKind != 0 ? &unit : nullptr;
+        s.unit = c.unitKind != UnitType::None ? &unit : nullptr;
         s.calOffsetA = 4;
         s.calOffsetB = -2;
         s.calOffsetC = 3;
@@ -167,8 +167,8 @@ TEST(RecorderReading, ValueToByteUndoesByteToValue) {
 
 TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     const Sensor s = ofType(8);  // table A without correction, falling
-    const int t30 = thermistorValue(8, 30);
-    const int t31 = thermistorValue(8, 31);
+    const int t30 = thermistorValue(SensorType::XdMinus40, 30);
+    const int t31 = thermistorValue(SensorType::XdMinus40, 31);
     ASSERT_EQ(t30 - t31, 10);  // room for a point a quarter of the way between them
     EXPECT_EQ(s.ValueToByte(t30), 30);
     EXPECT_EQ(s.ValueToByte(t31), 31);
@@ -178,8 +178,8 @@ TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     EXPECT_EQ(s.ValueToByte(-2000), 250);  // colder: its bottom
 
     const Sensor humidity = ofType(10);  // rising
-    const int h100 = thermistorValue(10, 100);
-    const int h101 = thermistorValue(10, 101);
+    const int h100 = thermistorValue(SensorType::Humidity, 100);
+    const int h101 = thermistorValue(SensorType::Humidity, 101);
     EXPECT_EQ(humidity.ValueToByte(h100 + 1), 100);
     EXPECT_EQ(humidity.ValueToByte(h101 - 1), 101);
     EXPECT_EQ(humidity.ValueToByte(2000), 202);  // the last index below the over-range rows
@@ -197,7 +197,7 @@ TEST(RecorderReading, ValueToByteOfUntabledTypes) {
         {14, 45, 45},   {14, -5, 0},     {13, 255, 255},
     };
     FakeUnit xb;
-    xb.unitType = kUnitXB;
+    xb.unitType = UnitType::XB;
     xb.serialPrefix = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " value " << c.value);
@@ -210,7 +210,7 @@ TEST(RecorderReading, ValueToByteOfUntabledTypes) {
 
 TEST(RecorderReading, ValueToByteWrapsModulo256) {
     FakeUnit xb;
-    xb.unitType = kUnitXB;
+    xb.unitType = UnitType::XB;
     xb.serialPrefix = 5;
     Sensor s = ofType(10);
     s.unit = &xb;

@@ -28,7 +28,7 @@ std::unique_ptr<Sensor> makeSensor(std::uint32_t serial, int type = 1, int chann
                                    const std::string& name = "N") {
     auto s = std::make_unique<Sensor>();
     s->serialNumber = serial;
-    s->type = type;
+    s->type = fromStoredNumber<SensorType>(type);
     s->channelNumber = channel;
     s->name = name;
     return s;
@@ -221,7 +221,7 @@ TEST_F(SensorGroupTest, FramingRoundTripEndsWithADefaultRecord) {
     ASSERT_EQ(serials(loaded), (std::vector<std::uint32_t>{0x0A141E01, 0x0A141E02}));
     EXPECT_EQ(loaded.at(0).name, "Freezer");
     EXPECT_EQ(loaded.at(0).channelNumber, 0);
-    EXPECT_EQ(loaded.at(1).type, 15);
+    EXPECT_EQ(loaded.at(1).type, SensorType::PT100);
     EXPECT_EQ(loaded.at(1).channelNumber, -1);
 }
 

@@ -27,11 +27,11 @@ protected:
 TEST_F(SensorObjectTest, FullConstructor) {
     FakeUnit unit;
     unit.recordingStart = 1'600'000'000;
-    const Sensor s(&unit, 3, Sensor::PackSerial(1, 10, 2, 3), 15, 500, -100, 20);
+    const Sensor s(&unit, 3, Sensor::PackSerial(1, 10, 2, 3), SensorType::PT100, 500, -100, 20);
     EXPECT_EQ(s.unit, &unit);
     EXPECT_EQ(s.channelNumber, 3);
     EXPECT_EQ(s.serialNumber, 0x010A0203u);
-    EXPECT_EQ(s.type, 15);
+    EXPECT_EQ(s.type, SensorType::PT100);
     EXPECT_EQ(s.highLimit, 500);
     EXPECT_EQ(s.lowLimit, -100);
     EXPECT_EQ(s.alarmDelay, 20);
@@ -40,11 +40,12 @@ TEST_F(SensorObjectTest, FullConstructor) {
     EXPECT_EQ(s.colour, defaultChannelColours()[3]);
     EXPECT_EQ(s.newStyle, 1);  // byte b above 9
 
-    const Sensor old(&unit, 40, Sensor::PackSerial(1, 9, 2, 3), 1, 80, 0, 10);
+    const Sensor old(&unit, 40, Sensor::PackSerial(1, 9, 2, 3), SensorType::InternalMinus40, 80, 0,
+                     10);
     EXPECT_EQ(old.newStyle, 0);
     EXPECT_EQ(old.colour, kColourUnassigned);  // no colour beyond the table
 
-    const Sensor alone(nullptr, 0, 0, 1, 80, 0, 10);
+    const Sensor alone(nullptr, 0, 0, SensorType::InternalMinus40, 80, 0, 10);
     EXPECT_EQ(alone.fileMaxTime, 0);
 }
 
@@ -85,7 +86,7 @@ Sensor fullySet(const SensorUnit* unit) {
     s.seenInSearch = 1;
     s.valid = 0;
     s.warningFlag = 64;
-    s.type = 14;
+    s.type = SensorType::Door;
     s.newStyle = 0;
     s.repeatedFlag = 1;
     s.zone = 7;
@@ -261,7 +262,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
 Sensor knownSensor() {
     Sensor s;
     s.serialNumber = Sensor::PackSerial(1, 2, 3, 4);
-    s.type = 15;
+    s.type = SensorType::PT100;
     s.channelNumber = -1;
     s.highLimit = -10;
     s.lowLimit = 300;
@@ -294,6 +295,18 @@ TEST(SensorRecord, WritesVersion2) {
     EXPECT_EQ(written(knownSensor()), expected);
 }
 
+// A type code without a name is written back as it was read.
+TEST(SensorRecord, UnknownTypeCodesRoundTrip) {
+    for (const int code : {16, 200, 0xFFFF}) {
+        SCOPED_TRACE(code);
+        Sensor s = knownSensor();
+        s.type = fromStoredNumber<SensorType>(code);
+        const Bytes bytes = written(s);
+        EXPECT_EQ(bytes[6] | bytes[7] << 8, code);
+        EXPECT_EQ(storedNumber(loaded(bytes).type), code);
+    }
+}
+
 TEST(SensorRecord, RoundTrip) {
     Sensor s = knownSensor();
     s.channelNumber = 12;
@@ -302,7 +315,7 @@ TEST(SensorRecord, RoundTrip) {
     const Sensor back = loaded(written(s));
     EXPECT_EQ(back.loadedSchema, 2);
     EXPECT_EQ(back.serialNumber, s.serialNumber);
-    EXPECT_EQ(back.type, 15);
+    EXPECT_EQ(back.type, SensorType::PT100);
     EXPECT_EQ(back.channelNumber, 12);
     EXPECT_EQ(back.highLimit, -10);
     EXPECT_EQ(back.lowLimit, 300);
@@ -348,7 +361,7 @@ TEST(SensorRecord, ReadsEveryVersion) {
         const Sensor s = loaded(c.record);
         EXPECT_EQ(s.loadedSchema, c.schema);
         EXPECT_EQ(s.serialNumber, 0x01020304u);
-        EXPECT_EQ(s.type, 15);
+        EXPECT_EQ(s.type, SensorType::PT100);
         EXPECT_EQ(s.channelNumber, 2);
         EXPECT_EQ(s.highLimit, -10);
         EXPECT_EQ(s.lowLimit, 300);

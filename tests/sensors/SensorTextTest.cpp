@@ -20,7 +20,7 @@ protected:
 
 Sensor ofType(int type) {
     Sensor s;
-    s.type = type;
+    s.type = fromStoredNumber<SensorType>(type);
     return s;
 }
 
@@ -93,7 +93,7 @@ struct LimitCase {
     int high;
     int low;
     int critical;
-    int unitKind;  // 0: no unit
+    UnitType unitKind;  // None: no unit
     int alarmChannel;
     int channel;
     const char* highText;
@@ -104,19 +104,20 @@ struct LimitCase {
 // and -2000.
 TEST_F(SensorTextTest, LimitTexts) {
     const std::vector<LimitCase> cases = {
-        {"inside the bounds", 1, 800, -200, 0, 0, 0, 0, " 80.0", "-20.0"},
-        {"just inside", 1, 909, -559, 0, 0, 0, 0, " 90.9", "-55.9"},
-        {"on the bounds", 1, 910, -560, 0, 0, 0, 0, " ++++", " ----"},
-        {"beyond the bounds", 1, 2000, -900, 0, 0, 0, 0, " ++++", " ----"},
-        {"zero lower bound", 7, 999, 0, 0, 0, 0, 0, " 99.9", " ----"},
-        {"scale 100", 15, 324999, -199999, 0, 0, 0, 0, "3249.99", "-1999.99"},
-        {"critical", 1, 800, -200, 1, 0, 0, 0, "* 80.0*", "*-20.0*"},
-        {"critical from a unit byte", 1, 2000, -200, 128, 0, 0, 0, "* ++++*", "*-20.0*"},
-        {"XB alarm channel", 1, 800, -200, 0, kUnitXB, 2, 2, " 80.0", "-20.0"},
-        {"XB other channel", 1, 800, -200, 0, kUnitXB, 2, 1, " ----", " ----"},
-        {"XB other channel, critical", 1, 800, -200, 1, kUnitXB, 2, 1, "* ----*", "* ----*"},
-        {"XC has no alarm channel rule", 1, 800, -200, 0, kUnitXC, 2, 1, " 80.0", "-20.0"},
-        {"collection unit", 1, 800, -200, 0, kUnitCollection, 5, 1, " 80.0", "-20.0"},
+        {"inside the bounds", 1, 800, -200, 0, UnitType::None, 0, 0, " 80.0", "-20.0"},
+        {"just inside", 1, 909, -559, 0, UnitType::None, 0, 0, " 90.9", "-55.9"},
+        {"on the bounds", 1, 910, -560, 0, UnitType::None, 0, 0, " ++++", " ----"},
+        {"beyond the bounds", 1, 2000, -900, 0, UnitType::None, 0, 0, " ++++", " ----"},
+        {"zero lower bound", 7, 999, 0, 0, UnitType::None, 0, 0, " 99.9", " ----"},
+        {"scale 100", 15, 324999, -199999, 0, UnitType::None, 0, 0, "3249.99", "-1999.99"},
+        {"critical", 1, 800, -200, 1, UnitType::None, 0, 0, "* 80.0*", "*-20.0*"},
+        {"critical from a unit byte", 1, 2000, -200, 128, UnitType::None, 0, 0, "* ++++*",
+         "*-20.0*"},
+        {"XB alarm channel", 1, 800, -200, 0, UnitType::XB, 2, 2, " 80.0", "-20.0"},
+        {"XB other channel", 1, 800, -200, 0, UnitType::XB, 2, 1, " ----", " ----"},
+        {"XB other channel, critical", 1, 800, -200, 1, UnitType::XB, 2, 1, "* ----*", "* ----*"},
+        {"XC has no alarm channel rule", 1, 800, -200, 0, UnitType::XC, 2, 1, " 80.0", "-20.0"},
+        {"collection unit", 1, 800, -200, 0, UnitType::CollectionUnit, 5, 1, " 80.0", "-20.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +125,7 @@ TEST_F(SensorTextTest, LimitTexts) {
         unit.unitType = c.unitKind;
         unit.lastAlarmChannel = c.alarmChannel;
         Sensor s = ofType(c.type);
-        s.unit = c.unitKind != 0 ? &unit : nullptr;
+        s.unit = c.unitKind != UnitType::None ? &unit : nullptr;
         s.channelNumber = c.channel;
         s.highLimit = c.high;
         s.lowLimit = c.low;
@@ -246,9 +247,9 @@ TEST_F(SensorTextTest, TypeTexts) {
     EXPECT_EQ(s.LongTypeName(), "Repeater XD");
     s.newStyle = 1;
     EXPECT_EQ(s.LongTypeName(), "Repeater XE");
-    s.type = 130;
+    s.type = fromStoredNumber<SensorType>(130);
     EXPECT_EQ(s.LongTypeName(), "Repeater+1 XE");
-    s.type = 1;
+    s.type = SensorType::InternalMinus40;
     EXPECT_EQ(s.LongTypeName(), "Internal -40/+50C");
     EXPECT_EQ(s.TypeName(), "Internal -40/+50C");
     EXPECT_EQ(s.UnitText(), "\xBA" "C");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "sensors/SensorTypes.h"
 
@@ -62,18 +63,19 @@ TEST(SensorTypes, PropertiesOfEveryTypeCode) {
     for (const TypeCase& c : kTypeCases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " interval " +
                      std::to_string(c.interval));
-        const SensorTypeInfo info = sensorTypeInfo(c.type, c.interval);
+        const SensorTypeInfo info =
+            sensorTypeInfo(fromStoredNumber<SensorType>(c.type), c.interval);
         EXPECT_EQ(info.name, c.name);
         EXPECT_EQ(info.unit, c.unit);
         EXPECT_EQ(info.scale, c.scale);
-        EXPECT_EQ(sensorTypeScale(c.type), c.scale);
+        EXPECT_EQ(sensorTypeScale(fromStoredNumber<SensorType>(c.type)), c.scale);
         EXPECT_EQ(info.upper, c.upper);
         EXPECT_EQ(info.lower, c.lower);
     }
 }
 
 TEST(SensorTypes, DegreesAreTheLatin1DegreeSignAndC) {
-    const std::string unit = sensorTypeInfo(1).unit;
+    const std::string unit = sensorTypeInfo(SensorType::InternalMinus40).unit;
     ASSERT_EQ(unit.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(unit[0]), 0xBA);
     EXPECT_EQ(unit[1], 'C');
@@ -93,8 +95,71 @@ TEST(SensorTypes, ShortKindText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
-        EXPECT_EQ(shortKindText(c.type), c.kind);
+        EXPECT_EQ(shortKindText(fromStoredNumber<SensorType>(c.type)), c.kind);
     }
+}
+
+// The records, unit records and messages keep these numbers.
+TEST(SensorType, NamedCodesAreTheirStoredNumbers) {
+    const std::pair<SensorType, int> table[] = {
+        {SensorType::NotUsed, 0},
+        {SensorType::InternalMinus40, 1},
+        {SensorType::ExternalMinus90, 2},
+        {SensorType::ExternalMinus40, 3},
+        {SensorType::Internal0, 4},
+        {SensorType::External0, 5},
+        {SensorType::External50, 6},
+        {SensorType::Standard, 7},
+        {SensorType::XdMinus40, 8},
+        {SensorType::Xd0, 9},
+        {SensorType::Humidity, 10},
+        {SensorType::Millibar, 11},
+        {SensorType::Millivolt, 12},
+        {SensorType::Count, 13},
+        {SensorType::Door, 14},
+        {SensorType::PT100, 15},
+        {SensorType::InfraRed, 17},
+        {SensorType::NotUsed100, 100},
+        {SensorType::Repeater, 128},
+        {SensorType::FirstNumberedRepeater, 129},
+        {SensorType::LastNumberedRepeater, 132},
+    };
+    for (const auto& [type, number] : table) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(storedNumber(type), number);
+        EXPECT_EQ(fromStoredNumber<SensorType>(number), type);
+    }
+}
+
+TEST(SensorType, KindsOfCodeAndTheCodeOfZero) {
+    const struct {
+        int type;
+        bool thermistor;
+        bool repeater;
+        bool counting;
+        int codeOffset;
+    } cases[] = {
+        {-1, false, false, false, 1000},  {0, false, false, false, 1000},
+        {1, true, false, false, 1000},    {9, true, false, false, 1000},
+        {10, false, false, false, 1000},  {12, false, false, false, 1000},
+        {13, false, false, true, 10},     {14, false, false, true, 10},
+        {15, false, false, false, 20000}, {16, false, false, false, 1000},
+        {17, false, false, false, 20000}, {100, false, false, false, 1000},
+        {127, false, false, false, 1000}, {128, false, true, true, 10},
+        {131, false, true, true, 10},     {250, false, true, true, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const SensorType type = fromStoredNumber<SensorType>(c.type);
+        EXPECT_EQ(isThermistor(type), c.thermistor);
+        EXPECT_EQ(isRepeater(type), c.repeater);
+        EXPECT_EQ(isCounting(type), c.counting);
+        EXPECT_EQ(readingCodeOffset(type), c.codeOffset);
+    }
+    // A repeater in Test Mode moves on from 128 by the path it was heard on.
+    EXPECT_EQ(repeaterType(0), SensorType::Repeater);
+    EXPECT_EQ(repeaterType(1), SensorType::FirstNumberedRepeater);
+    EXPECT_EQ(storedNumber(repeaterType(-1)), 127);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
 
 void ExpectDefault(const Sensor& s) {
     EXPECT_EQ(s.serialNumber, 0u);
-    EXPECT_EQ(s.type, 0);
+    EXPECT_EQ(s.type, SensorType::NotUsed);
     EXPECT_EQ(s.valid, 1);
     EXPECT_EQ(s.newStyle, 1);
     EXPECT_EQ(s.repeatedFlag, 0);
@@ -61,18 +61,18 @@ TEST_F(TransmitterMessage, HandEncodedMessagesDecode) {
 
     const Sensor o = Sensor::Decode(oldText);
     EXPECT_EQ(o.newStyle, 0);
-    EXPECT_EQ(o.type, 8);
+    EXPECT_EQ(o.type, SensorType::XdMinus40);
     EXPECT_EQ(o.serialNumber, Serial(1, 5, 30, 40));
     EXPECT_EQ(o.rawBytes, (Raw{100, 101, 100, 0, 0, 0, 0}));
 
     const Sensor n = Sensor::Decode(newText);
     EXPECT_EQ(n.newStyle, 1);
-    EXPECT_EQ(n.type, 1);
+    EXPECT_EQ(n.type, SensorType::InternalMinus40);
     EXPECT_EQ(n.serialNumber, Serial(20, 11, 22, 1));
     EXPECT_EQ(n.rawBytes, (Raw{0x90, 0x50, 0, 0, 0, 0, 0}));
     EXPECT_EQ(n.warningFlag, 64);
     ASSERT_NE(n.secondChannel, nullptr);
-    EXPECT_EQ(n.secondChannel->type, 3);
+    EXPECT_EQ(n.secondChannel->type, SensorType::ExternalMinus40);
     EXPECT_EQ(n.secondChannel->serialNumber, Serial(20, 11, 22, 3));
 }
 
@@ -121,7 +121,7 @@ TEST_F(TransmitterMessage, OldStyleFields) {
         const Sensor s = Sensor::Decode(c.message.text());
         EXPECT_EQ(s.newStyle, 0);
         EXPECT_EQ(s.valid, 1);
-        EXPECT_EQ(s.type, c.type);
+        EXPECT_EQ(storedNumber(s.type), c.type);
         EXPECT_EQ(s.serialNumber, c.serial);
         EXPECT_EQ(s.warningFlag, c.warning);
         EXPECT_EQ(s.repeatedFlag, c.repeated);
@@ -154,7 +154,7 @@ void ExpectSubChannel(const std::shared_ptr<Sensor>& sub, const std::optional<Su
         return;
     }
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->type, want->type);
+    EXPECT_EQ(storedNumber(sub->type), want->type);
     EXPECT_EQ(sub->serialNumber, want->serial);
     EXPECT_EQ(sub->warningFlag, want->warning);
 }
@@ -210,7 +210,7 @@ TEST_F(TransmitterMessage, NewStyleFields) {
         const Sensor s = Sensor::Decode(c.message.text());
         EXPECT_EQ(s.newStyle, 1);
         EXPECT_EQ(s.valid, 1);
-        EXPECT_EQ(s.type, c.type);
+        EXPECT_EQ(storedNumber(s.type), c.type);
         EXPECT_EQ(s.serialNumber, c.serial);
         EXPECT_EQ(s.warningFlag, c.warning);
         EXPECT_EQ(s.repeatedFlag, c.repeated);
@@ -299,7 +299,7 @@ TEST_F(TransmitterMessage, AcceptedMessagesAtTheLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Sensor::Decode(c.text).type, c.type);
+        EXPECT_EQ(storedNumber(Sensor::Decode(c.text).type), c.type);
     }
     SCOPED_TRACE("length byte beyond the received bytes");
     ExpectDefault(Sensor::Decode(std::string_view(longSumText).substr(0, longSumText.size() - 1)));
@@ -334,9 +334,10 @@ TEST_F(TransmitterMessage, RepeaterFilterOnThePathByte) {
                      << "filter " << static_cast<int>(c.filter) << " path " << int{c.path});
         sensorContext().repeaterFilter = c.filter;
         const Sensor o = Sensor::Decode(OldStyleMessage{.path = c.path}.text());
-        EXPECT_EQ(o.type, c.accepted ? 8 : 0) << "old style";
+        EXPECT_EQ(o.type, c.accepted ? SensorType::XdMinus40 : SensorType::NotUsed) << "old style";
         const Sensor n = Sensor::Decode(NewStyleMessage{.path = c.path}.text());
-        EXPECT_EQ(n.type, c.accepted ? 1 : 0) << "new style";
+        EXPECT_EQ(n.type, c.accepted ? SensorType::InternalMinus40 : SensorType::NotUsed)
+            << "new style";
     }
 }
 

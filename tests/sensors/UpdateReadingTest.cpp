@@ -71,7 +71,7 @@ TEST_F(UpdateReading, CodeOfEachType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sensor s;
-        s.type = c.type;
+        s.type = fromStoredNumber<SensorType>(c.type);
         s.rawBytes = c.raw;
         s.currentCode = c.start;
         s.serialNumber = static_cast<std::uint32_t>(c.serialA) << 24;
@@ -82,17 +82,17 @@ TEST_F(UpdateReading, CodeOfEachType) {
 
 TEST_F(UpdateReading, IgnoredWhileAppendingOrWithoutType) {
     Sensor s;
-    s.type = 8;
+    s.type = SensorType::XdMinus40;
     s.rawBytes = {0, 10, 0};
     {
         LiveAppendGuard busy;
         EXPECT_EQ(s.UpdateReading(), 0);
         EXPECT_EQ(s.currentCode, 65000);
     }
-    s.type = 0;
+    s.type = SensorType::NotUsed;
     EXPECT_EQ(s.UpdateReading(), 0);
     EXPECT_EQ(s.currentCode, 65000);
-    s.type = 8;
+    s.type = SensorType::XdMinus40;
     EXPECT_EQ(s.UpdateReading(), 1);
     EXPECT_EQ(s.currentCode, 1922);
 }
@@ -108,7 +108,7 @@ TEST_F(UpdateReading, LatestCodeTakesOnlyUsableCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         Sensor s;
-        s.type = 13;
+        s.type = SensorType::Count;
         s.rawBytes = {0, 0, 10};  // adds nothing
         s.currentCode = c.code;
         s.latestCode = 1234;
@@ -131,7 +131,7 @@ struct DoorStep {
 
 void RunDoor(int newStyle, const std::vector<DoorStep>& steps) {
     Sensor door;
-    door.type = 14;
+    door.type = SensorType::Door;
     door.newStyle = newStyle;
     door.currentCode = 8;  // nothing received yet
     for (const auto& step : steps) {

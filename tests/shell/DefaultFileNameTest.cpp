@@ -11,8 +11,8 @@ constexpr Time kNow = 1709634615;
 
 TEST(DefaultFileName, AppendsTheNameOfEachRule) {
     TimeZone utc("UTC");
-    const FileNameSource cu{"12345", "Site A", "Joe", 32};
-    const FileNameSource xb{"777", "Site B", "Ann", 1};
+    const FileNameSource cu{"12345", "Site A", "Joe", UnitType::CollectionUnit};
+    const FileNameSource xb{"777", "Site B", "Ann", UnitType::XB};
     const struct {
         int type;
         const FileNameSource* unit;
@@ -40,7 +40,8 @@ TEST(DefaultFileName, AppendsTheNameOfEachRule) {
 TEST(DefaultFileName, DatesAreThoseOfLocalTime) {
     TimeZone tokyo("JST-9");
     std::string text;
-    DefaultFileName(text, {"1", "P", "O", 32}, 5, 1709681400);  // 2024-03-05 23:30 UTC
+    DefaultFileName(text, {"1", "P", "O", UnitType::CollectionUnit}, 5,
+                    1709681400);  // 2024-03-05 23:30 UTC
     EXPECT_EQ(text, "1,2024Mar06");
 }
 

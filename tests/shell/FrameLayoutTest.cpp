@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "shell/FrameLayout.h"
@@ -117,22 +118,22 @@ struct EnablingCase {
     CommandState expected;
 };
 
-AppCommandContext types(int bits, int autoRead = 0) {
+AppCommandContext types(std::initializer_list<UnitType> installed, int autoRead = 0) {
     AppCommandContext c;
-    c.recorderTypes = bits;
+    c.recorderTypes = unitTypeSet(installed);
     c.autoReadEnabled = autoRead;
     return c;
 }
 
 AppCommandContext nameOption(int item, int fileNameType, int autoRead = 0) {
-    AppCommandContext c = types(kTypeCollectionUnit, autoRead);
+    AppCommandContext c = types({UnitType::CollectionUnit}, autoRead);
     c.nameOption = item;
     c.fileNameType = fileNameType;
     return c;
 }
 
 AppCommandContext documents(int open) {
-    AppCommandContext c = types(kTypeCollectionUnit);
+    AppCommandContext c = types({UnitType::CollectionUnit});
     c.openDocuments = open;
     return c;
 }
@@ -142,43 +143,52 @@ TEST(FrameLayout, CommandEnablingFollowsTypeBitsAutomaticReadingAndDocuments) {
     const CommandState off{false, false};
     const CommandState checked{true, true};
     const CommandState uncheckedOff{false, false};
-    AppCommandContext demo = types(kTypeXB);
+    AppCommandContext demo = types({UnitType::XB});
     demo.demonstrationMode = true;
-    AppCommandContext dde = types(kTypeXB);
+    AppCommandContext dde = types({UnitType::XB});
     dde.ddeRunning = true;
     const EnablingCase cases[] = {
-        {"read XB with XB", AppCommand::ReadXB, types(kTypeXB), on},
-        {"read XB without XB", AppCommand::ReadXB, types(kTypeXC | kTypeCollectionUnit | kTypeLivePc), off},
-        {"read XC with XC", AppCommand::ReadXC, types(kTypeXC), on},
-        {"read XC without XC", AppCommand::ReadXC, types(kTypeXB), off},
-        {"read CU with CU", AppCommand::ReadCollectionUnit, types(kTypeCollectionUnit), on},
-        {"read CU only live", AppCommand::ReadCollectionUnit, types(kTypeLivePc), off},
+        {"read XB with XB", AppCommand::ReadXB, types({UnitType::XB}), on},
+        {"read XB without XB", AppCommand::ReadXB,
+         types({UnitType::XC, UnitType::CollectionUnit, UnitType::LivePC}), off},
+        {"read XC with XC", AppCommand::ReadXC, types({UnitType::XC}), on},
+        {"read XC without XC", AppCommand::ReadXC, types({UnitType::XB}), off},
+        {"read CU with CU", AppCommand::ReadCollectionUnit, types({UnitType::CollectionUnit}), on},
+        {"read CU only live", AppCommand::ReadCollectionUnit, types({UnitType::LivePC}), off},
         {"reading stays on during automatic reading", AppCommand::ReadCollectionUnit,
-         types(kTypeCollectionUnit, 2), on},
-        {"automatic reading needs a CU", AppCommand::AutomaticReading, types(kTypeXB), off},
+         types({UnitType::CollectionUnit}, 2), on},
+        {"automatic reading needs a CU", AppCommand::AutomaticReading, types({UnitType::XB}), off},
         {"automatic reading dialog stays open to turn it off", AppCommand::AutomaticReading,
-         types(kTypeCollectionUnit, 1), on},
-        {"tool bar read with one readable type", AppCommand::ReadToolbar, types(kTypeXC), on},
-        {"tool bar read with only live PC", AppCommand::ReadToolbar, types(kTypeLivePc), off},
-        {"set up XB", AppCommand::SetUpXB, types(kTypeXB), on},
-        {"set up XB during automatic reading", AppCommand::SetUpXB, types(kTypeXB, 1), off},
-        {"set up XC without XC", AppCommand::SetUpXC, types(kTypeXB), off},
-        {"set up CU", AppCommand::SetUpCollectionUnit, types(kTypeCollectionUnit), on},
+         types({UnitType::CollectionUnit}, 1), on},
+        {"tool bar read with one readable type", AppCommand::ReadToolbar, types({UnitType::XC}),
+         on},
+        {"tool bar read with only live PC", AppCommand::ReadToolbar, types({UnitType::LivePC}),
+         off},
+        {"set up XB", AppCommand::SetUpXB, types({UnitType::XB}), on},
+        {"set up XB during automatic reading", AppCommand::SetUpXB, types({UnitType::XB}, 1), off},
+        {"set up XC without XC", AppCommand::SetUpXC, types({UnitType::XB}), off},
+        {"set up CU", AppCommand::SetUpCollectionUnit, types({UnitType::CollectionUnit}), on},
         {"set up CU during automatic reading", AppCommand::SetUpCollectionUnit,
-         types(kTypeCollectionUnit, 2), off},
-        {"tool bar set-up during automatic reading", AppCommand::SetUpToolbar, types(kTypeXB, 1), off},
-        {"modify list with CU", AppCommand::ModifyList, types(kTypeCollectionUnit), on},
-        {"modify list without CU", AppCommand::ModifyList, types(kTypeXB), off},
-        {"modify list during automatic reading", AppCommand::ModifyList, types(kTypeCollectionUnit, 1), off},
-        {"upgrade with CU", AppCommand::Upgrade, types(kTypeCollectionUnit), on},
-        {"upgrade during automatic reading", AppCommand::Upgrade, types(kTypeCollectionUnit, 1), off},
-        {"start live PC with live", AppCommand::StartLivePc, types(kTypeLivePc), on},
-        {"start live PC without live", AppCommand::StartLivePc, types(kTypeCollectionUnit), off},
-        {"start live PC during automatic reading", AppCommand::StartLivePc, types(kTypeLivePc, 1), off},
-        {"com ports", AppCommand::ComPorts, types(kTypeXB), on},
-        {"com ports during automatic reading", AppCommand::ComPorts, types(kTypeXB, 1), off},
-        {"recorder types during automatic reading", AppCommand::RecorderTypes, types(kTypeXB, 2), off},
-        {"recorder types", AppCommand::RecorderTypes, types(0), on},
+         types({UnitType::CollectionUnit}, 2), off},
+        {"tool bar set-up during automatic reading", AppCommand::SetUpToolbar,
+         types({UnitType::XB}, 1), off},
+        {"modify list with CU", AppCommand::ModifyList, types({UnitType::CollectionUnit}), on},
+        {"modify list without CU", AppCommand::ModifyList, types({UnitType::XB}), off},
+        {"modify list during automatic reading", AppCommand::ModifyList,
+         types({UnitType::CollectionUnit}, 1), off},
+        {"upgrade with CU", AppCommand::Upgrade, types({UnitType::CollectionUnit}), on},
+        {"upgrade during automatic reading", AppCommand::Upgrade,
+         types({UnitType::CollectionUnit}, 1), off},
+        {"start live PC with live", AppCommand::StartLivePc, types({UnitType::LivePC}), on},
+        {"start live PC without live", AppCommand::StartLivePc, types({UnitType::CollectionUnit}),
+         off},
+        {"start live PC during automatic reading", AppCommand::StartLivePc,
+         types({UnitType::LivePC}, 1), off},
+        {"com ports", AppCommand::ComPorts, types({UnitType::XB}), on},
+        {"com ports during automatic reading", AppCommand::ComPorts, types({UnitType::XB}, 1), off},
+        {"recorder types during automatic reading", AppCommand::RecorderTypes,
+         types({UnitType::XB}, 2), off},
+        {"recorder types", AppCommand::RecorderTypes, types({}), on},
         {"name option current", AppCommand::NameOption, nameOption(3, 3), checked},
         {"name option other", AppCommand::NameOption, nameOption(2, 3), on},
         {"name option during automatic reading", AppCommand::NameOption, nameOption(3, 3, 1),
@@ -188,7 +198,7 @@ TEST(FrameLayout, CommandEnablingFollowsTypeBitsAutomaticReadingAndDocuments) {
         {"change font with a document", AppCommand::ChangeFont, documents(1), on},
         {"views without a document", AppCommand::Views, documents(0), uncheckedOff},
         {"demonstration mode active", AppCommand::DemonstrationMode, demo, checked},
-        {"demonstration mode off", AppCommand::DemonstrationMode, types(kTypeXB), on},
+        {"demonstration mode off", AppCommand::DemonstrationMode, types({UnitType::XB}), on},
         {"DDE running", AppCommand::SendDdeData, dde, checked},
     };
     for (const EnablingCase& c : cases) {

@@ -124,14 +124,14 @@ Settings changedSettings() {
     s.modemInitialisation = "AT&F";
     s.recorderTypes = 33;
     s.ddeData = 1;
-    s.currentType = 32;
+    s.currentType = UnitType::CollectionUnit;
     s.watchdog = 1;
     s.alwaysModem = 1;
     s.lastArchiveDate = {17, 8, 2003};
     s.font = {"Courier New", -16, 700};
     s.printLandscape = 0;
-    s.windowShow = 3;
-    s.window = {10, 900, 20, 700, 5, 800, 6, 600, 1, 40, 25, 70};
+    s.windowShow = WindowShow::Maximized;
+    s.window = {10, 900, 20, 700, 5, 800, 6, 600, WindowShow::Normal, 40, 25, 70};
     for (std::size_t i = 0; i < s.colours.size(); ++i) {
         s.colours[i] = static_cast<std::uint32_t>(i + 3) | (7u << 8) | (static_cast<std::uint32_t>(250 - i) << 16);
     }
@@ -171,6 +171,32 @@ TEST(Settings, SaveAndLoadLeaveEveryValueEqual) {
     EXPECT_EQ(loaded.lastArchiveDate, original.lastArchiveDate);
     EXPECT_EQ(loaded.nextAutoReadTime, original.nextAutoReadTime);
     EXPECT_EQ(loaded.phoneNumber, original.phoneNumber);
+}
+
+// The unit type and the show states are read by name; every stored number, named or
+// not, is written back as it was read.
+TEST(Settings, UnitTypeAndShowStatesKeepEveryStoredNumber) {
+    for (const int stored : {0, 1, 2, 3, 5, 6, 7, 32, 64, 9, -1}) {
+        SCOPED_TRACE(stored);
+        MemoryStore store;
+        store.writeInt("Options", "Current Type", stored);
+        store.writeInt("Options", "Window Show", stored);
+        store.writeInt("Options", "Maximized", stored);
+        const Settings s = load(store);
+        MemoryStore out;
+        SaveSettings(s, out);
+        EXPECT_EQ(out.readInt("Options", "Current Type"), stored);
+        EXPECT_EQ(out.readInt("Options", "Window Show"), stored);
+        EXPECT_EQ(out.readInt("Options", "Maximized"), stored);
+    }
+    MemoryStore store;
+    store.writeInt("Options", "Current Type", 32);
+    store.writeInt("Options", "Window Show", 7);
+    store.writeInt("Options", "Maximized", 1);
+    const Settings s = load(store);
+    EXPECT_EQ(s.currentType, UnitType::CollectionUnit);
+    EXPECT_EQ(s.windowShow, WindowShow::MinimizedInactive);
+    EXPECT_EQ(s.window.maximized, WindowShow::Normal);
 }
 
 TEST(Settings, SystemSpeedIsHeldTimesFortyInSixtyFourBits) {

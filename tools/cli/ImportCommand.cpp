@@ -45,7 +45,7 @@ std::string parseImport(const std::vector<std::string>& args, ImportOptions& opt
     }
     if (options.path.empty()) return "import needs a file";
     if (options.outPath.empty()) return "import needs --out OUT";
-    if (recorderUnitType(options.path) == 0) {
+    if (recorderUnitType(options.path) == UnitType::None) {
         return "import: '" + options.path + "' is not a recorder file (.xa, .xc or .vt1)";
     }
     return "";

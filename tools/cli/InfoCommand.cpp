@@ -62,8 +62,9 @@ std::vector<std::span<const ReadingCode>> completeRecords(const Logdata& doc) {
 }
 
 void writeUnit(JsonWriter& json, const Logger& unit) {
-    json.key("unit").beginObject()
-        .member("unitType", unit.unitType)
+    json.key("unit")
+        .beginObject()
+        .member("unitType", storedNumber(unit.unitType))
         .member("serialNumber", unit.serialNumber)
         .latin1Member("serialText", unit.SerialText())
         .member("serialPrefix", unit.serialPrefix)
@@ -76,7 +77,7 @@ void writeUnit(JsonWriter& json, const Logger& unit) {
         .latin1Member("serviceNumber", unit.serviceNumber)
         .latin1Member("modemInit", unit.modemInit)
         .latin1Member("extraPort", unit.extraPort)
-        .member("cuModel", unit.cuModel)
+        .member("cuModel", storedNumber(unit.cuModel))
         .member("modeFlag", unit.modeFlag)
         .member("showLimits", unit.showLimits)
         .member("xbSetupBits", unit.xbSetupBits)
@@ -84,7 +85,7 @@ void writeUnit(JsonWriter& json, const Logger& unit) {
         .member("simulationMode", unit.simulationMode)
         .member("answerRings", unit.answerRings)
         .member("asciiOutput", unit.asciiOutput)
-        .member("connection", unit.connection)
+        .member("connection", storedNumber(unit.connection))
         .member("beepOnAlarm", unit.beepOnAlarm)
         .member("callHour", unit.callHour)
         .member("printHours", unit.printHours)
@@ -103,7 +104,7 @@ void writeChannels(JsonWriter& json, const Logger& unit) {
         json.beginObject()
             .member("serialNumber", s.serialNumber)
             .latin1Member("serialText", s.SerialText())
-            .member("type", s.type)
+            .member("type", storedNumber(s.type))
             .latin1Member("typeName", s.TypeName())
             .member("channelNumber", s.channelNumber)
             .member("recordColumn", s.recordColumn)
@@ -189,12 +190,16 @@ void printJson(const Logdata& doc, const CliUser& user, bool withCodes) {
     std::fputc('\n', stdout);
 }
 
-const char* unitKindText(int unitType) {
+const char* unitKindText(UnitType unitType) {
     switch (unitType) {
-        case kUnitXB: return "XB recorder";
-        case kUnitXC: return "XC recorder";
-        case kUnitCollection: return "collection unit";
-        case kUnitLivePC: return "live PC recording";
+        case UnitType::XB:
+            return "XB recorder";
+        case UnitType::XC:
+            return "XC recorder";
+        case UnitType::CollectionUnit:
+            return "collection unit";
+        case UnitType::LivePC:
+            return "live PC recording";
         default: return "unknown unit type";
     }
 }
@@ -212,8 +217,9 @@ void printSummary(const Logdata& doc, const std::string& path, bool withCodes) {
                 unit.interval);
     std::printf("File kind: %s\n", utf8(doc.fileKind).c_str());
     std::printf("Unit:      %s %s (type %d), project \"%s\", operator \"%s\"\n",
-                unitKindText(unit.unitType), utf8(unit.SerialText()).c_str(), unit.unitType,
-                utf8(unit.projectName).c_str(), utf8(unit.operatorName).c_str());
+                unitKindText(unit.unitType), utf8(unit.SerialText()).c_str(),
+                storedNumber(unit.unitType), utf8(unit.projectName).c_str(),
+                utf8(unit.operatorName).c_str());
     std::printf("Notes:     %zu\n", doc.notes.size());
     std::printf("Alarms:    %zu\n", doc.alarms.size());
     std::printf("Channels:\n");

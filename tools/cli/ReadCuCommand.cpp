@@ -57,7 +57,7 @@ struct ReadCuOptions {
     std::string outPath;
     int code = 0;                   // 0: found by discovery
     std::optional<int> part;        // "Read Part Only" with this many readings
-    std::optional<int> connection;  // kConnection...
+    std::optional<ConnectionKind> connection;
     std::optional<std::string> phone;
     std::string connectionName;
     std::string logPath;
@@ -76,11 +76,12 @@ bool parseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-std::optional<int> connectionOf(const std::string& name) {
-    static const std::map<std::string, int> kinds = {{"cable", kConnectionCable},
-                                                     {"radio", kConnectionRadio},
-                                                     {"modem", kConnectionModem},
-                                                     {"network", kConnectionExtraPort}};
+std::optional<ConnectionKind> connectionOf(const std::string& name) {
+    static const std::map<std::string, ConnectionKind> kinds = {
+        {"cable", ConnectionKind::Cable},
+        {"radio", ConnectionKind::Radio},
+        {"modem", ConnectionKind::Modem},
+        {"network", ConnectionKind::Network}};
     const auto k = kinds.find(name);
     if (k == kinds.end()) return std::nullopt;
     return k->second;
@@ -126,9 +127,10 @@ std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& opt
     if (options.port.empty()) return loadString(str::ReadCuNeedsPort);
     if (options.outPath.empty()) return loadString(str::ReadCuNeedsOut);
     // Only a cable unit answers with its code; any other is called by its code.
-    if (options.connection.value_or(kConnectionCable) != kConnectionCable && options.code == 0)
+    if (options.connection.value_or(ConnectionKind::Cable) != ConnectionKind::Cable &&
+        options.code == 0)
         return formatString(str::ReadCuConnectionNeedsCode, {options.connectionName});
-    if (options.connection == kConnectionModem && !options.phone)
+    if (options.connection == ConnectionKind::Modem && !options.phone)
         return loadString(str::ReadCuModemNeedsPhone);
     return "";
 }
@@ -202,18 +204,18 @@ void prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuP
     Logger* entry = units.Find(options.code);
     const bool given = options.connection.has_value() || options.phone.has_value();
     if (entry == nullptr || given) {
-        const int connection =
-            options.connection.value_or(entry ? entry->connection : kConnectionCable);
+        const ConnectionKind connection =
+            options.connection.value_or(entry ? entry->connection : ConnectionKind::Cable);
         const std::string phone =
             options.phone.value_or(entry ? entry->unitPhone : std::string("?"));
         std::string extraPort = entry ? entry->extraPort : std::string();
-        if (connection == kConnectionExtraPort && extraPort.empty())
+        if (connection == ConnectionKind::Network && extraPort.empty())
             extraPort = "COM" + std::to_string(cuPort);
         entry = units.Update(options.code, entry ? entry->projectName : std::string(), phone,
                              extraPort, connection, false);
     }
     // As automatic reading sets them: a radio unit at 9600 baud, any other at 19200.
-    entry->baudRate = entry->connection == kConnectionRadio ? kRadioBaud : kCableBaud;
+    entry->baudRate = entry->connection == ConnectionKind::Radio ? kRadioBaud : kCableBaud;
 }
 
 // The stale-data warning of a new reading: the last record is long before the read.

@@ -165,14 +165,14 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
     const int from = config.records / 3 + 14 * 6;
     doc.notes.SetNote(from + 1, "Chiller door left open during delivery", CNote::kNoLevel);
     doc.display.showGrid = 1;  // the demonstration shows the graph with its grid
-    return save(doc, folder / DemonstrationFileName(kUnitCollection));
+    return save(doc, folder / DemonstrationFileName(UnitType::CollectionUnit));
 }
 
 // --- the recorders -------------------------------------------------------------------
 
 struct ChannelPlan {
     const char* name;
-    int type;
+    SensorType type;
     int high;
     int low;
     int mid;
@@ -181,7 +181,7 @@ struct ChannelPlan {
 
 // A recorder's recording built reading by reading, as the recorder stores it: one
 // byte a reading, turned into a code by the channel's own conversion.
-bool writeRecorderDocument(const fs::path& folder, ToolUser& user, int unitType, int serial,
+bool writeRecorderDocument(const fs::path& folder, ToolUser& user, UnitType unitType, int serial,
                            int interval, int days, const std::vector<ChannelPlan>& plans,
                            int excursionChannel, int excursionPeak, const char* note) {
     const FixedClock clock(kEnd);
@@ -195,9 +195,9 @@ bool writeRecorderDocument(const fs::path& folder, ToolUser& user, int unitType,
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const ChannelPlan& p = plans[i];
         const int channel = static_cast<int>(i);
-        auto sensor = std::make_unique<Sensor>(&doc.unit, channel,
-                                               Sensor::PackSerial(0, 0, channel, p.type), p.type,
-                                               p.high, p.low, 10);
+        auto sensor = std::make_unique<Sensor>(
+            &doc.unit, channel, Sensor::PackSerial(0, 0, channel, storedNumber(p.type)), p.type,
+            p.high, p.low, 10);
         sensor->SetName(p.name);
         sensor->zone = 1;
         doc.unit.AddChannel(std::move(sensor));
@@ -254,16 +254,16 @@ int main(int argc, char** argv) {
 
     ToolUser user;
     bool ok = writeCollectionUnitDocument(folder, user);
-    ok = writeRecorderDocument(folder, user, kUnitXB, 0x2417, 900, 4,
-                               {{"Freezer Room", 1, -150, -300, -220, 20},
-                                {"Chill Store", 1, 50, 0, 25, 8},
-                                {"Produce", 1, 100, 20, 60, 12},
-                                {"Dispatch Bay", 1, 150, 0, 80, 25}},
+    ok = writeRecorderDocument(folder, user, UnitType::XB, 0x2417, 900, 4,
+                               {{"Freezer Room", SensorType::InternalMinus40, -150, -300, -220, 20},
+                                {"Chill Store", SensorType::InternalMinus40, 50, 0, 25, 8},
+                                {"Produce", SensorType::InternalMinus40, 100, 20, 60, 12},
+                                {"Dispatch Bay", SensorType::InternalMinus40, 150, 0, 80, 25}},
                                1, 85, "Compressor serviced") &&
          ok;
-    ok = writeRecorderDocument(folder, user, kUnitXC, 0x1103, 300, 3,
-                               {{"Delivery Van 3", 1, 80, 0, 40, 15}}, 0, 120,
-                               "Van doors open at the depot") &&
+    ok = writeRecorderDocument(folder, user, UnitType::XC, 0x1103, 300, 3,
+                               {{"Delivery Van 3", SensorType::InternalMinus40, 80, 0, 40, 15}}, 0,
+                               120, "Van doors open at the depot") &&
          ok;
     return ok ? 0 : 1;
 }

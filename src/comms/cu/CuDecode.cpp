@@ -40,9 +40,7 @@ constexpr int kVarCallMode = 31;
 constexpr int kVarModeFlag = 33;
 constexpr int kVarSetupYear = 2;  // 2..7: year - 2000, month - 1, day, hour, minute, second
 
-constexpr int kTypePT100 = 15;
 constexpr int kOldStyleSerialA = 1;
-constexpr int kNoChannelType = 100;
 constexpr int kWordOffset = 20000;  // limits and readings of a 100-series unit
 
 // The text blocks: the texts from byte 0, one zone byte a channel from byte 736.
@@ -83,15 +81,15 @@ int wordAt(std::span<const std::uint8_t> block, int offset) {
 
 // The limits as stored: a standard unit keeps a byte a limit, a 100-series unit a
 // word. Which scale applies depends on the type as the unit reports it.
-int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channel, int cuModel,
-                int type, int serialA) {
-    if (cuModel == kCuModel100) {
+int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channel, CuModel cuModel,
+                SensorType type, int serialA) {
+    if (cuModel == CuModel::Series100) {
         const int word = wordAt(block, arrayOffset + 2 * channel);
-        if (type == kTypePT100 && serialA != kOldStyleSerialA) return word - kWordOffset;
+        if (type == SensorType::PT100 && serialA != kOldStyleSerialA) return word - kWordOffset;
         return (word - kWordOffset) / 10;
     }
     const int b = byteAt(block, arrayOffset + channel);
-    if (type == 13 || type == 14 || type >= 128) return b;
+    if (isCounting(type)) return b;
     return b * 10 - 1000;
 }
 
@@ -130,7 +128,7 @@ std::vector<Sensor*> storedChannels(Logger& unit, int slots, bool skipUntyped) {
     std::vector<Sensor*> channels;
     for (int channel = 0; channel < slots; ++channel) {
         Sensor* sensor = unit.FindChannel(channel);
-        if (sensor == nullptr || (skipUntyped && sensor->type == 0)) continue;
+        if (sensor == nullptr || (skipUntyped && sensor->type == SensorType::NotUsed)) continue;
         channels.push_back(sensor);
     }
     return channels;
@@ -147,10 +145,6 @@ void appendLostRecords(Logdata& doc, int n, bool interactive, ReadingsFindings& 
 }
 
 }  // namespace
-
-int CuChannelSlots(int cuModel) {
-    return cuModel == kCuModel100 ? 24 : 32;
-}
 
 Time LocalTimeOf(const UnitTime& t) {
     std::tm fields{};
@@ -236,9 +230,9 @@ SettingsFindings DecodeSettings(std::span<const std::uint8_t> block, const Varia
         const int b = byteAt(block, offset(kVarSerialB) + i);
         const int c = byteAt(block, offset(kVarSerialC) + i);
         const int d = byteAt(block, offset(kVarSerialD) + i);
-        int type = d;
-        if (type == 0 && a == kOldStyleSerialA) type = 8;
-        if (type == 0 || type == kNoChannelType) continue;
+        SensorType type = fromStoredNumber<SensorType>(d);
+        if (type == SensorType::NotUsed && a == kOldStyleSerialA) type = SensorType::XdMinus40;
+        if (type == SensorType::NotUsed || type == SensorType::NotUsed100) continue;
         const int high = decodeLimit(block, offset(kVarHighLimits), i, unit.cuModel, type, a);
         const int low = decodeLimit(block, offset(kVarLowLimits), i, unit.cuModel, type, a);
         const int delay = byteAt(block, offset(kVarDelays) + i);
@@ -325,7 +319,7 @@ ReadingsFindings DecodeBytes(std::span<const std::uint8_t> data, Logdata& doc, b
             code = static_cast<ReadingCode>(c);
         } else if (c >= kFirstOverRangeByte) {
             code = kCodeLowestMeasurement;
-        } else if (sensor.type == kTypePT100) {
+        } else if (sensor.type == SensorType::PT100) {
             code = static_cast<ReadingCode>(20000 + (c - 100) * 200);
         } else {
             code = sensor.ByteToCode(c);
@@ -344,7 +338,7 @@ ReadingsFindings DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, b
         const int channel = doc.unit.at(i).channelNumber;
         if (channel >= 0 && (firstChannel < 0 || channel < firstChannel)) firstChannel = channel;
     }
-    if (firstChannel >= CuChannelSlots(kCuModel100)) {
+    if (firstChannel >= CuChannelSlots(CuModel::Series100)) {
         found.result = CommResult::CorruptedData;
         return found;
     }
@@ -375,7 +369,7 @@ ReadingsFindings DecodeWords(std::span<const std::uint8_t> data, Logdata& doc, b
             code = static_cast<ReadingCode>(w);
         } else if (w >= kFirstOverRangeWord) {
             code = kCodeOverRange;
-        } else if (channels[j]->type > 10) {
+        } else if (channels[j]->type > SensorType::Humidity) {
             code = static_cast<ReadingCode>(w);
         } else {
             code = static_cast<ReadingCode>((static_cast<int>(w) - kWordOffset) / 10 + 1000);

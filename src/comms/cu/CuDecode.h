@@ -31,15 +31,10 @@ using Notices = std::vector<std::string>;
 // Tells each notice as a message, in order.
 void TellNotices(const Notices& notices, User& user);
 
-inline constexpr int kCuModelStandard = 8;  // 32 channels, one byte a reading
-inline constexpr int kCuModel100 = 16;      // 24 channels, one 16-bit word a reading
 inline constexpr std::size_t kCuBlockSize = 256;
 inline constexpr std::size_t kCuTextBytes = 768;    // blocks 2..4
 inline constexpr std::size_t kCuDataBytes = 32768;  // at most 128 data blocks
 inline constexpr int kCuRingSize = 0xC000;          // data positions, from 0x4000
-
-// Channels of a collection unit by model.
-int CuChannelSlots(int cuModel);
 
 // Where a settings variable sits in block 1 (it depends on the unit's model).
 using VariableOffsetFn = std::function<int(int variable)>;

@@ -35,17 +35,17 @@ CommResult CuDiscovery::FindCU() {
     PortSession& s = session_;
     CommSettings& settings = s.settings();
     Logger& unit = s.unit();
-    if (settings.networkOption) unit.connection = kConnectionExtraPort;
-    if (unit.connection == kConnectionRadio && unit.baudRate == 19200)
-        unit.connection = kConnectionCable;
+    if (settings.networkOption) unit.connection = ConnectionKind::Network;
+    if (unit.connection == ConnectionKind::Radio && unit.baudRate == 19200)
+        unit.connection = ConnectionKind::Cable;
 
     // Radio and network paths carry no handshake; a modem unit already known needs
     // none either.
-    if (unit.connection == kConnectionRadio || unit.connection == kConnectionExtraPort) {
-        unit.baudRate = unit.connection == kConnectionRadio ? 9600 : 19200;
+    if (unit.connection == ConnectionKind::Radio || unit.connection == ConnectionKind::Network) {
+        unit.baudRate = unit.connection == ConnectionKind::Radio ? 9600 : 19200;
         return s.OpenLink();
     }
-    if (unit.connection == kConnectionModem && unit.serialNumber != 0) return s.OpenLink();
+    if (unit.connection == ConnectionKind::Modem && unit.serialNumber != 0) return s.OpenLink();
 
     CommResult opened = CommResult::Ok;
     while ((opened = s.OpenLink()) == CommResult::Ok) {
@@ -67,7 +67,8 @@ CommResult CuDiscovery::FindCU() {
                     // A code with a byte missing would address no unit.
                     if (!s.cancelled() && hi.ok() && lo.ok()) {
                         unit.serialNumber = ((hi.value << 8) | lo.value) & 0xFFFF;
-                        if (unit.connection == -1) unit.connection = kConnectionCable;
+                        if (unit.connection == ConnectionKind::Unknown)
+                            unit.connection = ConnectionKind::Cable;
                         s.context().rememberedCuCode = unit.serialNumber;
                         s.ShowPortStatus();
                         return CommResult::Ok;
@@ -92,8 +93,8 @@ CommResult CuDiscovery::FindCU() {
         if (s.cancelled()) return s.cancelCode();
         if (arrived > kStreamThreshold) {
             unit.baudRate = 9600;
-            unit.connection = kConnectionRadio;
-            settings.linkKind = kLinkRadio;
+            unit.connection = ConnectionKind::Radio;
+            settings.linkKind = ConnectionKind::Radio;
             s.ChangeBaud(9600);
             return CommResult::Ok;
         }
@@ -111,14 +112,14 @@ CommResult CuDiscovery::ChooseAndFindCU(int mode) {
     PortSession& s = session_;
     Logger& unit = s.unit();
     CommContext& context = s.context();
-    unit.connection = -1;
+    unit.connection = ConnectionKind::Unknown;
     unit.serialNumber = 0;
     bool searched = false;
     CommResult found = CommResult::UnitNotFound;
     if (context.units == nullptr || !context.units->AnyNonCable()) {
         found = FindCU();
         searched = true;
-        if (found == CommResult::Ok && unit.connection == kConnectionCable) return found;
+        if (found == CommResult::Ok && unit.connection == ConnectionKind::Cable) return found;
     }
     if (context.editConnection) {
         if (!context.editConnection(unit)) return CommResult::Cancelled;

@@ -32,7 +32,6 @@ namespace vantor {
 namespace {
 
 constexpr int kReadBaud = 19200;
-constexpr int kStandardModelByte = 0x7F;
 constexpr int kMostDataBlocks = 128;
 constexpr int kMostRecordBytes = 0x8000;
 constexpr int kSettingsBlocks = CuProtocol::kSettingsBlocks;
@@ -83,8 +82,8 @@ CommResult CuDownload::reachUnit(int unitCode) {
         if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok) return found;
     } else {
         protocol_.setCuCode(unitCode);
-        unit.connection = kConnectionRadio;
-        context.settings.linkKind = kLinkRadio;
+        unit.connection = ConnectionKind::Radio;
+        context.settings.linkKind = ConnectionKind::Radio;
     }
     session_.Delay(kDelayAfterFindMs);
     return CommResult::Ok;
@@ -106,7 +105,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
     title += " " + format("%02d-%02d", code / 100, code % 100);
     view.setTitle(title);
     std::string status = loadString(str::CallingUnit) + " @ ";
-    if (unit.connection == kConnectionModem) status += unit.unitPhone;
+    if (unit.connection == ConnectionKind::Modem) status += unit.unitPhone;
 
     lastError_ = CommResult::Ok;
     bool success = false;
@@ -119,7 +118,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
         if (attempt > kAttemptsBeforeAsking) {
             if (context.user.askYesNo(loadString(str::NotSuccessfulContinue))) {
                 session_.ClosePort(false);
-                unit.connection = -1;
+                unit.connection = ConnectionKind::Unknown;
                 protocol_.setCuCode(0);
                 if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok)
                     return found;
@@ -133,7 +132,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
         if (const CommResult opened = session_.OpenLink(); opened != CommResult::Ok) return opened;
         status = "." + status + ".";
         view.setItemText(kItemStatus, status);
-        if (unit.connection == kConnectionModem && attempt == 1 && session_.interactive()) {
+        if (unit.connection == ConnectionKind::Modem && attempt == 1 && session_.interactive()) {
             if (const CommResult dialled = modem_.Dial(unit.unitPhone, true, true);
                 dialled != CommResult::Ok) {
                 session_.ClosePort(true);
@@ -284,7 +283,7 @@ CommResult CuDownload::ReadAll(bool readData) {
     }
 
     const CuStatus& s = protocol_.status;
-    unit.cuModel = s.model == kStandardModelByte ? kCuModelStandard : s.model;
+    unit.cuModel = cuModelFromStatusByte(s.model);
     const int start = s.dataStart;
     int end = s.dataEnd;
     if (end < start) end += kCuRingSize;
@@ -301,7 +300,7 @@ CommResult CuDownload::ReadAll(bool readData) {
     TellNotices(settingsFound.notices(), context.user);
 
     int records = std::min(end - start, kMostRecordBytes);
-    if (unit.cuModel == kCuModel100) records /= 2;
+    if (unit.cuModel == CuModel::Series100) records /= 2;
     records /= std::max(doc_.channelCount(), 1);
     view.setItemText(kItemPackets,
                      formatString(str::RecordsCount, {static_cast<long long>(records)}));
@@ -363,7 +362,7 @@ CommResult CuDownload::ReceiveData(int blocks, int start) {
     const std::span<const std::uint8_t> stored =
         std::span<const std::uint8_t>(data_).subspan(static_cast<std::size_t>(skip));
     const bool interactive = session_.interactive();
-    const ReadingsFindings found = doc_.unit.cuModel == kCuModel100
+    const ReadingsFindings found = doc_.unit.cuModel == CuModel::Series100
                                        ? DecodeWords(stored, doc_, interactive)
                                        : DecodeBytes(stored, doc_, interactive);
     TellNotices(found.notices(), session_.user());

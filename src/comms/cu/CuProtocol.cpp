@@ -39,7 +39,6 @@ constexpr int kReceiveAttempts = 20;
 constexpr int kSendAttempts = 10;
 constexpr int kByteMs = 100;
 constexpr int kStatusFields = 15;  // status bytes the program reads
-constexpr int kCuModel100 = 16;
 
 constexpr int kBadVariable = -1;
 
@@ -78,7 +77,7 @@ void CuProtocol::setCuCode(int code) {
 }
 
 int CuProtocol::settingsBlocks() const {
-    return session_.unit().unitType == kUnitXB ? kSettingsBlocks + 2 : kSettingsBlocks;
+    return session_.unit().unitType == UnitType::XB ? kSettingsBlocks + 2 : kSettingsBlocks;
 }
 
 void CuProtocol::SendCUCode() {
@@ -182,7 +181,7 @@ BlockResult CuProtocol::ReceiveBlock(int wanted, Block& buffer) {
             if (number > settings) {
                 const int channels = std::max(1, unit.ChannelCount());
                 int record = (number - settings - 1) * kBlockSize;
-                if (unit.cuModel == kCuModel100) record /= 2;
+                if (unit.cuModel == CuModel::Series100) record /= 2;
                 label = formatString(str::RecordProgress, {record / channels});
             } else {
                 label = formatString(str::SettingsBlockProgress, {number});
@@ -286,7 +285,7 @@ int CuProtocol::VariableOffset(int variable) const {
         return 0;
     }
     const int moved = variable - kFirstMovedVariable;
-    if (session_.unit().cuModel == kCuModel100 && moved >= 0 &&
+    if (session_.unit().cuModel == CuModel::Series100 && moved >= 0 &&
         moved < static_cast<int>(kVariableOffsets100.size()))
         return kVariableOffsets100[static_cast<std::size_t>(moved)];
     return offset;

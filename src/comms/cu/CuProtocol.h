@@ -18,7 +18,7 @@ struct CuStatus {
     int dataEnd = 0;
     std::array<int, 6> clock{};  // year - 2000, month - 1, day, hour, minute, second
     int programSum = 0;
-    int model = 0;                    // 0x7F standard, 16 100-series
+    int model = 0;                    // the model byte (cuModelFromStatusByte)
     std::vector<std::uint8_t> bytes;  // every status byte as received
 };
 

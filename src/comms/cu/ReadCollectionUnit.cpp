@@ -12,7 +12,7 @@ namespace vantor {
 
 CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     CuReadResult read;
-    read.outcome.started = PrepareUnitRead(doc, kUnitCollection);
+    read.outcome.started = PrepareUnitRead(doc, UnitType::CollectionUnit);
 
     PortTable ports(request.opener);
     CommSettings settings = request.settings;
