@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/StringId.h"
 #include "base/Time.h"
 #include "sensors/ReadingCode.h"
 
@@ -15,14 +16,14 @@ class RecordCursor;
 class Sensor;
 
 // Alarm kinds: the string-table number of the text shown for the alarm.
-inline constexpr int kAlarmKindAlarm = 20167;          // "Alarm : "
-inline constexpr int kAlarmKindTimer = 20168;          // "Timer : "
-inline constexpr int kAlarmKindFailedReading = 20169;  // "Failed Reading"
-inline constexpr int kAlarmKindAllSignalsLost = 96;    // "All signals lost"
-inline constexpr int kAlarmKindRepeaterLost = 107;     // "Repeater Lost"
-inline constexpr int kAlarmKindTest = 112;             // "Test"
-inline constexpr int kAlarmKindCall252 = 5;            // a unit's call with code 252
-inline constexpr int kAlarmKindEnd = 0;                // the list terminator only
+inline constexpr int kAlarmKindAlarm = str::ChannelAlarm;           // "Alarm : "
+inline constexpr int kAlarmKindTimer = str::TimerEvent;             // "Timer : "
+inline constexpr int kAlarmKindFailedReading = str::FailedReading;  // "Failed Reading"
+inline constexpr int kAlarmKindAllSignalsLost = str::AllSignalsLost;
+inline constexpr int kAlarmKindRepeaterLost = str::RepeaterLost;
+inline constexpr int kAlarmKindTest = str::TestEvent;
+inline constexpr int kAlarmKindCall252 = 5;  // a unit's call with code 252
+inline constexpr int kAlarmKindEnd = 0;      // the list terminator only
 
 // One alarm or event: a channel outside its limits, all signals of a unit lost, a
 // unit that called in, a scheduled or failed reading.
@@ -59,12 +60,12 @@ public:
     std::int32_t value = ValueNoSignal;
     std::int32_t reserved = 0;
     std::uint32_t serialNumber = 0;
-    int portNumber = 0;            // not stored
-    Logdata* document = nullptr;   // not owned, not stored
+    int portNumber = 0;           // not stored
+    Logdata* document = nullptr;  // not owned, not stored
     std::string fileName;
     std::string projectName;
-    std::string valueText;         // not stored
-    std::string description;       // not stored
+    std::string valueText;    // not stored
+    std::string description;  // not stored
     Time raisedTime = 0;
     Time endTime = 0;
     Time acknowledgedTime = 0;

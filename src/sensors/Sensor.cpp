@@ -7,6 +7,7 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/LocalTime.h"
+#include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "sensors/SensorTypes.h"
@@ -20,9 +21,6 @@ constexpr const char* kTextLow = " ----";
 constexpr const char* kTextHigh = " ++++";
 constexpr const char* kTextUnknown = " ????";
 constexpr const char* kTextGap = " ::::";
-
-constexpr int kStringDoorOpen = 20085;
-constexpr int kStringDoorClosed = 20086;
 
 // A channel or column word above this is the "not allocated" -1 written as 0xFFFF
 // (or a damaged word); no unit has that many channels.
@@ -202,7 +200,7 @@ std::string Sensor::CodeText(ReadingCode code) { return ValueText(Convert(code))
 std::string Sensor::CurrentValueText() {
     if (unit != nullptr && unit->live != 0) {
         if (type == SensorType::Door)
-            return loadString(doorState != 0 ? kStringDoorOpen : kStringDoorClosed);
+            return loadString(doorState != 0 ? str::DoorOpen : str::DoorClosed);
         return ValueText(Convert(latestCode));
     }
     return ValueText(Convert(currentCode));
