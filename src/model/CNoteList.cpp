@@ -9,13 +9,16 @@ namespace vantor {
 
 namespace {
 
-// The first copy of a stored list is well formed only when every reference is a new
-// object of class "CNote". The writer never stores a null or a second reference to
-// the same note, so either means a damaged or foreign file.
+// A reference of the first copy: a null, a note stored earlier in the file, or a new
+// object of class "CNote" followed by its record. The reader has already refused
+// unknown classes and indexes that name nothing stored; a class other than "CNote"
+// (one the document archive knows for other parts) is refused here.
 void readFirstCopyNote(ArchiveReader& archive) {
     const ObjectTag tag = archive.readObjectTag();
-    if (tag.kind != ObjectTag::Kind::New || tag.className != CNote::kClassName)
+    if (tag.kind == ObjectTag::Kind::Null) return;
+    if (tag.className != CNote::kClassName)
         throw ArchiveError(ArchiveError::Kind::UnexpectedFormat, kUnexpectedFileFormat);
+    if (tag.kind == ObjectTag::Kind::Stored) return;
     CNote discarded;
     discarded.Serialize(archive);
 }
