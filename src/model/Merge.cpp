@@ -347,8 +347,7 @@ int MergeFiles(Logdata& target, const std::vector<std::string>& paths, User& use
     int merged = 0;
     for (const std::string& path : paths) {
         if (!std::ifstream(path, std::ios::binary)) {
-            // The message follows the path directly.
-            user.message(path + loadString(str::CannotOpenThisFile));
+            user.message(path + ": " + loadString(str::CannotOpenThisFile));
             continue;
         }
         Logdata source(target.clock(), user);

@@ -422,7 +422,7 @@ TEST_F(MergeTest, MergeFilesGoesOnAfterAFileItCannotMerge) {
 
     EXPECT_EQ(MergeFiles(target, {missing, a, b, a}, user), 2);
 
-    const std::vector<std::string> expected = {missing + "Cannot open this file",
+    const std::vector<std::string> expected = {missing + ": Cannot open this file",
                                                formatString(str::FileAlreadyMerged, {a})};
     EXPECT_EQ(user.messages, expected);
     EXPECT_EQ(namesOf(target), (std::vector<std::string>{"A0", "A1", "B0"}));
