@@ -418,6 +418,23 @@ constexpr BuiltinString kConversations[] = {
     {str::CannotWriteLog, "cannot write the log"},
 };
 
+// archiving: the question before another recording is replaced, and the reasons a
+// copy failed (they follow "Cannot copy to DESTINATION: ")
+constexpr BuiltinString kArchiving[] = {
+    {str::ArchiveReplaceOtherRecording,
+     "The archive already holds %s, which is not an earlier state of %s. Replace it?"},
+    {str::ArchiveSourceMissing, "the file to copy is not there"},
+    {str::ArchiveSourceUnreadable, "the file to copy cannot be read"},
+    {str::ArchiveSameFolder, "that is the file itself (the archive folder is its own folder)"},
+    {str::ArchiveFolderMissing, "the folder does not exist"},
+    {str::ArchiveFolderIsAFile, "the folder is a file"},
+    {str::ArchiveFolderInTheWay, "a folder of that name is in the way"},
+    {str::ArchiveDiskFull, "the disk is full"},
+    {str::ArchiveReadOnly, "the disk is read-only"},
+    {str::ArchiveNoPermission, "no permission to write in the folder"},
+    {str::ArchiveWriteFailed, "the copy could not be written"},
+};
+
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
 // program composes ---
 
@@ -675,7 +692,7 @@ constexpr auto kStrings = sortedByNumber(
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
-    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations);
+    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

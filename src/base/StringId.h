@@ -317,6 +317,19 @@ inline constexpr int ReadCuConnectionNeedsCode = 30048;
 inline constexpr int ReadCuModemNeedsPhone = 30049;
 inline constexpr int CannotWriteLog = 30050;
 
+// archiving: replacing another recording, and why a copy failed (30150..30199)
+inline constexpr int ArchiveReplaceOtherRecording = 30150;
+inline constexpr int ArchiveSourceMissing = 30151;
+inline constexpr int ArchiveSourceUnreadable = 30152;
+inline constexpr int ArchiveSameFolder = 30153;
+inline constexpr int ArchiveFolderMissing = 30154;
+inline constexpr int ArchiveFolderIsAFile = 30155;
+inline constexpr int ArchiveFolderInTheWay = 30156;
+inline constexpr int ArchiveDiskFull = 30157;
+inline constexpr int ArchiveReadOnly = 30158;
+inline constexpr int ArchiveNoPermission = 30159;
+inline constexpr int ArchiveWriteFailed = 30160;
+
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
 // program composes (30200..30999) ---
 

@@ -1,5 +1,6 @@
 #include "model/AverageRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,17 @@ private:
     std::vector<std::uint64_t> counts_;
 };
 
+// Moves each note on a record to the average that took its reading. The records of
+// the last, unfinished period are in no average: their notes go to the last one,
+// the nearest reading left. Notes outside the records point at no reading and stay.
+void renumberNotes(CNoteList& notes, const std::vector<std::int32_t>& averageOf, int written) {
+    const auto records = static_cast<std::int32_t>(averageOf.size()) - 1;
+    notes.RenumberNotes([&](std::int32_t record) {
+        if (record < 1 || record > records) return record;
+        return std::min(averageOf[static_cast<std::size_t>(record)], written);
+    });
+}
+
 }  // namespace
 
 // The averages are written over the records from the buffer start on while the
@@ -74,6 +86,9 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
     const Time phase = start % period;
 
     Bucket bucket(width);
+    // For each record (1-based), the average that first took its reading: its note
+    // moves there.
+    std::vector<std::int32_t> averageOf(static_cast<std::size_t>(records) + 1, 0);
     Time periodEnd = start - phase + period;
     int carry = 0;
     int written = 0;
@@ -82,6 +97,8 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
     int record = 1;
     while (record <= records) {
         bucket.add(doc, static_cast<Position>(record - 1) * width);
+        auto& average = averageOf[static_cast<std::size_t>(record)];
+        if (average == 0) average = written + 1;
         const Time time = start + static_cast<Time>(record - 1) * interval;
         if (time >= periodEnd) {
             doc.SeekFill(static_cast<Position>(written++) * width);
@@ -103,6 +120,8 @@ bool AverageRecords(Logdata& doc, int period, const AverageProgress& progress) {
 
     doc.SeekFill(static_cast<Position>(written) * width);  // just after the last average
     doc.AppendCode(kEndOfData);
+
+    renumberNotes(doc.notes, averageOf, written);
 
     const Time newStart = start - phase + period;
     doc.RebuildTimeBase(newStart, period, period);

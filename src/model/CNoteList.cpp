@@ -9,13 +9,19 @@ namespace vantor {
 
 namespace {
 
-// The first copy of a stored list is well formed only when every reference is a new
-// object of class "CNote". The writer never stores a null or a second reference to
-// the same note, so either means a damaged or foreign file.
+// Between the texts of two notes that came to one record.
+constexpr const char* kJoinedNotesSeparator = " / ";
+
+// A reference of the first copy: a null, a note stored earlier in the file, or a new
+// object of class "CNote" followed by its record. The reader has already refused
+// unknown classes and indexes that name nothing stored; a class other than "CNote"
+// (one the document archive knows for other parts) is refused here.
 void readFirstCopyNote(ArchiveReader& archive) {
     const ObjectTag tag = archive.readObjectTag();
-    if (tag.kind != ObjectTag::Kind::New || tag.className != CNote::kClassName)
+    if (tag.kind == ObjectTag::Kind::Null) return;
+    if (tag.className != CNote::kClassName)
         throw ArchiveError(ArchiveError::Kind::UnexpectedFormat, kUnexpectedFileFormat);
+    if (tag.kind == ObjectTag::Kind::Stored) return;
     CNote discarded;
     discarded.Serialize(archive);
 }
@@ -51,6 +57,22 @@ void CNoteList::RemoveNotes(std::int32_t recordNumber) {
 }
 
 void CNoteList::RemoveAllNotes() { notes_.clear(); }
+
+void CNoteList::RenumberNotes(const std::function<std::int32_t(std::int32_t)>& newNumber) {
+    std::vector<std::unique_ptr<CNote>> renumbered;
+    renumbered.reserve(notes_.size());
+    for (auto& note : notes_) {
+        const std::int32_t record = newNumber(note->GetRecordNumber());
+        if (record == 0) continue;
+        if (CNote* there = firstOf(renumbered, record)) {
+            there->SetText(there->GetText() + kJoinedNotesSeparator + note->GetText());
+            continue;
+        }
+        note->SetRecordNumber(record);
+        renumbered.push_back(std::move(note));
+    }
+    notes_ = std::move(renumbered);
+}
 
 void CNoteList::Serialize(ArchiveWriter& archive) const {
     archive.writeCount(static_cast<std::uint32_t>(notes_.size()));

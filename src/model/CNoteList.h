@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ public:
     CNote& SetNote(std::int32_t recordNumber, std::string text, std::int32_t value);
     void RemoveNotes(std::int32_t recordNumber);
     void RemoveAllNotes();
+
+    // Moves every note to the record `newNumber` gives for its own, when the records
+    // of the recording are shifted or replaced, so that each note stays on its
+    // reading. A note given 0 (its reading is gone) is removed; a note that lands on
+    // a record that already has one is joined to it, its text after the other's.
+    void RenumberNotes(const std::function<std::int32_t(std::int32_t)>& newNumber);
 
     std::size_t size() const { return notes_.size(); }
     bool empty() const { return notes_.empty(); }

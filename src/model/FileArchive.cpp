@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -11,9 +12,12 @@
 
 #include "base/AtomicFile.h"
 #include "base/LocalTime.h"
+#include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
+#include "model/DocumentFile.h"
+#include "model/Logdata.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -43,7 +47,91 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error) && !error;
 }
 
+fs::path folderOf(const fs::path& destination) {
+    const fs::path folder = destination.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// What an error of the operating system means for a copy into the archive.
+CopyFailure failureOf(const std::error_code& error) {
+    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large)
+        return CopyFailure::DiskFull;
+#ifdef EDQUOT
+    if (error.value() == EDQUOT && error.category() == std::generic_category())
+        return CopyFailure::DiskFull;
+#endif
+    if (error == std::errc::read_only_file_system) return CopyFailure::ReadOnly;
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return CopyFailure::NoPermission;
+    return CopyFailure::WriteFailed;
+}
+
+// What stands in the way of a copy before any byte is written: the source, the folder,
+// the name and the room. None when nothing does.
+CopyFailure obstacleTo(const fs::path& source, const fs::path& destination,
+                       const FreeSpaceQuery& freeSpace) {
+    std::error_code error;
+    if (!fs::exists(source, error)) return CopyFailure::SourceMissing;
+    if (!fs::is_regular_file(source, error)) return CopyFailure::SourceUnreadable;
+    // Copying a file onto itself would leave a move nothing to keep.
+    if (sameFile(source, destination)) return CopyFailure::SameFolder;
+    const fs::path folder = folderOf(destination);
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) return CopyFailure::FolderMissing;
+    if (!fs::is_directory(status)) return CopyFailure::FolderIsAFile;
+    if (fs::is_directory(destination, error)) return CopyFailure::FolderInTheWay;
+    const std::uintmax_t size = fs::file_size(source, error);
+    const auto room = freeSpace ? freeSpace(folder.string()) : freeSpaceOf(folder.string());
+    if (!error && room && *room < size) return CopyFailure::DiskFull;
+    return CopyFailure::None;
+}
+
+// Why writing into the folder failed, when the write itself did not tell: a folder
+// made and removed at once meets the same refusal a file would.
+CopyFailure probeFolder(const fs::path& destination) {
+    const fs::path probe =
+        folderOf(destination) / ("." + destination.filename().string() + ".probe");
+    std::error_code error;
+    if (fs::create_directory(probe, error)) fs::remove(probe, error);
+    return error ? failureOf(error) : CopyFailure::WriteFailed;
+}
+
+// Loads a recording for comparing; false when it is not one, or is damaged (anything
+// told while loading).
+bool loadsCleanly(Logdata& doc, const fs::path& path, const RecordingUser& told) {
+    std::string error;
+    return loadDocumentFile(doc, path.string(), error) && told.messages.empty();
+}
+
 }  // namespace
+
+std::string copyFailureText(CopyFailure failure) {
+    switch (failure) {
+        case CopyFailure::None:
+            return {};
+        case CopyFailure::SourceMissing:
+            return loadString(str::ArchiveSourceMissing);
+        case CopyFailure::SourceUnreadable:
+            return loadString(str::ArchiveSourceUnreadable);
+        case CopyFailure::SameFolder:
+            return loadString(str::ArchiveSameFolder);
+        case CopyFailure::FolderMissing:
+            return loadString(str::ArchiveFolderMissing);
+        case CopyFailure::FolderIsAFile:
+            return loadString(str::ArchiveFolderIsAFile);
+        case CopyFailure::FolderInTheWay:
+            return loadString(str::ArchiveFolderInTheWay);
+        case CopyFailure::DiskFull:
+            return loadString(str::ArchiveDiskFull);
+        case CopyFailure::ReadOnly:
+            return loadString(str::ArchiveReadOnly);
+        case CopyFailure::NoPermission:
+            return loadString(str::ArchiveNoPermission);
+        case CopyFailure::WriteFailed:
+            return loadString(str::ArchiveWriteFailed);
+    }
+    return loadString(str::ArchiveWriteFailed);
+}
 
 FileArchive::FileArchive(User& user, const Clock& clock, CalendarDate& lastArchiveDate,
                          ArchiveProgress* progress)
@@ -55,6 +143,10 @@ ArchiveResult FileArchive::CopySelected(const std::vector<fs::path>& files,
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         const fs::path& source = *it;
         const fs::path destination = targetFolder / source.filename();
+        if (!mayReplace(source, destination)) {
+            result.kept.push_back(source);
+            continue;
+        }
         if (progress_ != nullptr) progress_->show(destination);
         const bool copied = copyWithRetry(source, destination);
         // The window's Cancel counts only once the copy under way has ended; that
@@ -74,11 +166,33 @@ ArchiveResult FileArchive::CopySelected(const std::vector<fs::path>& files,
     return result;
 }
 
+bool FileArchive::isEarlierState(const fs::path& archived, const fs::path& source) const {
+    RecordingUser told;
+    Logdata old(clock_, told);
+    Logdata now(clock_, told);
+    if (!loadsCleanly(old, archived, told) || !loadsCleanly(now, source, told)) return false;
+    return old.unit.unitType == now.unit.unitType &&
+           old.unit.SerialText() == now.unit.SerialText() && old.startTime == now.startTime &&
+           old.recordCount <= now.recordCount;
+}
+
+bool FileArchive::mayReplace(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    // A copy onto the file itself is refused by the copy, with its reason.
+    if (!fs::is_regular_file(destination, error) || sameFile(source, destination)) return true;
+    if (isEarlierState(destination, source)) return true;
+    // Paths are file-system bytes (UTF-8); the question is Latin-1 like every text.
+    return user_.askYesNo(
+        formatString(str::ArchiveReplaceOtherRecording,
+                     {utf8ToLatin1(destination.string()), utf8ToLatin1(source.string())}));
+}
+
 bool FileArchive::copyWithRetry(const fs::path& source, const fs::path& destination) {
-    while (!copyFile(source, destination)) {
-        // Paths are file-system bytes (UTF-8); the question is Latin-1 like every text.
-        const std::string question =
-            loadString(str::CannotCopyTo) + utf8ToLatin1(destination.string()) + ": ";
+    CopyFailure failure = CopyFailure::None;
+    while (!copyFile(source, destination, &failure, freeSpace_)) {
+        const std::string question = loadString(str::CannotCopyTo) +
+                                     utf8ToLatin1(destination.string()) + ": " +
+                                     copyFailureText(failure);
         if (!user_.askRetryCancel(question)) return false;
     }
     return true;
@@ -98,15 +212,27 @@ void FileArchive::markArchivedToday() {
     lastArchiveDate_ = CalendarDate{today.tm_mday, today.tm_mon + 1, today.tm_year + 1900};
 }
 
-bool FileArchive::copyFile(const fs::path& source, const fs::path& destination) {
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return false;
-    // Copying a file onto itself would leave a move nothing to keep.
-    if (sameFile(source, destination)) return false;
+bool FileArchive::copyFile(const fs::path& source, const fs::path& destination,
+                           CopyFailure* failure, const FreeSpaceQuery& freeSpace) {
+    CopyFailure ignored = CopyFailure::None;
+    CopyFailure& why = failure != nullptr ? *failure : ignored;
+    why = obstacleTo(source, destination, freeSpace);
+    if (why != CopyFailure::None) return false;
     const FileHandle in(std::fopen(source.c_str(), "rb"));
-    if (!in) return false;
-    return writeFileAtomically(destination.string(),
-                               [&](std::ostream& out) { return copyContents(in.get(), out); });
+    if (!in) {
+        why = CopyFailure::SourceUnreadable;
+        return false;
+    }
+    int writeError = 0;
+    const bool copied = writeFileAtomically(destination.string(), [&](std::ostream& out) {
+        const bool complete = copyContents(in.get(), out);
+        if (!complete) writeError = errno;
+        return complete;
+    });
+    if (copied) return true;
+    why = writeError != 0 ? failureOf(std::error_code(writeError, std::generic_category()))
+                          : probeFolder(destination);
+    return false;
 }
 
 std::vector<std::string> FileArchive::documentFileNames(const fs::path& folder,

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/User.h"
+#include "model/SaveFile.h"
 
 namespace vantor {
 
@@ -33,17 +35,41 @@ struct ArchivedFile {
 };
 
 struct ArchiveResult {
-    std::vector<ArchivedFile> archived;                // in the order handled
-    std::vector<std::filesystem::path> notArchived;    // left when the run stopped, in walk order
-    bool stopped = false;                              // a copy was abandoned or Cancel was pressed
+    std::vector<ArchivedFile> archived;              // in the order handled
+    std::vector<std::filesystem::path> notArchived;  // left when the run stopped, in walk order
+    // Not replacing another recording of the same name in the archive, as the user
+    // chose: the source stays, and the run goes on with the next file.
+    std::vector<std::filesystem::path> kept;
+    bool stopped = false;  // a copy was abandoned or Cancel was pressed
 };
 
+// Why a copy could not be made.
+enum class CopyFailure {
+    None,
+    SourceMissing,
+    SourceUnreadable,
+    SameFolder,  // the destination is the source itself
+    FolderMissing,
+    FolderIsAFile,
+    FolderInTheWay,  // a folder stands under the destination's name
+    DiskFull,
+    ReadOnly,
+    NoPermission,
+    WriteFailed,
+};
+
+// The words of a failure, as they follow "Cannot copy to DEST: " (Latin-1).
+std::string copyFailureText(CopyFailure failure);
+
 // Copies or moves recordings to an archive folder (a removable disk, say). The files
-// are handled from the last of the list to the first; a file of the same name in the
-// archive is replaced without asking. A copy that fails asks "Cannot copy to DEST: "
-// with Retry (copy again) and Cancel (abandon this file and stop the run). Every file
-// archived sets the last archive date to today; a move deletes a source only after its
-// copy is complete under its final name.
+// are handled from the last of the list to the first. A file of the same name in the
+// archive is replaced without asking when it is an earlier state of the same
+// recording (archived before, and recorded on since); anything else under that name
+// (another recording, or a file that is not one) is replaced only when the user says
+// Yes. A copy that fails asks "Cannot copy to DEST: " and why, with Retry (copy again)
+// and Cancel (abandon this file and stop the run). Every file archived sets the last
+// archive date to today; a move deletes a source only after its copy is complete
+// under its final name.
 class FileArchive {
 public:
     FileArchive(User& user, const Clock& clock, CalendarDate& lastArchiveDate,
@@ -52,6 +78,10 @@ public:
     // Before a move deletes a source, the archive folder is forced to the disk with
     // `sync`, so that a power cut cannot lose both the copy's name and the source.
     void setFolderSync(FileSyncHook sync) { folderSync_ = sync; }
+
+    // Where the free space of the archive's disk is asked (a copy larger than it is not
+    // tried); the file system's own figure unless replaced.
+    void setFreeSpaceQuery(FreeSpaceQuery query) { freeSpace_ = std::move(query); }
 
     // `files` are the selected recordings in list order.
     ArchiveResult CopySelected(const std::vector<std::filesystem::path>& files,
@@ -65,11 +95,20 @@ public:
     // Copies `source` to `destination` through a temporary file beside the destination,
     // so that an interrupted copy never leaves a half-written file under the final name.
     // Refuses to copy a file onto itself. False, with any old destination untouched,
-    // when the copy could not be made completely.
+    // when the copy could not be made completely; `failure` then says why.
     static bool copyFile(const std::filesystem::path& source,
-                         const std::filesystem::path& destination);
+                         const std::filesystem::path& destination, CopyFailure* failure = nullptr,
+                         const FreeSpaceQuery& freeSpace = {});
 
 private:
+    // True when `archived` is an earlier state of the recording in `source`: both
+    // load as recordings without fault, of the same unit and start, and `archived`
+    // holds no more records than `source`.
+    bool isEarlierState(const std::filesystem::path& archived,
+                        const std::filesystem::path& source) const;
+    // A different file under the destination's name is replaced only when the user
+    // says Yes.
+    bool mayReplace(const std::filesystem::path& source, const std::filesystem::path& destination);
     // Copies until it succeeds or the user cancels; false when abandoned.
     bool copyWithRetry(const std::filesystem::path& source,
                        const std::filesystem::path& destination);
@@ -82,6 +121,7 @@ private:
     CalendarDate& lastArchiveDate_;
     ArchiveProgress* progress_;
     FileSyncHook folderSync_ = nullptr;
+    FreeSpaceQuery freeSpace_;
 };
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 #include "model/Merge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -128,6 +129,12 @@ void interleave(Recording& target, Position ownWidth, const Recording& source,
     }
 }
 
+// Records put in front of the target's own move its notes on with their readings.
+void shiftNotes(Recording& doc, Position records) {
+    const auto shift = static_cast<std::int32_t>(records);
+    doc.notes.RenumberNotes([shift](std::int32_t record) { return record + shift; });
+}
+
 void finish(Logdata& target, Time start, int interval) {
     target.RebuildTimeBase(start, interval, interval);
     target.ComputeStatistics();
@@ -213,6 +220,7 @@ bool mergeOverlapping(Logdata& target, Logdata& source) {
     const std::vector<int> columns = AddChannelsFrom(target.unit, source.unit);
     if (startShift < 0) {
         target.InsertLeadingCodes(asPosition(-startShift) * ownWidth, kFiller);
+        shiftNotes(target, asPosition(-startShift));
         start += startShift * interval;
         target.recordCount += static_cast<int>(-startShift);
     }
@@ -308,6 +316,7 @@ bool AppendFrom(Logdata& target, Logdata& source) {
         const Position codes = asPosition(source.recordCount) * channels;
         target.InsertLeadingCodes(codes, kFiller);  // leaves the fill position at the start
         for (Position i = 0; i < codes; ++i) target.AppendCode(source.codeAt(i));
+        shiftNotes(target, asPosition(source.recordCount));
         start = source.startTime;
     }
     finish(target, start, interval);
@@ -338,8 +347,7 @@ int MergeFiles(Logdata& target, const std::vector<std::string>& paths, User& use
     int merged = 0;
     for (const std::string& path : paths) {
         if (!std::ifstream(path, std::ios::binary)) {
-            // The message follows the path directly.
-            user.message(path + loadString(str::CannotOpenThisFile));
+            user.message(path + ": " + loadString(str::CannotOpenThisFile));
             continue;
         }
         Logdata source(target.clock(), user);

@@ -4,12 +4,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <string>
 #include <vector>
 
+#include "base/Clock.h"
+#include "base/User.h"
 #include "cli/CliHarness.h"
+#include "model/DocumentFile.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
 
 namespace vantor {
 namespace {
+
+// A recording of collection unit `unit`, `records` records of 60 s from `start`.
+struct Shape {
+    int unit = 1234;
+    Time start = 1'700'000'000;
+    int records = 3;
+};
 
 class ArchiveCli : public test::CliTest<> {
 protected:
@@ -45,12 +58,32 @@ protected:
             .arg(d.day()).arg(d.month()).arg(d.year()).toUtf8();
     }
 
+    // The bytes of a recording file of that shape.
+    QByteArray recording(const Shape& shape) {
+        const FixedClock clock(shape.start);
+        RecordingUser user;
+        Logdata doc(clock, user);
+        doc.unit.unitType = UnitType::CollectionUnit;
+        doc.unit.serialNumber = shape.unit;
+        test::AddChannels(doc.unit, {1});
+        std::vector<test::Record> records;
+        for (int r = 0; r < shape.records; ++r)
+            records.push_back({static_cast<ReadingCode>(1000 + r)});
+        test::FillRecords(doc, records, shape.start, 60);
+        const QString path = dir_.filePath(QStringLiteral("shape.vtd"));
+        EXPECT_TRUE(saveDocumentFile(doc, path.toStdString()));
+        const QByteArray bytes = read(path);
+        QFile::remove(path);
+        return bytes;
+    }
+
     QString target_;
 };
 
 TEST_F(ArchiveCli, CopiesAndMovesTwoFilesLastFirst) {
     for (const bool move : {false, true}) {
         SCOPED_TRACE(move ? "move" : "copy");
+        ASSERT_TRUE(QDir(target_).removeRecursively() && QDir().mkpath(target_));
         const QString first = write(QStringLiteral("first one.vtd"), "first");
         const QString second = write(QStringLiteral("-it's \"2\" $x.vtd"), "second");
         QStringList args = {QStringLiteral("archive"), QStringLiteral("--to"), target_};
@@ -77,13 +110,79 @@ TEST_F(ArchiveCli, CopiesAndMovesTwoFilesLastFirst) {
     }
 }
 
+// Two folders hold a recording of one name, archived one after the other. The second
+// replaces the first without a question only when the first is an earlier state of
+// it; anything else is replaced only with --yes, and without it the second stays.
+TEST_F(ArchiveCli, AnotherRecordingOfTheSameNameIsReplacedOnlyWhenTheUserSaysYes) {
+    const Shape now{.records = 5};
+    struct Case {
+        const char* name;
+        QByteArray archived;  // in the archive from the first run
+        bool yes;
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier state", recording({.records = 3}), false, false},
+        {"the same state", recording(now), false, false},
+        {"another unit", recording({.unit = 4321, .records = 3}), false, true},
+        {"another start", recording({.start = now.start + 3600, .records = 3}), false, true},
+        {"more records", recording({.records = 6}), false, true},
+        {"not a recording", "not a recording", false, true},
+        {"another unit, --yes", recording({.unit = 4321, .records = 3}), true, true},
+    };
+    const QByteArray second = recording(now);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(target_));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("data/a")));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("data/b")));
+        const QString a = write(QStringLiteral("a/store.vtd"), c.archived);
+        const QString b = write(QStringLiteral("b/store.vtd"), second);
+        ASSERT_EQ(run({QStringLiteral("archive"), QStringLiteral("--to"), target_,
+                       QStringLiteral("--move"), a})
+                      .exitCode,
+                  0);
+
+        QStringList args = {QStringLiteral("archive"), QStringLiteral("--to"), target_,
+                            QStringLiteral("--move"), b};
+        if (c.yes) args << QStringLiteral("--yes");
+        const Result r = run(args);
+
+        const bool replaced = !c.asked || c.yes;
+        const QString dest = archived(QStringLiteral("store.vtd"));
+        const QByteArray question =
+            ("question: The archive already holds " + dest + ", which is not an earlier state of " +
+             b + ". Replace it? -> " + (c.yes ? "Yes" : "No"))
+                .toUtf8();
+        EXPECT_EQ(r.err.contains(question), c.asked) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, replaced ? 0 : 1) << r.err.toStdString();
+        EXPECT_TRUE(read(dest) == (replaced ? second : c.archived))
+            << (replaced ? "not replaced" : "replaced");
+        EXPECT_EQ(QFile::exists(b), !replaced);
+        EXPECT_EQ(r.out.isEmpty(), !replaced) << r.out.toStdString();
+        if (!replaced) {
+            EXPECT_TRUE(r.err.contains((b + ": not archived").toUtf8())) << r.err.toStdString();
+        }
+    }
+}
+
 TEST_F(ArchiveCli, FailuresStopTheRunAndKeepTheFiles) {
     const QString good = write(QStringLiteral("good.vtd"), "good");
     const QString missing = dir_.filePath(QStringLiteral("data/missing.vtd"));
     const QString noDisk = dir_.filePath(QStringLiteral("no disk"));
+    const QString data = dir_.filePath(QStringLiteral("data"));
     const QByteArray missingQuestion =
-        ("question: Cannot copy to " + archived(QStringLiteral("missing.vtd")) + ":  -> ").toUtf8();
-    const QByteArray noDiskQuestion = ("question: Cannot copy to " + noDisk + "/good.vtd:  -> ").toUtf8();
+        ("question: Cannot copy to " + archived(QStringLiteral("missing.vtd")) +
+         ": the file to copy is not there -> ")
+            .toUtf8();
+    const QByteArray noDiskQuestion =
+        ("question: Cannot copy to " + noDisk + "/good.vtd: the folder does not exist -> ")
+            .toUtf8();
+    const QByteArray sameFolderQuestion =
+        ("question: Cannot copy to " + good +
+         ": that is the file itself (the archive folder is its own folder) -> ")
+            .toUtf8();
     struct Case {
         const char* name;
         QStringList args;
@@ -96,6 +195,9 @@ TEST_F(ArchiveCli, FailuresStopTheRunAndKeepTheFiles) {
         {"--yes retries a missing folder three times, then cancels",
          {QStringLiteral("archive"), QStringLiteral("--yes"), QStringLiteral("--move"), QStringLiteral("--to"), noDisk, good},
          {noDiskQuestion + "Retry", noDiskQuestion + "Retry", noDiskQuestion + "Retry", noDiskQuestion + "Cancel"}},
+        {"the folder of the file itself",
+         {QStringLiteral("archive"), QStringLiteral("--move"), QStringLiteral("--to"), data, good},
+         {sameFolderQuestion + "Cancel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,34 +69,75 @@ TEST_F(MergeCli, MergesTheFilesInOrderAndAnswersTheQuestionsAsTold) {
     std::vector<Record> fast;
     for (int k = 0; k < 15; ++k) fast.push_back({static_cast<ReadingCode>(2000 + 10 * k)});
     const std::string b = write("b.vtd", fast, kT0 + 60, 60);
-    const std::string missing = path("none.vtd");
-    const std::string question =
-        "question: " + formatString(str::MergeIntervalShorter, {b});
+    const std::string question = formatString(str::MergeIntervalShorter, {b});
 
     const struct {
         const char* name;
         bool yes;
         std::vector<Record> expected;
+        int exitCode;  // b.vtd left out when the answer is No
     } cases[] = {
-        {"Yes", true, {{1000, 0}, {1010, 2020}, {1020, 2070}, {1030, 2120}}},
-        {"No", false, {{1000}, {1010}, {1020}, {1030}}},
+        {"Yes", true, {{1000, 0}, {1010, 2020}, {1020, 2070}, {1030, 2120}}, 0},
+        {"No", false, {{1000}, {1010}, {1020}, {1030}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string out = path(c.yes ? "yes.vtd" : "no.vtd");
-        std::vector<std::string> args = {"merge", "--out", out, missing, a, b};
+        std::vector<std::string> args = {"merge", "--out", out, a, b};
         if (c.yes) args.push_back("--yes");
 
         const Result r = run(args);
 
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_EQ(r.out, out + "\n");
-        EXPECT_NE(r.err.find("message: " + missing + "Cannot open this file\n"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find(question + (c.yes ? " -> Yes\n" : " -> No\n")), std::string::npos) << r.err;
+        const std::string answered = question + (c.yes ? " -> Yes" : " -> No");
+        EXPECT_NE(r.err.find("question: " + answered + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(b + " left out: " + answered + "\n") != std::string::npos, !c.yes)
+            << r.err;
         Logdata merged(clock_, user_);
         EXPECT_EQ(load(out, merged), c.expected);
         EXPECT_EQ(merged.startTime, kT0);
         EXPECT_EQ(merged.unit.interval, 300);
+    }
+}
+
+// Each file left out is named with its reason and fails the run; the others are
+// still merged and written.
+TEST_F(MergeCli, AnyFileLeftOutFailsTheRunAndIsNamedWithItsReason) {
+    const std::string s = write("s.vtd", {{1000}, {1010}, {1020}}, kT0, 300);
+    const std::string damaged = path("damaged.vtd");
+    {
+        QFile file(QString::fromStdString(damaged));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a recording");
+    }
+    // Two channels a day later: neither overlapping nor the same unit's records.
+    const std::string apart = write("apart.vtd", {{2000, 2001}, {2010, 2011}}, kT0 + 86400, 300);
+    const struct {
+        const char* name;
+        std::string input;
+        std::string reason;  // the start of it
+    } cases[] = {
+        {"missing", path("missing.vtd"), path("missing.vtd") + ": Cannot open this file"},
+        {"damaged", damaged, damaged + ": "},
+        {"the same file twice", s, formatString(str::FileAlreadyMerged, {s})},
+        {"periods apart", apart, formatString(str::MergePeriodsDoNotCoincide, {apart})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = path("m.vtd");
+        QFile::remove(QString::fromStdString(out));
+
+        const Result r = run({"merge", "--out", out, s, c.input});
+
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.out, out + "\n");
+        EXPECT_NE(r.err.find("message: " + c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("vantor-cli: merge: " + c.input + " left out: " + c.reason),
+                  std::string::npos)
+            << r.err;
+        Logdata merged(clock_, user_);
+        EXPECT_EQ(load(out, merged), (std::vector<Record>{{1000}, {1010}, {1020}}));
     }
 }
 

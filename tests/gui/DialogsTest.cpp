@@ -587,6 +587,32 @@ TEST(ArchiveDialogTest, MoveTakesTheSelectedFilesAndDatesTheArchive) {
     EXPECT_NE(dialog.lastArchivedText(), before);
 }
 
+// Another file of a selected name already in the archive: the dialog asks its user
+// before replacing it, and answered No, the file stays in the list.
+TEST(ArchiveDialogTest, AsksBeforeReplacingAnotherFileOfTheSameName) {
+    QTemporaryDir data;
+    QTemporaryDir target;
+    std::ofstream(std::filesystem::path(data.path().toStdString()) / "a.vtd") << "a";
+    std::ofstream(std::filesystem::path(target.path().toStdString()) / "a.vtd") << "another";
+    Settings settings;
+    settings.dataDirectory = data.path().toStdString();
+    FixedClock clock(JoinTime({2026, 3, 14, 12, 0, 0}));
+    RecordingUser user(false);
+    ArchiveDialog dialog(nullptr, settings, user, clock);
+    dialog.setTargetFolder(target.path().toStdString());
+    dialog.fileList()->item(0)->setSelected(true);
+
+    const ArchiveResult result = dialog.copySelected(true);
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_NE(user.questions[0].find("is not an earlier state of"), std::string::npos);
+    EXPECT_TRUE(result.archived.empty());
+    EXPECT_EQ(result.kept.size(), 1u);
+    ASSERT_EQ(dialog.fileList()->count(), 1);
+    QFile archived(target.filePath("a.vtd"));
+    ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archived.readAll(), "another");
+}
+
 // --- the commands on the program's settings ------------------------------------------------
 
 using SettingsCommandsTest = GuiFixture;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/Clock.h"
@@ -92,6 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
         AverageCase{"PeriodOfOneInterval", 300, 300, kT0, rising(3), {{1015}, {1030}}, kT0 + 300, {2, 3}},
         AverageCase{"TooFewRecordsForAPeriod", 60, 300, kT0 + 60, rising(4), {}, kT0 + 300, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Five records of 60 s to each 300 s average: a note moves to the average that took
+// its reading; notes that meet on one average are joined, and a note on a record of
+// the unfinished last period goes to the last average.
+TEST(AverageRecords, NotesMoveToTheAverageOfTheirReading) {
+    FixedClock clock{kNow};
+    RecordingUser user;
+    Logdata doc{clock, user};
+    test::AddChannels(doc.unit, {1});
+    test::FillRecords(doc, rising(12), kT0 + 60, 60);
+    const std::pair<int, const char*> noted[] = {
+        {2, "two"}, {5, "five"}, {7, "seven"}, {12, "twelve"}};
+    for (const auto& [record, text] : noted) doc.notes.SetNote(record, text, CNote::kNoLevel);
+
+    ASSERT_TRUE(AverageRecords(doc, 300));
+
+    ASSERT_EQ(doc.recordCount, 2);
+    std::vector<CNote> notes;
+    for (std::size_t i = 0; i < doc.notes.size(); ++i) notes.push_back(doc.notes.at(i));
+    EXPECT_EQ(notes, (std::vector<CNote>{CNote(1, "two / five", CNote::kNoLevel),
+                                         CNote(2, "seven / twelve", CNote::kNoLevel)}));
+}
 
 TEST(AverageRecords, RefusesWhatItCannotAverageWithoutTouchingTheRecording) {
     const struct {

@@ -126,10 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                 Bytes{0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00, 'C', 'N', 'o', 't', 'e'} +
                     kFirstRecord + kEmptyRecord,
                 ArchiveError::Kind::UnexpectedFormat},
-        BadList{"NullReference", Bytes{0x01, 0x00, 0x00, 0x00} + kEmptyRecord,
+        BadList{"ReferenceToTheClass",
+                Bytes{0x02, 0x00} + kNewNoteClass + kFirstRecord + Bytes{0x01, 0x00} + kEmptyRecord,
                 ArchiveError::Kind::UnexpectedFormat},
-        BadList{"SameNoteTwice",
-                Bytes{0x02, 0x00} + kNewNoteClass + kFirstRecord + Bytes{0x02, 0x00} + kEmptyRecord,
+        BadList{"ReferenceToNothingStoredYet", Bytes{0x01, 0x00, 0x01, 0x00} + kEmptyRecord,
+                ArchiveError::Kind::UnexpectedFormat},
+        BadList{"ClassIndexOfAnObject",
+                Bytes{0x02, 0x00} + kNewNoteClass + kFirstRecord + Bytes{0x02, 0x80} +
+                    kSecondRecord + kEmptyRecord,
                 ArchiveError::Kind::UnexpectedFormat},
         BadList{"EndsBeforeTheEmptyRecord", Bytes{0x00, 0x00} + kFirstRecord + kSecondRecord,
                 ArchiveError::Kind::Truncated},
@@ -139,6 +143,57 @@ INSTANTIATE_TEST_SUITE_P(
                 Bytes{0xFF, 0xFF, 0x00, 0x28, 0x6B, 0xEE} + kNewNoteClass + kFirstRecord,
                 ArchiveError::Kind::Truncated}),
     [](const ::testing::TestParamInfo<BadList>& bad) { return std::string(bad.param.name); });
+
+// First copies that the archive's scheme allows although this program never writes
+// them: nulls, second references to a note stored before, and the long index forms.
+// They load, and the second copy alone decides the notes.
+struct WellFormedList {
+    const char* name;
+    Bytes firstCopy;
+};
+
+class CNoteListFirstCopy : public ::testing::TestWithParam<WellFormedList> {};
+
+TEST_P(CNoteListFirstCopy, IsAcceptedAndTheSecondCopyDecides) {
+    CNoteList list;
+    list.SetNote(9, "before", 0);
+    EXPECT_TRUE(load(list, GetParam().firstCopy + kSecondRecord + kEmptyRecord));
+    EXPECT_EQ(contents(list), (std::vector<CNote>{CNote(7, "x", 12)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CNoteListFirstCopy,
+    ::testing::Values(
+        WellFormedList{"NullReferences", Bytes{0x02, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        WellFormedList{"SameNoteTwice",
+                       Bytes{0x02, 0x00} + kNewNoteClass + kFirstRecord + Bytes{0x02, 0x00}},
+        WellFormedList{"NullBetweenNotes", Bytes{0x03, 0x00} + kNewNoteClass + kFirstRecord +
+                                               Bytes{0x00, 0x00, 0x01, 0x80} + kSecondRecord},
+        // 0x7FFF, then the index as a DWORD: a new note of class 1, then a reference to it (3).
+        WellFormedList{"LongIndexForms", Bytes{0x03, 0x00} + kNewNoteClass + kFirstRecord +
+                                             Bytes{0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80} +
+                                             kSecondRecord +
+                                             Bytes{0xFF, 0x7F, 0x03, 0x00, 0x00, 0x00}}),
+    [](const ::testing::TestParamInfo<WellFormedList>& list) {
+        return std::string(list.param.name);
+    });
+
+// A reference to an object stored earlier in the file is well formed only when that
+// object is a note.
+TEST(CNoteListStore, ReferenceToAnObjectOfAnotherClassIsRefused) {
+    const Bytes bytes = kSensorClass + Bytes{0x01, 0x00, 0x02, 0x00} + kEmptyRecord;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    ArchiveReader archive(in);
+    archive.addKnownClass("Sensor", 1);
+    ASSERT_EQ(archive.readObjectTag().index, 2u);  // an earlier part of the file
+    CNoteList list;
+    try {
+        list.Serialize(archive);
+        FAIL() << "loaded without error";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::UnexpectedFormat);
+    }
+}
 
 class CNoteListEdit : public ::testing::Test {
 protected:

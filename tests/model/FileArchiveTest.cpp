@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,7 +12,10 @@
 
 #include "base/Clock.h"
 #include "base/User.h"
+#include "model/DocumentFile.h"
 #include "model/FileArchive.h"
+#include "model/Logdata.h"
+#include "model/RecordingBuilder.h"
 #include "shell/Settings.h"
 #include "support/TempFolder.h"
 
@@ -32,12 +36,16 @@ public:
         bool retry;
         std::function<void()> before;
     };
-    explicit ScriptedUser(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    // `replace`: the answer to "replace another recording?"; none when no such
+    // question is expected.
+    explicit ScriptedUser(std::vector<Step> steps, std::optional<bool> replace = std::nullopt)
+        : steps_(std::move(steps)), replace_(replace) {}
 
     void message(std::string_view text) override { messages.emplace_back(text); }
     bool askYesNo(std::string_view q) override {
-        ADD_FAILURE() << "unexpected yes/no question: " << q;
-        return false;
+        yesNoQuestions.emplace_back(q);
+        if (!replace_) ADD_FAILURE() << "unexpected yes/no question: " << q;
+        return replace_.value_or(false);
     }
     bool askRetryCancel(std::string_view q) override {
         questions.emplace_back(q);
@@ -48,10 +56,12 @@ public:
     }
 
     std::vector<std::string> questions;
+    std::vector<std::string> yesNoQuestions;
     std::vector<std::string> messages;
 
 private:
     std::vector<Step> steps_;
+    std::optional<bool> replace_;
 };
 
 class RecordingProgress final : public ArchiveProgress {
@@ -116,7 +126,9 @@ public:
     }
     fs::path source(std::size_t i) const { return sources_[i]; }
     fs::path archived(std::size_t i) const { return target_ / recordings()[i].first; }
-    std::string question(std::size_t i) const { return "Cannot copy to " + archived(i).string() + ": "; }
+    std::string question(std::size_t i, CopyFailure why) const {
+        return "Cannot copy to " + archived(i).string() + ": " + copyFailureText(why);
+    }
 
     ArchiveResult run(User& user, bool move, ArchiveProgress* progress = nullptr) {
         FileArchive archive(user, clock_, lastArchiveDate_, progress);
@@ -158,13 +170,147 @@ TEST_F(FileArchiveTest, CopiesOrMovesFromTheLastOfTheListToTheFirst) {
     }
 }
 
-TEST_F(FileArchiveTest, AFileOfTheSameNameInTheArchiveIsReplacedWithoutAsking) {
-    write(archived(2), "an older and much longer copy of the third recording");
-    ScriptedUser user({});
-    const ArchiveResult result = run(user, false);
-    EXPECT_EQ(result.archived.size(), 3u);
-    EXPECT_EQ(read(archived(2)), "third");
-    EXPECT_TRUE(user.questions.empty());
+// A recording of collection unit `unit`, `records` records of 60 s from `start`.
+struct Shape {
+    int unit = 1234;
+    Time start = kNoonLeapDay;
+    int records = 3;
+};
+
+void writeRecording(const fs::path& path, const Shape& shape) {
+    const FixedClock clock(shape.start);
+    RecordingUser user;
+    Logdata doc(clock, user);
+    doc.unit.unitType = UnitType::CollectionUnit;
+    doc.unit.serialNumber = shape.unit;
+    test::AddChannels(doc.unit, {1});
+    std::vector<test::Record> records;
+    for (int r = 0; r < shape.records; ++r) records.push_back({static_cast<ReadingCode>(1000 + r)});
+    test::FillRecords(doc, records, shape.start, 60);
+    ASSERT_TRUE(saveDocumentFile(doc, path.string()));
+}
+
+// A file of the same name already in the archive is replaced without a question when
+// it is an earlier state of the recording archived; anything else only when the user
+// says Yes. Answered No, that file is kept back and the run goes on with the others.
+TEST_F(FileArchiveTest, AnotherFileOfTheSameNameIsReplacedOnlyWhenTheUserSaysYes) {
+    const Shape now{.records = 5};
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> archivedBefore;
+        std::optional<bool> answer;  // none: not asked
+    };
+    const std::vector<Case> cases = {
+        {"an earlier state", [](const fs::path& p) { writeRecording(p, {.records = 4}); },
+         std::nullopt},
+        {"another unit, No",
+         [](const fs::path& p) { writeRecording(p, {.unit = 99, .records = 4}); }, false},
+        {"another unit, Yes",
+         [](const fs::path& p) { writeRecording(p, {.unit = 99, .records = 4}); }, true},
+        {"another start, No",
+         [](const fs::path& p) { writeRecording(p, {.start = kNoonLeapDay - 60, .records = 4}); },
+         false},
+        {"more records, No", [](const fs::path& p) { writeRecording(p, {.records = 6}); }, false},
+        {"damaged readings, No",
+         [](const fs::path& p) {
+             writeRecording(p, {.records = 4});
+             fs::resize_file(p, fs::file_size(p) - 40);  // into the readings
+         },
+         false},
+        {"not a recording, No", [](const fs::path& p) { write(p, "third"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const fs::path store = data_ / "store.vtd";
+        writeRecording(store, now);
+        const std::string recording = read(store);
+        c.archivedBefore(target_ / "store.vtd");
+        const std::string before = read(target_ / "store.vtd");
+        ScriptedUser user({}, c.answer);
+        FileArchive archive(user, clock_, lastArchiveDate_);
+
+        const ArchiveResult result = archive.CopySelected({source(0), store}, target_, true);
+
+        const bool replaced = c.answer.value_or(true);
+        const std::vector<std::string> asked = {
+            "The archive already holds " + (target_ / "store.vtd").string() +
+            ", which is not an earlier state of " + store.string() + ". Replace it?"};
+        EXPECT_EQ(user.yesNoQuestions, c.answer ? asked : std::vector<std::string>{});
+        EXPECT_TRUE(read(target_ / "store.vtd") == (replaced ? recording : before));
+        EXPECT_EQ(fs::exists(store), !replaced);
+        EXPECT_EQ(result.kept, replaced ? std::vector<fs::path>{} : std::vector<fs::path>{store});
+        EXPECT_FALSE(result.stopped);
+        ASSERT_EQ(result.archived.size(), replaced ? 2u : 1u);
+        EXPECT_EQ(result.archived.back().source, source(0)) << "the run goes on";
+    }
+}
+
+// Each reason a copy fails for is told in the question.
+TEST_F(FileArchiveTest, AFailedCopySaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(FileArchiveTest&)> destination;  // after breaking the way
+        std::optional<std::uintmax_t> freeSpace;
+        CopyFailure why;
+    };
+    const std::vector<Case> cases = {
+        {"source missing",
+         [](FileArchiveTest& t) {
+             fs::remove(t.source(2));
+             return t.archived(2);
+         },
+         std::nullopt, CopyFailure::SourceMissing},
+        {"the folder of the source", [](FileArchiveTest& t) { return t.source(2); }, std::nullopt,
+         CopyFailure::SameFolder},
+        {"folder missing", [](FileArchiveTest& t) { return t.root_ / "no disk" / "c.vtd"; },
+         std::nullopt, CopyFailure::FolderMissing},
+        {"folder is a file",
+         [](FileArchiveTest& t) {
+             write(t.root_ / "file", "x");
+             return t.root_ / "file" / "c.vtd";
+         },
+         std::nullopt, CopyFailure::FolderIsAFile},
+        {"folder in the way",
+         [](FileArchiveTest& t) {
+             fs::create_directories(t.archived(2));
+             return t.archived(2);
+         },
+         std::nullopt, CopyFailure::FolderInTheWay},
+        // "third" is five bytes.
+        {"disk full", [](FileArchiveTest& t) { return t.archived(2); }, 4, CopyFailure::DiskFull},
+        {"room for it exactly", [](FileArchiveTest& t) { return t.archived(2); }, 5,
+         CopyFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const fs::path destination = c.destination(*this);
+        CopyFailure why = CopyFailure::WriteFailed;
+        const FreeSpaceQuery space = [&c](const std::string&) { return c.freeSpace; };
+        EXPECT_EQ(FileArchive::copyFile(source(2), destination, &why, space),
+                  c.why == CopyFailure::None);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(fs::is_regular_file(destination),
+                  c.why == CopyFailure::None || c.why == CopyFailure::SameFolder);
+    }
+}
+
+// A folder the program may not write in. The superuser may write anywhere, so the case
+// only runs for an ordinary user.
+TEST_F(FileArchiveTest, AFolderWithoutWritePermissionIsNamedAsSuch) {
+    fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        std::ofstream probe(target_ / "probe");
+        if (probe) {
+            fs::permissions(target_, fs::perms::owner_all);
+            GTEST_SKIP() << "this user may write in a read-only folder";
+        }
+    }
+    CopyFailure why = CopyFailure::None;
+    EXPECT_FALSE(FileArchive::copyFile(source(2), archived(2), &why));
+    fs::permissions(target_, fs::perms::owner_all);
+    EXPECT_EQ(why, CopyFailure::NoPermission);
 }
 
 // The middle file cannot be copied and the person cancels: the file handled before it
@@ -174,12 +320,15 @@ TEST_F(FileArchiveTest, CancelStopsAtTheFailedFileAndKeepsTheRest) {
         const char* name;
         std::function<void(FileArchiveTest&)> breakMiddle;
         bool move;
+        CopyFailure why;
     };
+    const auto vanish = [](FileArchiveTest& t) { fs::remove(t.source(1)); };
+    const auto block = [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); };
     const std::vector<Case> cases = {
-        {"source vanished, copy", [](FileArchiveTest& t) { fs::remove(t.source(1)); }, false},
-        {"source vanished, move", [](FileArchiveTest& t) { fs::remove(t.source(1)); }, true},
-        {"folder in the way, copy", [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); }, false},
-        {"folder in the way, move", [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); }, true},
+        {"source vanished, copy", vanish, false, CopyFailure::SourceMissing},
+        {"source vanished, move", vanish, true, CopyFailure::SourceMissing},
+        {"folder in the way, copy", block, false, CopyFailure::FolderInTheWay},
+        {"folder in the way, move", block, true, CopyFailure::FolderInTheWay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +338,7 @@ TEST_F(FileArchiveTest, CancelStopsAtTheFailedFileAndKeepsTheRest) {
         ScriptedUser user({{false, nullptr}});
         const ArchiveResult result = run(user, c.move);
 
-        EXPECT_EQ(user.questions, std::vector<std::string>{question(1)});
+        EXPECT_EQ(user.questions, std::vector<std::string>{question(1, c.why)});
         EXPECT_TRUE(result.stopped);
         ASSERT_EQ(result.archived.size(), 1u);
         EXPECT_EQ(result.archived[0].source, source(2));
@@ -216,6 +365,7 @@ TEST_F(FileArchiveTest, RetryCopiesAgain) {
         std::function<void(FileArchiveTest&)> before;   // breaks the run
         std::vector<ScriptedUser::Step> (*answers)(FileArchiveTest&);
         std::vector<std::size_t> askedFor;               // the file of each question
+        CopyFailure why;
         std::size_t archivedCount;
     };
     const auto noTarget = [](FileArchiveTest& t) { fs::remove_all(t.target_); };
@@ -225,20 +375,21 @@ TEST_F(FileArchiveTest, RetryCopiesAgain) {
          [](FileArchiveTest& t) {
              return std::vector<ScriptedUser::Step>{{true, [&t] { fs::create_directories(t.target_); }}};
          },
-         {2}, 3},
+         {2}, CopyFailure::FolderMissing, 3},
         {"Retry fails again, the way is cleared, Retry", folderInTheWay,
          [](FileArchiveTest& t) {
              return std::vector<ScriptedUser::Step>{
                  {true, nullptr}, {true, [&t] { fs::remove_all(t.archived(1)); }}};
          },
-         {1, 1}, 3},
+         {1, 1}, CopyFailure::FolderInTheWay, 3},
         {"Retry, Retry, Cancel", folderInTheWay,
          [](FileArchiveTest&) {
              return std::vector<ScriptedUser::Step>{{true, nullptr}, {true, nullptr}, {false, nullptr}};
          },
-         {1, 1, 1}, 1},
+         {1, 1, 1}, CopyFailure::FolderInTheWay, 1},
         {"no disk, Cancel: nothing archived", noTarget,
-         [](FileArchiveTest&) { return std::vector<ScriptedUser::Step>{{false, nullptr}}; }, {2}, 0},
+         [](FileArchiveTest&) { return std::vector<ScriptedUser::Step>{{false, nullptr}}; }, {2},
+         CopyFailure::FolderMissing, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +400,7 @@ TEST_F(FileArchiveTest, RetryCopiesAgain) {
         const ArchiveResult result = run(user, true);
 
         std::vector<std::string> expected;
-        for (std::size_t i : c.askedFor) expected.push_back(question(i));
+        for (std::size_t i : c.askedFor) expected.push_back(question(i, c.why));
         EXPECT_EQ(user.questions, expected);
         EXPECT_EQ(result.archived.size(), c.archivedCount);
         EXPECT_EQ(result.stopped, c.archivedCount < 3);
@@ -286,7 +437,9 @@ TEST_F(FileArchiveTest, ArchivingAFileOntoItselfKeepsIt) {
     ScriptedUser user({{true, nullptr}, {false, nullptr}});
     FileArchive archive(user, clock_, lastArchiveDate_);
     const ArchiveResult result = archive.CopySelected({source(2)}, data_, true);
-    EXPECT_EQ(user.questions.size(), 2u);
+    const std::string question =
+        "Cannot copy to " + source(2).string() + ": " + copyFailureText(CopyFailure::SameFolder);
+    EXPECT_EQ(user.questions, (std::vector<std::string>{question, question}));
     EXPECT_TRUE(result.archived.empty());
     EXPECT_EQ(read(source(2)), "third");
     EXPECT_EQ(names(data_).size(), 3u);

@@ -91,6 +91,31 @@ std::vector<std::string> namesOf(const Logdata& doc) {
     return names;
 }
 
+// A note on every record, naming the record's first code.
+void noteEveryRecord(Logdata& doc) {
+    const auto width = static_cast<std::size_t>(doc.channelCount());
+    for (int r = 1; r <= doc.recordCount; ++r) {
+        const ReadingCode first = doc.codeAt(static_cast<std::size_t>(r - 1) * width);
+        doc.notes.SetNote(r, std::to_string(first), CNote::kNoLevel);
+    }
+}
+
+// Every note of noteEveryRecord still names the first code of its record: the notes
+// moved with their readings.
+void expectNotesOnTheirReadings(const Logdata& doc, std::size_t count) {
+    ASSERT_EQ(doc.notes.size(), count);
+    const auto width = static_cast<std::size_t>(doc.channelCount());
+    for (std::size_t i = 0; i < doc.notes.size(); ++i) {
+        const CNote& note = doc.notes.at(i);
+        SCOPED_TRACE("note " + note.GetText() + " on record " +
+                     std::to_string(note.GetRecordNumber()));
+        ASSERT_GE(note.GetRecordNumber(), 1);
+        ASSERT_LE(note.GetRecordNumber(), doc.recordCount);
+        const auto first = static_cast<std::size_t>(note.GetRecordNumber() - 1) * width;
+        EXPECT_EQ(std::to_string(doc.codeAt(first)), note.GetText());
+    }
+}
+
 class MergeTest : public ::testing::Test {
 protected:
     FixedClock clock{kNow};
@@ -194,9 +219,11 @@ TEST_P(MergeOverlapping, PadsBothToTheSameRecordsAndAddsTheSourceChannels) {
     const OverlapCase& c = GetParam();
     make(target, c.a);
     make(source, c.b);
+    noteEveryRecord(target);
 
     ASSERT_TRUE(MergeFrom(target, source));
 
+    expectNotesOnTheirReadings(target, static_cast<std::size_t>(c.a.records));
     const Time first = std::min(c.a.start, c.b.start - c.b.start % kMinute);
     const Time last = std::max(c.a.start + (c.a.records - 1) * kMinute,
                                c.b.start - c.b.start % kMinute + (c.b.records - 1) * kMinute);
@@ -346,9 +373,11 @@ TEST_P(MergeAppending, JoinsWithFillerRecordsForTheIntervalsBetween) {
     const Shape b{.channels = 2, .start = c.sourceStart, .records = c.sourceRecords, .base = 2000, .path = "b.vtd"};
     make(target, a);
     make(source, b);
+    noteEveryRecord(target);
 
     ASSERT_TRUE(MergeFrom(target, source));
 
+    expectNotesOnTheirReadings(target, static_cast<std::size_t>(a.records));
     std::vector<Record> expected;
     for (int r = 0; r < c.expectedRecords; ++r) {
         const Time t = c.expectedStart + r * kMinute;
@@ -393,7 +422,7 @@ TEST_F(MergeTest, MergeFilesGoesOnAfterAFileItCannotMerge) {
 
     EXPECT_EQ(MergeFiles(target, {missing, a, b, a}, user), 2);
 
-    const std::vector<std::string> expected = {missing + "Cannot open this file",
+    const std::vector<std::string> expected = {missing + ": Cannot open this file",
                                                formatString(str::FileAlreadyMerged, {a})};
     EXPECT_EQ(user.messages, expected);
     EXPECT_EQ(namesOf(target), (std::vector<std::string>{"A0", "A1", "B0"}));

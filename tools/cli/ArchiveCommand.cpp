@@ -1,6 +1,8 @@
 // vantor-cli archive --to FOLDER [--move] [--yes] [--] FILE...: copies or moves
 // recordings to an archive folder as the "&Archive" command does, from the last file
-// given to the first, and remembers the day in the last archive date.
+// given to the first, and remembers the day in the last archive date. Another
+// recording of the same name in the archive is replaced only with --yes; without it,
+// that file stays where it is and the exit status is 1.
 
 #include <cstdio>
 #include <filesystem>
@@ -137,6 +139,12 @@ int runArchiveCommand(const GlobalOptions&, const std::vector<std::string>& args
             std::fprintf(stderr, "vantor-cli: %s: copied, but not deleted\n", file.source.c_str());
             complete = false;
         }
+    }
+    for (const fs::path& file : result.kept) {
+        const fs::path archived = fs::path(options.target) / file.filename();
+        std::fprintf(stderr, "vantor-cli: %s: not archived, %s kept\n", file.c_str(),
+                     archived.c_str());
+        complete = false;
     }
     for (const fs::path& file : result.notArchived) {
         std::fprintf(stderr, "vantor-cli: %s: not archived\n", file.c_str());

@@ -5,12 +5,16 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CliCommand.h"
 #include "CliDocument.h"
 #include "CliUser.h"
 #include "base/Clock.h"
+#include "base/Text.h"
+#include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/Merge.h"
@@ -46,6 +50,35 @@ std::string parseMerge(const std::vector<std::string>& args, MergeOptions& optio
     return "";
 }
 
+// The terminal's user, remembering the last thing told or asked: when a file is left
+// out, that is why.
+class NotingUser final : public User {
+public:
+    explicit NotingUser(bool yes) : terminal_(yes) {}
+
+    void message(std::string_view text) override {
+        last_ = text;
+        terminal_.message(text);
+    }
+    bool askYesNo(std::string_view question) override {
+        const bool yes = terminal_.askYesNo(question);
+        last_ = std::string(question) + (yes ? " -> Yes" : " -> No");
+        return yes;
+    }
+    bool askRetryCancel(std::string_view question) override {
+        const bool retry = terminal_.askRetryCancel(question);
+        last_ = std::string(question) + (retry ? " -> Retry" : " -> Cancel");
+        return retry;
+    }
+
+    // What was told since the last call, as UTF-8.
+    std::string takeLast() { return latin1ToUtf8(std::exchange(last_, {})); }
+
+private:
+    CliUser terminal_;
+    std::string last_;  // Latin-1
+};
+
 }  // namespace
 
 int runMergeCommand(const GlobalOptions&, const std::vector<std::string>& args) {
@@ -53,15 +86,26 @@ int runMergeCommand(const GlobalOptions&, const std::vector<std::string>& args) 
     if (const std::string problem = parseMerge(args, options); !problem.empty()) {
         return usageError(problem);
     }
-    CliUser user(options.yes);
+    NotingUser user(options.yes);
     const SystemClock clock;
     Logdata doc(clock, user);  // a new, empty recording
-    if (MergeFiles(doc, options.inputs, user) == 0) {
+    // One file at a time, so that each file left out is named with its reason.
+    std::vector<std::pair<std::string, std::string>> leftOut;
+    for (const std::string& input : options.inputs) {
+        user.takeLast();
+        if (MergeFiles(doc, {input}, user) == 0) leftOut.emplace_back(input, user.takeLast());
+    }
+    for (const auto& [input, reason] : leftOut) {
+        std::fprintf(stderr, "vantor-cli: merge: %s left out: %s\n", input.c_str(),
+                     reason.empty() ? "not merged" : reason.c_str());
+    }
+    if (leftOut.size() == options.inputs.size()) {
         std::fprintf(stderr, "vantor-cli: merge: no file could be merged\n");
         return kExitFailure;
     }
-    const std::string written = exportDocumentFile(doc, options.outPath);
-    return reportSaved(written, options.outPath);
+    // The merged file of the others is still written, but the run is not complete.
+    const int saved = reportSaved(exportDocumentFile(doc, options.outPath), options.outPath);
+    return leftOut.empty() ? saved : kExitFailure;
 }
 
 }  // namespace vantor::cli
