@@ -48,7 +48,7 @@ struct ChartNoteMark {
     int x = 0;
     int y = 0;
     int record = 0;
-    std::string text;
+    std::string text;  // UTF-8, as the note holds it
 };
 std::vector<ChartNoteMark> ChartNotes(const Logdata& doc, const ChartLayout& layout,
                                       const ChartWindow& window, const ChartScale& scale);
@@ -62,6 +62,7 @@ ChartBracket ChartBracketFor(const Logdata& doc, const ChartLayout& layout,
                              const ChartWindow& window);
 // The bracket's strokes: two uprights from plotTop to axisY - 3, each with 4-pixel
 // serifs pointing inward at both ends.
-std::vector<ChartPolyline> ChartBracketStrokes(const ChartBracket& bracket, const ChartLayout& layout);
+std::vector<ChartPolyline> ChartBracketStrokes(const ChartBracket& bracket,
+                                               const ChartLayout& layout);
 
 }  // namespace vantor

@@ -20,7 +20,9 @@ namespace vantor {
 
 namespace {
 
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString qt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
 
 QColor colourOf(std::uint32_t rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -234,7 +236,8 @@ void CListView::draw(QPainter& painter) {
         }
         for (const ListingRun& run : line.runs) {
             painter.setPen(colourOf(run.colour));
-            painter.drawText(run.x * charWidth_, y + ascent, qt(run.text));
+            painter.drawText(run.x * charWidth_, y + ascent,
+                             run.utf8 ? QString::fromStdString(run.text) : qt(run.text));
         }
     }
 }
@@ -283,7 +286,8 @@ void CListView::readOut(QPoint at) {
     const int column = ColumnAt(columnLeftPixels_, at.x());
     if (column != hoverColumn_ && column >= 0 &&
         column < static_cast<int>(screen_.columnChannel.size())) {
-        const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
+        const std::string text =
+            ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
         context_.statusText(text);
         tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }

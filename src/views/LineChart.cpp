@@ -39,7 +39,9 @@ QColor colourOf(std::uint32_t rgb) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString qt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
 
 QPolygon polygonOf(const ChartPolyline& line) {
     QPolygon polygon;
@@ -67,7 +69,9 @@ LineChart::LineChart(DocumentSignals& document, ViewContext& context, QWidget* p
     connect(&document, &DocumentSignals::changed, this, &LineChart::OnUpdate);
 }
 
-int LineChart::charHeight() const { return std::max(QFontMetrics(context_.font).height(), 1); }
+int LineChart::charHeight() const {
+    return std::max(QFontMetrics(context_.font).height(), 1);
+}
 
 // --- hints -----------------------------------------------------------------------------
 
@@ -162,7 +166,8 @@ void LineChart::openScalingDialog() {
         rescale();
         return GraphScale{scale->viewMaxScaled, scale->viewMinScaled, true};
     };
-    const std::optional<GraphScale> chosen = RunGraphScalingDialog(this, *scale, current, automatic);
+    const std::optional<GraphScale> chosen =
+        RunGraphScalingDialog(this, *scale, current, automatic);
     if (chosen) {
         scale->viewMaxScaled = chosen->maxScaled;
         scale->viewMinScaled = chosen->minScaled;
@@ -288,7 +293,8 @@ void LineChart::drawGraph(QPainter& p) {
     bracket_ = {};
     window_ = ChartWindow::Of(doc_);
     // One walk over the shown records serves the scaling and the lines.
-    const ChartSteps steps = ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
+    const ChartSteps steps =
+        ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
     rescale(&steps);
     drawXAxis(p);
     drawYAxis(p, *scale);
@@ -310,8 +316,9 @@ void LineChart::drawGraph(QPainter& p) {
 void LineChart::drawXAxis(QPainter& p) {
     const QColor band = palette().color(QPalette::Active, QPalette::Button);
     p.fillRect(QRect(QPoint(0, layout_.axisY), QPoint(width(), chartArea().height())), band);
-    const std::string shortDate = context_.settings != nullptr ? context_.settings->shortDateFormat
-                                                                : std::string(kDefaultShortDateFormat);
+    const std::string shortDate = context_.settings != nullptr
+                                      ? context_.settings->shortDateFormat
+                                      : std::string(kDefaultShortDateFormat);
     const int ch = layout_.charHeight;
     const QFontMetrics metrics(p.font());
     const int ascent = metrics.ascent();
@@ -357,7 +364,8 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
         if (!label.text.empty()) rightAligned(label.y, label.text);
         if (label.grid) {
             p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
-            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth, label.y);
+            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth,
+                       label.y);
         }
     }
     // Labels wider than the room they had move the axis on the next paint.
@@ -417,7 +425,7 @@ void LineChart::drawNotes(QPainter& p) {
         p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.drawLine(mark.x, mark.y, mark.x, layout_.axisY);
         p.setFont(small);
-        p.drawText(mark.x + charHeight(), mark.y, qt(mark.text));
+        p.drawText(mark.x + charHeight(), mark.y, QString::fromStdString(mark.text));
         p.setFont(context_.font);
     }
 }
@@ -430,7 +438,8 @@ void LineChart::paintEvent(QPaintEvent* event) {
     p.drawImage(event->rect(), chart, event->rect());
     if (bracket_.left != 0 && layout_.Drawable()) {
         p.setPen(QPen(Qt::black, 1));
-        for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_)) p.drawPolyline(polygonOf(stroke));
+        for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_))
+            p.drawPolyline(polygonOf(stroke));
     }
     if (dragging_ && dragCurrent_.x() != 0) {
         // The band is the inverse of what lies under it.
@@ -446,7 +455,8 @@ void LineChart::paintEvent(QPaintEvent* event) {
 int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
     const QFontMetrics metrics(context_.font);
     int widest = 0;
-    for (const std::string& text : texts) widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
+    for (const std::string& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
     const int cw = charHeight() / 2;
     return std::max(widest + 1 + cw + 2 * kLabelGap, 5 * cw);
 }
@@ -525,7 +535,8 @@ void LineChart::mousePressEvent(QMouseEvent* event) {
 
 void LineChart::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const bool inside = at.x() >= layout_.plotLeft && at.x() <= layout_.plotLeft + layout_.plotWidth &&
+    const bool inside = at.x() >= layout_.plotLeft &&
+                        at.x() <= layout_.plotLeft + layout_.plotWidth &&
                         at.y() >= layout_.plotTop && at.y() <= layout_.axisY;
     if (dragging_) {
         if (!inside) return;
