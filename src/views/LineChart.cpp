@@ -203,7 +203,7 @@ void LineChart::liveExtension() {
         return;
     }
     // Only the newest segment of each channel, unless a value leaves the scale.
-    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
+    const Sensor& scaleSensor = *doc_.display.scaleSensor;
     const int n = doc_.display.lastShownRecord - doc_.display.firstShownRecord;
     const bool dense = n > layout_.plotWidth && RecordsPerStep(n + 1, layout_.Columns()) > 1;
     std::vector<std::pair<ChartPolyline, QColor>> segments;
@@ -214,10 +214,11 @@ void LineChart::liveExtension() {
     const int xa = TimeToX(layout_, window_, before.time());
     const int xb = TimeToX(layout_, window_, newest.time());
     for (Sensor* s : ChartChannels(doc_)) {
+        const ChartScale scale = LineScale(*s, scaleSensor);
         const int a = ChartValue(*s, before.CurrentValue(*s));
         const int b = ChartValue(*s, newest.CurrentValue(*s));
         for (int v : {a, b}) {
-            if (IsValidValue(v) && (v < s->viewMinScaled || v > s->viewMaxScaled)) {
+            if (IsValidValue(v) && (v < scale.minScaled || v > scale.maxScaled)) {
                 fullRepaint();
                 return;
             }
@@ -390,7 +391,6 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
 }
 
 void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
-    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
     const int lineWidth = doc_.display.lineWidth < 1 ? 1 : doc_.display.lineWidth;
     if (doc_.display.lineWidth < 1) doc_.display.lineWidth = 1;
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
@@ -399,7 +399,7 @@ void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
     const bool direct = !dashed && p.device() == &image_;
     p.setClipRect(clip);
     const std::vector<Sensor*>& channels = steps.channels();
-    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, scale);
+    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, *doc_.display.scaleSensor);
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const QColor colour = colourOf(channels[i]->colour);
         p.setPen(QPen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine));
@@ -495,25 +495,29 @@ std::string LineChart::ReadOut(QPoint at) {
             if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
             int ys[3] = {-1, -1, -1};
             const int v = under.CurrentValue(*s);
-            ys[0] = ValueToY(layout_, chartScale, ChartValue(*s, v));
+            const ChartScale lineScale = LineScale(*s, *scale);
+            ys[0] = ValueToY(layout_, lineScale, ChartValue(*s, v));
             RecordCursor next = under;
             if (next.Advance(1) == 1)
-                ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, next.CurrentValue(*s)));
+                ys[1] = ValueToY(layout_, lineScale, ChartValue(*s, next.CurrentValue(*s)));
             RecordCursor previous = under;
             if (previous.Retreat(1) == 1)
-                ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, previous.CurrentValue(*s)));
+                ys[2] = ValueToY(layout_, lineScale, ChartValue(*s, previous.CurrentValue(*s)));
             int lo = ys[0], hi = ys[0];
             for (int y : ys)
                 if (y > 0) lo = std::min(lo, y), hi = std::max(hi, y);
             if (IsValidValue(v) && at.y() >= lo && at.y() <= hi) {
-                text = s->name + "  " + s->ValueText(v) + s->UnitText() + formatLocalTime(" @%H:%M", time);
+                text = s->name + "  " + s->ValueText(v) + s->UnitText() +
+                       formatLocalTime(" @%H:%M", time);
                 break;
             }
         }
     }
     if (text.empty()) {
-        const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
-        text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
+        const int stored =
+            static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
+        text =
+            formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
         tip_->Hide();
         tipIdle_ = true;
     } else if (tipIdle_) {
