@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -9,8 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/C3WaySplitterFrame.h"
+#include "app/CMainFrame.h"
+#include "app/DocumentActions.h"
 #include "base/Clock.h"
 #include "base/User.h"
+#include "gui/GuiFixture.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "presentation/ListingLayout.h"
@@ -307,6 +312,40 @@ INSTANTIATE_TEST_SUITE_P(
                                      doc.UpdateAllViews(Hint{HintKind::Plain});
                                  }}),
     [](const ::testing::TestParamInfo<PaneGrowth>& p) { return std::string(p.param.name); });
+
+// In a document window: a recording read into a window that grows after the listing's
+// first paint, then each layout of the window in turn ("Vie&ws"). Wherever the listing
+// is shown it ends with the last record on its last whole row.
+class ListViewInFrame : public test::GuiFixture {};
+
+TEST_F(ListViewInFrame, EveryLayoutAndSizeShowsAFullListing) {
+    auto doc = std::make_unique<Logdata>(app.clock(), app.user());
+    test::AddChannels(doc->unit, std::vector<int>(8, 1));
+    test::FillRecords(*doc, std::vector<test::Record>(300, test::Record(8, 1200)), kStart, 60);
+    C3WaySplitterFrame* shown = frame->ShowDocument(std::move(doc));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    CListView* listing = shown->listView();
+    const auto expectFull = [&] {
+        QApplication::processEvents();
+        if (!listing->isVisible() || listing->listingArea().height() < 4 * listing->lineHeight())
+            return;
+        listing->repaint();
+        const ListingScreen& screen = listing->screen();
+        ASSERT_FALSE(screen.lines.empty());
+        EXPECT_EQ(screen.lines.back().record, 300);
+        EXPECT_EQ(screen.lines.back().row, listing->lastRow() - 1);
+    };
+    listing->repaint();  // the first paint puts the end of the data at the bottom
+    frame->resize(1400, 1000);
+    expectFull();
+    QAction* views = frame->documentActions()->action(DocumentActions::Command::Views);
+    for (int layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(shown->layoutMode()));
+        views->trigger();
+        expectFull();
+    }
+}
 
 TEST_F(ListViewTest, AListingAboveTheEndStaysWhereItIsWhenThePaneGrows) {
     show();
