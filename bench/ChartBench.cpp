@@ -1,7 +1,8 @@
 // Drawing a large recording: a full paint of 1,000,000 records x 8 channels into the
 // graph's image, its walk over the shown records and what it computes from it on
 // their own, and the baseline the paint is measured against: one walk over the same
-// records reading every channel's code once. The live extension is measured beside drawing one segment per channel.
+// records reading every channel's code once. The live extension is measured beside drawing one
+// segment per channel.
 //
 // Two recordings: a cold store (four freezers and four chillers with compressor
 // cycles, a defrost every six hours and a little noise), where each pixel column's
@@ -119,13 +120,16 @@ void BM_SumBuffer(benchmark::State& state) {
 BENCHMARK(BM_SumBuffer)->Unit(benchmark::kMillisecond);
 
 // The paint's one walk over the shown records, then the scaling and the lines from it.
-ChartLayout BenchLayout() { return ChartLayout::ForClient(1000, 580, 16); }
+ChartLayout BenchLayout() {
+    return ChartLayout::ForClient(1000, 580, 16);
+}
 
 void BM_StepsWalk(benchmark::State& state) {
     Logdata& doc = coldStore().doc;
     const ChartLayout layout = BenchLayout();
     for (auto _ : state) {
-        const ChartSteps steps = ChartSteps::ForLines(doc, ChartChannels(doc), layout, layout.Columns());
+        const ChartSteps steps =
+            ChartSteps::ForLines(doc, ChartChannels(doc), layout, layout.Columns());
         benchmark::DoNotOptimize(&steps.spread(0, 0));
     }
 }
@@ -134,12 +138,12 @@ BENCHMARK(BM_StepsWalk)->Unit(benchmark::kMillisecond);
 void BM_ScalingAndLines(benchmark::State& state) {
     Logdata& doc = coldStore().doc;
     const ChartLayout layout = BenchLayout();
-    const ChartSteps steps = ChartSteps::ForLines(doc, ChartChannels(doc), layout, layout.Columns());
+    const ChartSteps steps =
+        ChartSteps::ForLines(doc, ChartChannels(doc), layout, layout.Columns());
     const ChartWindow window = ChartWindow::Of(doc);
     for (auto _ : state) {
         ChartMaxMin(doc, true, 20, steps);
-        auto lines =
-            ChannelPolylines(doc, steps, layout, window, ScaleOf(*doc.display.scaleSensor));
+        auto lines = ChannelPolylines(doc, steps, layout, window, *doc.display.scaleSensor);
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -153,9 +157,13 @@ void FullPaint(benchmark::State& state, Recording& r) {
         benchmark::DoNotOptimize(chart.chartImage().constBits());
     }
 }
-void BM_FullPaint(benchmark::State& state) { FullPaint(state, coldStore()); }
+void BM_FullPaint(benchmark::State& state) {
+    FullPaint(state, coldStore());
+}
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
-void BM_FullPaintSawtooth(benchmark::State& state) { FullPaint(state, sawtooth()); }
+void BM_FullPaintSawtooth(benchmark::State& state) {
+    FullPaint(state, sawtooth());
+}
 BENCHMARK(BM_FullPaintSawtooth)->Unit(benchmark::kMillisecond);
 
 void BM_LiveExtension(benchmark::State& state) {

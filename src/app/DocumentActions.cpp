@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -68,6 +69,7 @@ DocumentActions::DocumentActions(CMainFrame& frame)
     }
     // "Record Numbers Wanted" is a setting.
     connect(&frame.app(), &CMonitorApp::settingsChanged, this, [this] { refresh(); });
+    frame.installEventFilter(this);
     refresh();
 }
 
@@ -282,6 +284,36 @@ void DocumentActions::watch(C3WaySplitterFrame* frame) {
     if (notices == nullptr) return;
     connect(notices, &DocumentSignals::changed, this, [this] { refresh(); });
     connect(notices, &DocumentSignals::shownRecordsMoved, this, [this] { refresh(); });
+}
+
+// The keyboard maps of the xkb platforms leave the keypad modifier out of the keys a
+// shortcut is matched against, so a shortcut of the keypad's +, - or * never fires
+// there. The key press then goes on from the focused view to the main window, where
+// it is taken here for the action that shows the key.
+bool DocumentActions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (QAction* a = keypadAction(*static_cast<QKeyEvent*>(event))) {
+            refresh();
+            if (a->isEnabled()) a->trigger();
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The action whose shortcut is this keypad key (Shift, which NumLock off may add,
+// left aside).
+QAction* DocumentActions::keypadAction(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::ShiftModifier;
+    if (modifiers != Qt::KeypadModifier) return nullptr;
+    const QKeyCombination pressed(Qt::KeypadModifier, Qt::Key(key.key()));
+    for (const Entry& e : entries_) {
+        for (const QKeySequence& s : e.action->shortcuts()) {
+            if (s.count() == 1 && s[0] == pressed) return e.action;
+        }
+    }
+    return nullptr;
 }
 
 void DocumentActions::showStatus(const QString& text) {

@@ -9,6 +9,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QMenu;
 
 namespace vantor {
@@ -62,6 +63,10 @@ public:
     QAction* recordsPerLineAction(int n) const;
     QAction* lineWidthAction(int width) const;
 
+protected:
+    // The keypad's keys on their way to the main window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Entry {
         QAction* action;
@@ -80,6 +85,7 @@ private:
     void buildMenu();
     void watch(C3WaySplitterFrame* frame);
     void showStatus(const QString& text);
+    QAction* keypadAction(const QKeyEvent& key) const;
 
     CMainFrame& frame_;
     QMenu* menu_ = nullptr;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "archive/ArchiveTags.h"
+#include "base/Text.h"
 
 namespace vantor {
 
@@ -51,37 +52,55 @@ std::uint32_t ArchiveReader::readDword() {
 
 // A length byte below 0xFF; else 0xFF and a WORD; a WORD of 0xFFFF is followed by a
 // DWORD; a WORD of 0xFFFE announces 16-bit characters and the length follows again.
-std::string ArchiveReader::readString() {
-    bool wide = false;
+ArchiveReader::StoredString ArchiveReader::readStoredString() {
+    StoredString stored;
     std::uint32_t length = readByte();
     if (length == 0xFF) {
         length = readWord();
-        if (length == 0xFFFE) {
-            wide = true;
+        if (length == kWideMarker) {
+            stored.wide = true;
             length = readByte();
             if (length == 0xFF) length = readWord();
         }
         if (length == 0xFFFF) length = readDword();
     }
-    const std::uint64_t byteCount = wide ? 2ull * length : length;
-    std::string raw;
+    const std::uint64_t byteCount = stored.wide ? 2ull * length : length;
     constexpr std::size_t kPiece = 65536;
     for (std::uint64_t done = 0; done < byteCount;) {
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, byteCount - done));
-        const std::size_t old = raw.size();
-        raw.resize(old + piece);
-        readExact(raw.data() + old, piece);
+        const auto piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, byteCount - done));
+        const std::size_t old = stored.bytes.size();
+        stored.bytes.resize(old + piece);
+        readExact(stored.bytes.data() + old, piece);
         done += piece;
     }
-    if (!wide) return raw;
-    std::string narrow;
-    narrow.reserve(length);
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const unsigned c = static_cast<unsigned char>(raw[i]) |
-                           (static_cast<unsigned>(static_cast<unsigned char>(raw[i + 1])) << 8);
-        narrow.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
+    return stored;
+}
+
+std::u16string ArchiveReader::StoredString::characters() const {
+    std::u16string wideText;
+    wideText.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        wideText.push_back(static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[i]) |
+            (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8)));
     }
+    return wideText;
+}
+
+std::string ArchiveReader::readString() {
+    StoredString stored = readStoredString();
+    if (!stored.wide) return std::move(stored.bytes);
+    std::string narrow;
+    narrow.reserve(stored.bytes.size() / 2);
+    for (const char16_t c : stored.characters())
+        narrow.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
     return narrow;
+}
+
+std::string ArchiveReader::readText() {
+    const StoredString stored = readStoredString();
+    return stored.wide ? utf16ToUtf8(stored.characters()) : latin1ToUtf8(stored.bytes);
 }
 
 std::uint32_t ArchiveReader::readCount() {
@@ -112,7 +131,8 @@ ObjectTag ArchiveReader::readObjectTag() {
     if (word == kBigObject) {
         tag = readDword();
     } else {
-        tag = (static_cast<std::uint32_t>(word & kClassFlag) << 16) | (word & ~kClassFlag & 0xFFFFu);
+        tag =
+            (static_cast<std::uint32_t>(word & kClassFlag) << 16) | (word & ~kClassFlag & 0xFFFFu);
     }
 
     if (tag & kBigClassFlag) {

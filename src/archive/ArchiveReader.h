@@ -32,7 +32,12 @@ public:
     std::uint32_t readDword();
     std::int32_t readLong() { return static_cast<std::int32_t>(readDword()); }
     Time readTime() { return static_cast<Time>(readDword()); }
+    // An 8-bit string; a string of 16-bit characters comes back with '?' for every
+    // character beyond Latin-1.
     std::string readString();
+    // A string of either form as UTF-8, every character intact: 8-bit characters are
+    // Latin-1, 16-bit ones UTF-16 (the counterpart of ArchiveWriter::writeText).
+    std::string readText();
     std::uint32_t readCount();
 
     // Reads up to `count` bytes into `out`; returns how many arrived.
@@ -53,6 +58,13 @@ public:
     std::string classOfObject(std::uint32_t index) const;
 
 private:
+    // A string's bytes as stored, and whether they are 16-bit characters.
+    struct StoredString {
+        std::string bytes;
+        bool wide = false;
+        std::u16string characters() const;  // the 16-bit characters of `bytes`
+    };
+    StoredString readStoredString();
     void readExact(char* out, std::size_t count);
     [[noreturn]] static void truncated();
     [[noreturn]] static void unexpected();

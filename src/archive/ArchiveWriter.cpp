@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "archive/ArchiveTags.h"
+#include "base/Text.h"
 
 namespace vantor {
 
 using namespace archive_tags;
 
-void ArchiveWriter::writeByte(std::uint8_t v) { out_.put(static_cast<char>(v)); }
+void ArchiveWriter::writeByte(std::uint8_t v) {
+    out_.put(static_cast<char>(v));
+}
 
 void ArchiveWriter::writeWord(std::uint16_t v) {
     const std::array<char, 2> b{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
@@ -30,12 +33,11 @@ void ArchiveWriter::writeBytes(std::span<const std::uint8_t> bytes) {
 }
 
 // Length below 255: one byte. Up to 65533: 0xFF and a WORD. Longer: 0xFF, 0xFFFF and
-// a DWORD (0xFFFE after 0xFF would announce 16-bit characters).
-void ArchiveWriter::writeString(std::string_view text) {
-    const auto n = text.size();
+// a DWORD (0xFFFE after 0xFF announces 16-bit characters).
+void ArchiveWriter::writeLength(std::size_t n) {
     if (n < 0xFF) {
         writeByte(static_cast<std::uint8_t>(n));
-    } else if (n < 0xFFFE) {
+    } else if (n < kWideMarker) {
         writeByte(0xFF);
         writeWord(static_cast<std::uint16_t>(n));
     } else {
@@ -43,7 +45,32 @@ void ArchiveWriter::writeString(std::string_view text) {
         writeWord(0xFFFF);
         writeDword(static_cast<std::uint32_t>(n));
     }
-    out_.write(text.data(), static_cast<std::streamsize>(n));
+}
+
+void ArchiveWriter::writeString(std::string_view text) {
+    writeLength(text.size());
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void ArchiveWriter::writeWideString(std::u16string_view text) {
+    writeByte(0xFF);
+    writeWord(kWideMarker);
+    writeLength(text.size());
+    std::string bytes;
+    bytes.reserve(2 * text.size());
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ArchiveWriter::writeText(std::string_view utf8) {
+    if (fitsLatin1(utf8)) {
+        writeString(utf8ToLatin1(utf8));
+    } else {
+        writeWideString(utf8ToUtf16(utf8));
+    }
 }
 
 void ArchiveWriter::writeCount(std::uint32_t count) {
@@ -70,7 +97,9 @@ void ArchiveWriter::writeWordsBigEndian(std::span<const std::uint16_t> words) {
     }
 }
 
-void ArchiveWriter::writeNullObject() { writeWord(kNull); }
+void ArchiveWriter::writeNullObject() {
+    writeWord(kNull);
+}
 
 std::uint32_t ArchiveWriter::writeNewObject(std::string_view className, std::uint16_t schema) {
     const auto known = classIndex_.find(className);

@@ -25,6 +25,13 @@ public:
     void writeTime(Time t) { writeDword(static_cast<std::uint32_t>(t)); }
     void writeBytes(std::span<const std::uint8_t> bytes);
     void writeString(std::string_view text);
+    // A string of 16-bit characters: 0xFF, 0xFFFE, then the length in characters as
+    // writeString gives it and the characters, low byte first.
+    void writeWideString(std::u16string_view text);
+    // A text that may hold any character, given in UTF-8: as the 8-bit string of its
+    // Latin-1 bytes when every character has one (exactly the bytes writeString writes
+    // for them), otherwise as a string of 16-bit characters.
+    void writeText(std::string_view utf8);
     void writeCount(std::uint32_t count);
 
     // 16-bit words high byte first, as the reading codes of a recording are kept.
@@ -44,6 +51,8 @@ public:
     bool good() const { return out_.good(); }
 
 private:
+    void writeLength(std::size_t n);
+
     std::ostream& out_;
     std::uint32_t nextIndex_ = 1;
     std::map<std::string, std::uint32_t, std::less<>> classIndex_;

@@ -18,6 +18,16 @@ std::string latin1ToUtf8(std::string_view latin1);
 // Characters beyond Latin-1 become '?'; malformed UTF-8 bytes are taken as Latin-1.
 std::string utf8ToLatin1(std::string_view utf8);
 
+// True when every character of the UTF-8 text has a Latin-1 form (malformed bytes
+// count as Latin-1, as utf8ToLatin1 takes them).
+bool fitsLatin1(std::string_view utf8);
+
+// UTF-8 and UTF-16, for texts that may hold any character (an annotation). Characters
+// beyond the 16-bit range take surrogate pairs; a malformed byte, or a lone surrogate,
+// becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+
 // printf into a std::string.
 std::string format(const char* fmt, ...) VANTOR_PRINTF(1, 2);
 

@@ -7,13 +7,13 @@ namespace vantor {
 
 void CNote::Serialize(ArchiveWriter& archive) const {
     archive.writeLong(recordNumber_);
-    archive.writeString(text_);
+    archive.writeText(text_);
     archive.writeLong(value_);
 }
 
 void CNote::Serialize(ArchiveReader& archive) {
     recordNumber_ = archive.readLong();
-    text_ = archive.readString();
+    text_ = archive.readText();
     value_ = archive.readLong();
 }
 

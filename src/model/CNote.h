@@ -8,7 +8,10 @@ namespace vantor {
 class ArchiveReader;
 class ArchiveWriter;
 
-// One annotation: a short text attached to a record of a recording.
+// One annotation: a short text attached to a record of a recording. Unlike the other
+// texts of a recording, a note may hold any character: its text is UTF-8. It is
+// stored as 8-bit Latin-1 bytes when every character has a Latin-1 form, otherwise as
+// a string of 16-bit characters.
 class CNote {
 public:
     static constexpr const char* kClassName = "CNote";
@@ -36,7 +39,7 @@ public:
 
 private:
     std::int32_t recordNumber_ = 0;  // 1-based; 0 never names a note
-    std::string text_;
+    std::string text_;               // UTF-8
     std::int32_t value_ = 0;
 };
 

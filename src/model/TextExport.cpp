@@ -90,7 +90,9 @@ void appendNameFilling(std::string& line, std::string_view name, char separator)
     if (name.size() < 8) line += kTab;
 }
 
-void appendNL(std::string& line) { line.append(kNL); }
+void appendNL(std::string& line) {
+    line.append(kNL);
+}
 
 bool writeText(std::ostream& out, const std::string& text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -196,12 +198,23 @@ char* putNumber(char* at, int number, std::size_t width) {
 char* putValueText(char* at, int value, int scale) {
     const char* marker = nullptr;
     switch (value) {
-        case ValueNoSignal: marker = " ****"; break;
-        case ValueLow: marker = " ----"; break;
-        case ValueHigh: marker = " ++++"; break;
-        case ValueUnknown: marker = " ????"; break;
-        case ValueGap: marker = " ::::"; break;
-        default: break;
+        case ValueNoSignal:
+            marker = " ****";
+            break;
+        case ValueLow:
+            marker = " ----";
+            break;
+        case ValueHigh:
+            marker = " ++++";
+            break;
+        case ValueUnknown:
+            marker = " ????";
+            break;
+        case ValueGap:
+            marker = " ::::";
+            break;
+        default:
+            break;
     }
     if (marker != nullptr) {
         std::memcpy(at, marker, 5);
@@ -265,7 +278,9 @@ long long daysFromCivil(long long year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
 }
 
-long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+long long floorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
 
 // The date and time texts of the records, which repeat: the date for a whole day, the
 // time of day from day to day. Asking the time zone for every record would cost more
@@ -311,9 +326,11 @@ private:
     static bool localOffset(Time t, long long& offset) {
         const std::tm fields = localCalendar(t);
         if (fields.tm_mday == 0) return false;
-        const long long days = daysFromCivil(fields.tm_year + 1900LL, static_cast<unsigned>(fields.tm_mon + 1),
-                                             static_cast<unsigned>(fields.tm_mday));
-        offset = days * kSecondsPerDay + fields.tm_hour * 3600LL + fields.tm_min * 60LL + fields.tm_sec - t;
+        const long long days =
+            daysFromCivil(fields.tm_year + 1900LL, static_cast<unsigned>(fields.tm_mon + 1),
+                          static_cast<unsigned>(fields.tm_mday));
+        offset = days * kSecondsPerDay + fields.tm_hour * 3600LL + fields.tm_min * 60LL +
+                 fields.tm_sec - t;
         return true;
     }
 
@@ -323,8 +340,9 @@ private:
         if (!steady_ || t < steadyFrom_ || t > steadyTo_) {
             long long offset = 0;
             long long later = 0;
-            steady_ = t <= std::numeric_limits<Time>::max() - kSteadySpan && localOffset(t, offset) &&
-                      localOffset(t + kSteadySpan, later) && offset == later;
+            steady_ = t <= std::numeric_limits<Time>::max() - kSteadySpan &&
+                      localOffset(t, offset) && localOffset(t + kSteadySpan, later) &&
+                      offset == later;
             if (!steady_) return false;
             steadyFrom_ = t;
             steadyTo_ = t + kSteadySpan;
@@ -422,8 +440,9 @@ bool WriteHeader(const Logdata& doc, std::ostream& out, char separator,
 
     appendNL(text);
     appendCell(text, loadString(str::RecordingEvery), s);
-    appendField(text, formatString(str::MinsSecsFormat, {static_cast<long long>(unit.interval / 60),
-                                                         static_cast<long long>(unit.interval % 60)}),
+    appendField(text,
+                formatString(str::MinsSecsFormat, {static_cast<long long>(unit.interval / 60),
+                                                   static_cast<long long>(unit.interval % 60)}),
                 s);
 
     appendNL(text);
@@ -518,7 +537,9 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
             if (!notes.empty()) {
                 if (const auto note = notes.find(cursor.record()); note != notes.end()) {
                     noteCell.clear();
-                    appendCell(noteCell, note->second->GetText(), s);
+                    // The export is Latin-1 like all its texts: a character of the note
+                    // that Latin-1 cannot hold is written as '?'.
+                    appendCell(noteCell, utf8ToLatin1(note->second->GetText()), s);
                     writer.append(noteCell);
                 }
             }
@@ -601,7 +622,9 @@ bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
            WriteEvents(doc, out, separator, options);
 }
 
-char TextExportSeparator(const std::string& fileKind) { return fileKind == "csv" ? ',' : kTab; }
+char TextExportSeparator(const std::string& fileKind) {
+    return fileKind == "csv" ? ',' : kTab;
+}
 
 std::string exportTextFile(Logdata& doc, const std::string& chosenPath, const std::string& fileKind,
                            const TextExportOptions& options) {

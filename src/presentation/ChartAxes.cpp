@@ -13,8 +13,8 @@ namespace vantor {
 namespace {
 
 constexpr std::array<int, 30> kXSteps = {
-    2,     5,     10,    30,    60,     120,    180,    300,     600,     900,
-    1200,  1800,  2400,  3600,  5400,   7200,   10800,  14400,   21600,   32400,
+    2,     5,     10,    30,     60,     120,    180,     300,     600,     900,
+    1200,  1800,  2400,  3600,   5400,   7200,   10800,   14400,   21600,   32400,
     43200, 64800, 86400, 172800, 345600, 604800, 1209600, 2419200, 4838400, 9676800};
 
 Time secondsOfDay(Time t) {
@@ -24,7 +24,14 @@ Time secondsOfDay(Time t) {
 
 }  // namespace
 
-ChartScale ScaleOf(const Sensor& sensor) { return {sensor.viewMaxScaled, sensor.viewMinScaled}; }
+ChartScale ScaleOf(const Sensor& sensor) {
+    return {sensor.viewMaxScaled, sensor.viewMinScaled};
+}
+
+ChartScale LineScale(const Sensor& channel, const Sensor& scaleSensor) {
+    const bool axisClass = ChartScaleClass(channel.type) == ChartScaleClass(scaleSensor.type);
+    return ScaleOf(axisClass ? scaleSensor : channel);
+}
 
 int ChartXStep(double spanSeconds, int divisions) {
     const double wanted = spanSeconds / (divisions < 1 ? 1 : divisions);
@@ -95,7 +102,9 @@ ChartLimitLines ChartLimits(const ChartLayout& layout, const Sensor& scaleSensor
     ChartLimitLines lines;
     const ChartScale scale = ScaleOf(scaleSensor);
     const int divisor = ChartDivisor(scaleSensor.type);
-    const auto inside = [&](int y) { return y > layout.axisY - layout.plotHeight && y < layout.axisY; };
+    const auto inside = [&](int y) {
+        return y > layout.axisY - layout.plotHeight && y < layout.axisY;
+    };
     const int high = ValueToY(layout, scale, scaleSensor.highLimit * 100 / divisor);
     const int low = ValueToY(layout, scale, scaleSensor.lowLimit * 100 / divisor);
     if (inside(high)) lines.highY = high;

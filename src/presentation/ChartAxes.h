@@ -15,9 +15,9 @@ class Sensor;
 struct ChartXTick {
     int x = 0;
     Time time = 0;
-    bool grid = false;   // a grid line goes up from it (grid on, past the window's start)
-    std::string date;    // empty when the same date was written at an earlier tick
-    std::string clock;   // "%H:%M"
+    bool grid = false;  // a grid line goes up from it (grid on, past the window's start)
+    std::string date;   // empty when the same date was written at an earlier tick
+    std::string clock;  // "%H:%M"
 };
 
 // The time axis seconds steps, shortest first.
@@ -36,8 +36,8 @@ std::vector<ChartXTick> ChartXTicks(const ChartLayout& layout, const ChartWindow
 // One division of the y axis.
 struct ChartYLabel {
     int y = 0;
-    int value = 0;       // graph value
-    std::string text;    // empty at the bottom, where the unit stands
+    int value = 0;     // graph value
+    std::string text;  // empty at the bottom, where the unit stands
     bool grid = false;
 };
 std::vector<ChartYLabel> ChartYLabels(const ChartLayout& layout, const Sensor& scaleSensor,
@@ -51,5 +51,12 @@ struct ChartLimitLines {
 ChartLimitLines ChartLimits(const ChartLayout& layout, const Sensor& scaleSensor);
 
 ChartScale ScaleOf(const Sensor& sensor);
+
+// The scale a channel's line is drawn on. A channel of the scale channel's class is
+// drawn on the y axis's scale (which may have been set by hand); a channel of another
+// class on its own range, the one its class shares: a relative humidity beside
+// temperatures, or a door contact beside a PT100, lies far outside the axis's range and
+// would otherwise run off the plot.
+ChartScale LineScale(const Sensor& channel, const Sensor& scaleSensor);
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 
 #include "model/Logdata.h"
 #include "model/RecordCursor.h"
+#include "presentation/ChartAxes.h"
 #include "presentation/ChartCodeValues.h"
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
@@ -92,8 +93,10 @@ struct ChannelTrace {
             // After a break the line starts at this reading: the one before had no value.
             // A first reading followed by none stands alone.
             if (out.Empty() && previousValid) out.Add(previous);
-            if (any) out.Add({x, y(stepLast)});
-            else out.Break();
+            if (any)
+                out.Add({x, y(stepLast)});
+            else
+                out.Break();
         }
         previousValue = stepLast;
         previous = {x, y(stepLast)};
@@ -105,8 +108,10 @@ struct ChannelTrace {
 // a cursor, record by record.
 std::vector<ChartPolyline> TraceThroughCursor(const Logdata& doc, Sensor& sensor,
                                               const ChartSteps& steps, const ChartLayout& layout,
-                                              const ChartWindow& window, const ChartScale& scale) {
+                                              const ChartWindow& window,
+                                              const Sensor& scaleSensor) {
     const int last = std::min(doc.display.lastShownRecord, doc.recordCount);
+    const ChartScale scale = LineScale(sensor, scaleSensor);
     RecordCursor cursor(doc);
     const auto value = [&] { return ChartValue(sensor, cursor.CurrentValue(sensor)); };
     const auto y = [&](int v) { return ValueToY(layout, scale, v); };
@@ -131,19 +136,21 @@ std::vector<ChartPolyline> TraceThroughCursor(const Logdata& doc, Sensor& sensor
 // and lowest valid code give its highest and lowest value; a step holding a marker
 // is looked at again without it. Nothing when some channel's conversion does not
 // allow comparing codes.
-std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata& doc, const ChartSteps& steps,
+std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata& doc,
+                                                                  const ChartSteps& steps,
                                                                   const ChartLayout& layout,
                                                                   const ChartWindow& window,
-                                                                  const ChartScale& scale) {
+                                                                  const Sensor& scaleSensor) {
     const std::vector<Sensor*>& sensors = steps.channels();
     std::vector<std::vector<ChartPolyline>> result(sensors.size());
-    const auto y = [&](int v) { return ValueToY(layout, scale, v); };
 
     // Channels without a reading of their own in the record draw nothing.
     struct Traced {
         std::size_t index;
         const CodeValues* table;
+        ChartScale scale;
         ChannelTrace trace;
+        int y(const ChartLayout& layout, int v) const { return ValueToY(layout, scale, v); }
     };
     CodeValueTables tables;
     std::vector<Traced> traced;
@@ -153,13 +160,13 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
         const CodeValues& table = tables.For(s);
         if (!table.ordered) return std::nullopt;
         if (table.highest < table.lowest) continue;  // no code of this type is ever drawn
-        traced.push_back({i, &table, {}});
+        traced.push_back({i, &table, LineScale(s, scaleSensor), {}});
     }
     if (steps.count() == 0) return result;
 
     for (Traced& t : traced) {
         const int v = t.table->values[steps.column(0, t.index)[0]];
-        t.trace.Start(v, {layout.plotLeft, y(v)});
+        t.trace.Start(v, {layout.plotLeft, t.y(layout, v)});
     }
     for (int step = 1; step < steps.count(); ++step) {
         const int x = TimeToX(layout, window, doc.TimeOfRecord(steps.stepLast(step)));
@@ -169,9 +176,9 @@ std::optional<std::vector<std::vector<ChartPolyline>>> TraceSteps(const Logdata&
             CodeSpread spread = steps.spread(step, t.index);
             if (spread.low < table.lowest || spread.high > table.highest)
                 spread = SpreadWithin(column, table.lowest, table.highest);
-            t.trace.TakeStep(spread.high >= spread.low, table.values[spread.high], table.values[spread.low],
-                             table.values[column[column.count - 1]]);
-            t.trace.EndStep(x, steps.dense(), y);
+            t.trace.TakeStep(spread.high >= spread.low, table.values[spread.high],
+                             table.values[spread.low], table.values[column[column.count - 1]]);
+            t.trace.EndStep(x, steps.dense(), [&](int v) { return t.y(layout, v); });
         }
     }
     for (Traced& t : traced) {
@@ -187,22 +194,23 @@ std::vector<std::vector<ChartPolyline>> ChannelPolylines(const Logdata& doc,
                                                          const ChartSteps& steps,
                                                          const ChartLayout& layout,
                                                          const ChartWindow& window,
-                                                         const ChartScale& scale) {
+                                                         const Sensor& scaleSensor) {
     const bool simulated = doc.unit.simulationMode == 1 || doc.unit.simulationMode == 3;
     if (!simulated) {
-        auto lines = TraceSteps(doc, steps, layout, window, scale);
+        auto lines = TraceSteps(doc, steps, layout, window, scaleSensor);
         if (lines) return std::move(*lines);
     }
     std::vector<std::vector<ChartPolyline>> result;
-    for (Sensor* s : steps.channels()) result.push_back(TraceThroughCursor(doc, *s, steps, layout, window, scale));
+    for (Sensor* s : steps.channels())
+        result.push_back(TraceThroughCursor(doc, *s, steps, layout, window, scaleSensor));
     return result;
 }
 
 std::vector<ChartPolyline> ChannelPolylines(const Logdata& doc, Sensor& sensor,
                                             const ChartLayout& layout, const ChartWindow& window,
-                                            const ChartScale& scale, int columns) {
+                                            const Sensor& scaleSensor, int columns) {
     const ChartSteps steps = ChartSteps::ForLines(doc, {&sensor}, layout, columns);
-    return ChannelPolylines(doc, steps, layout, window, scale).front();
+    return ChannelPolylines(doc, steps, layout, window, scaleSensor).front();
 }
 
 std::vector<ChartPolyline> LineWidthPasses(const ChartPolyline& line, int lineWidth) {
@@ -250,12 +258,19 @@ ChartBracket ChartBracketFor(const Logdata& doc, const ChartLayout& layout,
     return b;
 }
 
-std::vector<ChartPolyline> ChartBracketStrokes(const ChartBracket& bracket, const ChartLayout& layout) {
+std::vector<ChartPolyline> ChartBracketStrokes(const ChartBracket& bracket,
+                                               const ChartLayout& layout) {
     const int top = layout.plotTop;
     const int bottom = layout.axisY - 3;
     return {
-        {{bracket.left + 4, top}, {bracket.left, top}, {bracket.left, bottom}, {bracket.left + 4, bottom}},
-        {{bracket.right - 4, top}, {bracket.right, top}, {bracket.right, bottom}, {bracket.right - 4, bottom}},
+        {{bracket.left + 4, top},
+         {bracket.left, top},
+         {bracket.left, bottom},
+         {bracket.left + 4, bottom}},
+        {{bracket.right - 4, top},
+         {bracket.right, top},
+         {bracket.right, bottom},
+         {bracket.right - 4, bottom}},
     };
 }
 

@@ -20,9 +20,13 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-int dayOfMonth(Time t) { return localCalendar(t).tm_mday; }
+int dayOfMonth(Time t) {
+    return localCalendar(t).tm_mday;
+}
 
-bool isPT100(const Sensor& channel) { return channel.TypeName() == "PT100"; }
+bool isPT100(const Sensor& channel) {
+    return channel.TypeName() == "PT100";
+}
 
 std::uint32_t labelColour(const Sensor& channel, bool monochrome) {
     if (monochrome || channel.colour == kColourUnassigned) return kListingBlack;
@@ -120,7 +124,7 @@ ListingLine ListingLayout::DataLine(int row) {
     std::string note;
     addValueRuns(line, x, note);
     if (line.endOfData) return line;
-    if (!note.empty()) line.runs.push_back({x, note, kListingBlack});
+    if (!note.empty()) line.runs.push_back({x, note, kListingBlack, true});
     line.endOfData = cursor_.record() > doc_.recordCount;
     return line;
 }

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kListingRed = 0x0000FF;   // above the high limit
 inline constexpr std::uint32_t kListingBlue = 0xFF0000;  // below the low limit
 
 // Widths of the listing's fields, in average character widths of the data font.
-inline constexpr int kListingValueWidth = 7;       // one reading and its space
+inline constexpr int kListingValueWidth = 7;        // one reading and its space
 inline constexpr int kListingScreenTimeWidth = 12;  // time column on screen
 inline constexpr int kListingPaperTimeWidth = 13;
 inline constexpr int kListingPaperDateWidth = 13;  // date column on paper
@@ -37,8 +37,9 @@ struct ListingOptions {
 // One piece of text at a column position (x in average character widths).
 struct ListingRun {
     int x = 0;
-    std::string text;  // Latin-1
+    std::string text;  // Latin-1, or UTF-8 when `utf8` (an annotation's text)
     std::uint32_t colour = kListingBlack;
+    bool utf8 = false;
 
     friend bool operator==(const ListingRun&, const ListingRun&) = default;
 };
@@ -49,7 +50,7 @@ struct ListingLine {
     enum class Kind { Header, Data };
     Kind kind = Kind::Data;
     int row = 0;
-    int record = 0;          // data line: its first record
+    int record = 0;  // data line: its first record
     // Data line: the data end on this line (its last record is the recording's last,
     // or "End of data" was written in it); the listing stops here.
     bool endOfData = false;

@@ -86,6 +86,16 @@ bool ScrollListingVertically(Logdata& doc, ScrollCode code, int position, int la
     return true;
 }
 
+bool KeepListingFilled(Logdata& doc, int lastRow) {
+    const int perLine = std::max(doc.display.recordsPerLine, 1);
+    // Row 0 is the header; the last whole row is lastRow - 1, whose line starts
+    // (lastRow - 2) lines after the first listed record.
+    const int lastFirst = std::max(doc.recordCount - std::max(lastRow - 2, 0) * perLine, 1);
+    if (doc.display.cursorRecord <= lastFirst) return false;
+    doc.pointViewsAt(lastFirst);
+    return true;
+}
+
 SideScroll ScrollListingSideways(Logdata& doc, ScrollCode code, int position) {
     SideScroll result;
     const std::vector<Sensor*> zone = doc.display.ShownChannels(doc.unit);

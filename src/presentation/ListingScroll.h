@@ -31,6 +31,12 @@ int HorizontalScrollPosition(const Logdata& doc);
 // listing ignores.
 bool ScrollListingVertically(Logdata& doc, ScrollCode code, int position, int lastRow);
 
+// After the listing's pane changed its number of rows (a resize, another font, another
+// layout of the window): a listing that would end above its last whole row moves back
+// so that the last record sits on that row, as the first paint puts it, and the pane
+// is filled (never before record 1). Returns whether the first listed record moved.
+bool KeepListingFilled(Logdata& doc, int lastRow);
+
 // A sideways scroll: scaleSensor becomes the next or previous channel of the zone.
 struct SideScroll {
     bool changed = false;      // scaleSensor changed
@@ -45,7 +51,7 @@ struct ListingHintReaction {
     bool resetScrollRanges = false;
     bool clearHover = false;
     bool repaint = false;
-    bool scrolled = false;       // hint 2: the listing was scrolled
+    bool scrolled = false;        // hint 2: the listing was scrolled
     std::optional<Hint> forward;  // to be sent on to the document's other views
 };
 ListingHintReaction ReactToListingHint(Logdata& doc, const Hint& hint, int lastRow);

@@ -50,15 +50,24 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
     text_->setFocus();
 }
 
-int AnnotateDialog::recordNumber() const { return record_->value(); }
-void AnnotateDialog::setRecordNumber(int record) { record_->setValue(record); }
-
-std::string AnnotateDialog::text() const { return text_->text().toLatin1().toStdString(); }
-void AnnotateDialog::setText(const std::string& text) {
-    text_->setText(qt(text));
+int AnnotateDialog::recordNumber() const {
+    return record_->value();
+}
+void AnnotateDialog::setRecordNumber(int record) {
+    record_->setValue(record);
 }
 
-std::string AnnotateDialog::timeText() const { return time_->text().toLatin1().toStdString(); }
+// A note may hold any character: its text is UTF-8.
+std::string AnnotateDialog::text() const {
+    return text_->text().toStdString();
+}
+void AnnotateDialog::setText(const std::string& text) {
+    text_->setText(QString::fromStdString(text));
+}
+
+std::string AnnotateDialog::timeText() const {
+    return time_->text().toLatin1().toStdString();
+}
 
 void AnnotateDialog::recordChanged(int record) {
     RecordCursor cursor(doc_);

@@ -20,7 +20,9 @@ namespace vantor {
 
 namespace {
 
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString qt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
 
 QColor colourOf(std::uint32_t rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -189,15 +191,22 @@ ListingOptions CListView::options() const {
     return options;
 }
 
-int CListView::cuPort() const { return context_.settings != nullptr ? context_.settings->cuPort : 1; }
+int CListView::cuPort() const {
+    return context_.settings != nullptr ? context_.settings->cuPort : 1;
+}
 
 void CListView::compose() {
     const QFontMetrics metrics(context_.font);
     lineHeight_ = std::max(metrics.height(), 1);
     charWidth_ = std::max(metrics.averageCharWidth(), 1);
-    lastRow_ = std::max(listingArea().height() / lineHeight_, 1);
+    const int rows = std::max(listingArea().height() / lineHeight_, 1);
+    const bool rowsChanged = rows != lastRow_;
+    lastRow_ = rows;
     // The end of the data is looked for once the window is shown with rows to show it in.
     const bool atEnd = startAtEnd_ && lastRow_ >= 2 && isVisible();
+    // A pane that grew (a larger window, a smaller font, the listing alone) is filled
+    // rather than left with the end of the data at its top.
+    const bool refilled = !atEnd && rowsChanged && KeepListingFilled(doc_, lastRow_);
     const auto shown = doc_.display.ShownRecords();
     screen_ = ComposeListingScreen(doc_, options(), lastRow_, atEnd, cuPort());
     if (atEnd && screen_.blank == ListingBlank::None) startAtEnd_ = false;
@@ -205,6 +214,7 @@ void CListView::compose() {
     for (const int left : screen_.columnLeft) columnLeftPixels_.push_back(left * charWidth_);
     resetScrollRanges();
     if (doc_.display.ShownRecords() != shown) doc_.ShownRecordsMoved();
+    if (refilled && !telling_) tellOthers(Hint{HintKind::ListingBracket});
 }
 
 void CListView::paintEvent(QPaintEvent*) {
@@ -234,7 +244,8 @@ void CListView::draw(QPainter& painter) {
         }
         for (const ListingRun& run : line.runs) {
             painter.setPen(colourOf(run.colour));
-            painter.drawText(run.x * charWidth_, y + ascent, qt(run.text));
+            painter.drawText(run.x * charWidth_, y + ascent,
+                             run.utf8 ? QString::fromStdString(run.text) : qt(run.text));
         }
     }
 }
@@ -283,7 +294,8 @@ void CListView::readOut(QPoint at) {
     const int column = ColumnAt(columnLeftPixels_, at.x());
     if (column != hoverColumn_ && column >= 0 &&
         column < static_cast<int>(screen_.columnChannel.size())) {
-        const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
+        const std::string text =
+            ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
         context_.statusText(text);
         tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }

@@ -39,7 +39,9 @@ QColor colourOf(std::uint32_t rgb) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-QString qt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString qt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
 
 QPolygon polygonOf(const ChartPolyline& line) {
     QPolygon polygon;
@@ -67,7 +69,9 @@ LineChart::LineChart(DocumentSignals& document, ViewContext& context, QWidget* p
     connect(&document, &DocumentSignals::changed, this, &LineChart::OnUpdate);
 }
 
-int LineChart::charHeight() const { return std::max(QFontMetrics(context_.font).height(), 1); }
+int LineChart::charHeight() const {
+    return std::max(QFontMetrics(context_.font).height(), 1);
+}
 
 // --- hints -----------------------------------------------------------------------------
 
@@ -162,7 +166,8 @@ void LineChart::openScalingDialog() {
         rescale();
         return GraphScale{scale->viewMaxScaled, scale->viewMinScaled, true};
     };
-    const std::optional<GraphScale> chosen = RunGraphScalingDialog(this, *scale, current, automatic);
+    const std::optional<GraphScale> chosen =
+        RunGraphScalingDialog(this, *scale, current, automatic);
     if (chosen) {
         scale->viewMaxScaled = chosen->maxScaled;
         scale->viewMinScaled = chosen->minScaled;
@@ -198,7 +203,7 @@ void LineChart::liveExtension() {
         return;
     }
     // Only the newest segment of each channel, unless a value leaves the scale.
-    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
+    const Sensor& scaleSensor = *doc_.display.scaleSensor;
     const int n = doc_.display.lastShownRecord - doc_.display.firstShownRecord;
     const bool dense = n > layout_.plotWidth && RecordsPerStep(n + 1, layout_.Columns()) > 1;
     std::vector<std::pair<ChartPolyline, QColor>> segments;
@@ -209,10 +214,11 @@ void LineChart::liveExtension() {
     const int xa = TimeToX(layout_, window_, before.time());
     const int xb = TimeToX(layout_, window_, newest.time());
     for (Sensor* s : ChartChannels(doc_)) {
+        const ChartScale scale = LineScale(*s, scaleSensor);
         const int a = ChartValue(*s, before.CurrentValue(*s));
         const int b = ChartValue(*s, newest.CurrentValue(*s));
         for (int v : {a, b}) {
-            if (IsValidValue(v) && (v < s->viewMinScaled || v > s->viewMaxScaled)) {
+            if (IsValidValue(v) && (v < scale.minScaled || v > scale.maxScaled)) {
                 fullRepaint();
                 return;
             }
@@ -288,7 +294,8 @@ void LineChart::drawGraph(QPainter& p) {
     bracket_ = {};
     window_ = ChartWindow::Of(doc_);
     // One walk over the shown records serves the scaling and the lines.
-    const ChartSteps steps = ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
+    const ChartSteps steps =
+        ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
     rescale(&steps);
     drawXAxis(p);
     drawYAxis(p, *scale);
@@ -310,8 +317,9 @@ void LineChart::drawGraph(QPainter& p) {
 void LineChart::drawXAxis(QPainter& p) {
     const QColor band = palette().color(QPalette::Active, QPalette::Button);
     p.fillRect(QRect(QPoint(0, layout_.axisY), QPoint(width(), chartArea().height())), band);
-    const std::string shortDate = context_.settings != nullptr ? context_.settings->shortDateFormat
-                                                                : std::string(kDefaultShortDateFormat);
+    const std::string shortDate = context_.settings != nullptr
+                                      ? context_.settings->shortDateFormat
+                                      : std::string(kDefaultShortDateFormat);
     const int ch = layout_.charHeight;
     const QFontMetrics metrics(p.font());
     const int ascent = metrics.ascent();
@@ -357,7 +365,8 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
         if (!label.text.empty()) rightAligned(label.y, label.text);
         if (label.grid) {
             p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
-            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth, label.y);
+            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth,
+                       label.y);
         }
     }
     // Labels wider than the room they had move the axis on the next paint.
@@ -382,7 +391,6 @@ void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
 }
 
 void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
-    const ChartScale scale = ScaleOf(*doc_.display.scaleSensor);
     const int lineWidth = doc_.display.lineWidth < 1 ? 1 : doc_.display.lineWidth;
     if (doc_.display.lineWidth < 1) doc_.display.lineWidth = 1;
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
@@ -391,7 +399,7 @@ void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
     const bool direct = !dashed && p.device() == &image_;
     p.setClipRect(clip);
     const std::vector<Sensor*>& channels = steps.channels();
-    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, scale);
+    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, *doc_.display.scaleSensor);
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const QColor colour = colourOf(channels[i]->colour);
         p.setPen(QPen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine));
@@ -417,7 +425,7 @@ void LineChart::drawNotes(QPainter& p) {
         p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.drawLine(mark.x, mark.y, mark.x, layout_.axisY);
         p.setFont(small);
-        p.drawText(mark.x + charHeight(), mark.y, qt(mark.text));
+        p.drawText(mark.x + charHeight(), mark.y, QString::fromStdString(mark.text));
         p.setFont(context_.font);
     }
 }
@@ -430,7 +438,8 @@ void LineChart::paintEvent(QPaintEvent* event) {
     p.drawImage(event->rect(), chart, event->rect());
     if (bracket_.left != 0 && layout_.Drawable()) {
         p.setPen(QPen(Qt::black, 1));
-        for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_)) p.drawPolyline(polygonOf(stroke));
+        for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_))
+            p.drawPolyline(polygonOf(stroke));
     }
     if (dragging_ && dragCurrent_.x() != 0) {
         // The band is the inverse of what lies under it.
@@ -446,7 +455,8 @@ void LineChart::paintEvent(QPaintEvent* event) {
 int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
     const QFontMetrics metrics(context_.font);
     int widest = 0;
-    for (const std::string& text : texts) widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
+    for (const std::string& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
     const int cw = charHeight() / 2;
     return std::max(widest + 1 + cw + 2 * kLabelGap, 5 * cw);
 }
@@ -485,25 +495,29 @@ std::string LineChart::ReadOut(QPoint at) {
             if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
             int ys[3] = {-1, -1, -1};
             const int v = under.CurrentValue(*s);
-            ys[0] = ValueToY(layout_, chartScale, ChartValue(*s, v));
+            const ChartScale lineScale = LineScale(*s, *scale);
+            ys[0] = ValueToY(layout_, lineScale, ChartValue(*s, v));
             RecordCursor next = under;
             if (next.Advance(1) == 1)
-                ys[1] = ValueToY(layout_, chartScale, ChartValue(*s, next.CurrentValue(*s)));
+                ys[1] = ValueToY(layout_, lineScale, ChartValue(*s, next.CurrentValue(*s)));
             RecordCursor previous = under;
             if (previous.Retreat(1) == 1)
-                ys[2] = ValueToY(layout_, chartScale, ChartValue(*s, previous.CurrentValue(*s)));
+                ys[2] = ValueToY(layout_, lineScale, ChartValue(*s, previous.CurrentValue(*s)));
             int lo = ys[0], hi = ys[0];
             for (int y : ys)
                 if (y > 0) lo = std::min(lo, y), hi = std::max(hi, y);
             if (IsValidValue(v) && at.y() >= lo && at.y() <= hi) {
-                text = s->name + "  " + s->ValueText(v) + s->UnitText() + formatLocalTime(" @%H:%M", time);
+                text = s->name + "  " + s->ValueText(v) + s->UnitText() +
+                       formatLocalTime(" @%H:%M", time);
                 break;
             }
         }
     }
     if (text.empty()) {
-        const int stored = static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
-        text = formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
+        const int stored =
+            static_cast<int>(static_cast<long long>(value) * ChartDivisor(scale->type) / 100);
+        text =
+            formatLocalTime("  %H:%M", time) + "  " + scale->ValueText(stored) + scale->UnitText();
         tip_->Hide();
         tipIdle_ = true;
     } else if (tipIdle_) {
@@ -525,7 +539,8 @@ void LineChart::mousePressEvent(QMouseEvent* event) {
 
 void LineChart::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const bool inside = at.x() >= layout_.plotLeft && at.x() <= layout_.plotLeft + layout_.plotWidth &&
+    const bool inside = at.x() >= layout_.plotLeft &&
+                        at.x() <= layout_.plotLeft + layout_.plotWidth &&
                         at.y() >= layout_.plotTop && at.y() <= layout_.axisY;
     if (dragging_) {
         if (!inside) return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "archive/ArchiveReader.h"
@@ -36,8 +37,8 @@ TEST(Archive, IntegersAreLittleEndian) {
         w.writeLong(-2);
         w.writeTime(1'000'000'000);
     });
-    EXPECT_EQ(b, (Bytes{0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE, 0xFF, 0xFF, 0xFF,
-                        0x00, 0xCA, 0x9A, 0x3B}));
+    EXPECT_EQ(b, (Bytes{0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE, 0xFF, 0xFF, 0xFF, 0x00,
+                        0xCA, 0x9A, 0x3B}));
     auto in = streamOf(b);
     ArchiveReader r(in);
     EXPECT_EQ(r.readByte(), 0xAB);
@@ -77,8 +78,7 @@ TEST_P(ArchiveString, LengthPrefixDependsOnLength) {
 INSTANTIATE_TEST_SUITE_P(
     Lengths, ArchiveString,
     ::testing::Values(StringCase{0, {0x00}}, StringCase{4, {0x04}}, StringCase{254, {0xFE}},
-                      StringCase{255, {0xFF, 0xFF, 0x00}},
-                      StringCase{65533, {0xFF, 0xFD, 0xFF}},
+                      StringCase{255, {0xFF, 0xFF, 0x00}}, StringCase{65533, {0xFF, 0xFD, 0xFF}},
                       StringCase{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
                       StringCase{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
 
@@ -89,6 +89,84 @@ TEST(Archive, ReadsSixteenBitCharacterStrings) {
     ArchiveReader r(in);
     EXPECT_EQ(r.readString(), "O\xE9?");  // a euro sign has no Latin-1 form
 }
+
+// A text that may hold any character: Latin-1 texts keep the 8-bit form byte for
+// byte, any other text takes the 16-bit form with the same length forms.
+struct TextCase {
+    const char* name;
+    std::string utf8;
+    Bytes prefix;           // the length prefix written
+    std::u16string stored;  // the 16-bit characters after it; empty: 8-bit form
+    Bytes narrowBody;       // the 8-bit characters after it
+};
+
+Bytes littleEndian(const std::u16string& text) {
+    Bytes b;
+    for (const char16_t c : text) {
+        b.push_back(static_cast<unsigned char>(c & 0xFF));
+        b.push_back(static_cast<unsigned char>(c >> 8));
+    }
+    return b;
+}
+
+std::string repeated(const std::string& piece, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+class ArchiveText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ArchiveText, StoresTheTextInTheFormItNeedsAndReadsItBackIntact) {
+    const auto& c = GetParam();
+    const Bytes b = written([&](ArchiveWriter& w) { w.writeText(c.utf8); });
+    Bytes expected = c.prefix;
+    const Bytes body = c.stored.empty() ? c.narrowBody : littleEndian(c.stored);
+    expected.insert(expected.end(), body.begin(), body.end());
+    EXPECT_EQ(b, expected);
+
+    auto in = streamOf(b);
+    ArchiveReader r(in);
+    EXPECT_EQ(r.readText(), c.utf8);
+    EXPECT_TRUE(r.atEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ArchiveText,
+    ::testing::Values(
+        TextCase{"Empty", "", {0x00}, u"", {}},
+        TextCase{"Latin1",
+                 "T\xC3\xBCr offen 5\xC2\xB0"
+                 "C",
+                 {0x0D},
+                 u"",
+                 {'T', 0xFC, 'r', ' ', 'o', 'f', 'f', 'e', 'n', ' ', '5', 0xB0, 'C'}},
+        // U+0096 is the 8-bit byte 0x96, as a file written before holds it
+        TextCase{"Latin1ControlRange", "a\xC2\x96z", {0x03}, u"", {'a', 0x96, 'z'}},
+        TextCase{"BeyondLatin1",
+                 "T\xC3\xBCr offen \xE2\x80\x93 Pr\xC3\xBC"
+                 "fung 5\xC2\xB0"
+                 "C \xE2\x9C\x93",
+                 {0xFF, 0xFE, 0xFF, 25},
+                 u"T\u00FCr offen \u2013 Pr\u00FCfung 5\u00B0C \u2713",
+                 {}},
+        TextCase{"SurrogatePair", "\xF0\x9F\x98\x80", {0xFF, 0xFE, 0xFF, 2}, u"\U0001F600", {}},
+        TextCase{"LongestByteLength",
+                 repeated("\xE2\x9C\x93", 254),
+                 {0xFF, 0xFE, 0xFF, 0xFE},
+                 std::u16string(254, u'\u2713'),
+                 {}},
+        TextCase{"WordLength",
+                 repeated("\xE2\x9C\x93", 300),
+                 {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01},
+                 std::u16string(300, u'\u2713'),
+                 {}},
+        TextCase{"DwordLength",
+                 repeated("\xE2\x9C\x93", 70000),
+                 {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00},
+                 std::u16string(70000, u'\u2713'),
+                 {}}),
+    [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 TEST(Archive, HugeStringLengthOnATruncatedFileFailsWithoutTakingMemory) {
     const Bytes b{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'};
@@ -168,8 +246,8 @@ TEST(ArchiveObjects, SecondObjectOfAClassRefersToTheClassIndex) {
 TEST(ArchiveObjects, BigIndexesAreRead) {
     // 0x7FFF then a DWORD: with the class flag a new object of class 1, without it a
     // stored object.
-    const Bytes b{0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00, 'S', 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80,
-                  0xFF, 0x7F, 0x02, 0x00, 0x00, 0x00};
+    const Bytes b{0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00, 'S',  0xFF, 0x7F, 0x01,
+                  0x00, 0x00, 0x80, 0xFF, 0x7F, 0x02, 0x00, 0x00, 0x00};
     auto in = streamOf(b);
     ArchiveReader r(in);
     r.addKnownClass("S", 1);
@@ -204,11 +282,11 @@ TEST_P(ArchiveBadObject, IsAnUnexpectedFileFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, ArchiveBadObject,
-    ::testing::Values(
-        BadTag{"unknown class", {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'C', 'N', 'X'}},
-        BadTag{"wrong schema", {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00, 'C', 'N', 'o', 't', 'e'}},
-        BadTag{"class index never stored", {0x01, 0x80}},
-        BadTag{"object index never stored", {0x05, 0x00}}));
+    ::testing::Values(BadTag{"unknown class", {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'C', 'N', 'X'}},
+                      BadTag{"wrong schema",
+                             {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00, 'C', 'N', 'o', 't', 'e'}},
+                      BadTag{"class index never stored", {0x01, 0x80}},
+                      BadTag{"object index never stored", {0x05, 0x00}}));
 
 }  // namespace
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -62,7 +63,8 @@ protected:
     RecordingFixture() {
         AddChannels(doc.unit, {1, 1});
         std::vector<Record> records;
-        for (int r = 0; r < 10; ++r) records.push_back({ReadingCode(500 + r), ReadingCode(600 + r)});
+        for (int r = 0; r < 10; ++r)
+            records.push_back({ReadingCode(500 + r), ReadingCode(600 + r)});
         FillRecords(doc, records, kStart, 60);
         doc.SetModifiedFlag(false);
     }
@@ -106,6 +108,24 @@ TEST_F(AnnotateTest, OkStoresReplacesAndRemovesKeepingOrder) {
     remove.accept();
     ASSERT_EQ(doc.notes.size(), 1u);
     EXPECT_EQ(doc.notes.FindNote(3), nullptr);
+}
+
+TEST_F(AnnotateTest, TextBeyondLatin1IsKeptAndShownAsTyped) {
+    const QString typed = QString::fromUtf8("T\u00FCr offen \u2013 Pr\u00FCfung 5\u00B0C \u2713");
+    doc.pointViewsAt(4);
+    {
+        AnnotateDialog dialog(nullptr, doc, "dd/MM/yy");
+        auto* edit = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        edit->insert(typed);  // as typed or pasted; key clicks know only ASCII
+        dialog.accept();
+    }
+    ASSERT_NE(doc.notes.FindNote(4), nullptr);
+    EXPECT_EQ(doc.notes.FindNote(4)->GetText(), typed.toStdString());
+
+    AnnotateDialog reopened(nullptr, doc, "dd/MM/yy");
+    EXPECT_EQ(reopened.findChild<QLineEdit*>()->text(), typed);
 }
 
 TEST_F(AnnotateTest, RecordChangeShowsItsTimeAndLeavesTheCursor) {
@@ -172,7 +192,6 @@ std::vector<Sensor> ThreeChannels() {
 
 class ChannelSelectionTest : public ::testing::Test {
 protected:
-
     std::vector<int> channelOrder(ChannelSelectionDialog& dialog) {
         std::vector<int> order;
         for (int r = 0; r < dialog.list()->rowCount(); ++r)
@@ -193,12 +212,11 @@ TEST_F(ChannelSelectionTest, ZoneAndDelayClicksWrapRoundTheirRanges) {
         int delay;
     };
     const Case cases[] = {
-        {0, 3, -1, 10, 0},    // left click on zone 0 gives 10
-        {1, 3, +1, 0, 240},   // right click on zone 10 gives 0
-        {0, 4, -1, 0, 240},   // left click on delay 0 gives 240
-        {1, 4, +1, 10, 0},    // above 240 gives 0
-        {2, 3, -1, 4, 30},
-        {2, 1, -1, 5, 30},    // the description column does nothing
+        {0, 3, -1, 10, 0},                      // left click on zone 0 gives 10
+        {1, 3, +1, 0, 240},                     // right click on zone 10 gives 0
+        {0, 4, -1, 0, 240},                     // left click on delay 0 gives 240
+        {1, 4, +1, 10, 0},                      // above 240 gives 0
+        {2, 3, -1, 4, 30},  {2, 1, -1, 5, 30},  // the description column does nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " column " << c.column);
@@ -330,8 +348,9 @@ TEST(CommsDialogTest, GroupsFollowTheUnitTypesAndDevicesAreKept) {
 }
 
 TEST(CommsDialogTest, UsbPortIsTheFirstVcpDevice) {
-    EXPECT_EQ(FindUsbPort({{"usb-Maker_Serial", "/dev/ttyUSB0"}, {"usb-VCP_Adaptor", "/dev/ttyUSB1"}}),
-              "/dev/ttyUSB1");
+    EXPECT_EQ(
+        FindUsbPort({{"usb-Maker_Serial", "/dev/ttyUSB0"}, {"usb-VCP_Adaptor", "/dev/ttyUSB1"}}),
+        "/dev/ttyUSB1");
     EXPECT_EQ(FindUsbPort({{"usb-Maker_Serial", "/dev/ttyUSB0"}}), "");
 }
 
@@ -745,12 +764,12 @@ TEST_F(MergeCommandTest, MergesIntoANewRecordingThenRefusesTheSameFileAgain) {
         ~ChooserReset() { SetMergeFileChooser({}); }
     } reset;
     QString askedIn;
-    SetMergeFileChooser([this, &askedIn](QWidget*, const QString&, const QString& folder,
-                                         const QString& filter) {
-        askedIn = folder;
-        EXPECT_EQ(filter, QStringLiteral("Vantor Files (*.vtd);;Vantor XC Files (*.xc)"));
-        return QStringList{dir.filePath(QStringLiteral("a.vtd"))};
-    });
+    SetMergeFileChooser(
+        [this, &askedIn](QWidget*, const QString&, const QString& folder, const QString& filter) {
+            askedIn = folder;
+            EXPECT_EQ(filter, QStringLiteral("Vantor Files (*.vtd);;Vantor XC Files (*.xc)"));
+            return QStringList{dir.filePath(QStringLiteral("a.vtd"))};
+        });
     RunMergeCommand(*frame);
     EXPECT_EQ(askedIn, QStringLiteral("/"));
     ASSERT_NE(frame->activeFrame(), nullptr);
@@ -786,7 +805,8 @@ TEST_F(ChannelSelectionTest, ColourColumnIsDrawnAsABlock) {
     ChannelSelectionDialog dialog(nullptr, channels, user);
     dialog.show();
     ColourListCtrl* list = dialog.list();
-    const QRect cell = list->visualRect(list->model()->index(dialog.rowOfChannel(0), kColourColumn));
+    const QRect cell =
+        list->visualRect(list->model()->index(dialog.rowOfChannel(0), kColourColumn));
     const QImage image = list->viewport()->grab().toImage();
     EXPECT_EQ(QColor(image.pixel(cell.center())), QColor(255, 0, 0));
 }

@@ -1,7 +1,9 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QtTest/QTest>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "views/CListView.h"
+#include "views/LineChart.h"
 
 namespace vantor {
 namespace {
@@ -409,6 +412,63 @@ TEST_F(DocumentActionsTest, KeysReachTheActions) {
     Set(1, 300, 100, 119);
     QTest::keyClick(frame.get(), Qt::Key_Plus, Qt::NoModifier);
     EXPECT_EQ(doc().display.lastShownRecord, 300);
+}
+
+// The keypad's +, - and * work as the tool bar's buttons do with the graph or the
+// listing focused, as the user has them after a click into the window: through the
+// shortcut map where the platform matches keypad shortcuts (this one), and where it
+// does not (the xkb platforms leave the keypad modifier out of the keys a shortcut is
+// matched against), as the key press the focused view is then given.
+TEST_F(DocumentActionsTest, KeypadZoomsWithAViewFocused) {
+    struct Key {
+        Qt::Key key;
+        int first, last;
+    };
+    const Key keys[] = {
+        {Qt::Key_Plus, 63, 137}, {Qt::Key_Minus, 1, 299}, {Qt::Key_Asterisk, 1, 300}};
+    struct Delivery {
+        const char* name;
+        void (*press)(QWidget* focused, Qt::Key key);
+    };
+    const Delivery deliveries[] = {
+        {"key click",
+         [](QWidget* focused, Qt::Key key) { QTest::keyClick(focused, key, Qt::KeypadModifier); }},
+        {"key press past the shortcut map",
+         [](QWidget* focused, Qt::Key key) {
+             // A spontaneous press, as the platform delivers it once its shortcut
+             // matching found nothing (one sent as from the program is matched again).
+             QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, QString());
+             QSpontaneKeyEvent::setSpontaneous(&press);
+             qApp->notify(focused, &press);  // sendEvent would take the flag off
+         }},
+    };
+    Open(300, {1});
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QWidget* chart = shown->findChild<LineChart*>();
+    ASSERT_NE(chart, nullptr);
+    for (QWidget* view : {chart, static_cast<QWidget*>(shown->listView())}) {
+        SCOPED_TRACE(view->metaObject()->className());
+        view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }));
+        for (const Delivery& d : deliveries) {
+            SCOPED_TRACE(d.name);
+            for (const Key& k : keys) {
+                SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+                doc().pointViewsAt(100);
+                Set(76, 225, 100, 119);
+                d.press(view, k.key);
+                EXPECT_EQ(doc().display.firstShownRecord, k.first);
+                EXPECT_EQ(doc().display.lastShownRecord, k.last);
+            }
+        }
+        // Keys of the main keyboard are not the keypad's.
+        Set(1, 300, 100, 119);
+        QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+        QSpontaneKeyEvent::setSpontaneous(&plus);
+        qApp->notify(view, &plus);
+        EXPECT_EQ(doc().display.lastShownRecord, 300);
+    }
 }
 
 TEST_F(DocumentActionsTest, KeysMeetTheStateOfTheMoment) {

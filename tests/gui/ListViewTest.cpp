@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/C3WaySplitterFrame.h"
+#include "app/CMainFrame.h"
+#include "app/DocumentActions.h"
 #include "base/Clock.h"
 #include "base/User.h"
+#include "gui/GuiFixture.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "presentation/ListingLayout.h"
@@ -38,7 +44,8 @@ protected:
 
     // Record r reads 2.0 + r/10 on channel 1; channel 2 reads 2.0, or `secondCode` in
     // `hotRecord`.
-    CListView& show(ReadingCode secondCode = 1020, int hotRecord = 0) {
+    // `rows`: a listing area of that many rows of the font instead of a 300-pixel view.
+    CListView& show(ReadingCode secondCode = 1020, int hotRecord = 0, int rows = 0) {
         std::vector<test::Record> records;
         for (int r = 1; r <= 60; ++r) {
             records.push_back({static_cast<ReadingCode>(1020 + r),
@@ -49,6 +56,10 @@ protected:
         doc.display.lastShownRecord = 60;
         view = std::make_unique<CListView>(notices, context, nullptr);
         view->resize(500, 300);
+        if (rows > 0) {
+            const int frame = 300 - view->listingArea().height();
+            view->resize(500, rows * QFontMetrics(context.font).height() + 2 + frame);
+        }
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         image = view->grab().toImage();
@@ -261,6 +272,88 @@ TEST_F(ListViewTest, HintsFromTheDocumentMoveTheListing) {
     doc.UpdateAllViews({HintKind::LiveRecord, 0, 0});
     repaint();
     EXPECT_EQ(view->screen().lines.back().record, 60);
+}
+
+// First shown in a pane of three rows (the end of the data at its top), then the pane
+// gets more rows: the listing fills it down to its last whole row.
+struct PaneGrowth {
+    const char* name;
+    std::function<void(CListView&, ViewContext&, Logdata&)> grow;
+};
+
+class ListViewGrowth : public ListViewTest, public ::testing::WithParamInterface<PaneGrowth> {};
+
+TEST_P(ListViewGrowth, FillsThePaneToItsLastRow) {
+    show(1020, 0, 3);
+    ASSERT_EQ(view->lastRow(), 3);
+    ASSERT_EQ(firstListed(), 59);
+
+    hints.clear();
+    GetParam().grow(*view, context, doc);
+    repaint();
+    ASSERT_GT(view->lastRow(), 3);
+    EXPECT_EQ(view->screen().lines.back().record, 60);
+    EXPECT_EQ(view->screen().lines.back().row, view->lastRow() - 1);
+    EXPECT_EQ(doc.display.firstListedRecord, 60 - (view->lastRow() - 2));
+    EXPECT_EQ(view->verticalScrollBar()->value(), doc.display.firstListedRecord);
+    // The graph moves its bracket to the records now listed.
+    EXPECT_FALSE(hintsOf(HintKind::ListingBracket).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizeChanges, ListViewGrowth,
+    ::testing::Values(PaneGrowth{"LargerWindow",
+                                 [](CListView& v, ViewContext&, Logdata&) { v.resize(500, 600); }},
+                      PaneGrowth{"SmallerFont",
+                                 [](CListView&, ViewContext& context, Logdata& doc) {
+                                     // As Change Font tells the views.
+                                     context.font = QFont("DejaVu Sans", 5);
+                                     doc.UpdateAllViews(Hint{HintKind::ScrollRange});
+                                     doc.UpdateAllViews(Hint{HintKind::Plain});
+                                 }}),
+    [](const ::testing::TestParamInfo<PaneGrowth>& p) { return std::string(p.param.name); });
+
+// In a document window: a recording read into a window that grows after the listing's
+// first paint, then each layout of the window in turn ("Vie&ws"). Wherever the listing
+// is shown it ends with the last record on its last whole row.
+class ListViewInFrame : public test::GuiFixture {};
+
+TEST_F(ListViewInFrame, EveryLayoutAndSizeShowsAFullListing) {
+    auto doc = std::make_unique<Logdata>(app.clock(), app.user());
+    test::AddChannels(doc->unit, std::vector<int>(8, 1));
+    test::FillRecords(*doc, std::vector<test::Record>(300, test::Record(8, 1200)), kStart, 60);
+    C3WaySplitterFrame* shown = frame->ShowDocument(std::move(doc));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    CListView* listing = shown->listView();
+    const auto expectFull = [&] {
+        QApplication::processEvents();
+        if (!listing->isVisible() || listing->listingArea().height() < 4 * listing->lineHeight())
+            return;
+        listing->repaint();
+        const ListingScreen& screen = listing->screen();
+        ASSERT_FALSE(screen.lines.empty());
+        EXPECT_EQ(screen.lines.back().record, 300);
+        EXPECT_EQ(screen.lines.back().row, listing->lastRow() - 1);
+    };
+    listing->repaint();  // the first paint puts the end of the data at the bottom
+    frame->resize(1400, 1000);
+    expectFull();
+    QAction* views = frame->documentActions()->action(DocumentActions::Command::Views);
+    for (int layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(shown->layoutMode()));
+        views->trigger();
+        expectFull();
+    }
+}
+
+TEST_F(ListViewTest, AListingAboveTheEndStaysWhereItIsWhenThePaneGrows) {
+    show();
+    view->VerticalScroll(ScrollCode::ThumbPosition, 10);
+    repaint();
+    view->resize(500, 600);
+    repaint();
+    EXPECT_EQ(firstListed(), 10);
 }
 
 TEST_F(ListViewTest, RightClickAnnotatesTheClickedRecord) {

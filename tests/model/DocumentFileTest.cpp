@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,19 +26,36 @@ using test::ByteImage;
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr Time kNow = 1'700'000'000;   // the clock of every test
+constexpr Time kNow = 1'700'000'000;  // the clock of every test
 constexpr Time kStart = 1'699'990'000;
 
 Bytes noteRecord(std::int32_t record, const std::string& text, std::int32_t value) {
-    return ByteImage().u32(static_cast<std::uint32_t>(record)).str(text).u32(static_cast<std::uint32_t>(value)).bytes;
+    return ByteImage()
+        .u32(static_cast<std::uint32_t>(record))
+        .str(text)
+        .u32(static_cast<std::uint32_t>(value))
+        .bytes;
 }
 
 Bytes alarmTerminator(Time raised) {
-    return ByteImage().u32(0).u32(0xFFFFFFFF).u32(0).u32(static_cast<std::uint32_t>(-100000)).u32(0)
-        .str("").str("").u32(static_cast<std::uint32_t>(raised)).u32(0).u32(0).u32(0).bytes;
+    return ByteImage()
+        .u32(0)
+        .u32(0xFFFFFFFF)
+        .u32(0)
+        .u32(static_cast<std::uint32_t>(-100000))
+        .u32(0)
+        .str("")
+        .str("")
+        .u32(static_cast<std::uint32_t>(raised))
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .bytes;
 }
 
-Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes toBytes(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class DocumentFile : public ::testing::Test {
 protected:
@@ -78,7 +95,9 @@ protected:
 
     // The offset of the first code: the unit record, the version word, three tagged
     // times and the tagged record count.
-    std::size_t codesOffset(const Logdata& d) { return unitRecordSize(d) + 2 + 3 * (5 + 4) + 5 + 2; }
+    std::size_t codesOffset(const Logdata& d) {
+        return unitRecordSize(d) + 2 + 3 * (5 + 4) + 5 + 2;
+    }
 
     // Loads into `loaded`; the error text, "" on success.
     std::string load(const Bytes& bytes) {
@@ -108,13 +127,29 @@ TEST_F(DocumentFile, EmptyRecordingIsHeaderEndMarkerDisplayWordsAndEmptyLists) {
     const std::size_t unitSize = unitRecordSize(doc);
 
     const Bytes expected = ByteImage()
-        .u16(3)
-        .str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(0x01020304).str(" Rec").u16(0)
-        .u8(0xFF).u8(0xFF)
-        .u16(1).u16(0).u16(1).u16(0).u16(0).u16(0).u16(0).u16(0)
-        .u16(0).raw(noteRecord(0, "", 0))
-        .raw(alarmTerminator(kNow))
-        .bytes;
+                               .u16(3)
+                               .str(" Stt")
+                               .u32(kStart)
+                               .str(" End")
+                               .u32(kStart)
+                               .str(" Ini")
+                               .u32(0x01020304)
+                               .str(" Rec")
+                               .u16(0)
+                               .u8(0xFF)
+                               .u8(0xFF)
+                               .u16(1)
+                               .u16(0)
+                               .u16(1)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .raw(noteRecord(0, "", 0))
+                               .raw(alarmTerminator(kNow))
+                               .bytes;
     ASSERT_EQ(b.size(), unitSize + expected.size());
     EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(unitSize), b.end()), expected);
 
@@ -196,13 +231,13 @@ struct DisplayCase {
 // 2001 records of one shown channel make the time base choose 4 records a line.
 TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
     const DisplayCase cases[] = {
-        {3, 5, 3, 0, 5, 3, "vtd"},    {3, 11, 5, 1, 11, 5, "csv"},  {3, 12, 0, 2, 1, 1, "txt"},
+        {3, 5, 3, 0, 5, 3, "vtd"},    {3, 11, 5, 1, 11, 5, "csv"},   {3, 12, 0, 2, 1, 1, "txt"},
         {3, 0, 1, 7, 1, 1, "vtd"},    {2001, 12, 2, 0, 4, 2, "vtd"}, {2001, 0, 2, 0, 4, 2, "vtd"},
         {2001, 1, 2, 0, 1, 2, "vtd"},
     };
     for (const DisplayCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.records << " records, layout " << c.layout << ", width "
-                                        << c.width << ", kind " << c.kind);
+        SCOPED_TRACE(testing::Message() << c.records << " records, layout " << c.layout
+                                        << ", width " << c.width << ", kind " << c.kind);
         RecordingUser u;
         Logdata d(clock, u);
         setUpUnit(d, 1);
@@ -211,7 +246,8 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
         const std::size_t fields = codesOffset(d) + 2 * (static_cast<std::size_t>(c.records) + 1);
         ByteImage patch;
         patch.u16(c.layout).u16(0).u16(c.width).u16(c.kind);
-        std::copy(patch.bytes.begin(), patch.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(fields));
+        std::copy(patch.bytes.begin(), patch.bytes.end(),
+                  b.begin() + static_cast<std::ptrdiff_t>(fields));
 
         ASSERT_EQ(load(b), "");
         EXPECT_EQ(loaded.display.recordsPerLine, c.expectedLayout);
@@ -221,8 +257,9 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
 }
 
 TEST_F(DocumentFile, OnlyCsvAndTxtFileKindsSurviveSaving) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"txt", "txt"}, {"csv", "csv"}, {"vtd", "vtd"}, {"TXT", "vtd"}, {"dat", "vtd"}, {"", "vtd"}};
+    const std::pair<const char*, const char*> cases[] = {{"txt", "txt"}, {"csv", "csv"},
+                                                         {"vtd", "vtd"}, {"TXT", "vtd"},
+                                                         {"dat", "vtd"}, {"", "vtd"}};
     setUpUnit(doc, 1);
     fill(doc, {1100});
     for (const auto& [kind, expected] : cases) {
@@ -244,18 +281,52 @@ TEST_F(DocumentFile, TwoNotesAreStoredAsCountedObjectsThenAgainAsRecords) {
     const Bytes first = noteRecord(3, "door open", 0xFFFF);
     const Bytes second = noteRecord(1, "start", 7);
     const Bytes expected = ByteImage()
-        .u16(2)
-        .u16(0xFFFF).u16(1).u16(5).raw(toBytes("CNote")).raw(first)
-        .u16(0x8001).raw(second)
-        .raw(first).raw(second).raw(noteRecord(0, "", 0))
-        .raw(alarmTerminator(kNow))
-        .bytes;
+                               .u16(2)
+                               .u16(0xFFFF)
+                               .u16(1)
+                               .u16(5)
+                               .raw(toBytes("CNote"))
+                               .raw(first)
+                               .u16(0x8001)
+                               .raw(second)
+                               .raw(first)
+                               .raw(second)
+                               .raw(noteRecord(0, "", 0))
+                               .raw(alarmTerminator(kNow))
+                               .bytes;
     EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(notesAt), b.end()), expected);
 
     ASSERT_EQ(load(b), "");
     ASSERT_EQ(loaded.notes.size(), 2u);
     EXPECT_EQ(loaded.notes.at(0), CNote(3, "door open", 0xFFFF));
     EXPECT_EQ(loaded.notes.at(1), CNote(1, "start", 7));
+}
+
+TEST_F(DocumentFile, NoteTextsKeepEveryCharacter) {
+    const std::string latin1Note =
+        "K\xC3\xBChlraum 5\xC2\xB0"
+        "C";  // UTF-8, as a note holds it
+    const std::string wideNote =
+        "T\xC3\xBCr offen \xE2\x80\x93 Pr\xC3\xBC"
+        "fung 5\xC2\xB0"
+        "C \xE2\x9C\x93";
+    setUpUnit(doc, 1);
+    fill(doc, {1100, 1200});
+    doc.notes.SetNote(1, latin1Note, 0xFFFF);
+    doc.notes.SetNote(2, wideNote, 0xFFFF);
+    const Bytes b = save(doc);
+
+    // A text Latin-1 can hold is stored as its Latin-1 bytes, as before.
+    const Bytes latin1Record = noteRecord(1,
+                                          "K\xFChlraum 5\xB0"
+                                          "C",
+                                          0xFFFF);
+    EXPECT_NE(std::search(b.begin(), b.end(), latin1Record.begin(), latin1Record.end()), b.end());
+
+    ASSERT_EQ(load(b), "");
+    ASSERT_EQ(loaded.notes.size(), 2u);
+    EXPECT_EQ(loaded.notes.at(0).GetText(), latin1Note);
+    EXPECT_EQ(loaded.notes.at(1).GetText(), wideNote);
 }
 
 // A recording with two channels, three records, a note and an alarm.
@@ -317,7 +388,8 @@ TEST_F(FilledDocument, TruncatedCodeAreaKeepsTheCodesReadWithoutNotesOrAlarms) {
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.codeBytes);
         loadUser.messages.clear();
-        const Bytes b(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(codesOffset(doc) + cut.codeBytes));
+        const Bytes b(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(codesOffset(doc) +
+                                                                                 cut.codeBytes));
         ASSERT_EQ(load(b), "");
         EXPECT_EQ(loadUser.messages, std::vector<std::string>{"corrupted data"});
         EXPECT_EQ(codesOf(loaded), cut.codes);
@@ -405,8 +477,9 @@ TEST_F(FilledDocument, FilesAreWrittenWhole) {
 
 TEST(DocumentPath, ExportNamesTakeTheFileKindInPlaceOfTheirExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"out.csv", "out.vtd"}, {"out", "out.vtd"}, {"a.b/out", "a.b/out.vtd"},
-        {"dir/x.y.z", "dir/x.y.vtd"}, {".hidden", ".hidden.vtd"}, {"dir/.hidden", "dir/.hidden.vtd"},
+        {"out.csv", "out.vtd"},     {"out", "out.vtd"},
+        {"a.b/out", "a.b/out.vtd"}, {"dir/x.y.z", "dir/x.y.vtd"},
+        {".hidden", ".hidden.vtd"}, {"dir/.hidden", "dir/.hidden.vtd"},
     };
     for (const auto& [chosen, expected] : cases) {
         EXPECT_EQ(pathWithFileKind(chosen, "vtd"), expected) << chosen;

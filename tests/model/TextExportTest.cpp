@@ -34,7 +34,8 @@ constexpr std::size_t kDataLinesBesideRecords = 5;
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", from)) {
         lines.push_back(text.substr(from, at - from));
         from = at + 2;
     }
@@ -171,7 +172,8 @@ TEST_F(TextExportTest, WholeExportWithCommas) {
         "List of events / exceptions:\r\n"
         "Type,Chan,Description,Value,Starting: ,,Until,,Duration,\r\n"
         "Alarm : ,  1,Freezer, 15.0,\"14:06, 27 Nov\",\"14:07, 27 Nov\",   01min\r\n"
-        "All signals lost,-1,All signals lost,*****,\"14:06, 27 Nov\",\"14:07, 27 Nov->\",   01min++\r\n"
+        "All signals lost,-1,All signals lost,*****,\"14:06, 27 Nov\",\"14:07, 27 Nov->\",   "
+        "01min++\r\n"
         "\r\n";
     EXPECT_EQ(out.str(), expected);
 }
@@ -189,7 +191,8 @@ TEST_F(TextExportTest, StatisticsHeadingBySeparator) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.separator == ',' ? "comma" : "tab");
         const std::string header = Write(WriteHeader, c.separator);
-        EXPECT_NE(header.find(std::string("\r\n") + c.heading + "\r\n"), std::string::npos) << header;
+        EXPECT_NE(header.find(std::string("\r\n") + c.heading + "\r\n"), std::string::npos)
+            << header;
     }
 }
 
@@ -250,7 +253,8 @@ TEST_F(TextExportTest, RecordNumbersSetting) {
         ASSERT_EQ(lines.size(), 3 + kDataLinesBesideRecords);
         EXPECT_EQ(lines[0], c.heading);
         EXPECT_EQ(lines[1], c.firstRecord);
-        EXPECT_TRUE(lines[3].starts_with(c.recordNumbers ? "3,27 Nov 2003" : "27 Nov 2003")) << lines[3];
+        EXPECT_TRUE(lines[3].starts_with(c.recordNumbers ? "3,27 Nov 2003" : "27 Nov 2003"))
+            << lines[3];
     }
 }
 
@@ -263,15 +267,14 @@ TEST_F(TextExportTest, DataCoverOnlyTheShownWindow) {
     doc.display.lastShownRecord = 6;
     doc.pointViewsAt(9);
     const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
-    const std::vector<std::string> expected = {
-        "Record  ,,,  1,",
-        "4,27 Nov 2003,14:08,  0.4,",
-        "5,27 Nov 2003,14:09,  0.5,",
-        "6,27 Nov 2003,14:10,  0.6,",
-        "",
-        "\rEnd of Data",
-        "\r",
-        ""};
+    const std::vector<std::string> expected = {"Record  ,,,  1,",
+                                               "4,27 Nov 2003,14:08,  0.4,",
+                                               "5,27 Nov 2003,14:09,  0.5,",
+                                               "6,27 Nov 2003,14:10,  0.6,",
+                                               "",
+                                               "\rEnd of Data",
+                                               "\r",
+                                               ""};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(doc.display.cursorRecord, 9);  // the cursor is back where it was
 }
@@ -343,11 +346,11 @@ TEST_F(TextExportTest, RecordTimesFollowTheTimeZone) {
         int records;
     };
     const Case cases[] = {
-        {"GMT0BST,M3.5.0/1,M10.5.0", 1067119200, 600, 60},   // 25 Oct 2003 22:00 UTC, summer time ends
-        {"GMT0BST,M3.5.0/1,M10.5.0", 1048975200, 30, 500},   // 29 Mar 2003 22:00 UTC, it starts
+        {"GMT0BST,M3.5.0/1,M10.5.0", 1067119200, 600, 60},  // 25 Oct 2003 22:00 UTC, summer time
+                                                            // ends
+        {"GMT0BST,M3.5.0/1,M10.5.0", 1048975200, 30, 500},  // 29 Mar 2003 22:00 UTC, it starts
         {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", 1065270600, 300, 100},  // half-hour change
-        {"NST3:30NDT,M3.2.0,M11.1.0", 1067734800, 900, 40},
-        {"UTC", kStart, 86400, 5},
+        {"NST3:30NDT,M3.2.0,M11.1.0", 1067734800, 900, 40},         {"UTC", kStart, 86400, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tz);
@@ -356,16 +359,16 @@ TEST_F(TextExportTest, RecordTimesFollowTheTimeZone) {
         doc.ResetData();
         doc.unit.unitType = UnitType::XB;
         AddChannels(doc.unit, {1});
-        FillRecords(doc, std::vector<Record>(static_cast<std::size_t>(c.records), Record{1100}), c.start,
-                    c.interval);
+        FillRecords(doc, std::vector<Record>(static_cast<std::size_t>(c.records), Record{1100}),
+                    c.start, c.interval);
         ShowAll();
         const std::vector<std::string> lines = linesOf(Write(WriteData, ','));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.records) + kDataLinesBesideRecords);
         int wrong = 0;
         for (int r = 1; r <= c.records && wrong < 5; ++r) {
             const Time t = c.start + static_cast<Time>(r - 1) * c.interval;
-            const std::string expected = std::to_string(r) + "," + formatLocalTime("%d %b %Y", t) + "," +
-                                         formatLocalTime(doc.TimeFormat(), t) + ", 10.0,";
+            const std::string expected = std::to_string(r) + "," + formatLocalTime("%d %b %Y", t) +
+                                         "," + formatLocalTime(doc.TimeFormat(), t) + ", 10.0,";
             if (lines[static_cast<std::size_t>(r)] != expected) {
                 ADD_FAILURE() << lines[static_cast<std::size_t>(r)] << " should be " << expected;
                 ++wrong;
@@ -442,9 +445,11 @@ TEST_F(TextExportTest, FieldsThatWouldSplitAreQuoted) {
         const std::string s(1, c.separator);
         const std::string header = Write(WriteHeader, c.separator);
         EXPECT_TRUE(lineStarting(header, "  1" + s + c.field + s).has_value()) << header;
-        EXPECT_TRUE(lineStarting(header, "Project / Operator: " + s + c.field + s + "Op").has_value());
-        EXPECT_TRUE(lineStarting(Write(WriteEvents, c.separator), "Alarm : " + s + "  1" + s + c.field + s)
-                        .has_value());
+        EXPECT_TRUE(
+            lineStarting(header, "Project / Operator: " + s + c.field + s + "Op").has_value());
+        EXPECT_TRUE(
+            lineStarting(Write(WriteEvents, c.separator), "Alarm : " + s + "  1" + s + c.field + s)
+                .has_value());
     }
 }
 
@@ -455,9 +460,30 @@ TEST_F(TextExportTest, NoteWithLineBreakStaysInOneField) {
     doc.notes.SetNote(1, "door\nopen", 0);
     doc.notes.SetNote(2, "say \"hi\"\r\nthen go", 0);
     const std::string data = Write(WriteData, ',');
-    EXPECT_NE(data.find("1,27 Nov 2003,14:05, 10.0,\"door\r\nopen\",\r\n"), std::string::npos) << data;
-    EXPECT_NE(data.find("2,27 Nov 2003,14:06, 10.0,\"say \"\"hi\"\"\r\nthen go\",\r\n"), std::string::npos)
+    EXPECT_NE(data.find("1,27 Nov 2003,14:05, 10.0,\"door\r\nopen\",\r\n"), std::string::npos)
         << data;
+    EXPECT_NE(data.find("2,27 Nov 2003,14:06, 10.0,\"say \"\"hi\"\"\r\nthen go\",\r\n"),
+              std::string::npos)
+        << data;
+}
+
+TEST_F(TextExportTest, NoteIsWrittenInLatin1WithQuestionMarksForWhatItCannotHold) {
+    AddChannels(doc.unit, {1});
+    FillRecords(doc, {{1100}, {1100}}, kStart, 60);
+    ShowAll();
+    doc.notes.SetNote(1,
+                      "T\xC3\xBCr offen \xE2\x80\x93 Pr\xC3\xBC"
+                      "fung 5\xC2\xB0"
+                      "C \xE2\x9C\x93",
+                      0);
+    doc.notes.SetNote(2, "K\xC3\xBChlraum", 0);
+    const std::string data = Write(WriteData, ',');
+    EXPECT_NE(data.find("1,27 Nov 2003,14:05, 10.0,T\xFCr offen ? Pr\xFC"
+                        "fung 5\xB0"
+                        "C ?,\r\n"),
+              std::string::npos)
+        << data;
+    EXPECT_NE(data.find("2,27 Nov 2003,14:06, 10.0,K\xFChlraum,\r\n"), std::string::npos) << data;
 }
 
 TEST_F(TextExportTest, OnlyChannelsOfTheCurrentZoneTakePart) {
@@ -501,10 +527,10 @@ TEST_F(TextExportTest, EventsListShownChannelsAndUnitEvents) {
     doc.unit.at(1).zone = 2;
     FillRecords(doc, {{1100, 1200}, {1100, 1200}, {1100, 1200}}, kStart, 60);
     ShowAll();
-    AddAlarm(20167, 1, 250, kStart, kStart + 60);           // channel 2 is in zone 2
+    AddAlarm(20167, 1, 250, kStart, kStart + 60);  // channel 2 is in zone 2
     AddAlarm(20168, -1, ValueNoSignal, kStart, kStart + 3900);
-    AddAlarm(20167, 0, 150, kStart + 60, 0);                // still open
-    AddAlarm(20167, 7, 150, kStart, kStart + 60);           // no such channel
+    AddAlarm(20167, 0, 150, kStart + 60, 0);       // still open
+    AddAlarm(20167, 7, 150, kStart, kStart + 60);  // no such channel
     const std::vector<std::string> expected = {
         "List of events / exceptions:",
         "Type\tChan\tDescription\t\tValue\tStarting: \tUntil\t\tDuration\t",

@@ -27,7 +27,9 @@ constexpr int kHumidity = 10;
 constexpr int kCharHeight = 16;
 
 // A client of 651 x 400 pixels gives a plot 600 pixels wide (601 columns).
-ChartLayout Plot600() { return ChartLayout::ForClient(651, 400, kCharHeight); }
+ChartLayout Plot600() {
+    return ChartLayout::ForClient(651, 400, kCharHeight);
+}
 
 class ChartTest : public ::testing::Test {
 protected:
@@ -41,7 +43,7 @@ protected:
     }
 
     std::vector<ChartPolyline> Lines(Sensor& s, const ChartLayout& layout) {
-        return ChannelPolylines(doc, s, layout, ChartWindow::Of(doc), ScaleOf(s), layout.Columns());
+        return ChannelPolylines(doc, s, layout, ChartWindow::Of(doc), s, layout.Columns());
     }
 
     TimeZone zone{"UTC"};
@@ -72,7 +74,7 @@ TEST(ChartLayoutTest, MappingsBetweenPixelsValuesAndTimes) {
     EXPECT_EQ(ValueToY(l, scale, 1000), l.axisY);
     EXPECT_EQ(ValueToY(l, scale, 2000), l.axisY - l.plotHeight);
     EXPECT_EQ(ValueToY(l, scale, 1500), l.axisY - l.plotHeight / 2);
-    EXPECT_EQ(ValueToY(l, scale, 90000), 0);            // above the top: row 0
+    EXPECT_EQ(ValueToY(l, scale, 90000), 0);              // above the top: row 0
     EXPECT_EQ(ValueToY(l, {1000, 1000}, 5000), l.axisY);  // flat scale: the axis
     EXPECT_EQ(YToValue(l, scale, l.axisY - l.plotHeight / 2), 1500);
 
@@ -113,7 +115,8 @@ TEST_F(ChartTest, SparseWindowDrawsOnePointPerRecord) {
 
 TEST_F(ChartTest, DenseWindowDrawsOneEnvelopePerSixteenRecords) {
     // A saw of period 16 between 10.0 and 25.0: every step's envelope spans it.
-    Fill({kTemperature}, 10000, [](int, int r) { return static_cast<ReadingCode>(1100 + (r % 16) * 10); });
+    Fill({kTemperature}, 10000,
+         [](int, int r) { return static_cast<ReadingCode>(1100 + (r % 16) * 10); });
     Sensor& s = doc.unit.at(0);
     ChartMaxMin(doc, true, Plot600().YDivisions(false));
     const ChartLayout l = Plot600();
@@ -150,7 +153,7 @@ TEST_F(ChartTest, MarkerCodeBreaksTheLineAndDrawingResumes) {
         const ChartLayout l = Plot600();
         ChartMaxMin(d, true, l.YDivisions(false));
         const ChartWindow w = ChartWindow::Of(d);
-        const auto lines = ChannelPolylines(d, s, l, w, ScaleOf(s), l.Columns());
+        const auto lines = ChannelPolylines(d, s, l, w, s, l.Columns());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].size(), 9u);
         EXPECT_EQ(lines[0].back().x, TimeToX(l, w, kStart + 8 * 60));
@@ -163,7 +166,9 @@ TEST_F(ChartTest, MarkerCodeBreaksTheLineAndDrawingResumes) {
 TEST_F(ChartTest, LoneReadingsBetweenMarkersStandAsDots) {
     // A reading, two gaps, a reading, a gap, two readings.
     const std::vector<bool> valid{true, false, false, true, false, true, true};
-    Fill({kTemperature}, 7, [&](int, int r) { return valid[static_cast<std::size_t>(r - 1)] ? ReadingCode{1200} : ReadingCode{65000}; });
+    Fill({kTemperature}, 7, [&](int, int r) {
+        return valid[static_cast<std::size_t>(r - 1)] ? ReadingCode{1200} : ReadingCode{65000};
+    });
     const ChartLayout l = Plot600();
     ChartMaxMin(doc, true, l.YDivisions(false));
     const ChartWindow w = ChartWindow::Of(doc);
@@ -173,7 +178,7 @@ TEST_F(ChartTest, LoneReadingsBetweenMarkersStandAsDots) {
 
     EXPECT_EQ(Lines(doc.unit.at(0), l), expected);
     const ChartSteps steps = ChartSteps::ForLines(doc, ChartChannels(doc), l, l.Columns());
-    const auto painted = ChannelPolylines(doc, steps, l, w, ScaleOf(doc.unit.at(0)));
+    const auto painted = ChannelPolylines(doc, steps, l, w, doc.unit.at(0));
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0], expected);
 }
@@ -235,12 +240,11 @@ TEST_F(ChartTest, StepsDrawWhatTheCursorReads) {
             doc.display.lastShownRecord = shown.last;
             ChartMaxMin(doc, true, l.YDivisions(false));
             const ChartWindow w = ChartWindow::Of(doc);
-            const ChartScale scale = ScaleOf(doc.unit.at(0));
             const ChartSteps steps = ChartSteps::ForLines(doc, channels, l, l.Columns());
             doc.unit.simulationMode = 0;
-            const auto fromSteps = ChannelPolylines(doc, steps, l, w, scale);
+            const auto fromSteps = ChannelPolylines(doc, steps, l, w, doc.unit.at(0));
             doc.unit.simulationMode = 1;
-            const auto fromCursor = ChannelPolylines(doc, steps, l, w, scale);
+            const auto fromCursor = ChannelPolylines(doc, steps, l, w, doc.unit.at(0));
             doc.unit.simulationMode = 0;
             ASSERT_EQ(fromSteps.size(), types.size());
             EXPECT_EQ(fromSteps, fromCursor);
@@ -287,7 +291,8 @@ TEST_F(ChartTest, ExtremesTakeTheTimeOfTheirFirstRecordWhateverTheSteps) {
         EXPECT_EQ(s.viewMinTime, kStart + 2047 * 60);
         EXPECT_DOUBLE_EQ(s.viewAverage, 200.0);  // 8 markers left out
     }
-    ASSERT_TRUE(ChartMaxMin(doc, true, 11, ChartSteps::ForLines(doc, ChartChannels(doc), l, l.Columns())));
+    ASSERT_TRUE(
+        ChartMaxMin(doc, true, 11, ChartSteps::ForLines(doc, ChartChannels(doc), l, l.Columns())));
     EXPECT_EQ(doc.unit.at(0).viewMaxTime, kStart + 2048 * 60);
 }
 
@@ -321,10 +326,14 @@ TEST_F(ChartTest, ClassesShareOneRangeAndHumidityKeepsItsOwn) {
     // Types 1 and 3 (tenths, code - 1000), PT100 type 15, humidity type 10.
     Fill({1, 3, 15, kHumidity}, 50, [](int c, int r) {
         switch (c) {
-            case 0: return static_cast<ReadingCode>(1100 + r);        // 10.1 .. 15.0
-            case 1: return static_cast<ReadingCode>(950 - r);         // -5.1 .. -10.0
-            case 2: return static_cast<ReadingCode>(20000 + 3000);    // 30.00
-            default: return static_cast<ReadingCode>(1500 + r);       // humidity
+            case 0:
+                return static_cast<ReadingCode>(1100 + r);  // 10.1 .. 15.0
+            case 1:
+                return static_cast<ReadingCode>(950 - r);  // -5.1 .. -10.0
+            case 2:
+                return static_cast<ReadingCode>(20000 + 3000);  // 30.00
+            default:
+                return static_cast<ReadingCode>(1500 + r);  // humidity
         }
     });
     ASSERT_TRUE(ChartMaxMin(doc, true, 11));
@@ -355,6 +364,77 @@ TEST_F(ChartTest, ClassesShareOneRangeAndHumidityKeepsItsOwn) {
     EXPECT_EQ(ChartScaleClass(fromStoredNumber<SensorType>(kHumidity)), kHumidity);
     EXPECT_EQ(ChartScaleClass(fromStoredNumber<SensorType>(130)), 128);
 }
+
+// Zones like the demonstration's, with the zone's first channel on the y axis: every
+// channel's line lies inside the plot, and a channel of the axis's class lies on the
+// axis's scale.
+struct MixedZone {
+    const char* name;
+    std::vector<int> types;
+    ReadingCode (*code)(int channel, int record);
+};
+
+class ChartMixedZone : public ChartTest, public ::testing::WithParamInterface<MixedZone> {};
+
+TEST_P(ChartMixedZone, EveryChannelIsDrawnInsideThePlot) {
+    const MixedZone& mixed = GetParam();
+    Fill(mixed.types, 100, mixed.code);
+    Sensor& axis = doc.unit.at(0);
+    doc.display.scaleSensor = &axis;
+    const ChartLayout l = Plot600();
+    ASSERT_TRUE(ChartMaxMin(doc, true, l.YDivisions(false)));
+    const ChartWindow w = ChartWindow::Of(doc);
+    const std::vector<Sensor*> channels = ChartChannels(doc);
+    const ChartSteps steps = ChartSteps::ForLines(doc, channels, l, l.Columns());
+    const auto lines = ChannelPolylines(doc, steps, l, w, axis);
+    ASSERT_EQ(lines.size(), channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        SCOPED_TRACE("channel type " + std::to_string(mixed.types[i]));
+        ASSERT_FALSE(lines[i].empty());
+        int points = 0;
+        for (const ChartPolyline& line : lines[i]) {
+            for (const ChartPoint& p : line) {
+                EXPECT_GE(p.y, l.plotTop);
+                EXPECT_LE(p.y, l.axisY);
+                ++points;
+            }
+        }
+        EXPECT_EQ(points, 100);
+    }
+    // The first channel of the axis's class after the axis: its first reading where
+    // the axis's scale puts it.
+    Sensor& second = doc.unit.at(1);
+    if (ChartScaleClass(second.type) == ChartScaleClass(axis.type)) {
+        const int first = ChartValue(second, second.Convert(mixed.code(1, 1)));
+        EXPECT_EQ(lines[1].front().front().y, ValueToY(l, ScaleOf(axis), first));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demonstration, ChartMixedZone,
+    ::testing::Values(
+        // A chiller and a dairy at 2.5 .. 4.4 degrees, a cold room at 60 .. 64 % RH.
+        MixedZone{"TemperaturesAndHumidity",
+                  {3, 1, kHumidity},
+                  [](int c, int r) -> ReadingCode {
+                      const int wave = r % 20;
+                      return static_cast<ReadingCode>(c == 2 ? 1600 + 2 * wave : 1025 + wave);
+                  }},
+        // A door (0 or 1), a blast chiller's PT100 at -18.00 .. -16.02 and a counter
+        // of 0 .. 297 pallets.
+        MixedZone{"DoorPT100AndCount",
+                  {14, 15, 13},
+                  [](int c, int r) -> ReadingCode {
+                      switch (c) {
+                          case 0:
+                              return static_cast<ReadingCode>(10 + (r / 10) % 2);
+                          case 1:
+                              return static_cast<ReadingCode>(20000 - 1800 + 2 * (r - 1));
+                          default:
+                              return static_cast<ReadingCode>(10 + 3 * (r - 1));
+                      }
+                  }}),
+    [](const ::testing::TestParamInfo<MixedZone>& p) { return std::string(p.param.name); });
 
 TEST_F(ChartTest, FlatSignalWidensToMoreThanOneUnitOnWholeUnits) {
     Fill({kTemperature}, 60, [](int, int) { return ReadingCode{1200}; });  // 20.0
@@ -407,9 +487,9 @@ TEST(ChartScaleTest, TickStep) {
     };
     const Case cases[] = {
         {2000, 2000, true, 11, {1880, 2050, 20, false}},
-        {-1000, -500, true, 11, {-1180, -497, 80, false}},    // -1005 -> -1100, less 80
+        {-1000, -500, true, 11, {-1180, -497, 80, false}},  // -1005 -> -1100, less 80
         {1000, 3000, false, 10, {1000, 3000, 400, false}},
-        {1000, 1050, false, 10, {974, 1076, 20, false}},      // widened, not rounded
+        {1000, 1050, false, 10, {974, 1076, 20, false}},  // widened, not rounded
         {-10000000, 10000000, false, 2, {-10000000, 10000000, 1, true}},
     };
     for (const Case& c : cases) {
@@ -484,7 +564,9 @@ TEST(ChartAxesTest, DateThatWouldRunIntoTheLastOneWaitsForALaterTick) {
     // noon; a date 121 pixels wide cannot stand at two ticks in a row, so each new
     // date moves from midnight to noon.
     const ChartWindow w{kStart - 12 * 3600, kStart + 3 * 86400 + 12 * 3600, 60};
-    const auto textWidth = [](const std::string& text) { return static_cast<int>(text.size()) * 11; };
+    const auto textWidth = [](const std::string& text) {
+        return static_cast<int>(text.size()) * 11;
+    };
     const auto ticks = ChartXTicks(l, w, false, "%d %b %Y", textWidth);
     const auto plain = ChartXTicks(l, w, false, "%d %b %Y");
     ASSERT_EQ(ticks.size(), plain.size());
@@ -509,7 +591,8 @@ TEST(ChartAxesTest, DateThatWouldRunIntoTheLastOneWaitsForALaterTick) {
         written.push_back(ticks[i].date);
     }
     // Every day of the window gets its date, at its noon tick.
-    EXPECT_EQ(written, (std::vector<std::string>{"01 Mar 2026", "02 Mar 2026", "03 Mar 2026", "04 Mar 2026"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"01 Mar 2026", "02 Mar 2026", "03 Mar 2026",
+                                                 "04 Mar 2026"}));
 }
 
 TEST_F(ChartTest, LimitLinesOnlyInsideThePlot) {

@@ -132,7 +132,7 @@ void writeNotesAndAlarms(JsonWriter& json, const Logdata& doc) {
         const CNote& note = doc.notes.at(i);
         json.beginObject()
             .member("recordNumber", note.GetRecordNumber())
-            .latin1Member("text", note.GetText())
+            .member("text", std::string_view(note.GetText()))
             .member("value", note.GetValue())
             .endObject();
     }
@@ -200,11 +200,14 @@ const char* unitKindText(UnitType unitType) {
             return "collection unit";
         case UnitType::LivePC:
             return "live PC recording";
-        default: return "unknown unit type";
+        default:
+            return "unknown unit type";
     }
 }
 
-std::string localTimeText(Time t) { return formatLocalTime("%Y-%m-%d %H:%M:%S", t); }
+std::string localTimeText(Time t) {
+    return formatLocalTime("%Y-%m-%d %H:%M:%S", t);
+}
 
 void printSummary(const Logdata& doc, const std::string& path, bool withCodes) {
     const Logger& unit = doc.unit;
