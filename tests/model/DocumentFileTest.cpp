@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,12 +13,16 @@
 
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "sensors/Sensor.h"
 #include "support/ByteImage.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -26,19 +31,36 @@ using test::ByteImage;
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr Time kNow = 1'700'000'000;   // the clock of every test
+constexpr Time kNow = 1'700'000'000;  // the clock of every test
 constexpr Time kStart = 1'699'990'000;
 
 Bytes noteRecord(std::int32_t record, const std::string& text, std::int32_t value) {
-    return ByteImage().u32(static_cast<std::uint32_t>(record)).str(text).u32(static_cast<std::uint32_t>(value)).bytes;
+    return ByteImage()
+        .u32(static_cast<std::uint32_t>(record))
+        .str(text)
+        .u32(static_cast<std::uint32_t>(value))
+        .bytes;
 }
 
 Bytes alarmTerminator(Time raised) {
-    return ByteImage().u32(0).u32(0xFFFFFFFF).u32(0).u32(static_cast<std::uint32_t>(-100000)).u32(0)
-        .str("").str("").u32(static_cast<std::uint32_t>(raised)).u32(0).u32(0).u32(0).bytes;
+    return ByteImage()
+        .u32(0)
+        .u32(0xFFFFFFFF)
+        .u32(0)
+        .u32(static_cast<std::uint32_t>(-100000))
+        .u32(0)
+        .str("")
+        .str("")
+        .u32(static_cast<std::uint32_t>(raised))
+        .u32(0)
+        .u32(0)
+        .u32(0)
+        .bytes;
 }
 
-Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes toBytes(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class DocumentFile : public ::testing::Test {
 protected:
@@ -78,7 +100,9 @@ protected:
 
     // The offset of the first code: the unit record, the version word, three tagged
     // times and the tagged record count.
-    std::size_t codesOffset(const Logdata& d) { return unitRecordSize(d) + 2 + 3 * (5 + 4) + 5 + 2; }
+    std::size_t codesOffset(const Logdata& d) {
+        return unitRecordSize(d) + 2 + 3 * (5 + 4) + 5 + 2;
+    }
 
     // Loads into `loaded`; the error text, "" on success.
     std::string load(const Bytes& bytes) {
@@ -108,13 +132,29 @@ TEST_F(DocumentFile, EmptyRecordingIsHeaderEndMarkerDisplayWordsAndEmptyLists) {
     const std::size_t unitSize = unitRecordSize(doc);
 
     const Bytes expected = ByteImage()
-        .u16(3)
-        .str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(0x01020304).str(" Rec").u16(0)
-        .u8(0xFF).u8(0xFF)
-        .u16(1).u16(0).u16(1).u16(0).u16(0).u16(0).u16(0).u16(0)
-        .u16(0).raw(noteRecord(0, "", 0))
-        .raw(alarmTerminator(kNow))
-        .bytes;
+                               .u16(3)
+                               .str(" Stt")
+                               .u32(kStart)
+                               .str(" End")
+                               .u32(kStart)
+                               .str(" Ini")
+                               .u32(0x01020304)
+                               .str(" Rec")
+                               .u16(0)
+                               .u8(0xFF)
+                               .u8(0xFF)
+                               .u16(1)
+                               .u16(0)
+                               .u16(1)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .u16(0)
+                               .raw(noteRecord(0, "", 0))
+                               .raw(alarmTerminator(kNow))
+                               .bytes;
     ASSERT_EQ(b.size(), unitSize + expected.size());
     EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(unitSize), b.end()), expected);
 
@@ -196,13 +236,13 @@ struct DisplayCase {
 // 2001 records of one shown channel make the time base choose 4 records a line.
 TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
     const DisplayCase cases[] = {
-        {3, 5, 3, 0, 5, 3, "vtd"},    {3, 11, 5, 1, 11, 5, "csv"},  {3, 12, 0, 2, 1, 1, "txt"},
+        {3, 5, 3, 0, 5, 3, "vtd"},    {3, 11, 5, 1, 11, 5, "csv"},   {3, 12, 0, 2, 1, 1, "txt"},
         {3, 0, 1, 7, 1, 1, "vtd"},    {2001, 12, 2, 0, 4, 2, "vtd"}, {2001, 0, 2, 0, 4, 2, "vtd"},
         {2001, 1, 2, 0, 1, 2, "vtd"},
     };
     for (const DisplayCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.records << " records, layout " << c.layout << ", width "
-                                        << c.width << ", kind " << c.kind);
+        SCOPED_TRACE(testing::Message() << c.records << " records, layout " << c.layout
+                                        << ", width " << c.width << ", kind " << c.kind);
         RecordingUser u;
         Logdata d(clock, u);
         setUpUnit(d, 1);
@@ -211,7 +251,8 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
         const std::size_t fields = codesOffset(d) + 2 * (static_cast<std::size_t>(c.records) + 1);
         ByteImage patch;
         patch.u16(c.layout).u16(0).u16(c.width).u16(c.kind);
-        std::copy(patch.bytes.begin(), patch.bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(fields));
+        std::copy(patch.bytes.begin(), patch.bytes.end(),
+                  b.begin() + static_cast<std::ptrdiff_t>(fields));
 
         ASSERT_EQ(load(b), "");
         EXPECT_EQ(loaded.display.recordsPerLine, c.expectedLayout);
@@ -221,8 +262,9 @@ TEST_F(DocumentFile, StoredDisplayFieldsAreCheckedOnLoading) {
 }
 
 TEST_F(DocumentFile, OnlyCsvAndTxtFileKindsSurviveSaving) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"txt", "txt"}, {"csv", "csv"}, {"vtd", "vtd"}, {"TXT", "vtd"}, {"dat", "vtd"}, {"", "vtd"}};
+    const std::pair<const char*, const char*> cases[] = {{"txt", "txt"}, {"csv", "csv"},
+                                                         {"vtd", "vtd"}, {"TXT", "vtd"},
+                                                         {"dat", "vtd"}, {"", "vtd"}};
     setUpUnit(doc, 1);
     fill(doc, {1100});
     for (const auto& [kind, expected] : cases) {
@@ -244,12 +286,19 @@ TEST_F(DocumentFile, TwoNotesAreStoredAsCountedObjectsThenAgainAsRecords) {
     const Bytes first = noteRecord(3, "door open", 0xFFFF);
     const Bytes second = noteRecord(1, "start", 7);
     const Bytes expected = ByteImage()
-        .u16(2)
-        .u16(0xFFFF).u16(1).u16(5).raw(toBytes("CNote")).raw(first)
-        .u16(0x8001).raw(second)
-        .raw(first).raw(second).raw(noteRecord(0, "", 0))
-        .raw(alarmTerminator(kNow))
-        .bytes;
+                               .u16(2)
+                               .u16(0xFFFF)
+                               .u16(1)
+                               .u16(5)
+                               .raw(toBytes("CNote"))
+                               .raw(first)
+                               .u16(0x8001)
+                               .raw(second)
+                               .raw(first)
+                               .raw(second)
+                               .raw(noteRecord(0, "", 0))
+                               .raw(alarmTerminator(kNow))
+                               .bytes;
     EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(notesAt), b.end()), expected);
 
     ASSERT_EQ(load(b), "");
@@ -317,9 +366,11 @@ TEST_F(FilledDocument, TruncatedCodeAreaKeepsTheCodesReadWithoutNotesOrAlarms) {
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.codeBytes);
         loadUser.messages.clear();
-        const Bytes b(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(codesOffset(doc) + cut.codeBytes));
+        const Bytes b(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(codesOffset(doc) +
+                                                                                 cut.codeBytes));
         ASSERT_EQ(load(b), "");
-        EXPECT_EQ(loadUser.messages, std::vector<std::string>{"corrupted data"});
+        EXPECT_EQ(loadUser.messages,
+                  std::vector<std::string>{"corrupted data\nReason: the file ends early"});
         EXPECT_EQ(codesOf(loaded), cut.codes);
         EXPECT_EQ(loaded.recordCount, cut.records);
         EXPECT_EQ(loaded.endTime, kStart + 60 * std::max(cut.records - 1, 0));
@@ -403,10 +454,50 @@ TEST_F(FilledDocument, FilesAreWrittenWhole) {
     std::filesystem::remove_all(folder);
 }
 
+// A file that cannot be written or is cut short is named in the message with the
+// system's reason; the name (UTF-8 on the disk) reaches the message as Latin-1.
+TEST_F(FilledDocument, FailuresNameTheFileAndTheSystemsReason) {
+    test::TempFolder folder;
+    const std::string path = (folder.path() / "K\xC3\xBChlraum.vtd").string();
+    const std::string shown = (folder.path() / "K\xFChlraum.vtd").string();
+
+    struct SaveCase {
+        int error;  // what the disk reports as the file is forced to it
+        std::string message;
+    };
+    const SaveCase cases[] = {
+        {EACCES, "Cannot save file " + shown + "\nReason: Permission denied"},
+        {EIO, "Cannot save file " + shown + "\nReason: Input/output error"},
+        {ENOSPC, loadString(str::DiskFullUseArchive) + "\nFile: " + shown +
+                     "\nReason: No space left on device"},
+    };
+    static int failure = 0;
+    setFileSyncHook([](const std::string&) {
+        errno = failure;
+        return false;
+    });
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        failure = c.error;
+        user.messages.clear();
+        EXPECT_FALSE(saveDocumentFile(doc, path));
+        EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
+    }
+    setFileSyncHook(nullptr);
+
+    ASSERT_TRUE(saveDocumentFile(doc, path));
+    std::filesystem::resize_file(path, codesOffset(doc) + 5);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(loaded, path, error)) << error;
+    EXPECT_EQ(loadUser.messages, std::vector<std::string>{"corrupted data\nFile: " + shown +
+                                                          "\nReason: the file ends early"});
+}
+
 TEST(DocumentPath, ExportNamesTakeTheFileKindInPlaceOfTheirExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"out.csv", "out.vtd"}, {"out", "out.vtd"}, {"a.b/out", "a.b/out.vtd"},
-        {"dir/x.y.z", "dir/x.y.vtd"}, {".hidden", ".hidden.vtd"}, {"dir/.hidden", "dir/.hidden.vtd"},
+        {"out.csv", "out.vtd"},     {"out", "out.vtd"},
+        {"a.b/out", "a.b/out.vtd"}, {"dir/x.y.z", "dir/x.y.vtd"},
+        {".hidden", ".hidden.vtd"}, {"dir/.hidden", "dir/.hidden.vtd"},
     };
     for (const auto& [chosen, expected] : cases) {
         EXPECT_EQ(pathWithFileKind(chosen, "vtd"), expected) << chosen;
