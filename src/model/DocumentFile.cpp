@@ -324,6 +324,7 @@ std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath) {
     const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
     if (!saveDocumentFile(doc, path)) return {};
     doc.title = fileNameOf(path);
+    doc.DataSaved();
     return path;
 }
 

@@ -50,15 +50,23 @@ AnnotateDialog::AnnotateDialog(QWidget* parent, Logdata& doc, const std::string&
     text_->setFocus();
 }
 
-int AnnotateDialog::recordNumber() const { return record_->value(); }
-void AnnotateDialog::setRecordNumber(int record) { record_->setValue(record); }
+int AnnotateDialog::recordNumber() const {
+    return record_->value();
+}
+void AnnotateDialog::setRecordNumber(int record) {
+    record_->setValue(record);
+}
 
-std::string AnnotateDialog::text() const { return text_->text().toLatin1().toStdString(); }
+std::string AnnotateDialog::text() const {
+    return text_->text().toLatin1().toStdString();
+}
 void AnnotateDialog::setText(const std::string& text) {
     text_->setText(qt(text));
 }
 
-std::string AnnotateDialog::timeText() const { return time_->text().toLatin1().toStdString(); }
+std::string AnnotateDialog::timeText() const {
+    return time_->text().toLatin1().toStdString();
+}
 
 void AnnotateDialog::recordChanged(int record) {
     RecordCursor cursor(doc_);
@@ -72,11 +80,15 @@ void AnnotateDialog::recordChanged(int record) {
 void AnnotateDialog::accept() {
     const std::string note = text();
     const int record = recordNumber();
+    const CNote* before = doc_.notes.FindNote(record);
+    const bool changed = before == nullptr ? !note.empty() : before->GetText() != note;
     if (note.empty()) {
         doc_.notes.RemoveNotes(record);
     } else {
         doc_.notes.SetNote(record, note, CNote::kNoLevel);
     }
+    // The notes are part of the recording's data.
+    if (changed) doc_.DataChanged();
     doc_.UpdateAllViews();
     QDialog::accept();
 }
