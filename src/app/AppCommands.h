@@ -7,6 +7,7 @@ class QWidget;
 namespace vantor {
 
 class CMainFrame;
+class C3WaySplitterFrame;
 
 // The commands of the menus and the tool bar. CMainFrame builds the menus and calls
 // these; each group lives in its own file.
@@ -19,6 +20,9 @@ void RunOpenCommand(CMainFrame& frame);
 bool OpenFileByKind(CMainFrame& frame, const std::string& path);
 void RunSaveCommand(CMainFrame& frame);
 void RunSaveAsExportCommand(CMainFrame& frame);
+// "&Save" for the recording of one frame (its questions and dialog); true when it was
+// written.
+bool SaveFrameDocument(CMainFrame& frame, C3WaySplitterFrame& docFrame);
 void RunCloseCommand(CMainFrame& frame);
 void RunNameOptionCommand(CMainFrame& frame, int fileNameType);
 void RunChangeFontCommand(CMainFrame& frame);

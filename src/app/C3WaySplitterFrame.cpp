@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppCommands.h"
+#include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
@@ -36,7 +39,6 @@ C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata
       app_(app),
       doc_(std::move(doc)),
       notices_(std::make_unique<DocumentSignals>(*doc_)) {
-    setWindowTitle(qt(doc_->title));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     columns_ = new QSplitter(Qt::Horizontal, this);
@@ -61,6 +63,8 @@ C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata
     setFocusProxy(list_);
     app_.addDocument(doc_.get());
     showState_ = app_.settings.window.maximized;
+    showTitle();
+    connect(notices_.get(), &DocumentSignals::unsavedDataChanged, this, [this] { showTitle(); });
 }
 
 C3WaySplitterFrame::~C3WaySplitterFrame() {
@@ -75,10 +79,18 @@ void C3WaySplitterFrame::leaveDocumentList() {
     app_.removeDocument(doc_.get());
 }
 
-bool C3WaySplitterFrame::live() const { return doc_->unit.live != 0; }
+bool C3WaySplitterFrame::live() const {
+    return doc_->unit.live != 0;
+}
 
 QMdiSubWindow* C3WaySplitterFrame::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void C3WaySplitterFrame::showTitle() {
+    // The current-readings view adds the zone it shows.
+    now_->updateTitle();
+    setWindowModified(doc_->HasUnsavedData());
 }
 
 void C3WaySplitterFrame::arrangeNewFrame() {
@@ -165,15 +177,33 @@ void C3WaySplitterFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool C3WaySplitterFrame::mayClose() {
-    if (!CanCloseWithoutAsking(*doc_) && !askToSaveLiveRecording()) return false;
+    if (!CanCloseWithoutAsking(*doc_)) {
+        const bool mayGo = live() ? askToSaveLiveRecording() : askToSaveUnsavedData();
+        if (!mayGo) return false;
+    }
     return CloseDocument(*doc_, app_.environment());
+}
+
+// Data read, imported, merged, averaged or annotated and not yet in a file would be
+// lost: the user saves it ("&Save", with its dialog), lets it go, or keeps the
+// recording open.
+bool C3WaySplitterFrame::askToSaveUnsavedData() {
+    const QString question = qtFormat(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)});
+    const auto answer = QMessageBox::question(
+        this, qtString(str::ApplicationTitle), question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard) return true;
+    if (answer != QMessageBox::Save) return false;
+    auto* mainFrame = qobject_cast<CMainFrame*>(window());
+    // A save that was cancelled or failed keeps the recording open.
+    return mainFrame != nullptr && SaveFrameDocument(*mainFrame, *this) && !doc_->HasUnsavedData();
 }
 
 // The usual question about unsaved changes, asked only of a live recording: every other
 // recording was saved when it was made, and what changed since is how it is viewed.
 bool C3WaySplitterFrame::askToSaveLiveRecording() {
     if (!doc_->IsModified()) return true;
-    const QString question = qtFormat(str::SaveChangesQuestion, {doc_->title});
+    const QString question = qtFormat(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)});
     const auto answer = QMessageBox::question(
         this, qtString(str::ApplicationTitle), question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -181,8 +211,8 @@ bool C3WaySplitterFrame::askToSaveLiveRecording() {
     if (answer != QMessageBox::Yes) return false;
     const std::string stem = LiveTitleStem(*doc_);
     if (stem.empty()) return false;
-    const auto path = std::filesystem::path(app_.settings.dataDirectory) /
-                      (stem + "." + kDocumentExtension);
+    const auto path =
+        std::filesystem::path(app_.settings.dataDirectory) / (stem + "." + kDocumentExtension);
     // A save that failed was told to the user; the recording stays open to try again.
     if (!saveDocumentFile(*doc_, path.string())) return false;
     doc_->SetModifiedFlag(false);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QSplitter>
 #include <QWidget>
+#include <memory>
 
 #include "shell/FrameLayout.h"
 #include "shell/WindowShow.h"
@@ -53,16 +52,22 @@ public:
     // placed there).
     QMdiSubWindow* subWindow() const;
 
+    // The title (CNowView::updateTitle) with the unsaved mark shown while the recording
+    // holds data that is in no file.
+    void showTitle();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The close rules: a live recording asks about its unsaved changes and may be
-    // refused by the document's own close; true when the frame may close.
+    // The close rules: a live recording asks about its unsaved changes, any other
+    // recording about data that is in no file, and the document's own close may
+    // refuse; true when the frame may close.
     bool mayClose();
     bool askToSaveLiveRecording();
+    bool askToSaveUnsavedData();
     // Keeps the sub-window's rectangle and show state in the window layout.
     void watchSubWindow();
     void storeFrameRectangle();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
+#include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "model/DocumentFile.h"
@@ -39,8 +41,12 @@ namespace vantor {
 
 namespace {
 
-QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString fromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // A menu text as `action()` looks it up: without "&", "..." and the key after a TAB.
 QString plainText(QString text) {
@@ -54,6 +60,15 @@ QString plainText(QString text) {
 // key, the same whatever language the menus are shown in.
 QString actionName(int textId) {
     return plainText(qt(builtinText(textId)));
+}
+
+// A window's title as its frame shows it: the unsaved mark "[*]" is "*" while the
+// window is modified, and nothing otherwise.
+QString shownTitle(const QWidget* window) {
+    QString title = window->windowTitle();
+    title.replace(QStringLiteral("[*]"),
+                  window->isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
 }
 
 // The seven "&Name Options", in "FileName Type" order.
@@ -80,7 +95,8 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    heartbeat_ = new HeartbeatTimer(app_, [this](const QString& s) { setStatusText(2, s); }, this);
+    heartbeat_ = new HeartbeatTimer(
+        app_, [this](const QString& s) { setStatusText(2, s); }, this);
     // The commands follow what their enabling reads: the active frame and its document's
     // modified flag (ShowDocument), the open documents, demonstration mode and the
     // settings.
@@ -141,12 +157,15 @@ void CMainFrame::fillHooks() {
         const Time now = app_.clock().now();
         for (std::size_t i = app_.alarmLog.size(); i-- > 0;) {
             Alarm& alarm = app_.alarmLog.at(i);
-            if (alarm.fileName == title && alarm.acknowledgedTime == 0) alarm.acknowledgedTime = now;
+            if (alarm.fileName == title && alarm.acknowledgedTime == 0)
+                alarm.acknowledgedTime = now;
         }
         app_.alarmLog.SaveToFile(app_.appDirectory(), now, app_.user());
     };
     views.documentMoved = [this] { refreshCommands(); };
-    views.annotate = [this](Logdata& doc) { AnnotateDocument(this, doc, app_.settings.shortDateFormat); };
+    views.annotate = [this](Logdata& doc) {
+        AnnotateDocument(this, doc, app_.settings.shortDateFormat);
+    };
     views.statusText = [this](const std::string& text) { setStatusText(1, qt(text)); };
 }
 
@@ -184,6 +203,8 @@ void CMainFrame::buildFileMenu() {
     open->setShortcut(QKeySequence::Open);
     open->setToolTip(qtString(str::OpenTip));
     closeAction_ = addMenuAction(file, str::MenuClose, [this] { RunCloseCommand(*this); });
+    // The desktop's key for closing a document.
+    closeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     saveAction_ = addMenuAction(file, str::MenuSave, [this] { RunSaveCommand(*this); });
     saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAction_->setToolTip(qtString(str::SaveTip));
@@ -262,7 +283,7 @@ void CMainFrame::refreshWindowList() {
     windowMenu_->addSeparator();
     int n = 1;
     for (QMdiSubWindow* sub : subs) {
-        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(shownTitle(sub)));
         a->setCheckable(true);
         a->setChecked(sub == mdi_->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
@@ -386,8 +407,10 @@ void CMainFrame::refreshCommands() {
 void CMainFrame::loadRecentFiles() {
     recentFiles_.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
-        const std::string path = app_.store().getString(kRecentFileSection, "File" + std::to_string(i), "");
-        if (!path.empty() && std::find(recentFiles_.begin(), recentFiles_.end(), path) == recentFiles_.end())
+        const std::string path =
+            app_.store().getString(kRecentFileSection, "File" + std::to_string(i), "");
+        if (!path.empty() &&
+            std::find(recentFiles_.begin(), recentFiles_.end(), path) == recentFiles_.end())
             recentFiles_.push_back(path);
     }
 }
@@ -404,7 +427,8 @@ void CMainFrame::AddRecentFile(const std::string& path) {
     if (path.empty()) return;
     std::erase(recentFiles_, path);
     recentFiles_.insert(recentFiles_.begin(), path);
-    if (recentFiles_.size() > static_cast<std::size_t>(kRecentFiles)) recentFiles_.resize(kRecentFiles);
+    if (recentFiles_.size() > static_cast<std::size_t>(kRecentFiles))
+        recentFiles_.resize(kRecentFiles);
     saveRecentFiles();
     refreshRecentFiles();
 }
@@ -443,6 +467,14 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
             [this] { refreshCommands(); });
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+W is File > Close's: the sub-window's own close keeps only its other keys,
+    // or the key would be ambiguous and do nothing.
+    if (QMenu* system = sub->systemMenu()) {
+        for (QAction* a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) a->setShortcuts(keys);
+        }
+    }
     placeNewFrame(sub);
     frame->arrangeNewFrame();
     mdi_->setActiveSubWindow(sub);
@@ -455,8 +487,9 @@ void CMainFrame::placeNewFrame(QMdiSubWindow* sub) {
     const WindowLayout& window = app_.settings.window;
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     const QSize client = mdi_->viewport()->size();
-    const FrameRect r = NewFrameRect({window.splitLeft, window.splitTop, window.splitRight, window.splitBottom},
-                                     client.width(), client.height(), border);
+    const FrameRect r =
+        NewFrameRect({window.splitLeft, window.splitTop, window.splitRight, window.splitBottom},
+                     client.width(), client.height(), border);
     sub->setGeometry(r.left, r.top, r.width(), r.height());
     if (window.maximized == WindowShow::Maximized)
         sub->showMaximized();
@@ -468,7 +501,7 @@ bool CMainFrame::OpenDocument(const std::string& path) {
     auto doc = std::make_unique<Logdata>(app_.clock(), app_.user());
     std::string error;
     if (!loadDocumentFile(*doc, path, error)) {
-        app_.user().message(path + ": " + error);
+        app_.user().message(fileNameForMessage(path) + ": " + error);
         return false;
     }
     AddRecentFile(path);
@@ -513,7 +546,8 @@ void CMainFrame::showByStoredState() {
     const WindowLayout& window = app_.settings.window;
     const int width = window.windowRight - window.windowLeft;
     const int height = window.windowBottom - window.windowTop;
-    if (width >= 200 && height >= 120) setGeometry(window.windowLeft, window.windowTop, width, height);
+    if (width >= 200 && height >= 120)
+        setGeometry(window.windowLeft, window.windowTop, width, height);
     const WindowShow state = app_.settings.windowShow;
     if (state == WindowShow::Maximized)
         showMaximized();

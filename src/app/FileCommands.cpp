@@ -22,6 +22,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
 #include "app/FileDialogs.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -109,7 +110,8 @@ bool openAs(CMainFrame& frame, const std::string& path, UnitType unitType) {
     if (!importRecorderFile(*doc, path, unitType, error)) {
         // A file that cannot be read to its end is not shown in part: the user is told
         // where it failed, and the file itself is left as it is.
-        app.user().message(formatString(str::CannotOpenFile, {path}) + "\n" + error);
+        app.user().message(formatString(str::CannotOpenFile, {fileNameForMessage(path)}) + "\n" +
+                           error);
         return false;
     }
     if (doc->display.lastShownRecord < 1) {
@@ -137,8 +139,10 @@ DocumentEnvironment saveEnvironment(CMainFrame& frame) {
     return env;
 }
 
-// The save dialog and the writing of the chosen file. False: cancelled or not written.
-bool saveOrExport(CMainFrame& frame, C3WaySplitterFrame& docFrame, bool exportAllowed) {
+// The save dialog and the writing of the chosen file, keeping what the scope says.
+// False: cancelled or not written.
+bool saveOrExport(CMainFrame& frame, C3WaySplitterFrame& docFrame, bool exportAllowed,
+                  SaveScope scope) {
     CMonitorApp& app = frame.app();
     Logdata& doc = docFrame.document();
     const std::string name = PrepareSaveOrExport(doc, app.environment());
@@ -158,21 +162,16 @@ bool saveOrExport(CMainFrame& frame, C3WaySplitterFrame& docFrame, bool exportAl
         exportAllowed ? static_cast<int>(SaveFilter::Text) : static_cast<int>(SaveFilter::Document);
     const auto filter = static_cast<SaveFilter>(std::clamp(choice.filter, 1, last));
     const std::string written =
-        SaveChosenFile(doc, toPath(choice.path), filter, saveEnvironment(frame));
-    if (written.empty()) return false;
-    if (filter == SaveFilter::Document) doc.SetModifiedFlag(false);
-    docFrame.setWindowTitle(qt(doc.title));
-    return true;
+        SaveChosenFile(doc, toPath(choice.path), filter, saveEnvironment(frame), scope);
+    docFrame.showTitle();
+    return !written.empty();
 }
 
-void saveCommand(CMainFrame& frame, SaveCommand command) {
-    C3WaySplitterFrame* docFrame = frame.activeFrame();
-    if (docFrame == nullptr) return;
+bool saveCommand(CMainFrame& frame, C3WaySplitterFrame& docFrame, SaveCommand command) {
     CMonitorApp& app = frame.app();
-    if (!ConfirmSaveShownWindow(docFrame->document(), command, app.anyDocumentLive(),
-                                saveEnvironment(frame)))
-        return;
-    saveOrExport(frame, *docFrame, command == SaveCommand::SaveAsExport);
+    const SaveScope scope = AskSaveScope(docFrame.document(), command, app.anyDocumentLive());
+    if (scope == SaveScope::Cancelled) return false;
+    return saveOrExport(frame, docFrame, command == SaveCommand::SaveAsExport, scope);
 }
 
 // --- help -------------------------------------------------------------------------------
@@ -371,11 +370,17 @@ bool OpenFileByKind(CMainFrame& frame, const std::string& path) {
 }
 
 void RunSaveCommand(CMainFrame& frame) {
-    saveCommand(frame, SaveCommand::Save);
+    if (C3WaySplitterFrame* docFrame = frame.activeFrame())
+        saveCommand(frame, *docFrame, SaveCommand::Save);
 }
 
 void RunSaveAsExportCommand(CMainFrame& frame) {
-    saveCommand(frame, SaveCommand::SaveAsExport);
+    if (C3WaySplitterFrame* docFrame = frame.activeFrame())
+        saveCommand(frame, *docFrame, SaveCommand::SaveAsExport);
+}
+
+bool SaveFrameDocument(CMainFrame& frame, C3WaySplitterFrame& docFrame) {
+    return saveCommand(frame, docFrame, SaveCommand::Save);
 }
 
 void RunCloseCommand(CMainFrame& frame) {

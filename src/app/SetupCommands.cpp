@@ -50,7 +50,7 @@ void RunMergeCommand(CMainFrame& frame) {
     const std::vector<std::string> paths = ChooseMergeFiles(&frame, app.settings);
     if (paths.empty()) return;
     if (Logdata* target = activeDocument(frame)) {
-        MergeChosenFiles(*target, paths, app.user());
+        if (MergeChosenFiles(*target, paths, app.user()) > 0) target->DataChanged();
         return;
     }
     // No recording open: the files are merged into a new one.
@@ -58,6 +58,8 @@ void RunMergeCommand(CMainFrame& frame) {
     doc->ResetData();
     doc->RebuildTimeBase(doc->startTime, doc->unit.interval, doc->unit.interval);
     if (MergeChosenFiles(*doc, paths, app.user()) > 0) {
+        // The merged recording is in no file yet.
+        doc->DataChanged();
         doc->display.firstShownRecord = 1;
         doc->display.lastShownRecord = doc->recordCount;
         frame.ShowDocument(std::move(doc));

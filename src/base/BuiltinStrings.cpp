@@ -26,7 +26,7 @@ constexpr BuiltinString kFiles[] = {
      "Data appears to be missing!\nPower may have been lost.\nPlease check for lost records.\n"
      "and/or correct PC time.\n"},
     {str::SaveDataFileTitle, "Filename for the data to be saved:"},
-    {str::OpenDataFileTitle, "Open an Vantor data file"},
+    {str::OpenDataFileTitle, "Open a Vantor data file"},
     {str::CannotSaveFile, "Cannot save file %s"},
     {str::CannotOpenFile, "Cannot open file %s"},
     {str::FileError, "File error"},
@@ -110,7 +110,7 @@ constexpr BuiltinString kSerialPortAndModem[] = {
     {str::ConnectionTo, "Connection to "},
     {str::SettingModem, "Setting modem..."},
     {str::ModemNotInitialised, "Modem  could not be Initialised"},
-    {str::CannotFindReceiver, "Cannot find a reciever. Continue searching?"},
+    {str::CannotFindReceiver, "Cannot find a receiver. Continue searching?"},
     {str::PleaseWait, "Please wait..."},
     {str::TryingToConnect, "Trying to connect...."},
     {str::NotSuccessfulContinue, "Not successful. Continue trying?"},
@@ -258,12 +258,9 @@ constexpr BuiltinString kRecorderPrintout[] = {
 
 // alarms: kinds (an alarm's kind is the number of its text)
 constexpr BuiltinString kAlarmKinds[] = {
-    {str::ChannelAlarm, "Alarm : "},
-    {str::TimerEvent, "Timer : "},
-    {str::FailedReading, "Failed Reading"},
-    {str::AllSignalsLost, "All signals lost"},
-    {str::RepeaterLost, "Repeater Lost"},
-    {str::TestEvent, "Test"},
+    {str::ChannelAlarm, "Alarm : "},        {str::TimerEvent, "Timer : "},
+    {str::FailedReading, "Failed Reading"}, {str::AllSignalsLost, "All signals lost"},
+    {str::RepeaterLost, "Repeater Lost"},   {str::TestEvent, "Test"},
 };
 
 // alarms: list window, scheduler and current readings
@@ -675,6 +672,12 @@ constexpr BuiltinString kFileReadErrors[] = {
     {str::ReadingsPart, "readings"},
 };
 
+constexpr BuiltinString kFileFailureDetails[] = {
+    {str::FileNamed, "File: %s"},
+    {str::SystemReason, "Reason: %s"},
+    {str::FileEndsEarly, "the file ends early"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -688,6 +691,7 @@ constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
+    kFileFailureDetails,
     // the rest of the program
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
@@ -704,6 +708,8 @@ static_assert(numbersAreUnique(), "two texts share one number");
 
 }  // namespace
 
-std::span<const BuiltinString> builtinStrings() { return kStrings; }
+std::span<const BuiltinString> builtinStrings() {
+    return kStrings;
+}
 
 }  // namespace vantor

@@ -548,4 +548,9 @@ inline constexpr int UnitPart = 30731;
 inline constexpr int DataHeaderPart = 30732;
 inline constexpr int ReadingsPart = 30733;
 
+// which file a failure concerns, and the system's reason for it
+inline constexpr int FileNamed = 30900;
+inline constexpr int SystemReason = 30901;
+inline constexpr int FileEndsEarly = 30902;
+
 }  // namespace vantor::str

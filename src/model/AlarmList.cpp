@@ -6,7 +6,7 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/AtomicFile.h"
-#include "base/MessageFormat.h"
+#include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "base/User.h"
 
@@ -17,7 +17,9 @@ Alarm& AlarmList::AddAlarm(std::unique_ptr<Alarm> alarm) {
     return *alarms_.back();
 }
 
-void AlarmList::RemoveAllAlarms() { alarms_.clear(); }
+void AlarmList::RemoveAllAlarms() {
+    alarms_.clear();
+}
 
 Alarm* AlarmList::FindLatest(std::int32_t channel, Time time) {
     for (auto it = alarms_.rbegin(); it != alarms_.rend(); ++it) {
@@ -55,13 +57,17 @@ std::string alarmFilePath(const std::string& appDirectory) {
 
 bool AppAlarmList::SaveToFile(const std::string& appDirectory, Time now, User& user) const {
     const std::string path = alarmFilePath(appDirectory);
-    const bool saved = writeFileAtomically(path, [&](std::ostream& out) {
-        ArchiveWriter archive(out);
-        archive.writeWord(kFormatWord);
-        Serialize(archive, now);
-        return archive.good();
-    });
-    if (!saved) user.message(formatString(str::CannotSaveFile, {path}));
+    std::error_code reason;
+    const bool saved = writeFileAtomically(
+        path,
+        [&](std::ostream& out) {
+            ArchiveWriter archive(out);
+            archive.writeWord(kFormatWord);
+            Serialize(archive, now);
+            return archive.good();
+        },
+        &reason);
+    if (!saved) user.message(cannotSaveFileMessage(path, reason));
     return saved;
 }
 

@@ -7,6 +7,7 @@ namespace vantor {
 enum class DocumentChange {
     Modified,      // the modified flag changed
     ShownRecords,  // a view moved the shown window or the listed records of its own accord
+    UnsavedData,   // the recording came to hold data in no file, or its data was saved
 };
 
 }  // namespace vantor

@@ -13,6 +13,7 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/AtomicFile.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -83,8 +84,12 @@ const std::string& partText(Part part) {
 // propagate; `part` says where the reader was.
 class DocumentReader {
 public:
-    DocumentReader(Logdata& doc, ArchiveReader& archive, std::size_t expectedCodes)
-        : doc_(doc), archive_(archive), expectedCodes_(expectedCodes) {}
+    DocumentReader(Logdata& doc, ArchiveReader& archive, std::size_t expectedCodes,
+                   std::string fileName = {})
+        : doc_(doc),
+          archive_(archive),
+          expectedCodes_(expectedCodes),
+          fileName_(std::move(fileName)) {}
 
     void read() {
         part = Part::Unit;
@@ -107,7 +112,8 @@ public:
         const bool complete = readCodes(ahead);
         if (!complete) {
             doc_.AppendCode(kEndOfData);
-            doc_.user().message(loadString(str::CorruptedData));
+            doc_.user().message(withFileAndReason(loadString(str::CorruptedData), fileName_,
+                                                  loadString(str::FileEndsEarly)));
             finish(storedStart, 0);
             return;
         }
@@ -150,7 +156,8 @@ private:
         std::vector<char> chunk(kCodeChunkBytes);
         std::size_t carried = 0;  // an odd byte left from the previous piece
         for (;;) {
-            const std::size_t got = archive_.readSome(chunk.data() + carried, chunk.size() - carried);
+            const std::size_t got =
+                archive_.readSome(chunk.data() + carried, chunk.size() - carried);
             const std::size_t n = carried + got;
             const std::size_t codes = n / 2;
             makeRoom(codes);
@@ -159,7 +166,8 @@ private:
                 const auto code = static_cast<ReadingCode>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
                 if (!doc_.AppendCode(code)) {
                     outOfMemory = true;
-                    throw ArchiveError(ArchiveError::Kind::Damaged, loadString(str::InsufficientMemory));
+                    throw ArchiveError(ArchiveError::Kind::Damaged,
+                                       loadString(str::InsufficientMemory));
                 }
                 if (code == kEndOfData) {
                     ahead.assign(chunk.begin() + static_cast<std::ptrdiff_t>(2 * i + 2),
@@ -193,6 +201,7 @@ private:
     Logdata& doc_;
     ArchiveReader& archive_;
     std::size_t expectedCodes_;
+    std::string fileName_;         // the file read, for the messages; "" for a stream
     std::size_t reservedEnd_ = 0;  // room has been made up to this position
 };
 
@@ -218,9 +227,12 @@ std::uint16_t fileKindCode(const std::string& fileKind) {
 
 std::string fileKindOfCode(std::uint16_t code) {
     switch (code) {
-        case 1: return "csv";
-        case 2: return "txt";
-        default: return kDocumentExtension;
+        case 1:
+            return "csv";
+        case 2:
+            return "txt";
+        default:
+            return kDocumentExtension;
     }
 }
 
@@ -238,7 +250,8 @@ void Logdata::Serialize(ArchiveWriter& archive) const {
 
     const auto codes = codesToStore(storedCodes());
     archive.writeWordsBigEndian(codes);
-    if (codes.empty() || codes.back() != kEndOfData) archive.writeWordsBigEndian(std::array{kEndOfData});
+    if (codes.empty() || codes.back() != kEndOfData)
+        archive.writeWordsBigEndian(std::array{kEndOfData});
 
     archive.writeWord(static_cast<std::uint16_t>(display.recordsPerLine));
     archive.writeWord(static_cast<std::uint16_t>(display.showGrid));
@@ -250,12 +263,15 @@ void Logdata::Serialize(ArchiveWriter& archive) const {
     alarms.Serialize(archive, clock().now());
 }
 
-void Logdata::Serialize(ArchiveReader& archive) { DocumentReader(*this, archive, 0).read(); }
+void Logdata::Serialize(ArchiveReader& archive) {
+    DocumentReader(*this, archive, 0).read();
+}
 
-bool loadDocument(Logdata& doc, std::istream& in, std::uintmax_t sizeHint, std::string& error) {
+bool loadDocument(Logdata& doc, std::istream& in, std::uintmax_t sizeHint, std::string& error,
+                  const std::string& fileName) {
     ArchiveReader archive(in);
     const auto expected = sizeHint == 0 ? 0 : static_cast<std::size_t>(sizeHint / 2 + 1);
-    DocumentReader reader(doc, archive, expected);
+    DocumentReader reader(doc, archive, expected, fileName);
     try {
         reader.read();
     } catch (const ArchiveError& e) {
@@ -288,7 +304,7 @@ bool loadDocumentFile(Logdata& doc, const std::string& path, std::string& error)
                            : loadString(str::FileCannotBeRead);
         return false;
     }
-    if (!loadDocument(doc, in, size, error)) return false;
+    if (!loadDocument(doc, in, size, error, path)) return false;
     doc.title = fileNameOf(path);
     return true;
 }
@@ -308,9 +324,12 @@ std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath) {
     const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
     if (!saveDocumentFile(doc, path)) return {};
     doc.title = fileNameOf(path);
+    doc.DataSaved();
     return path;
 }
 
-void rebuildAlarmsFromReadings(Logdata& doc) { doc.RebuildAlarms(); }
+void rebuildAlarmsFromReadings(Logdata& doc) {
+    doc.RebuildAlarms();
+}
 
 }  // namespace vantor

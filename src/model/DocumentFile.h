@@ -23,11 +23,12 @@ std::uint16_t fileKindCode(const std::string& fileKind);
 std::string fileKindOfCode(std::uint16_t code);
 
 // Loads a recording as the program opens one: a damaged code area still opens (with
-// "corrupted data" told to the document's user); anything else that cannot be read
-// fails. `sizeHint` is the number of bytes the stream holds (0 when unknown), so the
-// code buffer is sized once. Returns false with the reason in `error`; the document
-// is then only good for discarding.
-bool loadDocument(Logdata& doc, std::istream& in, std::uintmax_t sizeHint, std::string& error);
+// "corrupted data" told to the document's user, with the file's name when given and
+// why); anything else that cannot be read fails. `sizeHint` is the number of bytes the
+// stream holds (0 when unknown), so the code buffer is sized once. Returns false with
+// the reason in `error`; the document is then only good for discarding.
+bool loadDocument(Logdata& doc, std::istream& in, std::uintmax_t sizeHint, std::string& error,
+                  const std::string& fileName = {});
 
 // Opens the file and loads it; the document takes the file's name as its title. The
 // error names the cause only (the caller shows it with the path).

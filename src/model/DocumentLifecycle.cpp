@@ -7,14 +7,15 @@
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
-#include "model/Logdata.h"
 #include "model/LiveRecording.h"
+#include "model/Logdata.h"
 #include "model/TextExport.h"
 #include "shell/DefaultFileName.h"
 #include "shell/LiveDocuments.h"
@@ -25,12 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDateNames = 3;            // "FileName Type" 3: names by date
-constexpr int kMessageServiceCsv = 7;    // "message service" 7 takes a .csv copy
-constexpr int kMaxDateSuffix = 999;      // " #1" .. " #999" are tried
+constexpr int kDateNames = 3;          // "FileName Type" 3: names by date
+constexpr int kMessageServiceCsv = 7;  // "message service" 7 takes a .csv copy
+constexpr int kMaxDateSuffix = 999;    // " #1" .. " #999" are tried
 constexpr std::uintmax_t kSpareBytes = 2048;
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+std::string fileNameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 // The bytes a document needs on the disk, with room to spare.
 std::uintmax_t bytesNeeded(const Logdata& doc) {
@@ -91,7 +94,8 @@ void warnIfDataMissing(Logdata& doc, Time readStarted, const DocumentEnvironment
     const Time behind = readStarted - doc.endTime;
     const Time recordSpan = static_cast<Time>(doc.channelCount()) * doc.unit.interval;
     if (recordSpan <= 0) return;
-    if (behind / recordSpan > 2 && behind > 1000 && env.automaticReading && doc.unit.statusBit0 == 0) {
+    if (behind / recordSpan > 2 && behind > 1000 && env.automaticReading &&
+        doc.unit.statusBit0 == 0) {
         doc.user().message(loadString(str::DataAppearsMissing));
     }
 }
@@ -138,11 +142,14 @@ NewDocumentResult FinishNewDocument(Logdata& doc, const ReadOutcome& read,
     const std::string name = DefaultDocumentName(doc, env);
     doc.title = name;
     if (!env.automaticReading) {
+        // The reading is in no file until the user names one.
+        doc.DataChanged();
         result.step = NewDocumentStep::AskForName;
         return result;
     }
     result.path = SaveAutomaticReading(doc, name, env);
     result.step = result.path.empty() ? NewDocumentStep::NotSaved : NewDocumentStep::Saved;
+    if (result.path.empty()) doc.DataChanged();
     return result;
 }
 
@@ -154,16 +161,17 @@ std::string DemonstrationFileName(UnitType unitType) {
 }
 
 bool LoadDemonstrationDocument(Logdata& doc, UnitType unitType, const DocumentEnvironment& env) {
-    const std::string path = (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
+    const std::string path =
+        (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
     std::string error;
     if (loadDocumentFile(doc, path, error)) return true;
-    doc.user().message(formatString(str::CannotOpenFile, {path}));
+    doc.user().message(formatString(str::CannotOpenFile, {fileNameForMessage(path)}));
     return false;
 }
 
 std::string DefaultDocumentName(const Logdata& doc, const DocumentEnvironment& env) {
-    const FileNameSource source{doc.unit.SerialText(), doc.unit.projectName,
-                                doc.unit.operatorName, doc.unit.unitType};
+    const FileNameSource source{doc.unit.SerialText(), doc.unit.projectName, doc.unit.operatorName,
+                                doc.unit.unitType};
     std::string name;
     DefaultFileName(name, source, env.fileNameType, doc.clock().now());
     return name;
@@ -177,7 +185,8 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
     // The name comes from the unit's texts: it must stay one file in the data folder.
     const std::string stem = (fs::path(env.dataDirectory) / name).string();
     if (name.find('/') != std::string::npos) {
-        doc.user().message(formatString(str::IncorrectFileName, {stem + "." + doc.fileKind}));
+        doc.user().message(
+            formatString(str::IncorrectFileName, {fileNameForMessage(stem + "." + doc.fileKind)}));
         return {};
     }
     bool claimed = false;
@@ -199,17 +208,15 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
 
 // --- "&Save" and "Save as / &Export" --------------------------------------------------------
 
-bool ConfirmSaveShownWindow(Logdata& doc, SaveCommand command, bool anyDocumentLive,
-                            const DocumentEnvironment& env) {
-    if (command == SaveCommand::Save && anyDocumentLive) return true;
+SaveScope AskSaveScope(Logdata& doc, SaveCommand command, bool anyDocumentLive) {
+    if (command == SaveCommand::Save && anyDocumentLive) return SaveScope::AllRecords;
     // A window the views never narrowed (still 0) shows everything.
     const bool narrowed =
         doc.display.lastShownRecord >= 1 &&
         (doc.display.firstShownRecord > 1 || doc.display.lastShownRecord < doc.recordCount - 1);
-    if (!narrowed) return true;
-    if (!doc.user().askYesNo(loadString(str::SaveShownDataQuestion))) return false;
-    CutToShownWindow(doc, env);
-    return true;
+    if (!narrowed) return SaveScope::AllRecords;
+    if (!doc.user().askYesNo(loadString(str::SaveShownDataQuestion))) return SaveScope::Cancelled;
+    return SaveScope::ShownRecords;
 }
 
 void KeepRecords(Logdata& doc, int first, int last) {
@@ -218,7 +225,8 @@ void KeepRecords(Logdata& doc, int first, int last) {
     const auto to = static_cast<Logdata::Position>(std::max(last, 0)) * channels;
     doc.RewindFill();
     // The codes only move towards the front, so each is read before it is overwritten.
-    for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p) doc.AppendCode(doc.codeAt(p));
+    for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p)
+        doc.AppendCode(doc.codeAt(p));
     doc.AppendCode(kEndOfData);
 }
 
@@ -239,6 +247,7 @@ void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env) {
     doc.ComputeStatistics();
     doc.display.firstShownRecord = 1;
     doc.display.lastShownRecord = doc.recordCount;
+    doc.DataChanged();
     env.notify(doc, DocumentUpdate::Redraw);
 }
 
@@ -261,12 +270,24 @@ SaveFilter PreselectedFilter(const Logdata& doc, bool exportAllowed) {
 }
 
 std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilter filter,
-                           const DocumentEnvironment& env) {
+                           const DocumentEnvironment& env, SaveScope scope) {
+    if (scope == SaveScope::Cancelled) return {};
+    if (scope == SaveScope::ShownRecords && doc.unit.live == 0) {
+        CutToShownWindow(doc, env);
+        // The alarms were rebuilt before the dialog from all the records.
+        doc.RebuildAlarms();
+    }
     if (env.saveSettings) env.saveSettings();
     switch (filter) {
-        case SaveFilter::Csv: doc.fileKind = "csv"; break;
-        case SaveFilter::Text: doc.fileKind = "txt"; break;
-        case SaveFilter::Document: doc.fileKind = kDocumentExtension; break;
+        case SaveFilter::Csv:
+            doc.fileKind = "csv";
+            break;
+        case SaveFilter::Text:
+            doc.fileKind = "txt";
+            break;
+        case SaveFilter::Document:
+            doc.fileKind = kDocumentExtension;
+            break;
     }
     const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
     doc.title = fileNameOf(path);
@@ -274,6 +295,7 @@ std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilt
     switch (filter) {
         case SaveFilter::Document:
             if (!saveDocumentFile(doc, path)) return {};
+            doc.DataSaved();
             if (env.addRecentFile) env.addRecentFile(path);
             break;
         case SaveFilter::Csv:
@@ -289,7 +311,9 @@ std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilt
 
 // --- closing ------------------------------------------------------------------------------
 
-bool CanCloseWithoutAsking(const Logdata& doc) { return doc.unit.live == 0; }
+bool CanCloseWithoutAsking(const Logdata& doc) {
+    return doc.unit.live == 0 && !doc.HasUnsavedData();
+}
 
 bool CloseDocument(Logdata& doc, const DocumentEnvironment& env) {
     if (doc.unit.live == 0) return true;

@@ -66,18 +66,25 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
 
 enum class SaveCommand { Save, SaveAsExport };
 
+// What a save keeps of the recording.
+enum class SaveScope {
+    Cancelled,     // nothing: the user said no
+    AllRecords,    // the whole recording
+    ShownRecords,  // only the records the views show (CutToShownWindow)
+};
+
 // The check before saving: when the views show only part of the records the user is
-// asked whether only that part is to be saved; OK keeps just those records. "&Save"
-// asks nothing while any document records live. False: the user cancelled.
-bool ConfirmSaveShownWindow(Logdata& doc, SaveCommand command, bool anyDocumentLive,
-                            const DocumentEnvironment& env);
+// asked whether only that part is to be saved. "&Save" asks nothing while any
+// document records live. Nothing is cut here: SaveChosenFile cuts once the file is
+// chosen, so a save given up in its dialog leaves the recording whole.
+SaveScope AskSaveScope(Logdata& doc, SaveCommand command, bool anyDocumentLive);
 
 // Moves the codes of records first..last (1-based) to the start of the buffer and ends
 // the data after them. The time base and statistics are the caller's to rebuild.
 void KeepRecords(Logdata& doc, int first, int last);
 
 // Keeps only the records the views show (not for live recordings); notes inside the
-// window are renumbered from 1.
+// window are renumbered from 1. The recording's data has changed (DataChanged).
 void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env);
 
 // The file types of the save dialog, numbered as its filter list.
@@ -90,15 +97,18 @@ std::string PrepareSaveOrExport(Logdata& doc, const DocumentEnvironment& env);
 std::string SaveFilterText(const Logdata& doc, bool exportAllowed);
 SaveFilter PreselectedFilter(const Logdata& doc, bool exportAllowed);
 
-// After the save dialog: writes the chosen file by its filter (the document, or a
-// text export with "," or TAB) and sets the document's file kind and title. Returns
+// After the save dialog: keeps only the shown records when the scope says so (with
+// the alarm list rebuilt for them), writes the chosen file by its filter (the
+// document, or a text export with "," or TAB) and sets the document's file kind and
+// title. A document file written holds all the recording's data (DataSaved). Returns
 // the path written, "" after a failure (told to the user by its cause).
 std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilter filter,
-                           const DocumentEnvironment& env);
+                           const DocumentEnvironment& env, SaveScope scope = SaveScope::AllRecords);
 
 // --- closing -----------------------------------------------------------------------------
 
-// True for every document that is not recording live.
+// True for every document that is not recording live and holds no data that is in no
+// file (HasUnsavedData); the others ask about saving first.
 bool CanCloseWithoutAsking(const Logdata& doc);
 
 // The clean-up before a document closes: a live recording leaves the live registry,

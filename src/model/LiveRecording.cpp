@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -66,7 +67,8 @@ ReadingCode doorMinutesCode(const Sensor& door, int interval) {
 // The channel's current value text, replacing the file of the channel.
 void writeChannelFile(const std::string& folder, Sensor& sensor, const std::string& kind) {
     const std::string text = sensor.CurrentValueText();
-    const fs::path file = fs::path(folder) / (std::to_string(sensor.channelNumber + 1) + "." + kind);
+    const fs::path file =
+        fs::path(folder) / (std::to_string(sensor.channelNumber + 1) + "." + kind);
     writeFileAtomically(file.string(), [&](std::ostream& out) {
         out << text;
         return out.good();
@@ -118,7 +120,8 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
 void makeRoomAfterRecord(Logdata& doc, const DocumentEnvironment& env, int channels) {
     const Position next = doc.writePos();
     const std::size_t limit = env.liveBufferLimit;
-    const std::size_t capacity = limit == 0 ? doc.allocatedCodes() : std::min(doc.allocatedCodes(), limit);
+    const std::size_t capacity =
+        limit == 0 ? doc.allocatedCodes() : std::min(doc.allocatedCodes(), limit);
     const auto needed = static_cast<std::size_t>(channels);
     if (capacity >= next && capacity - next >= needed) return;
 
@@ -165,7 +168,7 @@ LiveAppend saveLiveRecording(Logdata& doc, const DocumentEnvironment& env) {
     const std::string name = stem + "." + kDocumentExtension;
     const std::string path = (fs::path(env.dataDirectory) / name).string();
     if (stem.empty()) {
-        doc.user().message(formatString(str::IncorrectFileName, {path}));
+        doc.user().message(formatString(str::IncorrectFileName, {fileNameForMessage(path)}));
         return LiveAppend::SaveFailed;
     }
     if (!saveDocumentFile(doc, path)) return LiveAppend::SaveFailed;
@@ -295,11 +298,12 @@ GapFill FillLiveGap(Logdata& doc, const DocumentEnvironment& env,
     return fill;
 }
 
-bool ResumeLiveDocument(Logdata& doc, const std::string& storedTitle, const DocumentEnvironment& env,
-                        const std::function<bool()>& cancelled,
+bool ResumeLiveDocument(Logdata& doc, const std::string& storedTitle,
+                        const DocumentEnvironment& env, const std::function<bool()>& cancelled,
                         const std::function<void(int remaining)>& progress) {
     std::string error;
-    if (!loadDocumentFile(doc, LiveDocumentPath(storedTitle, env.dataDirectory), error)) return false;
+    if (!loadDocumentFile(doc, LiveDocumentPath(storedTitle, env.dataDirectory), error))
+        return false;
     doc.title = storedTitle;
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
     FillLiveGap(doc, env, cancelled, progress);

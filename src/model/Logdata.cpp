@@ -43,4 +43,18 @@ void Logdata::SetModifiedFlag(bool on) {
     changes_.notify(DocumentChange::Modified);
 }
 
+void Logdata::DataChanged() {
+    SetModifiedFlag();
+    if (unsavedData_) return;
+    unsavedData_ = true;
+    changes_.notify(DocumentChange::UnsavedData);
+}
+
+void Logdata::DataSaved() {
+    SetModifiedFlag(false);
+    if (!unsavedData_) return;
+    unsavedData_ = false;
+    changes_.notify(DocumentChange::UnsavedData);
+}
+
 }  // namespace vantor

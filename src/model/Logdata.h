@@ -65,6 +65,15 @@ public:
     // A view moved the shown window or the listed records of its own accord.
     void ShownRecordsMoved() { changes_.notify(DocumentChange::ShownRecords); }
 
+    // Whether the recording holds data that is in no file: read from a unit, imported,
+    // merged, averaged, cut or annotated since it was last opened or saved. How it is
+    // viewed (zoom, scroll, zone, line width) only marks the document modified.
+    bool HasUnsavedData() const { return unsavedData_; }
+    // The recording's data changed: it is unsaved, and the document modified.
+    void DataChanged();
+    // The recording was written to its document file: nothing of it is unsaved.
+    void DataSaved();
+
     // --- the document file ------------------------------------------------------
     void Serialize(ArchiveWriter& archive) const;
     void Serialize(ArchiveReader& archive);
@@ -79,6 +88,7 @@ private:
     Notifier<Hint> views_;
     Notifier<DocumentChange> changes_;
     bool modified_ = false;
+    bool unsavedData_ = false;
 };
 
 }  // namespace vantor

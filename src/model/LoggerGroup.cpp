@@ -7,7 +7,7 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/AtomicFile.h"
-#include "base/MessageFormat.h"
+#include "base/FileMessages.h"
 #include "base/StoredNumber.h"
 #include "base/StringId.h"
 #include "base/User.h"
@@ -58,24 +58,28 @@ int LoggerGroup::Load(const std::string& path) {
 // after it when the file is read back.
 int LoggerGroup::Save(User& user) const {
     const std::string path = (std::filesystem::path(appDirectory_) / kFileName).string();
-    const bool saved = writeFileAtomically(path, [this](std::ostream& out) {
-        ArchiveWriter archive(out);
-        archive.writeWord(kFileVersion);
-        archive.writeString(kTitle);
-        for (const auto& unit : units_) {
-            if (word(unit->serialNumber) == 0) continue;
-            archive.writeWord(word(unit->serialNumber));
-            archive.writeLong(storedNumber(unit->connection));
-            archive.writeString(unit->projectName);
-            archive.writeString(unit->unitPhone);
-            archive.writeString(unit->extraPort);
-        }
-        archive.writeWord(0);
-        archive.writeString(kEndText);
-        return archive.good();
-    });
+    std::error_code reason;
+    const bool saved = writeFileAtomically(
+        path,
+        [this](std::ostream& out) {
+            ArchiveWriter archive(out);
+            archive.writeWord(kFileVersion);
+            archive.writeString(kTitle);
+            for (const auto& unit : units_) {
+                if (word(unit->serialNumber) == 0) continue;
+                archive.writeWord(word(unit->serialNumber));
+                archive.writeLong(storedNumber(unit->connection));
+                archive.writeString(unit->projectName);
+                archive.writeString(unit->unitPhone);
+                archive.writeString(unit->extraPort);
+            }
+            archive.writeWord(0);
+            archive.writeString(kEndText);
+            return archive.good();
+        },
+        &reason);
     if (!saved) {
-        user.message(formatString(str::CannotSaveFile, {path}));
+        user.message(cannotSaveFileMessage(path, reason));
         return 0;
     }
     return 1;

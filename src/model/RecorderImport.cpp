@@ -76,7 +76,8 @@ protected:
         std::copy_n(gptr(), held, out);
         setg(eback(), gptr() + held, egptr());
         if (held == count) return count;
-        const std::size_t more = source_.readSome(out + held, static_cast<std::size_t>(count - held));
+        const std::size_t more =
+            source_.readSome(out + held, static_cast<std::size_t>(count - held));
         return held + static_cast<std::streamsize>(more);
     }
 
@@ -150,12 +151,13 @@ std::uint32_t channelSerial(std::uint32_t serial, int channel) {
 // repeats) cannot be followed, and each channel takes its place in the list instead.
 void addChannels(Logger& unit, std::vector<ChannelEntry> listed) {
     if (columnsAreSlots(listed)) {
-        std::stable_sort(listed.begin(), listed.end(),
-                         [](const ChannelEntry& a, const ChannelEntry& b) { return a.column < b.column; });
+        std::stable_sort(
+            listed.begin(), listed.end(),
+            [](const ChannelEntry& a, const ChannelEntry& b) { return a.column < b.column; });
     }
     for (auto e = listed.rbegin(); e != listed.rend(); ++e) {
-        auto sensor = std::make_unique<Sensor>(&unit, e->channel, channelSerial(0, e->channel), e->type,
-                                               e->high, e->low, 0);
+        auto sensor = std::make_unique<Sensor>(&unit, e->channel, channelSerial(0, e->channel),
+                                               e->type, e->high, e->low, 0);
         sensor->zone = 1;
         sensor->criticalAlarm = 1;
         unit.AddChannel(std::move(sensor), true);
@@ -176,7 +178,8 @@ void readChannelNames(Logger& unit, ArchiveReader& in, int names) {
 // mode, and with the second format the unit's phone number.
 void readExtension(Logger& unit, ArchiveReader& in, std::uint16_t format, int countWord) {
     in.readString();
-    const int entries = unit.serialNumber < kFirstUnitWithOwnCount ? kFixedSerialEntries : countWord;
+    const int entries =
+        unit.serialNumber < kFirstUnitWithOwnCount ? kFixedSerialEntries : countWord;
     for (int j = 1; j <= entries; ++j) {
         const std::uint32_t serial = in.readDword();
         const int delay = in.readWord();
@@ -206,7 +209,8 @@ void readUnitPart(Logger& unit, ArchiveReader& in, User& user) {
         } else {
             user.message(loadString(str::FileError));
         }
-        if ((unit.serialNumber >> 8) >= kFirstXcWithSetupBits) unit.xbSetupBits = in.readWord() & 0xFF;
+        if ((unit.serialNumber >> 8) >= kFirstXcWithSetupBits)
+            unit.xbSetupBits = in.readWord() & 0xFF;
     }
 
     const int countWord = in.readWord();
@@ -435,6 +439,8 @@ bool importRecorderFile(Logdata& doc, const std::string& path, UnitType unitType
                     : std::string(e.what());
         return false;
     }
+    // The recording is in no document file until it is saved as one.
+    doc.DataChanged();
     return true;
 }
 

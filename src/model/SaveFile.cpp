@@ -1,10 +1,10 @@
 #include "model/SaveFile.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -41,25 +41,19 @@ bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t nee
                          const std::function<bool(std::ostream&)>& write,
                          const FreeSpaceQuery& freeSpace) {
     if (isBadPath(path)) {
-        user.message(formatString(str::IncorrectFileName, {path}));
+        user.message(formatString(str::IncorrectFileName, {fileNameForMessage(path)}));
         return false;
     }
-    int writeError = 0;
-    errno = 0;
-    const bool saved = writeFileAtomically(path, [&](std::ostream& out) {
-        const bool complete = write(out);
-        out.flush();
-        if (!out) writeError = errno;
-        return complete && out.good();
-    });
-    if (saved) return true;
+    std::error_code reason;
+    if (writeFileAtomically(path, write, &reason)) return true;
 
     const std::string folder = folderOf(path).string();
     const auto space = freeSpace ? freeSpace(folder) : freeSpaceOf(folder);
-    if (writeError == ENOSPC || errno == ENOSPC || (space && *space < neededBytes)) {
-        user.message(loadString(str::DiskFullUseArchive));
+    if (reason == std::errc::no_space_on_device || (space && *space < neededBytes)) {
+        user.message(
+            withFileAndReason(loadString(str::DiskFullUseArchive), path, reasonText(reason)));
     } else {
-        user.message(formatString(str::CannotSaveFile, {path}));
+        user.message(cannotSaveFileMessage(path, reason));
     }
     return false;
 }

@@ -24,7 +24,8 @@ bool isBadPath(const std::string& path);
 // file stays whole until the new one is complete. A failure is told to the user by its
 // cause: a bad path "Incorrect File Name: %s", too little room for `neededBytes` (or
 // the disk filling up while writing) "Disk Full, please use 'Archive' to move some
-// files", anything else "Cannot save file %s".
+// files", anything else "Cannot save file %s"; the last two name the file and the
+// system's reason on lines of their own.
 bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t neededBytes,
                          const std::function<bool(std::ostream&)>& write,
                          const FreeSpaceQuery& freeSpace = {});

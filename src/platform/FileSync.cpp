@@ -1,9 +1,11 @@
 #include "platform/FileSync.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <limits>
 
 #include "base/AtomicFile.h"
 
@@ -25,6 +27,20 @@ bool syncFileToDisk(const std::string& path) {
     return result == 0;
 }
 
-void installFileSyncHook() { setFileSyncHook(&syncFileToDisk); }
+namespace {
+
+// A process that exists but is not ours to signal still runs.
+bool processRunning(long process) {
+    // Not a process id of its own (0 and below name groups): taken as running.
+    if (process <= 0 || process > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+void installFileSyncHook() {
+    setFileSyncHook(&syncFileToDisk);
+    setWriterProcess(static_cast<long>(::getpid()), &processRunning);
+}
 
 }  // namespace vantor

@@ -10,7 +10,7 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "base/AtomicFile.h"
-#include "base/MessageFormat.h"
+#include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "base/User.h"
 
@@ -154,15 +154,19 @@ void SensorGroup::Serialize(ArchiveReader& archive) {
 
 int SensorGroup::Save(const std::string& appDirectory, User& user) const {
     const std::string path = pathIn(appDirectory, kFileName);
-    const bool saved = writeFileAtomically(path, [this](std::ostream& out) {
-        ArchiveWriter archive(out);
-        archive.writeWord(kFileVersion);
-        archive.writeString(kTitle);
-        Serialize(archive);
-        return archive.good();
-    });
+    std::error_code reason;
+    const bool saved = writeFileAtomically(
+        path,
+        [this](std::ostream& out) {
+            ArchiveWriter archive(out);
+            archive.writeWord(kFileVersion);
+            archive.writeString(kTitle);
+            Serialize(archive);
+            return archive.good();
+        },
+        &reason);
     if (!saved) {
-        user.message(formatString(str::CannotSaveFile, {path}));
+        user.message(cannotSaveFileMessage(path, reason));
         return 0;
     }
     return 1;

@@ -81,11 +81,15 @@ void AnnotateDialog::recordChanged(int record) {
 void AnnotateDialog::accept() {
     const std::string note = text();
     const int record = recordNumber();
+    const CNote* before = doc_.notes.FindNote(record);
+    const bool changed = before == nullptr ? !note.empty() : before->GetText() != note;
     if (note.empty()) {
         doc_.notes.RemoveNotes(record);
     } else {
         doc_.notes.SetNote(record, note, CNote::kNoLevel);
     }
+    // The notes are part of the recording's data.
+    if (changed) doc_.DataChanged();
     doc_.UpdateAllViews();
     QDialog::accept();
 }

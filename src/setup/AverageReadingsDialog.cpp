@@ -22,7 +22,9 @@ constexpr int kChoices[10] = {str::AverageNone,      str::Average5Minutes,  str:
 
 }  // namespace
 
-bool AveragePeriodOffered(int interval, int period) { return interval < period; }
+bool AveragePeriodOffered(int interval, int period) {
+    return interval < period;
+}
 
 AverageReadingsDialog::AverageReadingsDialog(QWidget* parent, Logdata& doc)
     : QDialog(parent), doc_(doc) {
@@ -32,7 +34,9 @@ AverageReadingsDialog::AverageReadingsDialog(QWidget* parent, Logdata& doc)
     for (std::size_t i = 0; i < radios_.size(); ++i) {
         radios_[i] = new QRadioButton(qtString(kChoices[i]), this);
         group_->addButton(radios_[i], static_cast<int>(i));
-        if (i > 0) radios_[i]->setEnabled(AveragePeriodOffered(doc_.unit.interval, kAveragePeriods[i - 1]));
+        if (i > 0)
+            radios_[i]->setEnabled(
+                AveragePeriodOffered(doc_.unit.interval, kAveragePeriods[i - 1]));
         layout->addWidget(radios_[i]);
     }
     radios_[0]->setChecked(true);
@@ -44,7 +48,9 @@ AverageReadingsDialog::AverageReadingsDialog(QWidget* parent, Logdata& doc)
     layout->addWidget(buttons);
 }
 
-int AverageReadingsDialog::choice() const { return std::max(0, group_->checkedId()); }
+int AverageReadingsDialog::choice() const {
+    return std::max(0, group_->checkedId());
+}
 
 void AverageReadingsDialog::setChoice(int choice) {
     if (choice >= 0 && choice < static_cast<int>(radios_.size()) && choiceEnabled(choice))
@@ -65,9 +71,10 @@ void AverageReadingsDialog::accept() {
     const int period = chosenPeriod();
     // No events are handled while the records are rewritten: the heartbeat's alarm pass
     // must not read a half-averaged recording.
-    if (period > 0 &&
-        AverageRecords(doc_, period, [this](int record) { record_->setText(QString::number(record)); })) {
-        doc_.SetModifiedFlag();
+    if (period > 0 && AverageRecords(doc_, period, [this](int record) {
+            record_->setText(QString::number(record));
+        })) {
+        doc_.DataChanged();
         doc_.UpdateAllViews();
     }
     QDialog::accept();

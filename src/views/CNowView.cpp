@@ -1,6 +1,7 @@
 #include "views/CNowView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,14 +20,20 @@ namespace vantor {
 
 namespace {
 
-QString toQt(const std::string& latin1) { return QString::fromStdString(latin1ToUtf8(latin1)); }
+QString toQt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
 
 QColor qtColour(NowColour colour) {
     switch (colour) {
-        case NowColour::Red: return QColor(255, 0, 0);
-        case NowColour::Blue: return QColor(0, 0, 255);
-        case NowColour::White: return QColor(255, 255, 255);
-        case NowColour::Black: break;
+        case NowColour::Red:
+            return QColor(255, 0, 0);
+        case NowColour::Blue:
+            return QColor(0, 0, 255);
+        case NowColour::White:
+            return QColor(255, 255, 255);
+        case NowColour::Black:
+            break;
     }
     return QColor(0, 0, 0);
 }
@@ -86,9 +93,9 @@ void CNowView::paintEvent(QPaintEvent*) {
     // The header band: the time the values belong to, and its date.
     const QColor band = palette().color(QPalette::Active, QPalette::Mid);
     painter.fillRect(QRect(0, 0, width(), NowRows::HeaderHeight(rowHeight)), band);
-    const std::string dateFormat =
-        context_.settings != nullptr ? context_.settings->shortDateFormat
-                                     : std::string(kDefaultShortDateFormat);
+    const std::string dateFormat = context_.settings != nullptr
+                                       ? context_.settings->shortDateFormat
+                                       : std::string(kDefaultShortDateFormat);
     const NowHeader header = rows_.Header(now, dateFormat);
     painter.setPen(Qt::black);
     drawTextAt(painter, 0, 0, rowHeight, toQt(header.time));
@@ -137,7 +144,8 @@ void CNowView::updateTitle() {
            qobject_cast<QMdiSubWindow*>(frame->parentWidget()) == nullptr) {
         frame = frame->parentWidget();
     }
-    frame->setWindowTitle(toQt(doc_.title + rows_.TitleSuffix(doc_.clock().now())));
+    frame->setWindowTitle(QFile::decodeName(QByteArray::fromStdString(doc_.title)) +
+                          QStringLiteral("[*]") + toQt(rows_.TitleSuffix(doc_.clock().now())));
 }
 
 void CNowView::OnUpdate(const Hint& hint) {

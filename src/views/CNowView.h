@@ -26,6 +26,9 @@ public:
     CNowView(DocumentSignals& document, ViewContext& context, QWidget* parent = nullptr);
 
     void OnUpdate(const Hint& hint);
+    // The frame's title: the document's file name as the file system names it, the
+    // frame's unsaved mark "[*]", then the zone (or the live recording's next record).
+    void updateTitle();
 
     NowRows& rows() { return rows_; }
     // The sizes of the last paint.
@@ -42,7 +45,6 @@ private:
     // The data font at the height that fits the width; sets layout_.
     QFont fitFont();
     void drawValues(QPainter& painter, const std::vector<Sensor*>& rows, Time now);
-    void updateTitle();
     void updateScrollRange();
     void scrollAction(int action);
     QRect valueArea() const;

@@ -14,6 +14,9 @@ DocumentSignals::DocumentSignals(Logdata& doc, QObject* parent) : QObject(parent
             case DocumentChange::ShownRecords:
                 emit shownRecordsMoved();
                 break;
+            case DocumentChange::UnsavedData:
+                emit unsavedDataChanged(doc_.HasUnsavedData());
+                break;
         }
     });
 }

@@ -27,6 +27,8 @@ signals:
     void modifiedChanged(bool modified);
     // A view moved the shown window or the listed records of its own accord.
     void shownRecordsMoved();
+    // The recording came to hold data that is in no file, or that data was saved.
+    void unsavedDataChanged(bool unsaved);
 
 private:
     Logdata& doc_;

@@ -16,9 +16,7 @@ namespace {
 
 class LanguageFile : public ::testing::Test {
 protected:
-    void write(const std::string& content) {
-        std::ofstream(path_, std::ios::binary) << content;
-    }
+    void write(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
     test::TempFolder temp_;
     std::string path_ = (temp_ / "vt.lng").string();
 };
@@ -53,7 +51,7 @@ constexpr Sample kSamples[] = {
      "Ensure you read and save the data first.\nDo you wish to continue?\n\t\t   "},
     {20056, "\n\rEnd of Data\n\r"},
     {20159, "Modem  could not be Initialised"},
-    {21, "Cannot find a reciever. Continue searching?"},
+    {21, "Cannot find a receiver. Continue searching?"},
     {93,
      "The program in your Vantor collection unit (CU) does not match the one your PC has.\n"
      "CU program code is %X, PC  code is %X. Do you wish to upgrade?"},
@@ -111,11 +109,15 @@ TEST(StringTable, LanguageFileNameUsesTheLowByteInLowerCaseHex) {
 }
 
 TEST_F(LanguageFile, ReplacesOnlyTheTextsItNames) {
-    write("# German\n20014\tbesch\xC3\xA4" "digte Daten\n\n20012\tzwei\\nZeilen\\t\\\\\r\n"
-          "not a line\n99x\tbad number\n");
+    write(
+        "# German\n20014\tbesch\xC3\xA4"
+        "digte Daten\n\n20012\tzwei\\nZeilen\\t\\\\\r\n"
+        "not a line\n99x\tbad number\n");
     StringTable table;
     EXPECT_EQ(table.loadLanguageFile(path_), 2);
-    EXPECT_EQ(table.text(20014), "besch\xE4" "digte Daten");  // UTF-8 in, Latin-1 kept
+    EXPECT_EQ(table.text(20014),
+              "besch\xE4"
+              "digte Daten");  // UTF-8 in, Latin-1 kept
     EXPECT_EQ(table.text(20012), "zwei\nZeilen\t\\");
     // The names the window's actions are found by stay the built-in texts.
     EXPECT_STREQ(builtinText(20014), "corrupted data");
@@ -125,12 +127,19 @@ TEST_F(LanguageFile, ReplacesOnlyTheTextsItNames) {
 }
 
 TEST_F(LanguageFile, ReplacesExactlyTheNumbersItNamesAmongTheBuiltInTexts) {
-    write("20085\tGe\xC3\xB6" "ffnet\n"
-          "20155\tDaten fehlen!\\nBitte pr\xC3\xBC" "fen.\n"
-          "20167\tAlarm: \n");
+    write(
+        "20085\tGe\xC3\xB6"
+        "ffnet\n"
+        "20155\tDaten fehlen!\\nBitte pr\xC3\xBC"
+        "fen.\n"
+        "20167\tAlarm: \n");
     const std::map<int, std::string> replaced = {
-        {20085, "Ge\xF6" "ffnet"},
-        {20155, "Daten fehlen!\nBitte pr\xFC" "fen."},
+        {20085,
+         "Ge\xF6"
+         "ffnet"},
+        {20155,
+         "Daten fehlen!\nBitte pr\xFC"
+         "fen."},
         {20167, "Alarm: "},
     };
     StringTable table;

@@ -154,7 +154,7 @@ TEST_F(ReadCuCli, NothingReadNothingSaved) {
          {"is not available\n", "message: Invalid reading of recorder. Please try again.\n"}},
         {"nobody answers",
          silent.path(),
-         {"question: Cannot find a reciever. Continue searching? -> No\n",
+         {"question: Cannot find a receiver. Continue searching? -> No\n",
           "message: Invalid reading of recorder. Please try again.\n"}},
     };
     for (const Case& c : cases) {

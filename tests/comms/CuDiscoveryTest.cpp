@@ -24,7 +24,7 @@ using test::ScriptedDevice;
 using test::TestComm;
 
 const Bytes kIdentify = {0x50, 0x50};
-const std::string kCannotFind = "Cannot find a reciever. Continue searching?";
+const std::string kCannotFind = "Cannot find a receiver. Continue searching?";
 
 const Bytes kAnswer = join({kSync, {'R', 'R', 0x12, 0x34}});
 

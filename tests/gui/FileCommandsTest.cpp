@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
 #include "base/Clock.h"
@@ -27,11 +31,15 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "gui/GuiFixture.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Hint.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "setup/AnnotateDialog.h"
+#include "setup/AverageReadingsDialog.h"
+#include "setup/MergeDialog.h"
 #include "shell/HelpContext.h"
 #include "support/ByteImage.h"
 
@@ -39,6 +47,7 @@ namespace vantor {
 namespace {
 
 using test::ByteImage;
+using test::ModalAnswerer;
 
 constexpr Time kStart = 1'699'990'020;  // a whole minute
 constexpr int kInterval = 60;
@@ -206,7 +215,7 @@ private:
 struct OpenCase {
     const char* name;
     const char* file;
-    int filter;    // the open dialog's filter chosen
+    int filter;         // the open dialog's filter chosen
     UnitType unitType;  // of the document shown
     int records;
 };
@@ -321,6 +330,34 @@ TEST_F(FileCommands, CancelOfTheQuestionSavesNothingAndKeepsTheRecords) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("never.vtd"))));
 }
 
+// Ctrl+S while zoomed, the question answered Yes and the save dialog then cancelled:
+// the recording is as it was, every record in its place.
+TEST_F(FileCommands, CancelOfTheSaveDialogAfterTheQuestionKeepsEveryRecord) {
+    Logdata& doc = show(100);
+    doc.notes.SetNote(15, "door", CNote::kNoLevel);
+    frame->documentActions()->action(DocumentActions::Command::ZoomIn)->trigger();
+    const int first = doc.display.firstShownRecord;
+    const int last = doc.display.lastShownRecord;
+    ASSERT_TRUE(first > 1 || last < 99);
+    const Time start = doc.startTime;
+    user.answer = true;
+    saveChoice = {};
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+
+    QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(user.questions, std::vector<std::string>{loadString(str::SaveShownDataQuestion)});
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(doc.recordCount, 100);
+    EXPECT_EQ(doc.startTime, start);
+    EXPECT_EQ(doc.display.firstShownRecord, first);
+    EXPECT_EQ(doc.display.lastShownRecord, last);
+    ASSERT_NE(doc.notes.FindNote(15), nullptr);
+    EXPECT_EQ(doc.notes.FindNote(15)->GetText(), "door");
+    EXPECT_FALSE(doc.HasUnsavedData());
+}
+
 struct ExportCase {
     const char* name;
     int filter;
@@ -405,6 +442,190 @@ TEST_F(FileCommands, CloseOfALiveRecordingFollowsTheClosingRules) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(user.questions.size(), 2u);
     EXPECT_TRUE(app.documents().empty());
+}
+
+// --- data in no file ------------------------------------------------------------------
+
+// A recording whose data are in no file yet asks "Save changes to <name>?" however it
+// is closed, and its title carries the unsaved mark meanwhile: Cancel keeps it open,
+// Discard closes it, Save runs "&Save" (whose own Cancel keeps it open too).
+TEST_F(FileCommands, DataInNoFileIsAskedAboutHoweverTheRecordingIsClosed) {
+    struct Case {
+        const char* name;
+        std::function<bool()> close;  // true: the way of closing reported a close
+        QMessageBox::StandardButton answer;
+        const char* saveAs;  // the save dialog's choice; null: cancelled
+        bool closes;
+    };
+    const auto subWindow = [this] { return frame->activeFrame()->subWindow(); };
+    const auto ctrlW = [this] {
+        QTest::keyClick(frame.get(), Qt::Key_W, Qt::ControlModifier);
+        return true;
+    };
+    const Case cases[] = {
+        {"File > Close, Cancel",
+         [this] {
+             frame->action("Close")->trigger();
+             return true;
+         },
+         QMessageBox::Cancel, nullptr, false},
+        {"Ctrl+W, Discard", ctrlW, QMessageBox::Discard, nullptr, true},
+        {"the frame's close button, Save", [&] { return subWindow()->close(); }, QMessageBox::Save,
+         "kept", true},
+        {"File > Exit, Save but its dialog cancelled",
+         [this] {
+             frame->action("Exit")->trigger();
+             return true;
+         },
+         QMessageBox::Save, nullptr, false},
+        {"the main window's close, Discard", [this] { return frame->close(); },
+         QMessageBox::Discard, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The keys go to the main window, active again after the last question.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        Logdata& doc = show(30);
+        doc.title = "K\xC3\xBChlraum.vtd";
+        doc.DataChanged();
+        C3WaySplitterFrame* docFrame = frame->activeFrame();
+        ASSERT_NE(docFrame, nullptr);
+        // The name as the file system spells it, with the unsaved mark.
+        EXPECT_TRUE(docFrame->windowTitle().startsWith(QStringLiteral("Kühlraum.vtd[*]")))
+            << docFrame->windowTitle().toStdString();
+        EXPECT_TRUE(docFrame->subWindow()->isWindowModified());
+
+        saveRequests.clear();
+        saveChoice = {c.saveAs != nullptr ? QString::fromStdString(path(c.saveAs)) : QString(), 1};
+        QString asked;
+        int answered = 0;
+        {
+            ModalAnswerer answer([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                asked = box->text();
+                box->button(c.answer)->click();
+            });
+            c.close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            answered = answer.answered;
+        }
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(asked, QStringLiteral("Save changes to Kühlraum.vtd?"));
+        EXPECT_EQ(saveRequests.size(), c.answer == QMessageBox::Save ? 1u : 0u);
+        ASSERT_EQ(app.documents().size(), c.closes ? 0u : 1u);
+        if (c.saveAs != nullptr) {
+            Logdata reread(clock, user);
+            std::string error;
+            ASSERT_TRUE(loadDocumentFile(reread, path(std::string(c.saveAs) + ".vtd"), error))
+                << error;
+            EXPECT_EQ(reread.recordCount, 30);
+        }
+        if (!c.closes) {
+            // Still open, still unsaved; let it go for the next case.
+            EXPECT_TRUE(doc.HasUnsavedData());
+            EXPECT_TRUE(frame->isVisible());
+            ModalAnswerer discard([](QWidget* w) {
+                qobject_cast<QMessageBox*>(w)->button(QMessageBox::Discard)->click();
+            });
+            EXPECT_TRUE(frame->activeFrame()->subWindow()->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// What puts data in no file: an import, a merge, averaging, an annotation; zooming and
+// the line width change only how the recording is seen and never ask.
+TEST_F(FileCommands, OnlyChangesOfTheDataAskBeforeClosing) {
+    const std::string xc = path("probe.xc");
+    writeFile(xc, xcFile(12));
+    {
+        auto stored = recording(20);
+        ASSERT_TRUE(saveDocumentFile(*stored, path("merged.vtd")));
+    }
+    SetMergeFileChooser([this](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringList{QString::fromStdString(path("merged.vtd"))};
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // leaves the recording changed in the active frame
+        bool asks;
+    };
+    const Case cases[] = {
+        {"import", [&] { ASSERT_TRUE(OpenFileByKind(*frame, xc)); }, true},
+        {"merge", [this] { frame->action("Merge")->trigger(); }, true},
+        {"averaging",
+         [this] {
+             Logdata& doc = show(60);
+             AverageReadingsDialog dialog(frame.get(), doc);
+             int choice = 1;
+             while (!dialog.choiceEnabled(choice)) ++choice;
+             dialog.setChoice(choice);
+             dialog.accept();
+         },
+         true},
+        {"annotation",
+         [this] {
+             Logdata& doc = show(20);
+             AnnotateDialog dialog(frame.get(), doc, "%d/%m/%y");
+             dialog.setText("door open");
+             dialog.accept();
+         },
+         true},
+        {"zoom and line width",
+         [this] {
+             show(100);
+             frame->documentActions()->action(DocumentActions::Command::ZoomIn)->trigger();
+             frame->documentActions()->lineWidthAction(3)->trigger();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        QApplication::processEvents();
+        C3WaySplitterFrame* docFrame = frame->activeFrame();
+        ASSERT_NE(docFrame, nullptr);
+        Logdata& doc = docFrame->document();
+        EXPECT_EQ(doc.HasUnsavedData(), c.asks);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(docFrame->subWindow()->isWindowModified(), c.asks);
+        frame->refreshCommands();
+        EXPECT_TRUE(frame->action("Save")->isEnabled());
+
+        ModalAnswerer answer([](QWidget* w) {
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Discard)->click();
+        });
+        EXPECT_TRUE(docFrame->subWindow()->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(answer.answered, c.asks ? 1 : 0);
+        EXPECT_TRUE(app.documents().empty());
+    }
+    SetMergeFileChooser({});
+}
+
+// A recording saved under a name is in its file again: the mark goes, closing asks
+// nothing; an export of it to text leaves it unsaved.
+TEST_F(FileCommands, SavingTheDocumentFileClearsTheUnsavedMark) {
+    Logdata& doc = show(10);
+    doc.DataChanged();
+    C3WaySplitterFrame* docFrame = frame->activeFrame();
+    saveChoice = {QString::fromStdString(path("out")), 2};
+    RunSaveAsExportCommand(*frame);
+    EXPECT_TRUE(doc.HasUnsavedData());
+    EXPECT_TRUE(docFrame->isWindowModified());
+
+    saveChoice = {QString::fromStdString(path("out")), 1};
+    RunSaveCommand(*frame);
+    EXPECT_FALSE(doc.HasUnsavedData());
+    EXPECT_FALSE(docFrame->isWindowModified());
+    EXPECT_TRUE(docFrame->windowTitle().startsWith(QStringLiteral("out.vtd[*]")));
+
+    ModalAnswerer none([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(docFrame->subWindow()->close());
+    EXPECT_EQ(none.answered, 0);
 }
 
 // --- settings -----------------------------------------------------------------------------

@@ -179,7 +179,16 @@ TEST_F(NowViewTest, TitleNamesTheZoneWhenThereAreSeveral) {
     doc.unit.at(1).zone = 2;
     CNowView& v = show({1050, 1050});
     v.OnUpdate(Hint{});
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Cold.vtd: Zone 1"));
+    // "[*]" is where the frame shows its unsaved mark.
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Cold.vtd[*]: Zone 1"));
+}
+
+// A file name is the file system's bytes (UTF-8), not Latin-1 text.
+TEST_F(NowViewTest, TitleShowsANameWithLettersBeyondAscii) {
+    doc.title = "K\xC3\xBChlraum.vtd";
+    CNowView& v = show({1050, 1050});
+    v.OnUpdate(Hint{});
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Kühlraum.vtd[*]"));
 }
 
 struct ClickCase {
@@ -189,7 +198,9 @@ struct ClickCase {
     bool asked;
     int stateAfter;
 };
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NowViewClickTest : public NowViewTest, public ::testing::WithParamInterface<ClickCase> {
 protected:
@@ -221,11 +232,13 @@ TEST_P(NowViewClickTest, ClickOnARaisedAlarmAsksAndAcknowledges) {
     EXPECT_EQ(user.questions, std::vector<std::string>{"Acknowledge alarm on Freezer ?"});
     const bool yes = c.answer;
     EXPECT_EQ(alarm.acknowledgedTime, yes ? kNow : 0);
-    EXPECT_EQ(acknowledged, yes ? std::vector<std::string>{"Cold.vtd"} : std::vector<std::string>{});
+    EXPECT_EQ(acknowledged,
+              yes ? std::vector<std::string>{"Cold.vtd"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NowViewClickTest,
-                         ::testing::Values(ClickCase{"YesOnRaised", true, 2, true, kAlarmAcknowledged},
+                         ::testing::Values(ClickCase{"YesOnRaised", true, 2, true,
+                                                     kAlarmAcknowledged},
                                            ClickCase{"NoOnRaised", false, 2, true, kAlarmRaised},
                                            ClickCase{"OnPending", true, 1, false, kAlarmPending}),
                          [](const auto& param) { return std::string(param.param.name); });

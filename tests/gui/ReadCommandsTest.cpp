@@ -116,7 +116,8 @@ protected:
         doc.AppendCode(kEndOfData);
         doc.RebuildTimeBase(clock.now() - 600 * (records - 1), 600, 0);
         const std::string path =
-            (std::filesystem::path(dir.path().toStdString()) / DemonstrationFileName(unitType)).string();
+            (std::filesystem::path(dir.path().toStdString()) / DemonstrationFileName(unitType))
+                .string();
         ASSERT_TRUE(saveDocumentFile(doc, path));
     }
 };
@@ -127,7 +128,8 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
     RunReadCollectionUnitCommand(*frame);
 
     EXPECT_TRUE(watcher.commWindowSeen);
-    EXPECT_TRUE(watcher.title.startsWith(QString::fromLatin1(loadString(str::ReadCollectionUnitTitle).c_str())))
+    EXPECT_TRUE(watcher.title.startsWith(
+        QString::fromLatin1(loadString(str::ReadCollectionUnitTitle).c_str())))
         << watcher.title.toStdString();
     EXPECT_TRUE(watcher.packets.contains(QStringLiteral("300"))) << watcher.packets.toStdString();
     EXPECT_FALSE(app.readingInProgress);
@@ -147,6 +149,18 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
     EXPECT_EQ(store.readInt(kOptionsSection, "Serial Number"), 1234);
     EXPECT_NE(app.units.Find(1234), nullptr);
     EXPECT_FALSE(told(str::InvalidRecorderReading));
+
+    // The save dialog that followed was cancelled: the reading is in no file. The
+    // title says so, Save stays offered, and closing asks (the watcher's Cancel keeps
+    // the recording open).
+    EXPECT_TRUE(doc.HasUnsavedData());
+    C3WaySplitterFrame* docFrame = frame->activeFrame();
+    ASSERT_NE(docFrame, nullptr);
+    EXPECT_TRUE(docFrame->isWindowModified());
+    frame->refreshCommands();
+    EXPECT_TRUE(frame->action(QStringLiteral("Save"))->isEnabled());
+    EXPECT_FALSE(docFrame->subWindow()->close());
+    EXPECT_EQ(app.documents().size(), 1u);
 }
 
 TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument) {
@@ -184,7 +198,8 @@ TEST(CommProgressDialogTest, OnlyAClickOnCancelCancels) {
     dialog.show();
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(&dialog, key);
-        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, key);
+        QTest::keyClick(
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, key);
         EXPECT_FALSE(dialog.pollCancel()) << key;
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
@@ -221,8 +236,10 @@ TEST_F(ReadCommandsTest, DemonstrationModeLoadsTheDemonstrationDocumentOfTheType
         app.settings.recorderTypes = c.installedTypes;
         const int before = frames();
         ModalWatcher watcher;
-        if (c.toolbar) RunReadToolbarCommand(*frame);
-        else RunReadCollectionUnitCommand(*frame);
+        if (c.toolbar)
+            RunReadToolbarCommand(*frame);
+        else
+            RunReadCollectionUnitCommand(*frame);
 
         EXPECT_FALSE(watcher.commWindowSeen);  // no unit is talked to
         EXPECT_FALSE(app.readingInProgress);

@@ -42,9 +42,9 @@ Bytes written(Write write) {
 }
 
 // The terminator record raised at 0x01020304.
-const Bytes kTerminator{0, 0, 0, 0,  0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x60, 0x79, 0xFE, 0xFF,
-                        0, 0, 0, 0,  0,    0,    0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0, 0,
-                        0, 0, 0, 0,  0,    0};
+const Bytes kTerminator{0,    0,    0,    0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0,    0x60,
+                        0x79, 0xFE, 0xFF, 0, 0,    0,    0,    0,    0, 0x04, 0x03, 0x02, 0x01,
+                        0,    0,    0,    0, 0,    0,    0,    0,    0, 0,    0,    0};
 
 std::unique_ptr<Alarm> alarmOf(int kind, int channel, Time raised) {
     auto alarm = std::make_unique<Alarm>(raised);
@@ -80,9 +80,10 @@ TEST(AlarmRecord, FieldsAreStoredInFileOrder) {
     alarm.endTime = 0x55667788;
     alarm.acknowledgedTime = 0x0A0B0C0D;
     alarm.critical = 128;
-    const Bytes expected{0x04, 0x03, 0x02, 0x01, 0x05, 0, 0, 0, 0xC7, 0x4E, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF,
-                         0, 0, 0, 0, 2, 'P', '1', 5, 'f', '.', 'v', 't', 'd', 0x44, 0x33, 0x22, 0x11,
-                         0x88, 0x77, 0x66, 0x55, 0x0D, 0x0C, 0x0B, 0x0A, 0x80, 0, 0, 0};
+    const Bytes expected{0x04, 0x03, 0x02, 0x01, 0x05, 0,    0,    0,    0xC7, 0x4E, 0,    0,
+                         0xFD, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    2,    'P',  '1',  5,
+                         'f',  '.',  'v',  't',  'd',  0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66,
+                         0x55, 0x0D, 0x0C, 0x0B, 0x0A, 0x80, 0,    0,    0};
     EXPECT_EQ(written([&](ArchiveWriter& w) { alarm.Serialize(w); }), expected);
 }
 
@@ -148,9 +149,9 @@ TEST(AlarmList, FindLatestSearchesFromTheTail) {
         Time time;
         std::optional<std::size_t> found;
     } cases[] = {
-        {2, 300, 4},  {2, 299, 2},          {2, 200, 2},         {2, 99, std::nullopt},
-        {-1, 1000, 1}, {-1, 149, std::nullopt}, {3, 1000, 5},    {3, 49, std::nullopt},
-        {4, 1000, std::nullopt},
+        {2, 300, 4},           {2, 299, 2},           {2, 200, 2},
+        {2, 99, std::nullopt}, {-1, 1000, 1},         {-1, 149, std::nullopt},
+        {3, 1000, 5},          {3, 49, std::nullopt}, {4, 1000, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << " time " << c.time);
@@ -163,7 +164,7 @@ TEST(AlarmList, FindLatestSearchesFromTheTail) {
 }
 
 struct EventCase {
-    Time end;        // 0: still open
+    Time end;  // 0: still open
     Time reference;
     Time acknowledged;
     const char* until;
@@ -193,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Events, AlarmFormatEvent,
     ::testing::Values(
         EventCase{kRaised + 93900, 0, 0, "12:05, 05 Mar", "1d 02hr:05min", "----"},
-        EventCase{kRaised + 7500, 0, kRaised + 600, "12:05, 04 Mar", " 02hr:05min", "10:10, 04 Mar"},
+        EventCase{kRaised + 7500, 0, kRaised + 600, "12:05, 04 Mar", " 02hr:05min",
+                  "10:10, 04 Mar"},
         EventCase{kRaised + 300, kRaised, 0, "10:05, 04 Mar", "   05min", "----"},
         EventCase{kRaised + 10 * 86400 + 59, 0, 0, "10:00, 14 Mar", "10d 00hr:00min", "----"},
         EventCase{kRaised + 3600, 0, 0, "11:00, 04 Mar", " 01hr:00min", "----"},
@@ -211,7 +213,8 @@ protected:
     }
     void writeFile(const Bytes& bytes) const {
         std::ofstream out(path(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     test::TempFolder temp;
@@ -267,13 +270,15 @@ TEST_F(AlarmFile, SavingIntoAMissingFolderTellsThePath) {
     const fs::path missing = folder / "gone";
     EXPECT_FALSE(list.SaveToFile(missing.string(), kRaised, user));
     EXPECT_EQ(user.messages,
-              (std::vector<std::string>{"Cannot save file " + (missing / "vt.ala").string()}));
+              (std::vector<std::string>{"Cannot save file " + (missing / "vt.ala").string() +
+                                        "\nReason: No such file or directory"}));
     EXPECT_EQ(list.size(), 1u);
     EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(AlarmFile, UnreadableFilesLoadAsAnEmptyList) {
-    const Bytes oneAlarm = written([](ArchiveWriter& w) { fullAlarm(kAlarmKindAlarm, kRaised)->Serialize(w); });
+    const Bytes oneAlarm =
+        written([](ArchiveWriter& w) { fullAlarm(kAlarmKindAlarm, kRaised)->Serialize(w); });
     const struct {
         const char* name;
         std::optional<Bytes> file;  // nullopt: no file

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,16 @@
 
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "sensors/Sensor.h"
 #include "support/ByteImage.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -391,7 +396,8 @@ TEST_F(FilledDocument, TruncatedCodeAreaKeepsTheCodesReadWithoutNotesOrAlarms) {
         const Bytes b(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(codesOffset(doc) +
                                                                                  cut.codeBytes));
         ASSERT_EQ(load(b), "");
-        EXPECT_EQ(loadUser.messages, std::vector<std::string>{"corrupted data"});
+        EXPECT_EQ(loadUser.messages,
+                  std::vector<std::string>{"corrupted data\nReason: the file ends early"});
         EXPECT_EQ(codesOf(loaded), cut.codes);
         EXPECT_EQ(loaded.recordCount, cut.records);
         EXPECT_EQ(loaded.endTime, kStart + 60 * std::max(cut.records - 1, 0));
@@ -473,6 +479,45 @@ TEST_F(FilledDocument, FilesAreWrittenWhole) {
     ASSERT_TRUE(loadDocumentFile(loaded, written, error)) << error;
     EXPECT_EQ(loaded.fileKind, "vtd");
     std::filesystem::remove_all(folder);
+}
+
+// A file that cannot be written or is cut short is named in the message with the
+// system's reason; the name (UTF-8 on the disk) reaches the message as Latin-1.
+TEST_F(FilledDocument, FailuresNameTheFileAndTheSystemsReason) {
+    test::TempFolder folder;
+    const std::string path = (folder.path() / "K\xC3\xBChlraum.vtd").string();
+    const std::string shown = (folder.path() / "K\xFChlraum.vtd").string();
+
+    struct SaveCase {
+        int error;  // what the disk reports as the file is forced to it
+        std::string message;
+    };
+    const SaveCase cases[] = {
+        {EACCES, "Cannot save file " + shown + "\nReason: Permission denied"},
+        {EIO, "Cannot save file " + shown + "\nReason: Input/output error"},
+        {ENOSPC, loadString(str::DiskFullUseArchive) + "\nFile: " + shown +
+                     "\nReason: No space left on device"},
+    };
+    static int failure = 0;
+    setFileSyncHook([](const std::string&) {
+        errno = failure;
+        return false;
+    });
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        failure = c.error;
+        user.messages.clear();
+        EXPECT_FALSE(saveDocumentFile(doc, path));
+        EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
+    }
+    setFileSyncHook(nullptr);
+
+    ASSERT_TRUE(saveDocumentFile(doc, path));
+    std::filesystem::resize_file(path, codesOffset(doc) + 5);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(loaded, path, error)) << error;
+    EXPECT_EQ(loadUser.messages, std::vector<std::string>{"corrupted data\nFile: " + shown +
+                                                          "\nReason: the file ends early"});
 }
 
 TEST(DocumentPath, ExportNamesTakeTheFileKindInPlaceOfTheirExtension) {

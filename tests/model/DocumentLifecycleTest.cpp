@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "model/DocumentCommands.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
@@ -37,7 +39,9 @@ constexpr Time kNow = 1'700'000'000;
 constexpr int kInterval = 60;
 
 // Record r (1-based), channel c: a code that tells both apart.
-ReadingCode codeOf(int record, int channel) { return static_cast<ReadingCode>(1000 + record * 10 + channel); }
+ReadingCode codeOf(int record, int channel) {
+    return static_cast<ReadingCode>(1000 + record * 10 + channel);
+}
 
 std::vector<Record> numberedRecords(int count, int channels) {
     std::vector<Record> records;
@@ -52,7 +56,8 @@ std::vector<Record> numberedRecords(int count, int channels) {
 Record recordAt(const Logdata& doc, int record) {
     const auto channels = static_cast<std::size_t>(doc.channelCount());
     Record codes;
-    for (std::size_t c = 0; c < channels; ++c) codes.push_back(doc.codeAt(static_cast<std::size_t>(record - 1) * channels + c));
+    for (std::size_t c = 0; c < channels; ++c)
+        codes.push_back(doc.codeAt(static_cast<std::size_t>(record - 1) * channels + c));
     return codes;
 }
 
@@ -113,7 +118,9 @@ protected:
 
 struct ShownWindowCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const ShownWindowCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const ShownWindowCase& c) {
+        return os << c.name;
+    }
     int first, last;
     bool live;
     SaveCommand command;
@@ -126,7 +133,9 @@ struct ShownWindowCase {
 
 class SaveShownWindow : public Lifecycle, public ::testing::WithParamInterface<ShownWindowCase> {};
 
-TEST_P(SaveShownWindow, AsksOnlyForANarrowedWindowAndCutsOnlyAfterOk) {
+// The question only decides what the save keeps: the records are cut when the chosen
+// file is written, so a save given up in its dialog leaves the recording whole.
+TEST_P(SaveShownWindow, AsksOnlyForANarrowedWindowAndCutsOnlyWhenTheFileIsWritten) {
     const ShownWindowCase& c = GetParam();
     RecordingUser who(c.answer);
     auto doc = recording(who, 100);
@@ -134,25 +143,43 @@ TEST_P(SaveShownWindow, AsksOnlyForANarrowedWindowAndCutsOnlyAfterOk) {
     doc->display.firstShownRecord = c.first;
     doc->display.lastShownRecord = c.last;
 
-    EXPECT_EQ(ConfirmSaveShownWindow(*doc, c.command, c.anyDocumentLive, env), c.proceeds);
+    const SaveScope scope = AskSaveScope(*doc, c.command, c.anyDocumentLive);
+    EXPECT_EQ(scope != SaveScope::Cancelled, c.proceeds);
     EXPECT_EQ(who.questions, c.asked
                                  ? std::vector<std::string>{loadString(str::SaveShownDataQuestion)}
                                  : std::vector<std::string>{});
+    EXPECT_EQ(doc->recordCount, 100) << "nothing is cut before the file is chosen";
+    EXPECT_FALSE(doc->HasUnsavedData());
+
+    const std::string path =
+        SaveChosenFile(*doc, (root / "saved").string(), SaveFilter::Document, env, scope);
+    EXPECT_EQ(path.empty(), !c.proceeds);
     EXPECT_EQ(doc->recordCount, c.recordsAfter);
+    if (c.proceeds) {
+        Logdata saved(clock, who);
+        std::string error;
+        ASSERT_TRUE(loadDocumentFile(saved, path, error)) << error;
+        EXPECT_EQ(saved.recordCount, c.recordsAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveShownWindow,
     ::testing::Values(
         ShownWindowCase{"ZoomedOk", 11, 20, false, SaveCommand::Save, false, true, true, true, 10},
-        ShownWindowCase{"ZoomedCancel", 11, 20, false, SaveCommand::Save, false, false, true, false, 100},
-        ShownWindowCase{"TailCutOk", 1, 50, false, SaveCommand::SaveAsExport, false, true, true, true, 50},
+        ShownWindowCase{"ZoomedCancel", 11, 20, false, SaveCommand::Save, false, false, true, false,
+                        100},
+        ShownWindowCase{"TailCutOk", 1, 50, false, SaveCommand::SaveAsExport, false, true, true,
+                        true, 50},
         ShownWindowCase{"Whole", 1, 100, false, SaveCommand::Save, false, true, false, true, 100},
-        ShownWindowCase{"AllButLastCountsAsWhole", 1, 99, false, SaveCommand::Save, false, true, false, true, 100},
-        ShownWindowCase{"NeverNarrowed", 0, 0, false, SaveCommand::Save, false, true, false, true, 100},
-        ShownWindowCase{"SaveWhileAnotherRecordsLive", 11, 20, false, SaveCommand::Save, true, true, false, true, 100},
-        ShownWindowCase{"ExportOfALiveRecordingAsksButKeepsAll", 11, 20, true, SaveCommand::SaveAsExport, true,
-                        true, true, true, 100}),
+        ShownWindowCase{"AllButLastCountsAsWhole", 1, 99, false, SaveCommand::Save, false, true,
+                        false, true, 100},
+        ShownWindowCase{"NeverNarrowed", 0, 0, false, SaveCommand::Save, false, true, false, true,
+                        100},
+        ShownWindowCase{"SaveWhileAnotherRecordsLive", 11, 20, false, SaveCommand::Save, true, true,
+                        false, true, 100},
+        ShownWindowCase{"ExportOfALiveRecordingAsksButKeepsAll", 11, 20, true,
+                        SaveCommand::SaveAsExport, true, true, true, true, 100}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
@@ -167,12 +194,14 @@ TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
     int redraws = 0;
     env.update = [&](Logdata&, DocumentUpdate what) { redraws += what == DocumentUpdate::Redraw; };
 
-    ASSERT_TRUE(ConfirmSaveShownWindow(*doc, SaveCommand::Save, false, env));
+    CutToShownWindow(*doc, env);
 
     ASSERT_EQ(doc->recordCount, 10);
+    EXPECT_TRUE(doc->HasUnsavedData()) << "the cut recording is in no file";
     for (int r = 1; r <= 10; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(recordAt(*doc, r), (Record{codeOf(r + 10, 0), codeOf(r + 10, 1), codeOf(r + 10, 2)}));
+        EXPECT_EQ(recordAt(*doc, r),
+                  (Record{codeOf(r + 10, 0), codeOf(r + 10, 1), codeOf(r + 10, 2)}));
     }
     EXPECT_EQ(doc->codeAt(30), kEndOfData);
     EXPECT_EQ(doc->startTime, start + 10 * kInterval);
@@ -195,7 +224,9 @@ TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
 
 struct NothingReadCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const NothingReadCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const NothingReadCase& c) {
+        return os << c.name;
+    }
     int result;
     bool manual;
     int records;
@@ -208,7 +239,8 @@ TEST_P(NothingRead, FailsTheNewDocumentAndTellsOnlyAManualUncancelledRead) {
     const NothingReadCase& c = GetParam();
     auto doc = recording(user, c.records);
     doc->unit.live = 1;
-    const NewDocumentResult result = FinishNewDocument(*doc, {c.result, c.manual, false, kNow}, env);
+    const NewDocumentResult result =
+        FinishNewDocument(*doc, {c.result, c.manual, false, kNow}, env);
     EXPECT_EQ(result.step, NewDocumentStep::Failed);
     if (c.message == 0) {
         EXPECT_TRUE(user.messages.empty());
@@ -220,14 +252,15 @@ TEST_P(NothingRead, FailsTheNewDocumentAndTellsOnlyAManualUncancelledRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NothingRead,
-    ::testing::Values(NothingReadCase{"ManualNothing", 0, true, 3, str::InvalidRecorderReading},
-                      NothingReadCase{"ManualCancelled", -2, true, 3, 0},
-                      NothingReadCase{"AutomaticNothing", 0, false, 3, 0},
-                      NothingReadCase{"ManualNoRecords", 1, true, 0, str::InsufficientDataToDisplay},
-                      NothingReadCase{"AutomaticNoRecords", 1, false, 0, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NothingRead,
+                         ::testing::Values(NothingReadCase{"ManualNothing", 0, true, 3,
+                                                           str::InvalidRecorderReading},
+                                           NothingReadCase{"ManualCancelled", -2, true, 3, 0},
+                                           NothingReadCase{"AutomaticNothing", 0, false, 3, 0},
+                                           NothingReadCase{"ManualNoRecords", 1, true, 0,
+                                                           str::InsufficientDataToDisplay},
+                                           NothingReadCase{"AutomaticNoRecords", 1, false, 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct StaleCase {
     const char* name;
@@ -278,7 +311,9 @@ TEST_F(Lifecycle, ANewReadingTakesItsDefaultNameAndAsksForTheFileWithoutAutomati
 
 struct DateNameCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const DateNameCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const DateNameCase& c) {
+        return os << c.name;
+    }
     std::vector<std::string> taken;  // suffixes already used: "" is the plain date name
     bool takenByFile;                // an earlier reading's file rather than a folder
     std::string expectedSuffix;
@@ -331,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateNames,
 
 struct DiskSpaceCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const DiskSpaceCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const DiskSpaceCase& c) {
+        return os << c.name;
+    }
     bool archiveFrees;  // the archive command makes room (else the user gives up)
     int archiveRuns;
 };
@@ -452,8 +489,10 @@ TEST_P(SaveByFilter, WritesTheChosenKindUnderTheChosenStem) {
     EXPECT_EQ(doc->fileKind, c.kind);
     EXPECT_EQ(doc->title, std::string("Freezer.") + c.kind);
     EXPECT_EQ(settingsSaved, 1);
-    EXPECT_EQ(recent, c.filter == SaveFilter::Document ? std::vector<std::string>{expected} : std::vector<std::string>{});
-    EXPECT_EQ(shown, c.filter == SaveFilter::Text ? std::vector<std::string>{expected} : std::vector<std::string>{});
+    EXPECT_EQ(recent, c.filter == SaveFilter::Document ? std::vector<std::string>{expected}
+                                                       : std::vector<std::string>{});
+    EXPECT_EQ(shown, c.filter == SaveFilter::Text ? std::vector<std::string>{expected}
+                                                  : std::vector<std::string>{});
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(PreselectedFilter(*doc, true), c.filter);
     EXPECT_EQ(PreselectedFilter(*doc, false), SaveFilter::Document);
@@ -474,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveByFilter,
 TEST_F(Lifecycle, TheSaveDialogOffersExportsOnlyWhenAllowed) {
     auto doc = recording(user, 1);
     EXPECT_EQ(SaveFilterText(*doc, false), "Vantor File (*.vtd)|*.vtd");
-    EXPECT_EQ(SaveFilterText(*doc, true), "Vantor File (*.vtd)|*.vtd|CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt||");
+    EXPECT_EQ(SaveFilterText(*doc, true),
+              "Vantor File (*.vtd)|*.vtd|CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt||");
 }
 
 // --- closing -----------------------------------------------------------------------------------
@@ -496,6 +536,73 @@ TEST_F(Lifecycle, ClosingANonLiveDocumentAsksNothingAndLeavesTheRegistry) {
     EXPECT_TRUE(who.questions.empty());
     EXPECT_TRUE(who.messages.empty());
     EXPECT_EQ(store.getString("Options", "Live1", ""), "Freezer.vtd");
+}
+
+// What a document holds that is in no file decides whether closing asks: a reading
+// the user has not named, an automatic save that failed, or a cut; never a change of
+// view, which only marks the document modified. Writing the document file clears it;
+// a text export does not (it cannot be opened again as the recording).
+TEST_F(Lifecycle, OnlyDataInNoFileKeepsADocumentFromClosingWithoutAQuestion) {
+    struct Case {
+        const char* name;
+        std::function<void(Logdata&, DocumentEnvironment&)> step;  // on a copy of the environment
+        bool unsaved;
+        bool modified;
+    };
+    const auto readWith = [](bool automatic, const std::string& folder) {
+        return [automatic, folder](Logdata& doc, DocumentEnvironment& e) {
+            e.automaticReading = automatic;
+            e.dataDirectory = folder;
+            FinishNewDocument(doc, {1, !automatic, false, kNow}, e);
+        };
+    };
+    const Case cases[] = {
+        {"opened", [](Logdata&, DocumentEnvironment&) {}, false, false},
+        {"read, to be named by the user", readWith(false, (root / "data").string()), true, true},
+        {"read and saved automatically", readWith(true, (root / "data").string()), false, false},
+        {"read, automatic save failed", readWith(true, (root / "missing").string()), true, true},
+        {"zoomed", [](Logdata& doc, DocumentEnvironment&) { ZoomIn(doc); }, false, true},
+        {"another line width", [](Logdata& doc, DocumentEnvironment&) { SetLineWidth(doc, 3); },
+         false, true},
+        {"another zone",
+         [](Logdata& doc, DocumentEnvironment&) {
+             doc.unit.at(1).zone = 1;
+             ChangeZone(doc);
+         },
+         false, false},  // not even modified
+        {"cut to the shown records",
+         [](Logdata& doc, DocumentEnvironment& e) {
+             ZoomIn(doc);
+             CutToShownWindow(doc, e);
+         },
+         true, true},
+        {"cut, then saved",
+         [](Logdata& doc, DocumentEnvironment& e) {
+             ZoomIn(doc);
+             SaveChosenFile(doc, (fs::path(e.dataDirectory) / "cut").string(), SaveFilter::Document,
+                            e, SaveScope::ShownRecords);
+         },
+         false, false},
+        {"cut, then exported",
+         [](Logdata& doc, DocumentEnvironment& e) {
+             ZoomIn(doc);
+             SaveChosenFile(doc, (fs::path(e.dataDirectory) / "cut").string(), SaveFilter::Csv, e,
+                            SaveScope::ShownRecords);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingUser who(false);
+        auto doc = recording(who, 20);
+        doc->display.firstShownRecord = 1;
+        doc->display.lastShownRecord = 20;
+        DocumentEnvironment e = env;
+        c.step(*doc, e);
+        EXPECT_EQ(doc->HasUnsavedData(), c.unsaved);
+        EXPECT_EQ(doc->IsModified(), c.modified);
+        EXPECT_EQ(CanCloseWithoutAsking(*doc), !c.unsaved);
+    }
 }
 
 TEST_F(Lifecycle, ClosingALiveDocumentStopsItOnlyWhenAllowed) {

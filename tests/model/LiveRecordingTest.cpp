@@ -51,12 +51,15 @@ std::vector<Record> numberedRecords(int count, int channels) {
     return records;
 }
 
-Record numbered(int record, int channels) { return numberedRecords(record, channels).back(); }
+Record numbered(int record, int channels) {
+    return numberedRecords(record, channels).back();
+}
 
 Record recordAt(const Logdata& doc, int record) {
     const auto channels = static_cast<std::size_t>(doc.channelCount());
     Record codes;
-    for (std::size_t c = 0; c < channels; ++c) codes.push_back(doc.codeAt(static_cast<std::size_t>(record - 1) * channels + c));
+    for (std::size_t c = 0; c < channels; ++c)
+        codes.push_back(doc.codeAt(static_cast<std::size_t>(record - 1) * channels + c));
     return codes;
 }
 
@@ -69,7 +72,8 @@ std::string readFile(const fs::path& path) {
 
 std::set<std::string> filesIn(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -81,19 +85,19 @@ protected:
         env.dataDirectory = data.string();
         env.store = &store;
     }
-    void TearDown() override {
-        setFileSyncHook(nullptr);
-    }
+    void TearDown() override { setFileSyncHook(nullptr); }
 
     // A live PC recording of `records` numbered records, recording now.
     std::unique_ptr<Logdata> liveRecording(int records, const std::vector<int>& types,
                                            const std::string& title = "Freezer.vtd",
                                            const std::string& kind = "vtd",
-                                           Time start = kNow - 1000 * kInterval, int interval = kInterval) {
+                                           Time start = kNow - 1000 * kInterval,
+                                           int interval = kInterval) {
         auto doc = std::make_unique<Logdata>(clock, user);
         doc->unit.unitType = UnitType::LivePC;
         test::AddChannels(doc->unit, types);
-        test::FillRecords(*doc, numberedRecords(records, static_cast<int>(types.size())), start, interval);
+        test::FillRecords(*doc, numberedRecords(records, static_cast<int>(types.size())), start,
+                          interval);
         doc->unit.live = 2;
         doc->title = title;
         doc->fileKind = kind;
@@ -119,7 +123,7 @@ struct ClockCase {
     const char* name;
     friend std::ostream& operator<<(std::ostream& os, const ClockCase& c) { return os << c.name; }
     int clockJump;
-    bool gap;    // every channel gets code 5
+    bool gap;  // every channel gets code 5
     bool saved;
 };
 
@@ -135,8 +139,10 @@ TEST_P(ClockJump, AClockSetBackByMoreThanAMinuteRecordsAGapAndSavesNothing) {
 
     EXPECT_EQ(result, c.saved ? LiveAppend::Saved : LiveAppend::Appended);
     ASSERT_EQ(doc->recordCount, 5);
-    EXPECT_EQ(recordAt(*doc, 5), c.gap ? (Record{5, 5, 5}) : (Record{1500, 1600, kCodeLiveNoSignal}));
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(doc->unit.at(i).latestCode, c.gap ? kCodeGap : kCodeLiveNoSignal);
+    EXPECT_EQ(recordAt(*doc, 5),
+              c.gap ? (Record{5, 5, 5}) : (Record{1500, 1600, kCodeLiveNoSignal}));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->unit.at(i).latestCode, c.gap ? kCodeGap : kCodeLiveNoSignal);
     EXPECT_EQ(fs::exists(data / "Freezer.vtd"), c.saved);
     EXPECT_EQ(doc->display.cursorRecord, 5);
 }
@@ -185,20 +191,22 @@ TEST_P(LiveBuffer, GrowsWhileItMayAndOtherwiseDiscardsTheOldestRecord) {
     EXPECT_TRUE(user.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LiveBuffer,
-    ::testing::Values(
-        // Ten records and their end markers fill a limit of 55 codes.
-        BufferCase{"FullSmallBufferKeepsItsRecordCount", 10, 55, 3, 10, Logdata::kInitialCodes, 3},
-        BufferCase{"GrowsBy0x8000CodesAtTheEnd", 13106, 0, 1, 13107, Logdata::kInitialCodes + 0x8000, 0},
-        BufferCase{"CannotGrowPastTheLimit", 13106, Logdata::kInitialCodes, 2, 13106, Logdata::kInitialCodes, 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LiveBuffer,
+                         ::testing::Values(
+                             // Ten records and their end markers fill a limit of 55 codes.
+                             BufferCase{"FullSmallBufferKeepsItsRecordCount", 10, 55, 3, 10,
+                                        Logdata::kInitialCodes, 3},
+                             BufferCase{"GrowsBy0x8000CodesAtTheEnd", 13106, 0, 1, 13107,
+                                        Logdata::kInitialCodes + 0x8000, 0},
+                             BufferCase{"CannotGrowPastTheLimit", 13106, Logdata::kInitialCodes, 2,
+                                        13106, Logdata::kInitialCodes, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct DoorCase {
     const char* name;
     friend std::ostream& operator<<(std::ostream& os, const DoorCase& c) { return os << c.name; }
     int interval;
-    ReadingCode latest;  // 10 + closed counts
+    ReadingCode latest;   // 10 + closed counts
     std::uint16_t other;  // open counts
     bool save;
     ReadingCode written;
@@ -220,17 +228,18 @@ TEST_P(DoorMinutes, ASavedDoorRecordHoldsTheMinutesOpen) {
     EXPECT_EQ(doc->unit.at(0).doorOtherTotal, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DoorMinutes,
-    ::testing::Values(DoorCase{"PartOpen", 300, 13, 2, true, 12},
-                      DoorCase{"NeverCounted", 300, 10, 0, true, 10},
-                      DoorCase{"AlwaysOpen", 300, 10, 7, true, 15},
-                      DoorCase{"BrieflyOpenIsOneMinute", 300, 110, 1, true, 11},
-                      DoorCase{"AlwaysClosed", 300, 15, 0, true, 10},
-                      DoorCase{"UnsavedKeepsTheCounts", 300, 13, 2, false, 13},
-                      DoorCase{"NothingReceived", 300, kCodeLiveNoSignal, 3, true, kCodeLiveNoSignal},
-                      DoorCase{"IntervalUnderAMinute", 30, 13, 2, true, 11}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DoorMinutes,
+                         ::testing::Values(DoorCase{"PartOpen", 300, 13, 2, true, 12},
+                                           DoorCase{"NeverCounted", 300, 10, 0, true, 10},
+                                           DoorCase{"AlwaysOpen", 300, 10, 7, true, 15},
+                                           DoorCase{"BrieflyOpenIsOneMinute", 300, 110, 1, true,
+                                                    11},
+                                           DoorCase{"AlwaysClosed", 300, 15, 0, true, 10},
+                                           DoorCase{"UnsavedKeepsTheCounts", 300, 13, 2, false, 13},
+                                           DoorCase{"NothingReceived", 300, kCodeLiveNoSignal, 3,
+                                                    true, kCodeLiveNoSignal},
+                                           DoorCase{"IntervalUnderAMinute", 30, 13, 2, true, 11}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Live, ASecondAppendWhileOneRunsIsDropped) {
     auto doc = liveRecording(4, {1, 1});
@@ -251,14 +260,18 @@ TEST_F(Live, ViewsAreRedrawnForTheFirstRecordsThenToldOfEachAddedRecord) {
     for (int i = 0; i < 4; ++i) AppendLiveRecord(*doc, true, env);
     AppendLiveRecord(*doc, false, env);
     EXPECT_EQ(updates, (std::vector<DocumentUpdate>{DocumentUpdate::Redraw, DocumentUpdate::Redraw,
-                                                    DocumentUpdate::RecordAdded, DocumentUpdate::RecordAdded}));
+                                                    DocumentUpdate::RecordAdded,
+                                                    DocumentUpdate::RecordAdded}));
 }
 
-// --- per-channel text files ------------------------------------------------------------------------
+// --- per-channel text files
+// ------------------------------------------------------------------------
 
 struct TextFileCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const TextFileCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const TextFileCase& c) {
+        return os << c.name;
+    }
     const char* kind;
     bool files;
 };
@@ -282,8 +295,9 @@ TEST_P(ChannelFiles, EachChannelsValueIsWrittenAndTheFolderGoesOnClose) {
     const fs::path folder = data / "temp" / "Freezer";
     ASSERT_EQ(fs::exists(folder), c.files);
     if (c.files) {
-        EXPECT_EQ(filesIn(folder), (std::set<std::string>{std::string("1.") + c.kind, std::string("2.") + c.kind,
-                                                         std::string("3.") + c.kind}));
+        EXPECT_EQ(filesIn(folder),
+                  (std::set<std::string>{std::string("1.") + c.kind, std::string("2.") + c.kind,
+                                         std::string("3.") + c.kind}));
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(readFile(folder / (std::to_string(i + 1) + "." + c.kind)), expected[i]);
@@ -300,7 +314,8 @@ TEST_P(ChannelFiles, EachChannelsValueIsWrittenAndTheFolderGoesOnClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChannelFiles,
-                         ::testing::Values(TextFileCase{"Csv", "csv", true}, TextFileCase{"Txt", "txt", true},
+                         ::testing::Values(TextFileCase{"Csv", "csv", true},
+                                           TextFileCase{"Txt", "txt", true},
                                            TextFileCase{"Document", "vtd", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -318,11 +333,14 @@ TEST_F(Live, ClosingATitleThatNamesNoFolderRemovesNothing) {
     }
 }
 
-// --- the live save ---------------------------------------------------------------------------------
+// --- the live save
+// ---------------------------------------------------------------------------------
 
 struct LiveSaveCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const LiveSaveCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const LiveSaveCase& c) {
+        return os << c.name;
+    }
     bool flushFails;
 };
 
@@ -347,7 +365,10 @@ TEST_P(LiveSave, TheNewFileReplacesTheOldOnlyWhenComplete) {
     if (c.flushFails) {
         EXPECT_EQ(result, LiveAppend::SaveFailed);
         EXPECT_EQ(readFile(path), before);
-        EXPECT_EQ(user.messages, std::vector<std::string>{formatString(str::CannotSaveFile, {path})});
+        // A sync that fails without a word from the system is an input/output error.
+        EXPECT_EQ(user.messages,
+                  std::vector<std::string>{formatString(str::CannotSaveFile, {path}) +
+                                           "\nReason: Input/output error"});
         EXPECT_EQ(store.getString("Options", "Live1", ""), "");
         EXPECT_EQ(doc->title, "Freezer");
     } else {
@@ -364,7 +385,8 @@ TEST_P(LiveSave, TheNewFileReplacesTheOldOnlyWhenComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LiveSave,
-                         ::testing::Values(LiveSaveCase{"Replaces", false}, LiveSaveCase{"FailedFlushKeepsOld", true}),
+                         ::testing::Values(LiveSaveCase{"Replaces", false},
+                                           LiveSaveCase{"FailedFlushKeepsOld", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Live, TheRecordingIsRegisteredOnceAndUnregisteredOnClose) {
@@ -379,7 +401,9 @@ TEST_F(Live, TheRecordingIsRegisteredOnceAndUnregisteredOnClose) {
 
 struct DiskFullCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const DiskFullCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const DiskFullCase& c) {
+        return os << c.name;
+    }
     int records;  // before the append
     int kept;
 };
@@ -416,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LiveDiskFull,
                          ::testing::Values(DiskFullCase{"Even", 9, 5}, DiskFullCase{"Odd", 10, 6}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// --- starting, resuming ----------------------------------------------------------------------------
+// --- starting, resuming
+// ----------------------------------------------------------------------------
 
 struct StartCase {
     const char* name;
@@ -520,7 +545,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GapFilling,
 TEST_F(Live, ARegisteredRecordingResumesWithItsGapAndRecordsOn) {
     {
         auto earlier = liveRecording(3, {1, 1}, "Freezer.vtd", "vtd", kNow - 2 * kInterval);
-        ASSERT_EQ(AppendLiveRecord(*earlier, true, env), LiveAppend::Saved);  // records 4 at kNow + 60
+        ASSERT_EQ(AppendLiveRecord(*earlier, true, env),
+                  LiveAppend::Saved);  // records 4 at kNow + 60
     }
     clock.set(kNow + 5 * kInterval + 10);
     ASSERT_EQ(LiveDocumentTitles(store), std::vector<std::string>{"Freezer.vtd"});

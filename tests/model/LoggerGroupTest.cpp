@@ -22,12 +22,11 @@ using test::AppendText;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-
 // One unit record of the file.
 void appendUnit(Bytes& out, int code, int connection, const std::string& project,
                 const std::string& phone, const std::string& port) {
     AppendBytes(out, {code & 0xFF, code >> 8, connection & 0xFF, (connection >> 8) & 0xFF,
-                 (connection >> 16) & 0xFF, (connection >> 24) & 0xFF});
+                      (connection >> 16) & 0xFF, (connection >> 24) & 0xFF});
     AppendText(out, project);
     AppendText(out, phone);
     AppendText(out, port);
@@ -220,7 +219,8 @@ TEST_F(LoggerGroupTest, SaveIntoAMissingFolderReportsThePath) {
     RecordingUser user;
     EXPECT_EQ(group.Save(user), 0);
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.cdu").string());
+    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.cdu").string() +
+                                    "\nReason: No such file or directory");
     EXPECT_EQ(group.size(), 1u);
 }
 

@@ -64,8 +64,9 @@ ByteImage unitPart(const UnitPart& u) {
 
 // The XA extension: a text, (serial, delay) entries, the simulation mode, and the
 // phone number with five reserved words when one is given.
-ByteImage& extension(ByteImage& f, const std::vector<std::pair<std::uint32_t, unsigned>>& serialDelays,
-                 unsigned simulation, const std::optional<std::string>& phone = std::nullopt) {
+ByteImage& extension(ByteImage& f,
+                     const std::vector<std::pair<std::uint32_t, unsigned>>& serialDelays,
+                     unsigned simulation, const std::optional<std::string>& phone = std::nullopt) {
     f.str("ext");
     for (const auto& [serial, delay] : serialDelays) f.u32(serial).u16(delay);
     f.u16(simulation);
@@ -137,83 +138,204 @@ struct ImportCase {
     // readings and the display words.
     Bytes file() const {
         ByteImage f;
-        f.raw(unitBytes).str(" Stt").u32(kStart).str(" End").u32(kStart + 99999).str(" Ini").u32(kSetup)
-            .str(" Rec").u16(77).raw(readingBytes).u16(layout).u16(grid).u16(timeMarker);
+        f.raw(unitBytes)
+            .str(" Stt")
+            .u32(kStart)
+            .str(" End")
+            .u32(kStart + 99999)
+            .str(" Ini")
+            .u32(kSetup)
+            .str(" Rec")
+            .u16(77)
+            .raw(readingBytes)
+            .u16(layout)
+            .u16(grid)
+            .u16(timeMarker);
         for (int i = 0; i < 5; ++i) f.u16(0);
         return f.bytes;
     }
 };
 
-const std::vector<Entry> kThreeEntries = {{2, 1, 0x0150, 0x0105}, {1, 2, 0x0132, 0x00F6}, {0, 3, 0x0164, 0x0010}};
+const std::vector<Entry> kThreeEntries = {
+    {2, 1, 0x0150, 0x0105}, {1, 2, 0x0132, 0x00F6}, {0, 3, 0x0164, 0x0010}};
 // Channels without a serial number in the file are numbered 0.0.0.(channel + 1).
-const std::vector<ChannelWant> kThreeChannels = {
-    {0, 6, 0x64, 0x10, 1, 0, "Zero", 1}, {1, 9, 0x32, 0xF6, 2, 0, "One", 1}, {2, 8, 0x50, 0x05, 3, 0, "N", 1}};
+const std::vector<ChannelWant> kThreeChannels = {{0, 6, 0x64, 0x10, 1, 0, "Zero", 1},
+                                                 {1, 9, 0x32, 0xF6, 2, 0, "One", 1},
+                                                 {2, 8, 0x50, 0x05, 3, 0, "N", 1}};
 
 std::vector<ImportCase> importCases() {
     ByteImage xaSmall = unitPart({0x2222, 2500, 60, {}, kThreeEntries, {"One", "Zero"}});
     extension(xaSmall, tenSerialDelays(), 2);
-    ByteImage xaPhone = unitPart({0x2223, 4000, 60, {}, {{1, 4, 0x0150, 0}, {0, 1, 0x0078, 0x00FF}}, {"Zero"}});
+    ByteImage xaPhone =
+        unitPart({0x2223, 4000, 60, {}, {{1, 4, 0x0150, 0}, {0, 1, 0x0078, 0x00FF}}, {"Zero"}});
     extension(xaPhone, {{0x02280304, 30}, {0x02280305, 45}}, 1, "0123 456");
 
     return {
-        {"XcWithSetupBits", UnitType::XC,
-         unitPart({40, 0x1E05, 120, 0x0213, {{2, 1, 0x0150, 0x0105}, {1, 3, 0x0078, 0x0010}, {0, 4, 0x0050, 0}},
-                   {"Two", "One", "Zero"}}).bytes,
-         {100, 150, 45, 5, 202, 150, 0xFF}, 4, 1, 32,
+        {"XcWithSetupBits",
+         UnitType::XC,
+         unitPart({40,
+                   0x1E05,
+                   120,
+                   0x0213,
+                   {{2, 1, 0x0150, 0x0105}, {1, 3, 0x0078, 0x0010}, {0, 4, 0x0050, 0}},
+                   {"Two", "One", "Zero"}})
+             .bytes,
+         {100, 150, 45, 5, 202, 150, 0xFF},
+         4,
+         1,
+         32,
          {0x1E05, 120, 40, 0x13, 0, "?"},
-         {{0, 10, 0x50, 0, 1, 0, "Zero", 1}, {1, 6, 0x78, 0x10, 2, 0, "One", 1}, {2, 8, 0x50, 0x05, 3, 0, "Two", 1}},
-         {1352, 1668, 1004, 5, 1997, 1668}, kStart, kSetup, 2, 4, 352, {}},
-        {"XcWithoutSetupBits", UnitType::XC,
+         {{0, 10, 0x50, 0, 1, 0, "Zero", 1},
+          {1, 6, 0x78, 0x10, 2, 0, "One", 1},
+          {2, 8, 0x50, 0x05, 3, 0, "Two", 1}},
+         {1352, 1668, 1004, 5, 1997, 1668},
+         kStart,
+         kSetup,
+         2,
+         4,
+         352,
+         {}},
+        {"XcWithoutSetupBits",
+         UnitType::XC,
          unitPart({21, 0x1D05, 60, {}, {{0, 2, 0x0132, 0x00F6}}, {"Door"}}).bytes,
-         {0x20, 0x28, 0xFF}, 12, 0, 0,
+         {0x20, 0x28, 0xFF},
+         12,
+         0,
+         0,
          {0x1D05, 60, 21, 0, 0, "?"},
          {{0, 9, 0x32, 0xF6, 1, 0, "Door", 1}},
-         {2059, 1976}, kStart - kEightHours, kSetup - kEightHours, 2, 1, 1059, {}},
-        {"XcUnknownModelWord", UnitType::XC,
+         {2059, 1976},
+         kStart - kEightHours,
+         kSetup - kEightHours,
+         2,
+         1,
+         1059,
+         {}},
+        {"XcUnknownModelWord",
+         UnitType::XC,
          unitPart({22, 0x1D05, 60, {}, {{0, 1, 0x0050, 0}}, {"Inside"}}).bytes,
-         {10, 0xFF}, 0, 0, 32,
+         {10, 0xFF},
+         0,
+         0,
+         32,
          {0x1D05, 60, 0, 0, 0, "?"},
          {{0, 8, 0x50, 0, 1, 0, "Inside", 1}},
-         {1922}, kStart, kSetup, 1, 1, 922, {"File error"}},
-        {"XcWithoutChannels", UnitType::XC,
+         {1922},
+         kStart,
+         kSetup,
+         1,
+         1,
+         922,
+         {"File error"}},
+        {"XcWithoutChannels",
+         UnitType::XC,
          unitPart({41, 0x1D05, 60, {}, {{0, 0, 1, 1}, {1, 0, 1, 1}}, {"Unused", "Probe"}}).bytes,
-         {48, 0xFF}, 0, 0, 32,
+         {48, 0xFF},
+         0,
+         0,
+         32,
          {0x1D05, 60, 41, 0, 0, "?"},
          {{0, 2, 80, 0, 0x0A0A0A01, 10, "Probe", 0}},
-         {1048}, kStart, kSetup, 1, 1, 48, {kNoChannels}},
-        {"XaBasic", UnitType::CollectionUnit,
+         {1048},
+         kStart,
+         kSetup,
+         1,
+         1,
+         48,
+         {kNoChannels}},
+        {"XaBasic",
+         UnitType::CollectionUnit,
          unitPart({7, 1234, 60, {}, kThreeEntries, {"One", "Zero"}}).bytes,
-         words({1100, 1200, 1300, 1110, 1210, 1310, 0xFFFF}), 4, 0, 32,
+         words({1100, 1200, 1300, 1110, 1210, 1310, 0xFFFF}),
+         4,
+         0,
+         32,
          {1234, 60, 0, 0, 0, "?"},
          kThreeChannels,
-         {1100, 1200, 1300, 1110, 1210, 1310}, kStart, kSetup, 2, 1, 110, {}},
-        {"XaExtendedUnitBelow3000", UnitType::CollectionUnit, xaSmall.bytes,
-         words({0x1234, 1000, 65000, 0xFFFF}), 0, 1, 32,
+         {1100, 1200, 1300, 1110, 1210, 1310},
+         kStart,
+         kSetup,
+         2,
+         1,
+         110,
+         {}},
+        {"XaExtendedUnitBelow3000",
+         UnitType::CollectionUnit,
+         xaSmall.bytes,
+         words({0x1234, 1000, 65000, 0xFFFF}),
+         0,
+         1,
+         32,
          {2500, 60, 0, 0, 2, "?"},
          {{0, 6, 0x64, 0x10, 0x01140100, 0, "Zero", 1},
           {1, 9, 0x32, 0xF6, 2, 5, "One", 1},
           {2, 8, 0x50, 0x05, 0x01140102, 10, "N", 1}},
-         {0x1234, 1000, 65000}, kStart, kSetup, 1, 1, 3660, {}},
-        {"XaExtendedWithPhone", UnitType::CollectionUnit, xaPhone.bytes,
-         words({0x1234, 1234, 0xFFFF}), 0, 0, 7,
+         {0x1234, 1000, 65000},
+         kStart,
+         kSetup,
+         1,
+         1,
+         3660,
+         {}},
+        {"XaExtendedWithPhone",
+         UnitType::CollectionUnit,
+         xaPhone.bytes,
+         words({0x1234, 1234, 0xFFFF}),
+         0,
+         0,
+         7,
          {4000, 60, 0, 0, 1, "0123 456"},
          {{0, 8, 0x78, 0xFF, 0x02280305, 45, "Zero", 1}, {1, 10, 0x50, 0, 0x02280304, 30, "N", 1}},
-         {0x1234, 1234}, kStart - kEightHours, kSetup - kEightHours, 1, 1, 3660, {}},
+         {0x1234, 1234},
+         kStart - kEightHours,
+         kSetup - kEightHours,
+         1,
+         1,
+         3660,
+         {}},
         // Column bytes in file order: channel 2 is slot 0, so it leads the list.
-        {"XaColumnsOrderTheChannels", UnitType::CollectionUnit,
-         unitPart({7, 1234, 60, {}, {{0, 1, 0x0150, 0x0105}, {1, 2, 0x0132, 0x00F6}, {2, 3, 0x0164, 0x0010}},
-                   {"One", "Zero"}}).bytes,
-         words({1100, 1200, 1300, 0xFFFF}), 0, 0, 32,
+        {"XaColumnsOrderTheChannels",
+         UnitType::CollectionUnit,
+         unitPart({7,
+                   1234,
+                   60,
+                   {},
+                   {{0, 1, 0x0150, 0x0105}, {1, 2, 0x0132, 0x00F6}, {2, 3, 0x0164, 0x0010}},
+                   {"One", "Zero"}})
+             .bytes,
+         words({1100, 1200, 1300, 0xFFFF}),
+         0,
+         0,
+         32,
          {1234, 60, 0, 0, 0, "?"},
-         {{2, 8, 0x50, 0x05, 3, 0, "N", 1}, {1, 9, 0x32, 0xF6, 2, 0, "One", 1}, {0, 6, 0x64, 0x10, 1, 0, "Zero", 1}},
-         {1100, 1200, 1300}, kStart, kSetup, 1, 1, 100, {}},
+         {{2, 8, 0x50, 0x05, 3, 0, "N", 1},
+          {1, 9, 0x32, 0xF6, 2, 0, "One", 1},
+          {0, 6, 0x64, 0x10, 1, 0, "Zero", 1}},
+         {1100, 1200, 1300},
+         kStart,
+         kSetup,
+         1,
+         1,
+         100,
+         {}},
         // Column bytes that are not the record's slots: the list order stands.
-        {"XaColumnsOutsideTheRecord", UnitType::CollectionUnit,
-         unitPart({7, 1234, 60, {}, {{5, 1, 0x0150, 0x0105}, {5, 2, 0x0132, 0x00F6}}, {"Zero"}}).bytes,
-         words({1100, 1200, 0xFFFF}), 0, 0, 32,
+        {"XaColumnsOutsideTheRecord",
+         UnitType::CollectionUnit,
+         unitPart({7, 1234, 60, {}, {{5, 1, 0x0150, 0x0105}, {5, 2, 0x0132, 0x00F6}}, {"Zero"}})
+             .bytes,
+         words({1100, 1200, 0xFFFF}),
+         0,
+         0,
+         32,
          {1234, 60, 0, 0, 0, "?"},
          {{0, 9, 0x32, 0xF6, 1, 0, "Zero", 1}, {1, 8, 0x50, 0x05, 2, 0, "N", 1}},
-         {1100, 1200}, kStart, kSetup, 1, 1, 100, {}},
+         {1100, 1200},
+         kStart,
+         kSetup,
+         1,
+         1,
+         100,
+         {}},
     };
 }
 
@@ -245,9 +367,11 @@ protected:
         EXPECT_EQ(codes.back(), kEndOfData);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), kEndOfData), 1);
         const int channels = d.channelCount();
-        EXPECT_EQ(d.recordCount, channels == 0 ? 0 : static_cast<int>((codes.size() - 1) / channels));
+        EXPECT_EQ(d.recordCount,
+                  channels == 0 ? 0 : static_cast<int>((codes.size() - 1) / channels));
         EXPECT_EQ(d.endTime, d.startTime + d.SpanBetween(1, d.recordCount));
-        for (std::size_t i = 0; i < d.unit.size(); ++i) EXPECT_EQ(d.unit.at(i).recordColumn, static_cast<int>(i));
+        for (std::size_t i = 0; i < d.unit.size(); ++i)
+            EXPECT_EQ(d.unit.at(i).recordColumn, static_cast<int>(i));
     }
 
     FixedClock clock{kNow};
@@ -326,8 +450,18 @@ TEST_F(RecorderImport, EveryLayoutGivesItsUnitChannelsReadingsAndTimes) {
 
 TEST_F(RecorderImport, XcFileWithoutSignatureIsReadAsDataOnlyWithTheDefaultChannel) {
     ByteImage f;
-    f.str(" Stt").u32(kStart).str(" End").u32(kStart).str(" Ini").u32(kSetup).str(" Rec").u16(2)
-        .raw({0x20, 0x05, 0xFF}).u16(3).u16(0).u16(32);
+    f.str(" Stt")
+        .u32(kStart)
+        .str(" End")
+        .u32(kStart)
+        .str(" Ini")
+        .u32(kSetup)
+        .str(" Rec")
+        .u16(2)
+        .raw({0x20, 0x05, 0xFF})
+        .u16(3)
+        .u16(0)
+        .u16(32);
     for (int i = 0; i < 5; ++i) f.u16(0);
 
     ASSERT_EQ(importInto(doc, UnitType::XC, f.bytes), "");
@@ -385,8 +519,11 @@ TEST_F(RecorderImport, FileCutAnywhereEndsEarlyAndLeavesAWholeRecording) {
             SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(cut));
             RecordingUser told;
             Logdata d(clock, told);
-            const std::string error = importInto(d, c.unitType, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
-            EXPECT_EQ(error, "The recorder file ends early (in its " + expectedStage(c, cut) + ").");
+            const std::string error =
+                importInto(d, c.unitType,
+                           Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+            EXPECT_EQ(error,
+                      "The recorder file ends early (in its " + expectedStage(c, cut) + ").");
             expectConsistent(d);
             // What was read of the readings is kept as it was read.
             const auto kept = codesBeforeEnd(d);
@@ -407,7 +544,7 @@ TEST_F(RecorderImport, ReadLegacyUnitTakesExactlyTheUnitPart) {
     struct Case {
         const char* name;
         UnitType unitType;
-        Bytes head;    // what ReadLegacyUnit reads, or hands back
+        Bytes head;  // what ReadLegacyUnit reads, or hands back
         bool handedBack;
     };
     const auto cases = importCases();
@@ -466,14 +603,16 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
     const test::TempFolder folder;
     const auto path = (folder / "store.XC").string();
     const Bytes bytes = importCases()[1].file();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 
     std::string error;
     ASSERT_TRUE(importRecorderFile(doc, path, UnitType::XC, error)) << error;
     EXPECT_EQ(doc.title, "store.XC");
     EXPECT_EQ(doc.unit.unitType, UnitType::XC);
     EXPECT_EQ(doc.recordCount, 2);
+    EXPECT_TRUE(doc.HasUnsavedData()) << "the recording is in no document file yet";
 
     for (const std::string& bad : {(folder / "missing.xc").string(), folder.path().string()}) {
         SCOPED_TRACE(bad);
@@ -488,8 +627,8 @@ TEST_F(RecorderImport, ImportingAFileTakesItsTitleAndReportsWhatCannotBeRead) {
     const auto cutPath = (folder / "cut.xa").string();
     const Bytes cut = importCases()[4].file();
     const std::size_t keep = importCases()[4].unitBytes.size() + kHeaderBytes + 3;
-    std::ofstream(cutPath, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()),
-                                                   static_cast<std::streamsize>(keep));
+    std::ofstream(cutPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(keep));
     EXPECT_FALSE(importRecorderFile(doc, cutPath, UnitType::CollectionUnit, error));
     EXPECT_EQ(error, "The recorder file ends early (in its readings).");
     EXPECT_EQ(doc.title, "cut.xa");

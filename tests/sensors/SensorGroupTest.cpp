@@ -40,7 +40,6 @@ std::vector<std::uint32_t> serials(const SensorGroup& group) {
     return out;
 }
 
-
 class SensorGroupTest : public ::testing::Test {
 protected:
     void SetUp() override { sensorContext().reset(); }
@@ -275,17 +274,17 @@ TEST_F(SensorGroupTest, SavedFileHasItsExactBytesAndLoadsBack) {
     AppendText(expected, "Vantor Radio Sensors");
     // the sensor: version 2, serial, type, channel, high, low, name, delay, new style,
     // record column, zone, critical, colour
-    AppendBytes(expected,
-           {0x02, 0x00, 0x28, 0x1E, 0x14, 0x0A, 0x01, 0x00, 0x02, 0x00, 0x32, 0x00, 0xEC, 0xFF});
+    AppendBytes(expected, {0x02, 0x00, 0x28, 0x1E, 0x14, 0x0A, 0x01, 0x00, 0x02, 0x00, 0x32, 0x00,
+                           0xEC, 0xFF});
     AppendText(expected, "Fridge");
-    AppendBytes(expected,
-           {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x33, 0x22, 0x11, 0x00});
+    AppendBytes(expected, {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x33, 0x22,
+                           0x11, 0x00});
     // the terminator: a default sensor
-    AppendBytes(expected,
-           {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x50, 0x00, 0x00, 0x00});
+    AppendBytes(expected, {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x50, 0x00,
+                           0x00, 0x00});
     AppendText(expected, "N");
-    AppendBytes(expected,
-           {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF});
+    AppendBytes(expected, {0x0A, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                           0x00, 0xFF});
     EXPECT_EQ(ReadFileBytes(dir_ / "vt.sen"), expected);
 
     SensorGroup loaded;
@@ -335,7 +334,8 @@ TEST_F(SensorGroupTest, SaveIntoAMissingFolderReportsThePath) {
     const fs::path missing = dir_ / "missing";
     EXPECT_EQ(group.Save(missing.string(), user), 0);
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.sen").string());
+    EXPECT_EQ(user.messages[0], "Cannot save file " + (missing / "vt.sen").string() +
+                                    "\nReason: No such file or directory");
     EXPECT_EQ(group.size(), 1u);
 }
 
