@@ -140,11 +140,10 @@ struct SettingEntry {
 std::vector<SettingEntry> SettingsEntries(const Settings& settings);
 
 // Reads every setting; an absent value takes its default. The two directories
-// default to `currentDirectory`, and the next automatic reading is today at the
-// stored hour by `clock`.
-Settings LoadSettings(const Store& store, const Clock& clock, std::string_view currentDirectory);
-// The same with the machine's clock and the process's current directory.
-Settings LoadSettings(const Store& store);
+// default to `defaultDirectory` (the program's data folder; callers put their App
+// Directory in its place), and the next automatic reading is today at the stored
+// hour by `clock`.
+Settings LoadSettings(const Store& store, const Clock& clock, std::string_view defaultDirectory);
 
 // Writes every setting (see SettingsEntries).
 void SaveSettings(const Settings& settings, Store& store);
