@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
@@ -400,8 +402,13 @@ void CMainFrame::saveRecentFiles() {
     }
 }
 
-void CMainFrame::AddRecentFile(const std::string& path) {
-    if (path.empty()) return;
+void CMainFrame::AddRecentFile(const std::string& name) {
+    if (name.empty()) return;
+    // A name relative to the folder the program was started in (a command-line
+    // argument) would name another file, or none, when chosen from another folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    const std::string path = error ? name : absolute.lexically_normal().string();
     std::erase(recentFiles_, path);
     recentFiles_.insert(recentFiles_.begin(), path);
     if (recentFiles_.size() > static_cast<std::size_t>(kRecentFiles)) recentFiles_.resize(kRecentFiles);

@@ -52,8 +52,9 @@ public:
     CMonitorApp& app() { return app_; }
     DocumentActions* documentActions() const { return documentActions_; }
 
-    // The recent-file list: the path goes to the front (once), the oldest falls off.
-    void AddRecentFile(const std::string& path);
+    // The recent-file list: the file's absolute path goes to the front (once), the
+    // oldest falls off.
+    void AddRecentFile(const std::string& name);
     void RemoveRecentFile(const std::string& path);
     const std::vector<std::string>& recentFiles() const { return recentFiles_; }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -430,6 +431,30 @@ TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
     gone->trigger();
     EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{path, "/d/e.vtd", "/d/d.vtd"}));
     EXPECT_EQ(stored(kRecentFileSection, "File4"), "");
+}
+
+// A file named relative to the folder the program started in (as on its command line)
+// is listed by its absolute path, so that it opens again from any other folder.
+TEST_F(MainFrame, ARecentFileOpenedByARelativeNameReopensFromAnotherFolder) {
+    const std::string path = writeRecording("relative.vtd");
+    QTemporaryDir elsewhere;
+    struct CurrentFolder {
+        QString kept = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(kept); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(frame->OpenDocument("./relative.vtd"));
+    EXPECT_EQ(frame->recentFiles(), std::vector<std::string>{path});
+    EXPECT_EQ(stored(kRecentFileSection, "File1"), path);
+
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    QAction* again = frame->action(QStringLiteral("1 %1").arg(QString::fromStdString(path)));
+    ASSERT_NE(again, nullptr);
+    again->trigger();
+    settle();
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(frame->frames().size(), 2u);
+    EXPECT_EQ(frame->recentFiles(), std::vector<std::string>{path});
 }
 
 TEST_F(MainFrame, AFileThatCannotBeReadIsReportedAndOpensNothing) {
