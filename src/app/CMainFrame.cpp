@@ -149,7 +149,10 @@ void CMainFrame::fillHooks() {
     };
     views.documentMoved = [this] { refreshCommands(); };
     views.annotate = [this](Logdata& doc) { AnnotateDocument(this, doc, app_.settings.shortDateFormat); };
-    views.statusText = [this](const std::string& text) { setStatusText(1, qt(text)); };
+    views.statusText = [this](const Logdata& doc, const std::string& text) {
+        readOutDocument_ = &doc;
+        setStatusText(1, qt(text));
+    };
 }
 
 // --- menus, tool bar, status bar ------------------------------------------------------
@@ -448,6 +451,13 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
     connect(&frame->notices(), &DocumentSignals::modifiedChanged, this,
             [this] { refreshCommands(); });
+    // The read-out of a closed document describes nothing that is still shown. The
+    // document is only compared: it is gone when the frame is.
+    connect(frame, &QObject::destroyed, this, [this, shown = &frame->document()] {
+        if (readOutDocument_ != shown) return;
+        readOutDocument_ = nullptr;
+        setStatusText(1, QString());
+    });
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     placeNewFrame(sub);

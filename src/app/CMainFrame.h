@@ -110,6 +110,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::array<QLabel*, 3> panes_{};
+    const Logdata* readOutDocument_ = nullptr;  // whose read-out pane 1 shows
     std::array<QAction*, kRecentFiles> recentActions_{};
     QAction* recentSeparator_ = nullptr;
     std::vector<std::pair<QAction*, AppCommand>> commands_;

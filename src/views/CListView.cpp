@@ -283,8 +283,9 @@ void CListView::readOut(QPoint at) {
     const int column = ColumnAt(columnLeftPixels_, at.x());
     if (column != hoverColumn_ && column >= 0 &&
         column < static_cast<int>(screen_.columnChannel.size())) {
-        const std::string text = ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
-        context_.statusText(text);
+        const std::string text =
+            ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
+        context_.statusText(doc_, text);
         tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }
     hoverColumn_ = column;

@@ -493,10 +493,25 @@ TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
 
     app.environment().showStatus("Saving Freezer");
     EXPECT_EQ(frame->statusText(0), QStringLiteral("Saving Freezer"));
-    app.viewContext.statusText("14:05  -3.5");
+    const Logdata doc(clock, user);
+    app.viewContext.statusText(doc, "14:05  -3.5");
     EXPECT_EQ(frame->statusText(1), QStringLiteral("14:05  -3.5"));
     frame->setStatusText(2, QStringLiteral("Next due: "));
     EXPECT_EQ(time->text(), QStringLiteral("Next due: "));
+}
+
+// The read-out pane describes the reading under the cursor of one document: it goes
+// when that document closes, and stays while another one closes.
+TEST_F(MainFrame, TheReadOutOfADocumentIsClearedWhenItCloses) {
+    C3WaySplitterFrame* cold = show(recording(2, false, "cold.vtd"));
+    C3WaySplitterFrame* dairy = show(recording(2, false, "dairy.vtd"));
+    app.viewContext.statusText(cold->document(), "14:05  -3.5");
+    ASSERT_TRUE(dairy->subWindow()->close());
+    settle();
+    EXPECT_EQ(frame->statusText(1), QStringLiteral("14:05  -3.5"));
+    ASSERT_TRUE(cold->subWindow()->close());
+    settle();
+    EXPECT_EQ(frame->statusText(1), QString());
 }
 
 TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
