@@ -9,16 +9,19 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/AppCommands.h"
@@ -56,6 +59,13 @@ QString plainText(QString text) {
 // key, the same whatever language the menus are shown in.
 QString actionName(int textId) {
     return plainText(qt(builtinText(textId)));
+}
+
+FrameRect frameRectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+QRect qRectOf(const FrameRect& r) {
+    return {r.left, r.top, r.width(), r.height()};
 }
 
 // The seven "&Name Options", in "FileName Type" order.
@@ -528,16 +538,37 @@ void CMainFrame::tileHorizontally() {
 
 void CMainFrame::showByStoredState() {
     const WindowLayout& window = app_.settings.window;
-    const int width = window.windowRight - window.windowLeft;
-    const int height = window.windowBottom - window.windowTop;
-    if (width >= 200 && height >= 120) setGeometry(window.windowLeft, window.windowTop, width, height);
+    std::optional<FrameRect> stored;
+    if (HasStoredWindowRectangle(app_.store()))
+        stored =
+            FrameRect{window.windowLeft, window.windowTop, window.windowRight, window.windowBottom};
+    // The screen the window was on, when it is still there; else the main one.
+    QScreen* screen = nullptr;
+    if (stored)
+        screen = QGuiApplication::screenAt(
+            QPoint((stored->left + stored->right) / 2, (stored->top + stored->bottom) / 2));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const FrameRect area =
+        screen != nullptr ? frameRectOf(screen->availableGeometry()) : FrameRect{};
+    if (area.width() > 0) setGeometry(qRectOf(MainWindowRect(stored, area)));
+
     const WindowShow state = app_.settings.windowShow;
-    if (state == WindowShow::Maximized)
+    if (state == WindowShow::Maximized) {
         showMaximized();
-    else if (isMinimizedShow(state))
+    } else if (isMinimizedShow(state)) {
         showMinimized();
-    else
+    } else {
         show();
+        // The frame the window system puts round the window is known once it is shown:
+        // the window with its frame goes onto the area.
+        const QRect inner = geometry();
+        const QRect outer = frameGeometry();
+        if (area.width() > 0 && outer != inner) {
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            setGeometry(qRectOf(MainWindowRect(frameRectOf(outer), area)).marginsRemoved(frame));
+        }
+    }
 }
 
 void CMainFrame::storeWindowRectangle() {

@@ -61,7 +61,8 @@ public:
     void setStatusText(int pane, const QString& text);
     QString statusText(int pane) const;
 
-    // Shows the window as "Window Show" and the stored rectangle say.
+    // Shows the window as "Window Show" and the stored rectangle say, the rectangle
+    // brought onto the screen's free area; on a first start two thirds of that area.
     void showByStoredState();
     // The document frames one above the other, each the full width ("&Tile").
     void tileHorizontally();

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 #include "base/LocalTime.h"
@@ -244,6 +245,12 @@ void SaveSettings(const Settings& settings, Store& store) {
     for (const SettingEntry& entry : SettingsEntries(settings)) {
         write(store, entry.section, entry.name, entry.value);
     }
+}
+
+bool HasStoredWindowRectangle(const Store& store) {
+    for (const char* name : {"Window Left", "Window Right", "Window Top", "Window Bottom"})
+        if (!store.readInt(kOptionsSection, name)) return false;
+    return true;
 }
 
 void SaveWindowLayout(const WindowLayout& layout, Store& store) {

@@ -150,6 +150,9 @@ void SaveSettings(const Settings& settings, Store& store);
 
 // Writes only the twelve window values.
 void SaveWindowLayout(const WindowLayout& layout, Store& store);
+// Whether the store holds the main window's rectangle ("Window Left", "Window Right",
+// "Window Top", "Window Bottom"): not before the first orderly end.
+bool HasStoredWindowRectangle(const Store& store);
 
 // The window values before the stored ones are read: the defaults, with both
 // shares at 200 so that nothing sized from them before the read looks settled.

@@ -10,7 +10,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -405,6 +407,69 @@ TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
     settle();
     EXPECT_EQ(store.getInt("Options", "Window Right", -1) - store.getInt("Options", "Window Left", -1), 900);
     EXPECT_EQ(store.getInt("Options", "Window Bottom", -1) - store.getInt("Options", "Window Top", -1), 650);
+}
+
+// Nothing stored yet: the window takes two thirds of the screen's free area, centred.
+// What it was left at is where the next start opens it.
+TEST_F(MainFrame, AFirstStartOpensAtTwoThirdsOfTheScreenAndALaterOneWhereItWasLeft) {
+    app.settings.windowShow = WindowShow::Normal;
+    CMainFrame first(app);
+    first.showByStoredState();
+    settle();
+    const QRect area = first.screen()->availableGeometry();
+    const QSize twoThirds(area.width() * 2 / 3, area.height() * 2 / 3);
+    EXPECT_EQ(first.geometry().size(), twoThirds);
+    EXPECT_EQ(first.geometry().center(), area.center());
+
+    const QRect left(area.left() + 40, area.top() + 50, 500, 400);
+    first.setGeometry(left);
+    settle();
+    ASSERT_TRUE(first.close());
+    EXPECT_EQ(store.getInt("Options", "Window Right", -1), left.left() + left.width());
+
+    CMonitorApp later(store, dir.path().toStdString(), user, clock);
+    later.LoadState();
+    CMainFrame again(later);
+    again.showByStoredState();
+    settle();
+    EXPECT_EQ(again.geometry(), left);
+}
+
+// A rectangle stored at another display scale (or on a larger screen) can be larger
+// than the screen and lie off it: the window comes onto the screen's free area at
+// most as large as it, and a document frame within it fits its document area.
+TEST_F(MainFrame, ARestoredWindowAndFrameAreBroughtOntoTheScreen) {
+    const QRect area = frame->screen()->availableGeometry();
+    const std::pair<const char*, int> stored[] = {
+        {"Window Left", area.left() - 300},
+        {"Window Top", area.top() + 200},
+        {"Window Right", area.left() + 2 * area.width()},
+        {"Window Bottom", area.top() + 2 * area.height() + 200},
+        {"SplitWindow Left", 60},
+        {"SplitWindow Top", 40},
+        {"SplitWindow Right", 60 + 2 * area.width()},
+        {"SplitWindow Bottom", 40 + 2 * area.height()},
+        {"Maximized", 1},
+        {"Window Show", 1},
+    };
+    for (const auto& [name, value] : stored) store.writeInt("Options", name, value);
+    app.LoadState();
+    CMainFrame restored(app);
+    restored.showByStoredState();
+    settle();
+    const QRect window = restored.frameGeometry();
+    EXPECT_TRUE(area.contains(window))
+        << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+
+    C3WaySplitterFrame* docFrame = restored.ShowDocument(recording(2));
+    settle();
+    const QRect client(QPoint(0, 0), restored.mdiArea()->viewport()->size());
+    const int border = restored.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr,
+                                                     docFrame->subWindow());
+    const QRect shown = docFrame->subWindow()->geometry();
+    EXPECT_TRUE(client.adjusted(-border, -border, 0, 0).contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
+        << client.width() << "x" << client.height();
 }
 
 TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
