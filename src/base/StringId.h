@@ -535,4 +535,11 @@ inline constexpr int UnitPart = 30731;
 inline constexpr int DataHeaderPart = 30732;
 inline constexpr int ReadingsPart = 30733;
 
+// the help window (numbers 30800..30899)
+inline constexpr int HelpWindowTitle = 30800;
+inline constexpr int HelpBack = 30801;
+inline constexpr int HelpForward = 30802;
+inline constexpr int HelpContents = 30803;
+inline constexpr int HelpManualMissing = 30804;
+
 }  // namespace vantor::str

@@ -27,6 +27,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
@@ -714,8 +715,8 @@ TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
     }
 }
 
-// F1 in one of the program's dialogs opens the manual at that dialog's topic; the
-// main window's own F1 is the contents.
+// F1 in one of the program's dialogs opens the manual at that dialog's topic, in a
+// help window that belongs to the dialog (usable while the dialog waits).
 TEST_F(MainFrame, F1InADialogOpensItsHelpTopic) {
     std::vector<QUrl> opened;
     const FileDialogs saved = fileDialogs();
@@ -729,10 +730,14 @@ TEST_F(MainFrame, F1InADialogOpensItsHelpTopic) {
     QTest::keyClick(&dialog, Qt::Key_F1);
     fileDialogs() = saved;
 
-    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.empty()) << "no outside browser";
+    HelpWindow* help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), &dialog);
     const HelpPage page = HelpPageOfTopic(HelpTopic(471));
-    EXPECT_TRUE(opened[0].path().endsWith(QString::fromStdString(page.file))) << opened[0].toString().toStdString();
-    EXPECT_EQ(opened[0].fragment().toStdString(), page.anchor);
+    EXPECT_TRUE(help->source().path().endsWith(QString::fromStdString(page.file)))
+        << help->source().toString().toStdString();
+    EXPECT_EQ(help->source().fragment().toStdString(), page.anchor);
 }
 
 }  // namespace
