@@ -31,6 +31,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
+#include "app/ProgramIcon.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "model/DocumentFile.h"
@@ -80,6 +81,9 @@ constexpr int kNameOptions[] = {
 
 CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     setWindowTitle(qtString(str::ApplicationTitle));
+    // Every window of the program (document frames, dialogs, the help window) shows
+    // the program's icon rather than the toolkit's.
+    QApplication::setWindowIcon(ProgramIcon());
     setCentralWidget(mdi_);
     setAcceptDrops(true);
     mdiViewport_ = mdi_->viewport();

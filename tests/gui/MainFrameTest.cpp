@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -28,6 +31,7 @@
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
+#include "app/ProgramIcon.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
@@ -578,6 +582,28 @@ TEST_F(MainFrame, TheReadOutOfADocumentIsClearedWhenItCloses) {
     ASSERT_TRUE(cold->subWindow()->close());
     settle();
     EXPECT_EQ(frame->statusText(1), QString());
+}
+
+// The main window and the document frames show the program's icon, not the toolkit's;
+// the desktop entry names the same icon, which is shipped under that name.
+TEST_F(MainFrame, TheWindowsAndTheDesktopEntryShowTheProgramsIcon) {
+    const QImage icon = ProgramIcon().pixmap(32).toImage();
+    ASSERT_FALSE(icon.isNull()) << "built into the program";
+    C3WaySplitterFrame* docFrame = show(recording(2));
+    for (const QWidget* window :
+         {static_cast<QWidget*>(frame.get()), static_cast<QWidget*>(docFrame->subWindow())})
+        EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), icon)
+            << window->metaObject()->className();
+
+    QFile entry(QStringLiteral(VANTOR_SHARE_SOURCE_DIR "/applications/vantor.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(entry.readAll())
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Icon=vantor")));
+    for (const char* file : {"/icons/vantor.svg", "/icons/vantor.png"})
+        EXPECT_TRUE(
+            QFileInfo::exists(QStringLiteral(VANTOR_SHARE_SOURCE_DIR) + QLatin1String(file)))
+            << file;
 }
 
 TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
