@@ -426,7 +426,8 @@ TEST_F(MainFrame, AFirstStartOpensAtTwoThirdsOfTheScreenAndALaterOneWhereItWasLe
     EXPECT_EQ(first.geometry().size(), twoThirds);
     EXPECT_EQ(first.geometry().center(), area.center());
 
-    const QRect left(area.left() + 40, area.top() + 50, 500, 400);
+    const QRect left(area.left() + area.width() / 10, area.top() + area.height() / 8, area.width() / 2,
+                     area.height() / 2);
     first.setGeometry(left);
     settle();
     ASSERT_TRUE(first.close());
