@@ -9,16 +9,21 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
@@ -28,6 +33,7 @@
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
 #include "base/FileMessages.h"
+#include "app/ProgramIcon.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "model/DocumentFile.h"
@@ -71,6 +77,13 @@ QString shownTitle(const QWidget* window) {
     return title;
 }
 
+FrameRect frameRectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+QRect qRectOf(const FrameRect& r) {
+    return {r.left, r.top, r.width(), r.height()};
+}
+
 // The seven "&Name Options", in "FileName Type" order.
 constexpr int kNameOptions[] = {
     str::MenuNameBySerialNumber,    str::MenuNameByProject,
@@ -83,6 +96,9 @@ constexpr int kNameOptions[] = {
 
 CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     setWindowTitle(qtString(str::ApplicationTitle));
+    // Every window of the program (document frames, dialogs, the help window) shows
+    // the program's icon rather than the toolkit's.
+    QApplication::setWindowIcon(ProgramIcon());
     setCentralWidget(mdi_);
     setAcceptDrops(true);
     mdiViewport_ = mdi_->viewport();
@@ -166,7 +182,10 @@ void CMainFrame::fillHooks() {
     views.annotate = [this](Logdata& doc) {
         AnnotateDocument(this, doc, app_.settings.shortDateFormat);
     };
-    views.statusText = [this](const std::string& text) { setStatusText(1, qt(text)); };
+    views.statusText = [this](const Logdata& doc, const std::string& text) {
+        readOutDocument_ = &doc;
+        setStatusText(1, qt(text));
+    };
 }
 
 // --- menus, tool bar, status bar ------------------------------------------------------
@@ -423,8 +442,13 @@ void CMainFrame::saveRecentFiles() {
     }
 }
 
-void CMainFrame::AddRecentFile(const std::string& path) {
-    if (path.empty()) return;
+void CMainFrame::AddRecentFile(const std::string& name) {
+    if (name.empty()) return;
+    // A name relative to the folder the program was started in (a command-line
+    // argument) would name another file, or none, when chosen from another folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    const std::string path = error ? name : absolute.lexically_normal().string();
     std::erase(recentFiles_, path);
     recentFiles_.insert(recentFiles_.begin(), path);
     if (recentFiles_.size() > static_cast<std::size_t>(kRecentFiles))
@@ -465,6 +489,13 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     auto* frame = new C3WaySplitterFrame(app_, std::move(doc));
     connect(&frame->notices(), &DocumentSignals::modifiedChanged, this,
             [this] { refreshCommands(); });
+    // The read-out of a closed document describes nothing that is still shown. The
+    // document is only compared: it is gone when the frame is.
+    connect(frame, &QObject::destroyed, this, [this, shown = &frame->document()] {
+        if (readOutDocument_ != shown) return;
+        readOutDocument_ = nullptr;
+        setStatusText(1, QString());
+    });
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Ctrl+W is File > Close's: the sub-window's own close keeps only its other keys,
@@ -544,17 +575,37 @@ void CMainFrame::tileHorizontally() {
 
 void CMainFrame::showByStoredState() {
     const WindowLayout& window = app_.settings.window;
-    const int width = window.windowRight - window.windowLeft;
-    const int height = window.windowBottom - window.windowTop;
-    if (width >= 200 && height >= 120)
-        setGeometry(window.windowLeft, window.windowTop, width, height);
+    std::optional<FrameRect> stored;
+    if (HasStoredWindowRectangle(app_.store()))
+        stored =
+            FrameRect{window.windowLeft, window.windowTop, window.windowRight, window.windowBottom};
+    // The screen the window was on, when it is still there; else the main one.
+    QScreen* screen = nullptr;
+    if (stored)
+        screen = QGuiApplication::screenAt(
+            QPoint((stored->left + stored->right) / 2, (stored->top + stored->bottom) / 2));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const FrameRect area =
+        screen != nullptr ? frameRectOf(screen->availableGeometry()) : FrameRect{};
+    if (area.width() > 0) setGeometry(qRectOf(MainWindowRect(stored, area)));
+
     const WindowShow state = app_.settings.windowShow;
-    if (state == WindowShow::Maximized)
+    if (state == WindowShow::Maximized) {
         showMaximized();
-    else if (isMinimizedShow(state))
+    } else if (isMinimizedShow(state)) {
         showMinimized();
-    else
+    } else {
         show();
+        // The frame the window system puts round the window is known once it is shown:
+        // the window with its frame goes onto the area.
+        const QRect inner = geometry();
+        const QRect outer = frameGeometry();
+        if (area.width() > 0 && outer != inner) {
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            setGeometry(qRectOf(MainWindowRect(frameRectOf(outer), area)).marginsRemoved(frame));
+        }
+    }
 }
 
 void CMainFrame::storeWindowRectangle() {

@@ -52,15 +52,17 @@ public:
     CMonitorApp& app() { return app_; }
     DocumentActions* documentActions() const { return documentActions_; }
 
-    // The recent-file list: the path goes to the front (once), the oldest falls off.
-    void AddRecentFile(const std::string& path);
+    // The recent-file list: the file's absolute path goes to the front (once), the
+    // oldest falls off.
+    void AddRecentFile(const std::string& name);
     void RemoveRecentFile(const std::string& path);
     const std::vector<std::string>& recentFiles() const { return recentFiles_; }
 
     void setStatusText(int pane, const QString& text);
     QString statusText(int pane) const;
 
-    // Shows the window as "Window Show" and the stored rectangle say.
+    // Shows the window as "Window Show" and the stored rectangle say, the rectangle
+    // brought onto the screen's free area; on a first start two thirds of that area.
     void showByStoredState();
     // The document frames one above the other, each the full width ("&Tile").
     void tileHorizontally();
@@ -109,6 +111,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::array<QLabel*, 3> panes_{};
+    const Logdata* readOutDocument_ = nullptr;  // whose read-out pane 1 shows
     std::array<QAction*, kRecentFiles> recentActions_{};
     QAction* recentSeparator_ = nullptr;
     std::vector<std::pair<QAction*, AppCommand>> commands_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <filesystem>
+#include <system_error>
 
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
@@ -13,6 +14,7 @@
 #include "model/FileArchive.h"
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
+#include "platform/AppPaths.h"
 #include "platform/SystemLanguage.h"
 #include "setup/MissingRecordsDialog.h"
 #include "shell/LiveDocuments.h"
@@ -32,8 +34,15 @@ void CMonitorApp::InitInstance() {
 }
 
 void CMonitorApp::LoadState() {
-    settings = LoadSettings(store_, clock_, std::filesystem::current_path().string());
+    const std::string dataFolder = AppPaths::dataDirectoryOf(appDirectory_);
+    settings = LoadSettings(store_, clock_, dataFolder);
     settings.appDirectory = appDirectory_;
+    // The folder of a first start is made within the App Directory, so that the first
+    // save dialog opens in it; one the user chose is used as it is.
+    if (settings.dataDirectory == dataFolder) {
+        std::error_code ignored;
+        std::filesystem::create_directory(dataFolder, ignored);
+    }
     ClearSystemSpeed(settings);
     ApplyChannelColours(settings);
     // A list that cannot be read is left empty; the program goes on with what it has.

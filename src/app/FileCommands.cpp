@@ -23,6 +23,7 @@
 #include "app/CMonitorApp.h"
 #include "app/FileDialogs.h"
 #include "base/FileMessages.h"
+#include "app/HelpWindow.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -423,18 +424,19 @@ void RunHelpCommand(QWidget* parent, int helpContext) {
     const int topic =
         helpContext == 0 ? kDefaultHelpTopic : HelpTopic(static_cast<unsigned>(helpContext));
 
-    bool shown = false;
+    // The manual opens in the program's own help window: nothing outside the program
+    // is needed to read it.
     const QString index = FindHelpIndex(appDirectory);
     if (!index.isEmpty()) {
         const HelpPage page = HelpPageOfTopic(topic);
-        QString file = QFileInfo(index).dir().filePath(QString::fromStdString(page.file));
+        const QString file = QFileInfo(index).dir().filePath(QString::fromStdString(page.file));
         QUrl url = QUrl::fromLocalFile(QFileInfo(file).isFile() ? file : index);
         if (QFileInfo(file).isFile() && !page.anchor.empty())
             url.setFragment(QString::fromStdString(page.anchor));
-        shown = fileDialogs().openUrl(url);
+        ShowHelpPage(parent != nullptr ? parent : frame, index, url);
+        return;
     }
-    if (shown) return;
-    const std::string& text = loadString(str::HelpNeedsInternetExplorer);
+    const std::string& text = loadString(str::HelpManualMissing);
     if (frame != nullptr)
         frame->app().user().message(text);
     else

@@ -678,6 +678,17 @@ constexpr BuiltinString kFileFailureDetails[] = {
     {str::FileEndsEarly, "the file ends early"},
 };
 
+// the help window
+constexpr BuiltinString kHelpWindow[] = {
+    {str::HelpWindowTitle, "Vantor Help"},
+    {str::HelpBack, "&Back"},
+    {str::HelpForward, "&Forward"},
+    {str::HelpContents, "&Contents"},
+    {str::HelpManualMissing,
+     "The manual is not installed: help/index.html is neither in the App Directory nor in "
+     "the program's share folder."},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -691,7 +702,7 @@ constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
-    kFileFailureDetails,
+    kFileFailureDetails, kHelpWindow,
     // the rest of the program
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,

@@ -553,4 +553,11 @@ inline constexpr int FileNamed = 30900;
 inline constexpr int SystemReason = 30901;
 inline constexpr int FileEndsEarly = 30902;
 
+// the help window (numbers 30800..30899)
+inline constexpr int HelpWindowTitle = 30800;
+inline constexpr int HelpBack = 30801;
+inline constexpr int HelpForward = 30802;
+inline constexpr int HelpContents = 30803;
+inline constexpr int HelpManualMissing = 30804;
+
 }  // namespace vantor::str

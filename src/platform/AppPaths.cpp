@@ -66,6 +66,8 @@ std::string AppPaths::installedShareDirectory() {
     return VANTOR_SHARE_DIR;
 }
 
-std::string AppPaths::currentDirectory() { return toPath(QDir::currentPath()); }
+std::string AppPaths::dataDirectoryOf(std::string_view appDirectory) {
+    return toPath(QDir(fromPath(appDirectory)).filePath(QStringLiteral("data")));
+}
 
 }  // namespace vantor

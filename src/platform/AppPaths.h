@@ -28,8 +28,11 @@ public:
     // share/vantor beside the program's bin folder when it exists, else
     // ${CMAKE_INSTALL_PREFIX}/share/vantor of the build.
     static std::string installedShareDirectory();
-    // The "Data Directory" of a first start.
-    static std::string currentDirectory();
+    // The "Data Directory" of a first start: the folder "data" in the App Directory,
+    // so $XDG_DATA_HOME/Brackwater/Vantor/data unless --app-dir names another. Not
+    // the folder the program happens to be started from.
+    std::string dataDirectory() const { return dataDirectoryOf(appDirectory_); }
+    static std::string dataDirectoryOf(std::string_view appDirectory);
 
 private:
     std::string appDirectory_;

@@ -48,10 +48,27 @@ FrameRect NewFrameRect(const FrameRect& stored, int clientWidth, int clientHeigh
     int top = std::max(stored.top, -border);
     if (left + width < stored.right) width = stored.right - left;
     if (top + height < stored.bottom) height = stored.bottom - top;
+    width = std::min(width, std::max(clientWidth, kMinFrameWidth));
+    height = std::min(height, std::max(clientHeight, kMinFrameHeight));
     // Moved back into the client area; a frame larger than the area keeps its corner
     // on it, so that its title bar stays reachable.
     if (left + width > clientWidth) left = std::max(clientWidth - width, -border);
     if (top + height > clientHeight) top = std::max(clientHeight - height, -border);
+    return {left, top, left + width, top + height};
+}
+
+FrameRect MainWindowRect(const std::optional<FrameRect>& stored, const FrameRect& available) {
+    if (!stored || stored->width() < kMinFrameWidth || stored->height() < kMinFrameHeight) {
+        const int width = available.width() * 2 / 3;
+        const int height = available.height() * 2 / 3;
+        const int left = available.left + (available.width() - width) / 2;
+        const int top = available.top + (available.height() - height) / 2;
+        return {left, top, left + width, top + height};
+    }
+    const int width = std::min(stored->width(), available.width());
+    const int height = std::min(stored->height(), available.height());
+    const int left = std::clamp(stored->left, available.left, available.right - width);
+    const int top = std::clamp(stored->top, available.top, available.bottom - height);
     return {left, top, left + width, top + height};
 }
 

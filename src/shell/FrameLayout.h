@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "sensors/UnitType.h"
 
 namespace vantor {
@@ -67,9 +69,18 @@ inline constexpr int kMinFrameHeight = 120;
 
 // The rectangle of a new frame within the main window's client area from the stored
 // "SplitWindow" rectangle: at least 200 x 120, its corner not above or left of minus the
-// frame border, reaching the stored right and bottom edges, and moved left / up to fit
-// the client area (but never so far that its corner leaves the area).
+// frame border, reaching the stored right and bottom edges, no larger than the client
+// area (a rectangle stored in a larger window, or at another display scale, would
+// leave part of the document out of sight), and moved left / up to fit the client
+// area (but never so far that its corner leaves the area).
 FrameRect NewFrameRect(const FrameRect& stored, int clientWidth, int clientHeight, int border);
+
+// The main window's rectangle at start-up on a screen whose free area (without panels
+// and docks) is `available`. A stored rectangle is shrunk to fit the area and moved
+// onto it: one stored on a larger screen, another screen or at another display scale
+// may be larger than this screen or lie off it. Without a stored rectangle of at
+// least 200 x 120 the window takes two thirds of the area, centred.
+FrameRect MainWindowRect(const std::optional<FrameRect>& stored, const FrameRect& available);
 
 // --- enabling of the program's commands -------------------------------------------------
 

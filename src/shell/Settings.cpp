@@ -1,7 +1,7 @@
 #include "shell/Settings.h"
 
-#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 #include "base/LocalTime.h"
@@ -17,7 +17,7 @@ using Value = std::variant<int, std::string>;
 struct LoadContext {
     const Store& store;
     Time now;
-    std::string_view currentDirectory;
+    std::string_view defaultDirectory;
 };
 
 // One stored value of an object T: how it is written and how it is read back.
@@ -75,7 +75,7 @@ template <class Access>
 Field<Settings> directoryField(std::string name, Access access) {
     return {kOptionsSection, name, [access](const Settings& s) -> Value { return access(s); },
             [access, name](Settings& s, const LoadContext& c) {
-                access(s) = c.store.getString(kOptionsSection, name, c.currentDirectory);
+                access(s) = c.store.getString(kOptionsSection, name, c.defaultDirectory);
             }};
 }
 
@@ -233,24 +233,24 @@ std::vector<SettingEntry> SettingsEntries(const Settings& settings) {
     return entries;
 }
 
-Settings LoadSettings(const Store& store, const Clock& clock, std::string_view currentDirectory) {
+Settings LoadSettings(const Store& store, const Clock& clock, std::string_view defaultDirectory) {
     Settings settings;
-    const LoadContext context{store, clock.now(), currentDirectory};
+    const LoadContext context{store, clock.now(), defaultDirectory};
     for (const auto& field : settingsFields()) field.load(settings, context);
     if (settings.font.face.empty()) settings.font = FontSetting{};
     return settings;
-}
-
-Settings LoadSettings(const Store& store) {
-    std::error_code error;
-    const std::string current = std::filesystem::current_path(error).string();
-    return LoadSettings(store, SystemClock(), current);
 }
 
 void SaveSettings(const Settings& settings, Store& store) {
     for (const SettingEntry& entry : SettingsEntries(settings)) {
         write(store, entry.section, entry.name, entry.value);
     }
+}
+
+bool HasStoredWindowRectangle(const Store& store) {
+    for (const char* name : {"Window Left", "Window Right", "Window Top", "Window Bottom"})
+        if (!store.readInt(kOptionsSection, name)) return false;
+    return true;
 }
 
 void SaveWindowLayout(const WindowLayout& layout, Store& store) {

@@ -140,17 +140,19 @@ struct SettingEntry {
 std::vector<SettingEntry> SettingsEntries(const Settings& settings);
 
 // Reads every setting; an absent value takes its default. The two directories
-// default to `currentDirectory`, and the next automatic reading is today at the
-// stored hour by `clock`.
-Settings LoadSettings(const Store& store, const Clock& clock, std::string_view currentDirectory);
-// The same with the machine's clock and the process's current directory.
-Settings LoadSettings(const Store& store);
+// default to `defaultDirectory` (the program's data folder; callers put their App
+// Directory in its place), and the next automatic reading is today at the stored
+// hour by `clock`.
+Settings LoadSettings(const Store& store, const Clock& clock, std::string_view defaultDirectory);
 
 // Writes every setting (see SettingsEntries).
 void SaveSettings(const Settings& settings, Store& store);
 
 // Writes only the twelve window values.
 void SaveWindowLayout(const WindowLayout& layout, Store& store);
+// Whether the store holds the main window's rectangle ("Window Left", "Window Right",
+// "Window Top", "Window Bottom"): not before the first orderly end.
+bool HasStoredWindowRectangle(const Store& store);
 
 // The window values before the stored ones are read: the defaults, with both
 // shares at 200 so that nothing sized from them before the read looks settled.

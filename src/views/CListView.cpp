@@ -296,7 +296,7 @@ void CListView::readOut(QPoint at) {
         column < static_cast<int>(screen_.columnChannel.size())) {
         const std::string text =
             ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
-        context_.statusText(text);
+        context_.statusText(doc_, text);
         tip_->Show(viewport()->mapToGlobal(at), qt(text));
     }
     hoverColumn_ = column;

@@ -470,7 +470,7 @@ RecordCursor LineChart::recordUnder(int x) const {
 }
 
 void LineChart::status(const std::string& text) {
-    if (context_.statusText) context_.statusText(text);
+    if (context_.statusText) context_.statusText(doc_, text);
 }
 
 std::string LineChart::ReadOut(QPoint at) {

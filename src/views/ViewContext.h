@@ -25,8 +25,9 @@ struct ViewContext {
     std::function<void()> documentMoved;
     // The document's "&Annotate" command on the record the views point at (a right click).
     std::function<void(Logdata&)> annotate;
-    // Text for the main window's status-bar read-out pane.
-    std::function<void(const std::string&)> statusText;
+    // Text for the main window's status-bar read-out pane, about a document's reading
+    // (the pane is cleared when that document closes).
+    std::function<void(const Logdata&, const std::string&)> statusText;
 };
 
 }  // namespace vantor

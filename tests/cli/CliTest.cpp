@@ -50,7 +50,7 @@ TEST_F(Cli, SettingsOfAFirstStartAreTheDefaults) {
         "COM port for Modem=3", "Modem Initialisation=TUS5Y8W4=4", "Font=Arial",
         "Live1=", "[Colours]", "Colour3=236 000 000", "Colour19=236 000 000",
         "[AutoRead]", "Read x Readings=100", "[Ports]", "COM2=/dev/ttyS1",
-        "Data Directory=" + path(dir_.path()),
+        "Data Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor/data")),
         "App Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor")),
     });
     EXPECT_EQ(r.out.find("XYset"), std::string::npos);

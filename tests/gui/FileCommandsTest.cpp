@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
 #include "base/Clock.h"
 #include "base/MemoryStore.h"
 #include "base/MessageFormat.h"
@@ -710,25 +713,62 @@ TEST_F(FileCommands, HelpOpensThePageOfTheContext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.context);
-        urls.clear();
         RunHelpCommand(frame.get(), c.context);
-        ASSERT_EQ(urls.size(), 1u);
-        EXPECT_TRUE(urls[0].isLocalFile());
-        EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).fileName().toStdString(), c.page);
-        EXPECT_TRUE(QFileInfo(urls[0].toLocalFile()).isFile());
-        EXPECT_EQ(urls[0].fragment().toStdString(), c.anchor);
+        HelpWindow* help = OpenHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        const QUrl shown = help->source();
+        EXPECT_TRUE(shown.isLocalFile());
+        EXPECT_EQ(QFileInfo(shown.toLocalFile()).fileName().toStdString(), c.page);
+        EXPECT_TRUE(QFileInfo(shown.toLocalFile()).isFile());
+        EXPECT_EQ(shown.fragment().toStdString(), c.anchor);
+        EXPECT_FALSE(help->browser()->toPlainText().isEmpty());
     }
+    // The manual is read in the program: nothing goes to the desktop, and nobody is
+    // told to install a browser.
+    EXPECT_TRUE(urls.empty());
     EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(FileCommands, HelpThatCannotBeShownGivesMessage122) {
-    desktopShows = false;
-    // Asked from a dialog (F1): the message goes to the main window's user.
-    QWidget dialog(frame.get(), Qt::Dialog);
-    RunHelpCommand(&dialog, 471);
-    ASSERT_EQ(urls.size(), 1u);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], loadString(str::HelpNeedsInternetExplorer));
+// One help window serves every request; its contents list the manual's pages, and
+// Back, Forward and Contents move through what was read.
+TEST_F(FileCommands, TheHelpWindowHasContentsBackAndForward) {
+    RunHelpCommand(frame.get(), 0);
+    HelpWindow* help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    const auto page = [help] { return QFileInfo(help->source().toLocalFile()).fileName(); };
+    EXPECT_EQ(page(), QStringLiteral("index.html"));
+    QStringList listed;
+    for (int row = 0; row < help->contents()->count(); ++row) {
+        const QUrl target = help->contents()->item(row)->data(Qt::UserRole).toUrl();
+        listed << QFileInfo(target.toLocalFile()).fileName();
+    }
+    EXPECT_EQ(listed, (QStringList{"index.html", "reading.html", "window.html", "zooming.html",
+                                   "zones.html", "annotations.html", "alarms.html", "saving.html",
+                                   "settings.html"}));
+    EXPECT_FALSE(help->backAction()->isEnabled());
+
+    RunHelpCommand(frame.get(), 471);
+    EXPECT_EQ(OpenHelpWindow(), help) << "the same window shows the next topic";
+    EXPECT_EQ(page(), QStringLiteral("annotations.html"));
+    QListWidget* contents = help->contents();
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualItemRect(contents->item(7)).center());
+    EXPECT_EQ(page(), QStringLiteral("saving.html"));
+    EXPECT_EQ(help->contents()->currentRow(), 7);
+
+    ASSERT_TRUE(help->backAction()->isEnabled());
+    help->backAction()->trigger();
+    EXPECT_EQ(page(), QStringLiteral("annotations.html"));
+    EXPECT_EQ(help->contents()->currentRow(), 5);
+    help->backAction()->trigger();
+    EXPECT_EQ(page(), QStringLiteral("index.html"));
+    ASSERT_TRUE(help->forwardAction()->isEnabled());
+    help->forwardAction()->trigger();
+    EXPECT_EQ(page(), QStringLiteral("annotations.html"));
+    help->contentsAction()->trigger();
+    EXPECT_EQ(page(), QStringLiteral("index.html"));
+    EXPECT_TRUE(urls.empty());
 }
 
 // Every topic of the help table has a page of the shipped manual with its anchor.

@@ -38,7 +38,7 @@ protected:
         context.settings = &settings;
         context.user = &user;
         context.font = QFont("DejaVu Sans", 10);
-        context.statusText = [this](const std::string& text) { status = text; };
+        context.statusText = [this](const Logdata&, const std::string& text) { status = text; };
         doc.AddObserver([this](const Hint& hint) { hints.push_back(hint); });
     }
 

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -9,7 +13,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -24,6 +30,8 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
+#include "app/HelpWindow.h"
+#include "app/ProgramIcon.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
@@ -406,6 +414,70 @@ TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
     EXPECT_EQ(store.getInt("Options", "Window Bottom", -1) - store.getInt("Options", "Window Top", -1), 650);
 }
 
+// Nothing stored yet: the window takes two thirds of the screen's free area, centred.
+// What it was left at is where the next start opens it.
+TEST_F(MainFrame, AFirstStartOpensAtTwoThirdsOfTheScreenAndALaterOneWhereItWasLeft) {
+    app.settings.windowShow = WindowShow::Normal;
+    CMainFrame first(app);
+    first.showByStoredState();
+    settle();
+    const QRect area = first.screen()->availableGeometry();
+    const QSize twoThirds(area.width() * 2 / 3, area.height() * 2 / 3);
+    EXPECT_EQ(first.geometry().size(), twoThirds);
+    EXPECT_EQ(first.geometry().center(), area.center());
+
+    const QRect left(area.left() + area.width() / 10, area.top() + area.height() / 8, area.width() / 2,
+                     area.height() / 2);
+    first.setGeometry(left);
+    settle();
+    ASSERT_TRUE(first.close());
+    EXPECT_EQ(store.getInt("Options", "Window Right", -1), left.left() + left.width());
+
+    CMonitorApp later(store, dir.path().toStdString(), user, clock);
+    later.LoadState();
+    CMainFrame again(later);
+    again.showByStoredState();
+    settle();
+    EXPECT_EQ(again.geometry(), left);
+}
+
+// A rectangle stored at another display scale (or on a larger screen) can be larger
+// than the screen and lie off it: the window comes onto the screen's free area at
+// most as large as it, and a document frame within it fits its document area.
+TEST_F(MainFrame, ARestoredWindowAndFrameAreBroughtOntoTheScreen) {
+    const QRect area = frame->screen()->availableGeometry();
+    const std::pair<const char*, int> stored[] = {
+        {"Window Left", area.left() - 300},
+        {"Window Top", area.top() + 200},
+        {"Window Right", area.left() + 2 * area.width()},
+        {"Window Bottom", area.top() + 2 * area.height() + 200},
+        {"SplitWindow Left", 60},
+        {"SplitWindow Top", 40},
+        {"SplitWindow Right", 60 + 2 * area.width()},
+        {"SplitWindow Bottom", 40 + 2 * area.height()},
+        {"Maximized", 1},
+        {"Window Show", 1},
+    };
+    for (const auto& [name, value] : stored) store.writeInt("Options", name, value);
+    app.LoadState();
+    CMainFrame restored(app);
+    restored.showByStoredState();
+    settle();
+    const QRect window = restored.frameGeometry();
+    EXPECT_TRUE(area.contains(window))
+        << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+
+    C3WaySplitterFrame* docFrame = restored.ShowDocument(recording(2));
+    settle();
+    const QRect client(QPoint(0, 0), restored.mdiArea()->viewport()->size());
+    const int border = restored.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr,
+                                                     docFrame->subWindow());
+    const QRect shown = docFrame->subWindow()->geometry();
+    EXPECT_TRUE(client.adjusted(-border, -border, 0, 0).contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in "
+        << client.width() << "x" << client.height();
+}
+
 TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
     for (const char* path : {"/d/a.vtd", "/d/b.vtd", "/d/c.vtd", "/d/d.vtd", "/d/e.vtd", "/d/c.vtd"})
         frame->AddRecentFile(path);
@@ -430,6 +502,30 @@ TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
     gone->trigger();
     EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{path, "/d/e.vtd", "/d/d.vtd"}));
     EXPECT_EQ(stored(kRecentFileSection, "File4"), "");
+}
+
+// A file named relative to the folder the program started in (as on its command line)
+// is listed by its absolute path, so that it opens again from any other folder.
+TEST_F(MainFrame, ARecentFileOpenedByARelativeNameReopensFromAnotherFolder) {
+    const std::string path = writeRecording("relative.vtd");
+    QTemporaryDir elsewhere;
+    struct CurrentFolder {
+        QString kept = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(kept); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(frame->OpenDocument("./relative.vtd"));
+    EXPECT_EQ(frame->recentFiles(), std::vector<std::string>{path});
+    EXPECT_EQ(stored(kRecentFileSection, "File1"), path);
+
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    QAction* again = frame->action(QStringLiteral("1 %1").arg(QString::fromStdString(path)));
+    ASSERT_NE(again, nullptr);
+    again->trigger();
+    settle();
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(frame->frames().size(), 2u);
+    EXPECT_EQ(frame->recentFiles(), std::vector<std::string>{path});
 }
 
 TEST_F(MainFrame, AFileThatCannotBeReadIsReportedAndOpensNothing) {
@@ -468,10 +564,47 @@ TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
 
     app.environment().showStatus("Saving Freezer");
     EXPECT_EQ(frame->statusText(0), QStringLiteral("Saving Freezer"));
-    app.viewContext.statusText("14:05  -3.5");
+    const Logdata doc(clock, user);
+    app.viewContext.statusText(doc, "14:05  -3.5");
     EXPECT_EQ(frame->statusText(1), QStringLiteral("14:05  -3.5"));
     frame->setStatusText(2, QStringLiteral("Next due: "));
     EXPECT_EQ(time->text(), QStringLiteral("Next due: "));
+}
+
+// The read-out pane describes the reading under the cursor of one document: it goes
+// when that document closes, and stays while another one closes.
+TEST_F(MainFrame, TheReadOutOfADocumentIsClearedWhenItCloses) {
+    C3WaySplitterFrame* cold = show(recording(2, false, "cold.vtd"));
+    C3WaySplitterFrame* dairy = show(recording(2, false, "dairy.vtd"));
+    app.viewContext.statusText(cold->document(), "14:05  -3.5");
+    ASSERT_TRUE(dairy->subWindow()->close());
+    settle();
+    EXPECT_EQ(frame->statusText(1), QStringLiteral("14:05  -3.5"));
+    ASSERT_TRUE(cold->subWindow()->close());
+    settle();
+    EXPECT_EQ(frame->statusText(1), QString());
+}
+
+// The main window and the document frames show the program's icon, not the toolkit's;
+// the desktop entry names the same icon, which is shipped under that name.
+TEST_F(MainFrame, TheWindowsAndTheDesktopEntryShowTheProgramsIcon) {
+    const QImage icon = ProgramIcon().pixmap(32).toImage();
+    ASSERT_FALSE(icon.isNull()) << "built into the program";
+    C3WaySplitterFrame* docFrame = show(recording(2));
+    for (const QWidget* window :
+         {static_cast<QWidget*>(frame.get()), static_cast<QWidget*>(docFrame->subWindow())})
+        EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), icon)
+            << window->metaObject()->className();
+
+    QFile entry(QStringLiteral(VANTOR_SHARE_SOURCE_DIR "/applications/vantor.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(entry.readAll())
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Icon=vantor")));
+    for (const char* file : {"/icons/vantor.svg", "/icons/vantor.png"})
+        EXPECT_TRUE(
+            QFileInfo::exists(QStringLiteral(VANTOR_SHARE_SOURCE_DIR) + QLatin1String(file)))
+            << file;
 }
 
 TEST_F(MainFrame, ALiveRecordAddedMarksTheDocumentModifiedAndReachesItsViews) {
@@ -609,8 +742,8 @@ TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
     }
 }
 
-// F1 in one of the program's dialogs opens the manual at that dialog's topic; the
-// main window's own F1 is the contents.
+// F1 in one of the program's dialogs opens the manual at that dialog's topic, in a
+// help window that belongs to the dialog (usable while the dialog waits).
 TEST_F(MainFrame, F1InADialogOpensItsHelpTopic) {
     std::vector<QUrl> opened;
     const FileDialogs saved = fileDialogs();
@@ -624,10 +757,14 @@ TEST_F(MainFrame, F1InADialogOpensItsHelpTopic) {
     QTest::keyClick(&dialog, Qt::Key_F1);
     fileDialogs() = saved;
 
-    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.empty()) << "no outside browser";
+    HelpWindow* help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), &dialog);
     const HelpPage page = HelpPageOfTopic(HelpTopic(471));
-    EXPECT_TRUE(opened[0].path().endsWith(QString::fromStdString(page.file))) << opened[0].toString().toStdString();
-    EXPECT_EQ(opened[0].fragment().toStdString(), page.anchor);
+    EXPECT_TRUE(help->source().path().endsWith(QString::fromStdString(page.file)))
+        << help->source().toString().toStdString();
+    EXPECT_EQ(help->source().fragment().toStdString(), page.anchor);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -206,6 +208,24 @@ TEST_F(Startup, AListFileThatCannotBeReadIsKeptAndTheUserTold) {
         EXPECT_NE(user.messages[0].find(".damaged"), std::string::npos) << user.messages[0];
         std::filesystem::remove(folder / name);
     }
+}
+
+// Recordings go to the program's data folder in the App Directory, whatever folder the
+// program was started from; a folder the user chose is kept.
+TEST_F(Startup, TheDataFolderOfAFirstStartIsInTheAppDirectory) {
+    const std::filesystem::path data = std::filesystem::path(dir.path().toStdString()) / "data";
+    QTemporaryDir startedIn;
+    const QString kept = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedIn.path()));
+    app.LoadState();
+    QDir::setCurrent(kept);
+    EXPECT_EQ(app.settings.dataDirectory, data.string());
+    EXPECT_TRUE(std::filesystem::is_directory(data))
+        << "made, so that the first save dialog opens in it";
+
+    store.writeString("Options", "Data Directory", startedIn.path().toStdString());
+    app.LoadState();
+    EXPECT_EQ(app.settings.dataDirectory, startedIn.path().toStdString());
 }
 
 TEST_F(Startup, TheShortDateFormatComesFromTheSystemLocale) {

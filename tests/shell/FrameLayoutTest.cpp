@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "shell/FrameLayout.h"
@@ -97,8 +98,21 @@ TEST(FrameLayout, ANewFrameRectangleIsAtLeastTheMinimumAndFitsTheClientArea) {
          {-50, -30, 400, 300}, 1000, 700, {-4, -4, 446, 326}},
         {"past the right and bottom edges: moved left and up", {700, 500, 1100, 800}, 1000, 700,
          {600, 400, 1000, 700}},
-        {"wider than the client area: the corner stays on it", {100, 100, 1300, 300}, 1000, 700,
-         {-4, 100, 1196, 300}},
+        {"wider than the client area: shrunk to it",
+         {100, 100, 1300, 300},
+         1000,
+         700,
+         {0, 100, 1000, 300}},
+        {"larger than the client area both ways (stored at another scale)",
+         {-50, 60, 1900, 1100},
+         900,
+         500,
+         {-4, 0, 896, 500}},
+        {"a client area below the minimum keeps the minimum",
+         {0, 0, 400, 300},
+         150,
+         100,
+         {-4, -4, 196, 116}},
         {"empty stored rectangle", {0, 0, 0, 0}, 1000, 700, {0, 0, 200, 120}},
         {"inverted stored rectangle", {300, 300, 100, 100}, 1000, 700, {300, 300, 500, 420}},
     };
@@ -108,6 +122,35 @@ TEST(FrameLayout, ANewFrameRectangleIsAtLeastTheMinimumAndFitsTheClientArea) {
         EXPECT_EQ(r, c.expected);
         EXPECT_GE(r.width(), kMinFrameWidth);
         EXPECT_GE(r.height(), kMinFrameHeight);
+    }
+}
+
+TEST(FrameLayout, TheMainWindowOpensOnTheScreensFreeArea) {
+    const FrameRect area{0, 30, 1920, 1080};  // a panel along the top
+    struct Case {
+        const char* name;
+        std::optional<FrameRect> stored;
+        FrameRect expected;
+    };
+    const Case cases[] = {
+        {"first start: two thirds, centred", std::nullopt, {320, 205, 1600, 905}},
+        {"smaller than 200 x 120 counts as none",
+         FrameRect{10, 40, 110, 100},
+         {320, 205, 1600, 905}},
+        {"on the area: kept", FrameRect{100, 200, 900, 800}, {100, 200, 900, 800}},
+        {"stored at half the scale: shrunk to the area",
+         FrameRect{-20, 0, 3820, 2150},
+         {0, 30, 1920, 1080}},
+        {"past the right and bottom: moved on",
+         FrameRect{1500, 900, 2300, 1500},
+         {1120, 480, 1920, 1080}},
+        {"on a screen no longer there: moved on",
+         FrameRect{-1800, -900, -1000, -300},
+         {0, 30, 800, 630}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MainWindowRect(c.stored, area), c.expected);
     }
 }
 

@@ -115,14 +115,15 @@ bool saveChangedSettings(const Settings& before, const Settings& after, QSetting
 
 }  // namespace
 
-int runArchiveCommand(const GlobalOptions&, const std::vector<std::string>& args) {
+int runArchiveCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
     ArchiveOptions options;
     if (const std::string problem = parseArchive(args, options); !problem.empty()) {
         return usageError(problem);
     }
     QSettingsStore store;
     const SystemClock clock;
-    const Settings before = LoadSettings(store, clock, AppPaths::currentDirectory());
+    const Settings before =
+        LoadSettings(store, clock, AppPaths(global.appDirectory).dataDirectory());
     Settings settings = before;
     ArchiveUser user(options.yes);
 

@@ -253,7 +253,7 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
     const SystemClock clock;
-    Settings settings = LoadSettings(store, clock, AppPaths::currentDirectory());
+    Settings settings = LoadSettings(store, clock, paths.dataDirectory());
     settings.appDirectory = paths.appDirectory();
 
     std::ofstream log;

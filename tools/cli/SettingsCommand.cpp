@@ -35,7 +35,7 @@ int runSettingsCommand(const GlobalOptions& options, const std::vector<std::stri
 
     const QSettingsStore store;
     const AppPaths paths(options.appDirectory);
-    Settings settings = LoadSettings(store, SystemClock(), AppPaths::currentDirectory());
+    Settings settings = LoadSettings(store, SystemClock(), paths.dataDirectory());
     settings.appDirectory = paths.appDirectory();
 
     std::printf("%s\n", versionLine().c_str());
