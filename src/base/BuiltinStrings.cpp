@@ -416,6 +416,8 @@ constexpr BuiltinString kConversations[] = {
     {str::ReadCuConnectionNeedsCode, "read-cu: a %s connection needs --code N"},
     {str::ReadCuModemNeedsPhone, "read-cu: --connection modem needs --phone NUMBER"},
     {str::CannotWriteLog, "cannot write the log"},
+    // the command line: interrupted reads, port and output reasons
+    {str::ReadCuInterrupted, "read-cu: interrupted; the port was closed and nothing saved"},
 };
 
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the

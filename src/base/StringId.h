@@ -317,6 +317,9 @@ inline constexpr int ReadCuConnectionNeedsCode = 30048;
 inline constexpr int ReadCuModemNeedsPhone = 30049;
 inline constexpr int CannotWriteLog = 30050;
 
+// the command line: interrupted reads, port and output reasons (30100..30149)
+inline constexpr int ReadCuInterrupted = 30100;
+
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
 // program composes (30200..30999) ---
 

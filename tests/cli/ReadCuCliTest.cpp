@@ -2,13 +2,18 @@
 // pseudo-terminal (vantor-emu), and against a terminal where nobody answers.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QThread>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +71,45 @@ private:
     QString path_;
 };
 
-class ReadCuCli : public CliTest<std::string> {};
+// The terminal settings of a pseudo-terminal's slave, read through a descriptor of
+// its own; nothing when it cannot be opened.
+std::optional<termios> terminalSettings(const QString& slave) {
+    const int fd = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    termios t{};
+    const bool read = tcgetattr(fd, &t) == 0;
+    ::close(fd);
+    if (!read) return std::nullopt;
+    return t;
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME] && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+class ReadCuCli : public CliTest<std::string> {
+protected:
+    // Starts read-cu with `args` and waits until it has taken the port (the line's
+    // settings are no longer those found before); false when it never did.
+    bool startHoldingPort(QProcess& process, const QString& pty, const termios& found,
+                          const QStringList& args) {
+        process.setProcessEnvironment(env_);
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(VANTOR_CLI_PATH),
+                      QStringList{"read-cu", "--port", pty} + args);
+        if (!process.waitForStarted(10000)) return false;
+        const QDeadlineTimer limit(10000);
+        for (;;) {
+            const std::optional<termios> now = terminalSettings(pty);
+            if (now && !sameSettings(*now, found)) break;
+            if (limit.hasExpired() || process.state() != QProcess::Running) return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+};
 
 struct ReadCase {
     const char* name;
@@ -186,6 +229,59 @@ TEST_F(ReadCuCli, UsageErrors) {
         const Result r = run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("vantor-cli: read-cu"), std::string::npos) << r.err;
+    }
+}
+
+// A read ended by a signal gives the port back: a signal the program handles ends it
+// as a cancel does (the line's settings restored, nothing saved, a non-zero exit), and
+// after any of them, kill -9 too, the next read of the port goes ahead.
+TEST_F(ReadCuCli, AnInterruptedReadLeavesThePortFreeAndNothingSaved) {
+    const struct {
+        const char* name;
+        int signal;
+        bool handled;
+    } cases[] = {
+        {"SIGINT", SIGINT, true},
+        {"SIGTERM", SIGTERM, true},
+        {"SIGHUP", SIGHUP, true},
+        {"SIGKILL", SIGKILL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Emulator emu({});
+        ASSERT_FALSE(emu.pty().isEmpty());
+        const std::optional<termios> before = terminalSettings(emu.pty());
+        ASSERT_TRUE(before.has_value());
+        const QString folder = dir_.filePath(QStringLiteral("interrupted-") + c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+
+        // Called by its code, the unit is given time to wake after it was found: the
+        // signal comes while the conversation runs.
+        QProcess reading;
+        ASSERT_TRUE(startHoldingPort(reading, emu.pty(), *before,
+                                     {"--out", folder + "/unit.vtd", "--code", "1234"}));
+        ASSERT_EQ(::kill(static_cast<pid_t>(reading.processId()), c.signal), 0);
+        ASSERT_TRUE(reading.waitForFinished(30000));
+        const std::string err = reading.readAllStandardError().toStdString();
+        if (c.handled) {
+            EXPECT_EQ(reading.exitStatus(), QProcess::NormalExit) << err;
+            EXPECT_EQ(reading.exitCode(), 128 + c.signal) << err;
+            EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
+            const std::optional<termios> after = terminalSettings(emu.pty());
+            ASSERT_TRUE(after.has_value());
+            EXPECT_TRUE(sameSettings(*after, *before));
+        } else {
+            EXPECT_EQ(reading.exitStatus(), QProcess::CrashExit);
+        }
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << QDir(folder)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(' ')
+                   .toStdString();
+
+        const Result next = run({"read-cu", "--port", emu.pty(), "--out", folder + "/next.vtd"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(QFile::exists(folder + "/next.vtd"));
     }
 }
 

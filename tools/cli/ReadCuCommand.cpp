@@ -18,6 +18,7 @@
 #include "CliCommand.h"
 #include "CliDocument.h"
 #include "CliUser.h"
+#include "InterruptSignals.h"
 #include "TerminalSessionView.h"
 #include "base/Clock.h"
 #include "base/MessageFormat.h"
@@ -55,8 +56,8 @@ constexpr int kMostYesToOneQuestion = 3;
 struct ReadCuOptions {
     std::string port;
     std::string outPath;
-    int code = 0;                   // 0: found by discovery
-    std::optional<int> part;        // "Read Part Only" with this many readings
+    int code = 0;             // 0: found by discovery
+    std::optional<int> part;  // "Read Part Only" with this many readings
     std::optional<ConnectionKind> connection;
     std::optional<std::string> phone;
     std::string connectionName;
@@ -248,7 +249,10 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     if (const std::string problem = parseReadCu(args, options); !problem.empty())
         return usageError(problem);
 
+    // A signal cancels the conversation; the port is given back before the program ends.
+    const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
+    view.cancelWhen([] { return InterruptSignals::received() != 0; });
     ReadCuUser user(options.yes, view);
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
@@ -285,6 +289,11 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     request.saveUnits = unitsLoaded;
     request.unitCode = options.code;
     const CuReadResult read = ReadCollectionUnit(request, doc);
+    if (const int signal = InterruptSignals::received(); signal != 0) {
+        view.clearLine();
+        std::fprintf(stderr, "vantor-cli: %s\n", loadString(str::ReadCuInterrupted).c_str());
+        return exitStatusOfSignal(signal);
+    }
 
     DocumentEnvironment env;
     env.dataDirectory = settings.dataDirectory;
