@@ -13,8 +13,8 @@
 #include "base/Text.h"
 #include "base/User.h"
 #include "model/DocumentFile.h"
-#include "model/Logdata.h"
 #include "model/LiveRecording.h"
+#include "model/Logdata.h"
 #include "model/TextExport.h"
 #include "shell/DefaultFileName.h"
 #include "shell/LiveDocuments.h"
@@ -25,12 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDateNames = 3;            // "FileName Type" 3: names by date
-constexpr int kMessageServiceCsv = 7;    // "message service" 7 takes a .csv copy
-constexpr int kMaxDateSuffix = 999;      // " #1" .. " #999" are tried
+constexpr int kDateNames = 3;          // "FileName Type" 3: names by date
+constexpr int kMessageServiceCsv = 7;  // "message service" 7 takes a .csv copy
 constexpr std::uintmax_t kSpareBytes = 2048;
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+std::string fileNameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 // The bytes a document needs on the disk, with room to spare.
 std::uintmax_t bytesNeeded(const Logdata& doc) {
@@ -47,31 +48,6 @@ bool writeTextExport(Logdata& doc, const std::string& path, char separator,
         path, doc.user(), bytesNeeded(doc),
         [&](std::ostream& out) { return WriteTextExport(doc, out, separator, env.exportOptions); },
         [&env](const std::string& folder) { return env.availableSpace(folder); });
-}
-
-// Creates the file only when nothing of that name exists yet, so that a reading never
-// replaces another one saved under the same date name.
-bool createNewFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
-
-// The first of "<name>.<kind>", "<name> #1.<kind>", "<name> #2.<kind>", ... that can be
-// created; it is created (empty) to hold the name. `claimed` says whether it was.
-std::string claimDateName(const std::string& stem, const std::string& kind, bool& claimed) {
-    std::string path = stem + "." + kind;
-    for (int n = 1; n <= kMaxDateSuffix; ++n) {
-        if (createNewFile(path)) {
-            claimed = true;
-            return path;
-        }
-        path = stem + format(" #%d", n) + "." + kind;
-    }
-    // Nothing could be created (a missing folder, say): the save tells why.
-    claimed = false;
-    return stem + "." + kind;
 }
 
 // While the data folder has too little room for the document, the user is told and
@@ -91,7 +67,8 @@ void warnIfDataMissing(Logdata& doc, Time readStarted, const DocumentEnvironment
     const Time behind = readStarted - doc.endTime;
     const Time recordSpan = static_cast<Time>(doc.channelCount()) * doc.unit.interval;
     if (recordSpan <= 0) return;
-    if (behind / recordSpan > 2 && behind > 1000 && env.automaticReading && doc.unit.statusBit0 == 0) {
+    if (behind / recordSpan > 2 && behind > 1000 && env.automaticReading &&
+        doc.unit.statusBit0 == 0) {
         doc.user().message(loadString(str::DataAppearsMissing));
     }
 }
@@ -154,7 +131,8 @@ std::string DemonstrationFileName(UnitType unitType) {
 }
 
 bool LoadDemonstrationDocument(Logdata& doc, UnitType unitType, const DocumentEnvironment& env) {
-    const std::string path = (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
+    const std::string path =
+        (fs::path(env.appDirectory) / DemonstrationFileName(unitType)).string();
     std::string error;
     if (loadDocumentFile(doc, path, error)) return true;
     doc.user().message(formatString(str::CannotOpenFile, {path}));
@@ -162,8 +140,8 @@ bool LoadDemonstrationDocument(Logdata& doc, UnitType unitType, const DocumentEn
 }
 
 std::string DefaultDocumentName(const Logdata& doc, const DocumentEnvironment& env) {
-    const FileNameSource source{doc.unit.SerialText(), doc.unit.projectName,
-                                doc.unit.operatorName, doc.unit.unitType};
+    const FileNameSource source{doc.unit.SerialText(), doc.unit.projectName, doc.unit.operatorName,
+                                doc.unit.unitType};
     std::string name;
     DefaultFileName(name, source, env.fileNameType, doc.clock().now());
     return name;
@@ -182,7 +160,7 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
     }
     bool claimed = false;
     const std::string path = env.fileNameType == kDateNames
-                                 ? claimDateName(stem, doc.fileKind, claimed)
+                                 ? ClaimFreeFileName(stem, doc.fileKind, claimed)
                                  : stem + "." + doc.fileKind;
 
     if (env.messageService == kMessageServiceCsv) {
@@ -218,7 +196,8 @@ void KeepRecords(Logdata& doc, int first, int last) {
     const auto to = static_cast<Logdata::Position>(std::max(last, 0)) * channels;
     doc.RewindFill();
     // The codes only move towards the front, so each is read before it is overwritten.
-    for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p) doc.AppendCode(doc.codeAt(p));
+    for (Logdata::Position p = from; p < to && p < doc.allocatedCodes(); ++p)
+        doc.AppendCode(doc.codeAt(p));
     doc.AppendCode(kEndOfData);
 }
 
@@ -264,9 +243,15 @@ std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilt
                            const DocumentEnvironment& env) {
     if (env.saveSettings) env.saveSettings();
     switch (filter) {
-        case SaveFilter::Csv: doc.fileKind = "csv"; break;
-        case SaveFilter::Text: doc.fileKind = "txt"; break;
-        case SaveFilter::Document: doc.fileKind = kDocumentExtension; break;
+        case SaveFilter::Csv:
+            doc.fileKind = "csv";
+            break;
+        case SaveFilter::Text:
+            doc.fileKind = "txt";
+            break;
+        case SaveFilter::Document:
+            doc.fileKind = kDocumentExtension;
+            break;
     }
     const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
     doc.title = fileNameOf(path);
@@ -289,7 +274,9 @@ std::string SaveChosenFile(Logdata& doc, const std::string& chosenPath, SaveFilt
 
 // --- closing ------------------------------------------------------------------------------
 
-bool CanCloseWithoutAsking(const Logdata& doc) { return doc.unit.live == 0; }
+bool CanCloseWithoutAsking(const Logdata& doc) {
+    return doc.unit.live == 0;
+}
 
 bool CloseDocument(Logdata& doc, const DocumentEnvironment& env) {
     if (doc.unit.live == 0) return true;

@@ -285,5 +285,41 @@ TEST_F(ReadCuCli, AnInterruptedReadLeavesThePortFreeAndNothingSaved) {
     }
 }
 
+// Reading a unit again into the same folder keeps the recording read before: its
+// default name is taken, so " #1" is added. A file named on the command line is
+// replaced, and the output line says so.
+TEST_F(ReadCuCli, ADefaultNameNeverReplacesARecordingANamedFileIsReplaced) {
+    Emulator emu({"--records", "20"});
+    ASSERT_FALSE(emu.pty().isEmpty());
+    const QString folder = dir_.filePath("daily");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString named = dir_.filePath("named.vtd");
+    const struct {
+        const char* name;
+        QString out;
+        QString written;
+        std::string line;
+    } reads[] = {
+        {"first into the folder", folder, folder + "/12-34.vtd", ""},
+        {"second into the folder", folder, folder + "/12-34 #1.vtd", ""},
+        {"a named file", named, named, ""},
+        {"the named file again", named, named, " (replaced)"},
+    };
+    QByteArray first;
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        const Result result = run({"read-cu", "--port", emu.pty(), "--out", r.out});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, r.written.toStdString() + r.line + "\n");
+        EXPECT_EQ(info(r.written)["recordCount"].toInt(), 20);
+        QFile firstFile(folder + "/12-34.vtd");
+        ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+        const QByteArray now = firstFile.readAll();
+        if (first.isEmpty()) first = now;
+        EXPECT_EQ(now, first) << "the first recording was overwritten";
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -2,7 +2,8 @@
 // [--connection cable|radio|modem|network] [--phone NUMBER] [--log FILE] [--yes]:
 // "&Read Collection Unit" from the command line. The unit on DEVICE is found (or the
 // unit with CU code N is called), read into a new recording, and the recording is
-// saved to FILE, or under its default name in FILE when that is a folder.
+// saved to FILE (replacing it), or under its default name in FILE when that is a
+// folder (with " #n" added when a recording has that name already).
 
 #include <cstdio>
 #include <exception>
@@ -38,6 +39,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
+#include "shell/DefaultFileName.h"
 #include "shell/Settings.h"
 
 namespace vantor::cli {
@@ -229,17 +231,30 @@ void warnIfDataMissing(Logdata& doc, Time readStarted, bool automaticReading) {
     }
 }
 
-// FILE, or the default name inside FILE when it is a folder; "" when the name the
-// unit's texts give is not a file name (told).
-std::string outputPath(Logdata& doc, const std::string& out, const std::string& name) {
+// FILE, replaced when it is there; or, when FILE is a folder, the default name in it,
+// which never replaces a recording (" #n" is added to it as for the automatic
+// saves): the name is taken by an empty file until the save. Nothing when the name
+// the unit's texts give is not a file name (told).
+std::optional<OutputFile> outputFileOf(Logdata& doc, const std::string& out,
+                                       const std::string& name, bool& claimed) {
+    claimed = false;
     std::error_code error;
-    if (!fs::is_directory(out, error)) return out;
-    const std::string path = (fs::path(out) / (name + "." + kDocumentExtension)).string();
+    if (!fs::is_directory(out, error)) return outputFile(out, out);
+    const std::string stem = (fs::path(out) / name).string();
     if (name.empty() || name.find('/') != std::string::npos) {
-        doc.user().message(formatString(str::IncorrectFileName, {path}));
-        return {};
+        doc.user().message(formatString(str::IncorrectFileName, {stem + "." + kDocumentExtension}));
+        return std::nullopt;
     }
-    return path;
+    const std::string path = ClaimFreeFileName(stem, kDocumentExtension, claimed);
+    return OutputFile{path, path, false};
+}
+
+// Saves the recording; a name taken for it is given up when the save fails.
+bool saveRecording(const Logdata& doc, const OutputFile& output, bool claimed) {
+    if (saveDocumentFile(doc, output.path)) return true;
+    std::error_code error;
+    if (claimed && fs::file_size(output.path, error) == 0 && !error) fs::remove(output.path, error);
+    return false;
 }
 
 }  // namespace
@@ -310,9 +325,10 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
 
     warnIfDataMissing(doc, read.outcome.started, settings.autoReadEnabled > 0);
     doc.RebuildAlarms();
-    const std::string path = outputPath(doc, options.outPath, doc.title);
-    if (path.empty()) return reportSaved("", options.outPath);
-    return reportSaved(saveDocumentFile(doc, path) ? path : "", options.outPath);
+    bool claimed = false;
+    const std::optional<OutputFile> output = outputFileOf(doc, options.outPath, doc.title, claimed);
+    if (!output) return reportSaved(OutputFile{options.outPath, options.outPath}, false);
+    return reportSaved(*output, saveRecording(doc, *output, claimed));
 }
 
 }  // namespace vantor::cli
