@@ -418,6 +418,8 @@ constexpr BuiltinString kConversations[] = {
     {str::CannotWriteLog, "cannot write the log"},
     // the command line: interrupted reads, port and output reasons
     {str::ReadCuInterrupted, "read-cu: interrupted; the port was closed and nothing saved"},
+    {str::AnotherUnitAnswered,
+     "The collection unit %s answered, not the unit %s that was called: nothing is read."},
 };
 
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the

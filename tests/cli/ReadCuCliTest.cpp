@@ -321,5 +321,54 @@ TEST_F(ReadCuCli, ADefaultNameNeverReplacesARecordingANamedFileIsReplaced) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
+// A unit called by its code whose cable has another unit on it: nothing is saved as
+// the called unit's readings.
+TEST_F(ReadCuCli, AnotherUnitThanTheOneCalledIsNotRead) {
+    Emulator emu({"--records", "20"});  // unit 12-34
+    ASSERT_FALSE(emu.pty().isEmpty());
+    const std::vector<QStringList> calls = {{"--code", "4321", "--connection", "cable"},
+                                            {"--code", "4321"}};
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(' ').toStdString());
+        const QString out = dir_.filePath("called.vtd");
+        const Result r = run(QStringList{"read-cu", "--port", emu.pty(), "--out", out} + call);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("message: The collection unit 12-34 answered, not the unit 43-21"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// --connection and --phone are for one read: after a unit was called through a modem,
+// later reads by cable, asked for or not, reach it by cable and do not take the
+// modem's number for the unit's.
+TEST_F(ReadCuCli, TheModemOfOneReadIsNotThatOfTheNext) {
+    {
+        Emulator modem({"--modem", "--code", "4321", "--records", "20"});
+        ASSERT_FALSE(modem.pty().isEmpty());
+        const Result r = run({"read-cu", "--port", modem.pty(), "--out", dir_.filePath("modem.vtd"),
+                              "--code", "4321", "--connection", "modem", "--phone", "5550100"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    Emulator cable({"--code", "4321", "--records", "20"});
+    ASSERT_FALSE(cable.pty().isEmpty());
+    const QStringList later[] = {{}, {"--connection", "cable"}};
+    for (const QStringList& options : later) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const QString out = dir_.filePath("cable.vtd");
+        QFile::remove(out);
+        const Result r =
+            run(QStringList{"read-cu", "--port", cable.pty(), "--out", out, "--code", "4321"} +
+                options);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (!QFile::exists(out)) continue;
+        const QJsonObject unit = info(out)["unit"].toObject();
+        EXPECT_EQ(unit["serialNumber"].toInt(), 4321);
+        EXPECT_NE(unit["unitPhone"].toString(), "5550100");
+    }
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -3,7 +3,9 @@
 // "&Read Collection Unit" from the command line. The unit on DEVICE is found (or the
 // unit with CU code N is called), read into a new recording, and the recording is
 // saved to FILE (replacing it), or under its default name in FILE when that is a
-// folder (with " #n" added when a recording has that name already).
+// folder (with " #n" added when a recording has that name already). The unit called
+// must be the one that answers; it is reached by the connection given, a cable when
+// none is, whatever earlier reads used.
 
 #include <cstdio>
 #include <exception>
@@ -193,7 +195,8 @@ private:
 // The program's settings for the conversation, with the options on top.
 CommSettings withOptions(const Settings& s, const ReadCuOptions& options) {
     CommSettings c = CommSettingsOf(s);
-    if (options.connection) c.linkKind = *options.connection;
+    // Whatever the program's settings say, a read without --connection is a cable read.
+    c.linkKind = options.connection.value_or(ConnectionKind::Cable);
     c.automaticMode = 0;  // a read from the command line is interactive use
     if (options.part) {
         c.readPartOnly = true;
@@ -202,23 +205,50 @@ CommSettings withOptions(const Settings& s, const ReadCuOptions& options) {
     return c;
 }
 
-// The unit called by its code: its entry in the unit list, with the connection given.
-void prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuPort) {
+// What the unit list held for a unit before a read set it up to be called.
+struct ListedUnit {
+    bool known = false;
+    std::string phone;
+    std::string extraPort;
+    ConnectionKind connection = ConnectionKind::Cable;
+    int baudRate = 0;
+};
+
+// The unit called by its code, set up in the unit list for this read: reached by the
+// connection given, a cable when none is, and through a modem on the number given.
+// Returns what the list held, for giveBackCalledUnit.
+ListedUnit prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuPort) {
     Logger* entry = units.Find(options.code);
-    const bool given = options.connection.has_value() || options.phone.has_value();
-    if (entry == nullptr || given) {
-        const ConnectionKind connection =
-            options.connection.value_or(entry ? entry->connection : ConnectionKind::Cable);
-        const std::string phone =
-            options.phone.value_or(entry ? entry->unitPhone : std::string("?"));
-        std::string extraPort = entry ? entry->extraPort : std::string();
-        if (connection == ConnectionKind::Network && extraPort.empty())
-            extraPort = "COM" + std::to_string(cuPort);
-        entry = units.Update(options.code, entry ? entry->projectName : std::string(), phone,
-                             extraPort, connection, false);
-    }
+    ListedUnit before;
+    if (entry != nullptr)
+        before = {true, entry->unitPhone, entry->extraPort, entry->connection, entry->baudRate};
+    const ConnectionKind connection = options.connection.value_or(ConnectionKind::Cable);
+    const std::string phone =
+        connection == ConnectionKind::Modem ? options.phone.value_or("?") : before.phone;
+    std::string extraPort = before.extraPort;
+    if (connection == ConnectionKind::Network && extraPort.empty())
+        extraPort = "COM" + std::to_string(cuPort);
+    entry = units.Update(options.code, entry ? entry->projectName : std::string(),
+                         phone.empty() ? std::string("?") : phone, extraPort, connection, false);
     // As automatic reading sets them: a radio unit at 9600 baud, any other at 19200.
-    entry->baudRate = entry->connection == ConnectionKind::Radio ? kRadioBaud : kCableBaud;
+    entry->baudRate = connection == ConnectionKind::Radio ? kRadioBaud : kCableBaud;
+    return before;
+}
+
+// The options hold for one read: a unit the list knew gets back how it is reached,
+// and one it learned keeps the connection it was read by but not the number given,
+// which would otherwise be taken for the unit's number by later reads.
+void giveBackCalledUnit(LoggerGroup& units, int code, const ListedUnit& before) {
+    Logger* entry = units.Find(code);
+    if (entry == nullptr) return;
+    if (!before.known) {
+        entry->unitPhone = "?";
+        return;
+    }
+    entry->unitPhone = before.phone;
+    entry->extraPort = before.extraPort;
+    entry->connection = before.connection;
+    entry->baudRate = before.baudRate;
 }
 
 // The stale-data warning of a new reading: the last record is long before the read.
@@ -294,16 +324,19 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
                      (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
                      e.what());
     }
-    if (options.code != 0) prepareCalledUnit(units, options, settings.cuPort);
+    ListedUnit listed;
+    if (options.code != 0) listed = prepareCalledUnit(units, options, settings.cuPort);
 
     Logdata doc(clock, user);
     CuReadRequest request(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged,
                           withOptions(settings, options), user, view, store);
     request.rememberedCuCode = settings.serialNumber;
     request.units = &units;
-    request.saveUnits = unitsLoaded;
+    request.saveUnits = false;  // saved below, without what the options set up
     request.unitCode = options.code;
     const CuReadResult read = ReadCollectionUnit(request, doc);
+    if (options.code != 0) giveBackCalledUnit(units, options.code, listed);
+    if (read.outcome.result == 1 && unitsLoaded) units.Save(user);
     if (const int signal = InterruptSignals::received(); signal != 0) {
         view.clearLine();
         std::fprintf(stderr, "vantor-cli: %s\n", loadString(str::ReadCuInterrupted).c_str());
