@@ -105,6 +105,10 @@ std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& opt
             options.yes = true;
             continue;
         }
+        if (arg == "--") {
+            if (i + 1 < args.size()) return loadString(str::ReadCuTakesNoFile);
+            break;
+        }
         if (!arg.starts_with("--")) return loadString(str::ReadCuTakesNoFile);
         if ((v = value(i)) == nullptr) return formatString(str::ReadCuNeedsValue, {arg});
         if (arg == "--port") {
