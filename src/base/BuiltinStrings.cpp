@@ -420,6 +420,9 @@ constexpr BuiltinString kConversations[] = {
     {str::ReadCuInterrupted, "read-cu: interrupted; the port was closed and nothing saved"},
     {str::AnotherUnitAnswered,
      "The collection unit %s answered, not the unit %s that was called: nothing is read."},
+    {str::PortNotSerial, "Unable to open %s: it is not a serial port"},
+    {str::PortOpenFailedBecause, "Unable to open %s: %s (error %d)"},
+    {str::LogIncomplete, "warning: the log could not be written in full"},
 };
 
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the

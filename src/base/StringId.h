@@ -320,6 +320,9 @@ inline constexpr int CannotWriteLog = 30050;
 // the command line: interrupted reads, port and output reasons (30100..30149)
 inline constexpr int ReadCuInterrupted = 30100;
 inline constexpr int AnotherUnitAnswered = 30101;
+inline constexpr int PortNotSerial = 30102;
+inline constexpr int PortOpenFailedBecause = 30103;
+inline constexpr int LogIncomplete = 30104;
 
 // --- the program's window: menus, tool bar, status bar, dialogs, and the messages the
 // program composes (30200..30999) ---

@@ -18,6 +18,13 @@ std::string latin1ToUtf8(std::string_view latin1);
 // Characters beyond Latin-1 become '?'; malformed UTF-8 bytes are taken as Latin-1.
 std::string utf8ToLatin1(std::string_view utf8);
 
+// A message for a terminal: the program's texts are Latin-1, but the file names put
+// into them are UTF-8, as the system gives them. A well-formed UTF-8 sequence is kept
+// as it is, any other byte above 127 is taken as Latin-1. (Two Latin-1 characters
+// that happen to form a UTF-8 sequence, a capital "Ã" before a sign such as "°", are
+// the price; no text of the program has them.)
+std::string messageToUtf8(std::string_view text);
+
 // printf into a std::string.
 std::string format(const char* fmt, ...) VANTOR_PRINTF(1, 2);
 

@@ -183,14 +183,19 @@ TEST_F(ExportCli, TxtUsesTabs) {
     }
 }
 
+// The message names the file as it was given, a UTF-8 name too.
 TEST_F(ExportCli, UnwritableOutputFails) {
-    const QString target = dir_.filePath(QStringLiteral("no-such-folder/cold.csv"));
-    const Result r = run({QStringLiteral("export"), source_, QStringLiteral("--csv"), target});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.startsWith("message: Incorrect File Name: " + target.toUtf8() + "\n"))
-        << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(target));
+    for (const QString& name :
+         {QStringLiteral("cold.csv"), QStringLiteral("k\u00FChl \u65E5.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString target = dir_.filePath(QStringLiteral("no-such-folder/") + name);
+        const Result r = run({QStringLiteral("export"), source_, QStringLiteral("--csv"), target});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith("message: Incorrect File Name: " + target.toUtf8() + "\n"))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
 }
 
 TEST_F(ExportCli, BadOptionsAreUsageErrors) {

@@ -186,6 +186,7 @@ TEST_F(ReadCuCli, ReadsTheUnitIntoARecording) {
 TEST_F(ReadCuCli, NothingReadNothingSaved) {
     SilentTerminal silent;
     ASSERT_FALSE(silent.path().isEmpty());
+    write("notes.txt", "no terminal");
     struct Case {
         const char* name;
         QString port;
@@ -195,6 +196,14 @@ TEST_F(ReadCuCli, NothingReadNothingSaved) {
         {"a port that does not exist",
          dir_.filePath("no-such-port"),
          {"is not available\n", "message: Invalid reading of recorder. Please try again.\n"}},
+        {"the null device",
+         "/dev/null",
+         {"message: Unable to open COM1 (/dev/null): it is not a serial port\n",
+          "message: Invalid reading of recorder. Please try again.\n"}},
+        {"a regular file",
+         dir_.filePath("notes.txt"),
+         {"): it is not a serial port\n",
+          "message: Invalid reading of recorder. Please try again.\n"}},
         {"nobody answers",
          silent.path(),
          {"question: Cannot find a reciever. Continue searching? -> No\n",
@@ -368,6 +377,21 @@ TEST_F(ReadCuCli, TheModemOfOneReadIsNotThatOfTheNext) {
         EXPECT_EQ(unit["serialNumber"].toInt(), 4321);
         EXPECT_NE(unit["unitPhone"].toString(), "5550100");
     }
+}
+
+// A log that cannot be written (a full disk) is told, and the exit status says so;
+// the recording read is saved all the same.
+TEST_F(ReadCuCli, ALogThatCannotBeWrittenIsAWarning) {
+    Emulator emu({"--records", "20"});
+    ASSERT_FALSE(emu.pty().isEmpty());
+    const QString out = dir_.filePath("logged.vtd");
+    const Result r = run({"read-cu", "--port", emu.pty(), "--out", out, "--log", "/dev/full"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, out.toStdString() + "\n");
+    EXPECT_NE(r.err.find("vantor-cli: /dev/full: warning: the log could not be written in full"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(info(out)["recordCount"].toInt(), 20);
 }
 
 }  // namespace

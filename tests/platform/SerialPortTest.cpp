@@ -417,7 +417,8 @@ TEST(DevicePortOpener, OpenFailuresSayWhy) {
     } cases[] = {
         {"a device that is not there", folder.path + "/ttyUSB7", Kind::NotAvailable, ENOENT},
         {"a COM number without a device", "", Kind::NotAvailable, ENOENT},
-        {"a file that is no terminal", plainFile, Kind::Other, ENOTTY},
+        {"a file that is no terminal", plainFile, Kind::NotSerialPort, ENOTTY},
+        {"the null device", "/dev/null", Kind::NotSerialPort, ENOTTY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,6 +432,8 @@ TEST(DevicePortOpener, OpenFailuresSayWhy) {
     for (const int code : {ENODEV, ENXIO, EIO}) {
         EXPECT_EQ(PortOpenErrorFor(code, "/dev/ttyS3").kind, Kind::NotAvailable) << code;
     }
+    // Any other failure is told in the system's words.
+    EXPECT_EQ(PortOpenErrorFor(EINVAL, "/dev/ttyS3").detail, "Invalid argument");
 }
 
 // A pseudo-terminal held in one of the ways another program holds a port.

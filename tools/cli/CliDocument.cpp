@@ -11,7 +11,7 @@
 namespace vantor::cli {
 
 int fileError(const std::string& path, const std::string& error) {
-    std::fprintf(stderr, "vantor-cli: %s: %s\n", path.c_str(), latin1ToUtf8(error).c_str());
+    std::fprintf(stderr, "vantor-cli: %s: %s\n", path.c_str(), messageToUtf8(error).c_str());
     return kExitFailure;
 }
 

@@ -7,6 +7,7 @@
 // must be the one that answers; it is reached by the connection given, a cable when
 // none is, whatever earlier reads used.
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -291,13 +292,9 @@ bool saveRecording(const Logdata& doc, const OutputFile& output, bool claimed) {
     return false;
 }
 
-}  // namespace
-
-int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
-    ReadCuOptions options;
-    if (const std::string problem = parseReadCu(args, options); !problem.empty())
-        return usageError(problem);
-
+// Reads the unit and saves the recording; the exit status. With `log`, every byte of
+// the conversation is written to it as well.
+int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::ostream* log) {
     // A signal cancels the conversation; the port is given back before the program ends.
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
@@ -309,13 +306,9 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     Settings settings = LoadSettings(store, clock, AppPaths::currentDirectory());
     settings.appDirectory = paths.appDirectory();
 
-    std::ofstream log;
-    if (!options.logPath.empty()) {
-        log.open(options.logPath, std::ios::out | std::ios::trunc);
-        if (!log) return fileError(options.logPath, loadString(str::CannotWriteLog));
-    }
     DevicePortOpener devices(settings, options.port);
-    LoggingOpener logged(devices, log);
+    std::optional<LoggingOpener> logged;
+    if (log != nullptr) logged.emplace(devices, *log);
 
     // A damaged unit list is left as it is rather than replaced by this one unit.
     LoggerGroup units(settings.appDirectory);
@@ -332,7 +325,7 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     if (options.code != 0) listed = prepareCalledUnit(units, options, settings.cuPort);
 
     Logdata doc(clock, user);
-    CuReadRequest request(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged,
+    CuReadRequest request(logged ? static_cast<PortOpener&>(*logged) : devices,
                           withOptions(settings, options), user, view, store);
     request.rememberedCuCode = settings.serialNumber;
     request.units = &units;
@@ -366,6 +359,30 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     const std::optional<OutputFile> output = outputFileOf(doc, options.outPath, doc.title, claimed);
     if (!output) return reportSaved(OutputFile{options.outPath, options.outPath}, false);
     return reportSaved(*output, saveRecording(doc, *output, claimed));
+}
+
+}  // namespace
+
+int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
+    ReadCuOptions options;
+    if (const std::string problem = parseReadCu(args, options); !problem.empty())
+        return usageError(problem);
+    if (options.logPath.empty()) return readAndSave(global, options, nullptr);
+
+    std::ofstream log(options.logPath, std::ios::out | std::ios::trunc);
+    if (!log) return fileError(options.logPath, loadString(str::CannotWriteLog));
+    int status = readAndSave(global, options, &log);
+    // Most of the log is still buffered here: a full disk shows only now. The recording
+    // is good all the same, but the log the user asked for is not.
+    errno = 0;
+    log.close();
+    if (log.fail()) {
+        std::string warning = loadString(str::LogIncomplete);
+        if (errno != 0) warning += " (" + std::generic_category().message(errno) + ")";
+        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.logPath.c_str(), warning.c_str());
+        if (status == kExitOk) status = kExitFailure;
+    }
+    return status;
 }
 
 }  // namespace vantor::cli
