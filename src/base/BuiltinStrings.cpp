@@ -413,6 +413,13 @@ constexpr BuiltinString kConversations[] = {
     {str::ReadCuConnectionNeedsCode, "read-cu: a %s connection needs --code N"},
     {str::ReadCuModemNeedsPhone, "read-cu: --connection modem needs --phone NUMBER"},
     {str::CannotWriteLog, "cannot write the log"},
+    // the command line: interrupted reads, port and output reasons
+    {str::ReadCuInterrupted, "read-cu: interrupted; the port was closed and nothing saved"},
+    {str::AnotherUnitAnswered,
+     "The collection unit %s answered, not the unit %s that was called: nothing is read."},
+    {str::PortNotSerial, "Unable to open %s: it is not a serial port"},
+    {str::PortOpenFailedBecause, "Unable to open %s: %s (error %d)"},
+    {str::LogIncomplete, "warning: the log could not be written in full"},
 };
 
 // archiving: the question before another recording is replaced, and the reasons a

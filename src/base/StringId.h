@@ -317,6 +317,13 @@ inline constexpr int ReadCuConnectionNeedsCode = 30048;
 inline constexpr int ReadCuModemNeedsPhone = 30049;
 inline constexpr int CannotWriteLog = 30050;
 
+// the command line: interrupted reads, port and output reasons (30100..30149)
+inline constexpr int ReadCuInterrupted = 30100;
+inline constexpr int AnotherUnitAnswered = 30101;
+inline constexpr int PortNotSerial = 30102;
+inline constexpr int PortOpenFailedBecause = 30103;
+inline constexpr int LogIncomplete = 30104;
+
 // archiving: replacing another recording, and why a copy failed (30150..30199)
 inline constexpr int ArchiveReplaceOtherRecording = 30150;
 inline constexpr int ArchiveSourceMissing = 30151;

@@ -28,6 +28,13 @@ bool fitsLatin1(std::string_view utf8);
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
 
+// A message for a terminal: the program's texts are Latin-1, but the file names put
+// into them are UTF-8, as the system gives them. A well-formed UTF-8 sequence is kept
+// as it is, any other byte above 127 is taken as Latin-1. (Two Latin-1 characters
+// that happen to form a UTF-8 sequence, a capital "Ã" before a sign such as "°", are
+// the price; no text of the program has them.)
+std::string messageToUtf8(std::string_view text);
+
 // printf into a std::string.
 std::string format(const char* fmt, ...) VANTOR_PRINTF(1, 2);
 

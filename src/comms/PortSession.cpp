@@ -264,9 +264,14 @@ void PortSession::reportOpenError(const PortOpenError& error) {
             text = formatString(str::PortPermissionDenied, {name, group});
             break;
         }
+        case PortOpenError::Kind::NotSerialPort:
+            text = formatString(str::PortNotSerial, {name});
+            break;
         case PortOpenError::Kind::Other:
         case PortOpenError::Kind::None:
-            text = formatString(str::PortOpenFailed, {error.code});
+            text = error.detail.empty()
+                       ? formatString(str::PortOpenFailed, {error.code})
+                       : formatString(str::PortOpenFailedBecause, {name, error.detail, error.code});
             break;
     }
     user().message(text);

@@ -10,10 +10,11 @@ namespace vantor {
 
 // Why a port could not be opened.
 struct PortOpenError {
-    enum class Kind { None, NotAvailable, InUse, NoPermission, Other };
+    // NotSerialPort: a file or device that is no terminal (a regular file, /dev/null).
+    enum class Kind { None, NotAvailable, InUse, NoPermission, NotSerialPort, Other };
     Kind kind = Kind::None;
-    int code = 0;             // the system's error number for Other
-    std::string detail;       // e.g. the group that may use the port
+    int code = 0;        // the system's error number for Other
+    std::string detail;  // the group that may use the port; the system's words for Other
 };
 
 // Opens the device behind a COM number (through the "Ports" settings, or a device

@@ -319,9 +319,10 @@ bool saveDocumentFile(const Logdata& doc, const std::string& path) {
 }
 
 std::string exportDocumentFile(Logdata& doc, const std::string& chosenPath) {
+    const std::string path = exportPathTellingUser(chosenPath, kDocumentExtension, doc.user());
+    if (path.empty()) return {};
     rebuildAlarmsFromReadings(doc);
     doc.fileKind = kDocumentExtension;
-    const std::string path = pathWithFileKind(chosenPath, doc.fileKind);
     if (!saveDocumentFile(doc, path)) return {};
     doc.title = fileNameOf(path);
     doc.DataSaved();

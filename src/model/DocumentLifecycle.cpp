@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kDateNames = 3;          // "FileName Type" 3: names by date
 constexpr int kMessageServiceCsv = 7;  // "message service" 7 takes a .csv copy
-constexpr int kMaxDateSuffix = 999;    // " #1" .. " #999" are tried
 constexpr std::uintmax_t kSpareBytes = 2048;
 
 std::string fileNameOf(const std::string& path) {
@@ -50,31 +49,6 @@ bool writeTextExport(Logdata& doc, const std::string& path, char separator,
         path, doc.user(), bytesNeeded(doc),
         [&](std::ostream& out) { return WriteTextExport(doc, out, separator, env.exportOptions); },
         [&env](const std::string& folder) { return env.availableSpace(folder); });
-}
-
-// Creates the file only when nothing of that name exists yet, so that a reading never
-// replaces another one saved under the same date name.
-bool createNewFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
-
-// The first of "<name>.<kind>", "<name> #1.<kind>", "<name> #2.<kind>", ... that can be
-// created; it is created (empty) to hold the name. `claimed` says whether it was.
-std::string claimDateName(const std::string& stem, const std::string& kind, bool& claimed) {
-    std::string path = stem + "." + kind;
-    for (int n = 1; n <= kMaxDateSuffix; ++n) {
-        if (createNewFile(path)) {
-            claimed = true;
-            return path;
-        }
-        path = stem + format(" #%d", n) + "." + kind;
-    }
-    // Nothing could be created (a missing folder, say): the save tells why.
-    claimed = false;
-    return stem + "." + kind;
 }
 
 // While the data folder has too little room for the document, the user is told and
@@ -191,7 +165,7 @@ std::string SaveAutomaticReading(Logdata& doc, const std::string& name,
     }
     bool claimed = false;
     const std::string path = env.fileNameType == kDateNames
-                                 ? claimDateName(stem, doc.fileKind, claimed)
+                                 ? ClaimFreeFileName(stem, doc.fileKind, claimed)
                                  : stem + "." + doc.fileKind;
 
     if (env.messageService == kMessageServiceCsv) {

@@ -58,6 +58,16 @@ bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t nee
     return false;
 }
 
+std::string exportPathTellingUser(const std::string& chosenPath, const std::string& fileKind,
+                                  User& user) {
+    std::error_code error;
+    if (fs::is_directory(chosenPath, error)) {
+        user.message(formatString(str::IncorrectFileName, {chosenPath}));
+        return {};
+    }
+    return pathWithFileKind(chosenPath, fileKind);
+}
+
 std::string pathWithFileKind(const std::string& chosenPath, const std::string& fileKind) {
     // Only a "." inside the file name cuts it: a dotted folder name stays whole.
     const std::size_t slash = chosenPath.find_last_of('/');

@@ -34,4 +34,9 @@ bool saveFileTellingUser(const std::string& path, User& user, std::uintmax_t nee
 // "." of the file name, then "." and the kind.
 std::string pathWithFileKind(const std::string& chosenPath, const std::string& fileKind);
 
+// pathWithFileKind, or "" when the chosen path is a folder, told as "Incorrect File
+// Name: %s": the kind added to a folder's name would write a file beside it.
+std::string exportPathTellingUser(const std::string& chosenPath, const std::string& fileKind,
+                                  User& user);
+
 }  // namespace vantor

@@ -628,9 +628,10 @@ char TextExportSeparator(const std::string& fileKind) {
 
 std::string exportTextFile(Logdata& doc, const std::string& chosenPath, const std::string& fileKind,
                            const TextExportOptions& options) {
+    const std::string path = exportPathTellingUser(chosenPath, fileKind, doc.user());
+    if (path.empty()) return {};
     rebuildAlarmsFromReadings(doc);
     doc.fileKind = fileKind;
-    const std::string path = pathWithFileKind(chosenPath, fileKind);
     // The export takes at least as many bytes as the codes it lists.
     const std::uintmax_t needed = doc.storedCodes().size() * 2 + 2048;
     const bool saved = saveFileTellingUser(path, doc.user(), needed, [&](std::ostream& out) {

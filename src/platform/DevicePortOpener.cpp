@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -36,23 +37,27 @@ PortOpenError PortOpenErrorFor(int errorNumber, const std::string& path) {
     PortOpenError error;
     error.code = errorNumber;
     switch (errorNumber) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case EIO:  // a serial port whose hardware is absent or gone opens but cannot work
-        error.kind = PortOpenError::Kind::NotAvailable;
-        break;
-    case EBUSY:
-        error.kind = PortOpenError::Kind::InUse;
-        break;
-    case EACCES:
-    case EPERM:
-        error.kind = PortOpenError::Kind::NoPermission;
-        error.detail = owningGroup(path);
-        break;
-    default:
-        error.kind = PortOpenError::Kind::Other;
-        break;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case EIO:  // a serial port whose hardware is absent or gone opens but cannot work
+            error.kind = PortOpenError::Kind::NotAvailable;
+            break;
+        case EBUSY:
+            error.kind = PortOpenError::Kind::InUse;
+            break;
+        case EACCES:
+        case EPERM:
+            error.kind = PortOpenError::Kind::NoPermission;
+            error.detail = owningGroup(path);
+            break;
+        case ENOTTY:
+            error.kind = PortOpenError::Kind::NotSerialPort;
+            break;
+        default:
+            error.kind = PortOpenError::Kind::Other;
+            error.detail = std::error_code(errorNumber, std::generic_category()).message();
+            break;
     }
     return error;
 }

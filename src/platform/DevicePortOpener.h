@@ -34,8 +34,9 @@ private:
 
 // Why opening `path` failed with the system error `errorNumber`: missing devices
 // (and a port without hardware behind it) are not available, EBUSY means another
-// program holds the port, and a refused permission names the group that owns the
-// device, the group the user must belong to.
+// program holds the port, a refused permission names the group that owns the
+// device, the group the user must belong to, and a file that is no terminal is not a
+// serial port; any other failure carries the system's words for it.
 PortOpenError PortOpenErrorFor(int errorNumber, const std::string& path);
 
 }  // namespace vantor

@@ -62,7 +62,9 @@ std::optional<speed_t> speedCode(int baud) {
     return std::nullopt;
 }
 
-bool validStopBits(int stopBits) { return stopBits == 1 || stopBits == 2; }
+bool validStopBits(int stopBits) {
+    return stopBits == 1 || stopBits == 2;
+}
 
 std::string errorText(int err) {
     char buffer[128];
@@ -70,7 +72,9 @@ std::string errorText(int err) {
     return strerror_r(err, buffer, sizeof buffer);
 }
 
-std::string failure(const std::string& what, int err) { return what + " (" + errorText(err) + ")"; }
+std::string failure(const std::string& what, int err) {
+    return what + " (" + errorText(err) + ")";
+}
 
 void setLineFields(termios& t, speed_t speed, int stopBits) {
     cfsetispeed(&t, speed);
@@ -117,7 +121,8 @@ bool isPseudoTerminalDevice(int fd) {
 SerialPort::Trace environmentTrace() {
     const char* setting = std::getenv("VANTOR_TRACE");
     if (setting == nullptr || *setting == '\0' || std::string_view(setting) == "0") return {};
-    return [](const std::string& line) { std::fprintf(stderr, "vantor serial: %s\n", line.c_str()); };
+    return
+        [](const std::string& line) { std::fprintf(stderr, "vantor serial: %s\n", line.c_str()); };
 }
 
 }  // namespace
@@ -126,26 +131,40 @@ SerialPort::SerialPort() : SerialPort(environmentTrace()) {}
 
 SerialPort::SerialPort(Trace trace) : trace_(std::move(trace)) {}
 
-SerialPort::~SerialPort() { close(); }
+SerialPort::~SerialPort() {
+    close();
+}
 
 void SerialPort::trace(const std::string& what) const {
     if (trace_) trace_(path_ + ": " + what);
 }
 
-// Another program holding the port is found three ways. The kernel refuses the open
-// itself (EBUSY) when the holder set TIOCEXCL, but not to root, so the exclusive flag
-// is read back as well; and a holder that only takes an advisory lock (as this
-// program does too) is found by the lock.
+// Whether another program holds the port is decided by the advisory lock alone: the
+// kernel drops it with the last descriptor of its holder, however the holder ended.
+// The exclusive flag (TIOCEXCL) is no such witness: a pseudo-terminal keeps it after
+// its holder died, for as long as the far side stays open, so a flag found set is not
+// taken for "busy".
 int SerialPort::claim(int fd) const {
-#ifdef TIOCGEXCL
-    int exclusive = 0;
-    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return EBUSY;
-#endif
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return EBUSY;
         trace(failure("no lock on the device", errno));
     }
     return 0;
+}
+
+// A real serial device is taken for exclusive use as well, which keeps out programs
+// that do not look at the lock. Its flag lives in the device's tty, which the kernel
+// frees at the last close (the next open builds a new one with no flags), and a
+// holder's descriptors are closed when it dies, even by kill -9: nothing is left
+// behind. A pseudo-terminal's slave lives as long as its master instead, and a flag
+// left set there makes the kernel refuse every later open by anyone but root; so a
+// pseudo-terminal is only locked, and a flag a dead holder left on it is cleared.
+void SerialPort::takeExclusive(int fd) const {
+    if (pty_) {
+        ioctl(fd, TIOCNXCL);
+    } else if (ioctl(fd, TIOCEXCL) != 0) {
+        trace(failure("exclusive use refused by the driver", errno));
+    }
 }
 
 int SerialPort::open(const std::string& path, const LineSettings& settings) {
@@ -157,10 +176,11 @@ int SerialPort::open(const std::string& path, const LineSettings& settings) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     auto saved = std::make_unique<Saved>();
+    pty_ = isPseudoTerminalDevice(fd);
     int err = claim(fd);
     if (err == 0 && tcgetattr(fd, &saved->settings) != 0) err = errno;
     if (err == 0) {
-        if (ioctl(fd, TIOCEXCL) != 0) trace(failure("exclusive use refused by the driver", errno));
+        takeExclusive(fd);
         const termios raw = rawSettings(saved->settings, *speed, settings.stopBits);
         if (tcsetattr(fd, TCSANOW, &raw) != 0) {
             err = errno;
@@ -174,13 +194,13 @@ int SerialPort::open(const std::string& path, const LineSettings& settings) {
     }
     if (err != 0) {
         ::close(fd);
+        pty_ = false;
         return err;
     }
 
     fd_ = fd;
     saved_ = std::move(saved);
     line_ = settings;
-    pty_ = isPseudoTerminalDevice(fd);
     breakOn_ = false;
     {
         const std::lock_guard lock(mutex_);
@@ -212,7 +232,8 @@ void SerialPort::close() {
     if (fd_ < 0) return;
     if (receiver_.joinable()) {
         const char stop = 1;
-        if (::write(stopWrite_, &stop, 1) != 1) trace(failure("cannot stop the receive thread", errno));
+        if (::write(stopWrite_, &stop, 1) != 1)
+            trace(failure("cannot stop the receive thread", errno));
         receiver_.join();
     }
     for (int* end : {&stopRead_, &stopWrite_}) {
@@ -328,7 +349,8 @@ std::size_t SerialPort::write(std::span<const std::uint8_t> bytes) {
         if (!waitWritable(deadline)) break;
     }
     if (done < bytes.size()) {
-        trace("write took " + std::to_string(done) + " of " + std::to_string(bytes.size()) + " bytes");
+        trace("write took " + std::to_string(done) + " of " + std::to_string(bytes.size()) +
+              " bytes");
     }
     return done;
 }
@@ -428,9 +450,13 @@ bool SerialPort::modemLine(int bit, bool on, const char* lineName) {
     return false;
 }
 
-bool SerialPort::setDtr(bool on) { return modemLine(TIOCM_DTR, on, "DTR"); }
+bool SerialPort::setDtr(bool on) {
+    return modemLine(TIOCM_DTR, on, "DTR");
+}
 
-bool SerialPort::setRts(bool on) { return modemLine(TIOCM_RTS, on, "RTS"); }
+bool SerialPort::setRts(bool on) {
+    return modemLine(TIOCM_RTS, on, "RTS");
+}
 
 bool SerialPort::setBreak(bool on) {
     if (fd_ < 0) return false;
@@ -440,7 +466,8 @@ bool SerialPort::setBreak(bool on) {
         return false;
     }
     if (ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) != 0) {
-        trace(failure(std::string("break ") + (on ? "on" : "off") + " refused by the driver", errno));
+        trace(
+            failure(std::string("break ") + (on ? "on" : "off") + " refused by the driver", errno));
         return false;
     }
     breakOn_ = on;

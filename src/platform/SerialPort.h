@@ -14,8 +14,9 @@ namespace vantor {
 
 // A serial device opened through termios: a real port (/dev/ttyS*, /dev/ttyUSB*, a
 // /dev/serial/by-id link) or the slave side of a pseudo-terminal. The port is taken
-// for this program alone, put in raw 8-bit mode without flow control, and given back
-// with the settings it had when it is closed.
+// for this program alone (an advisory lock, and on a real port the exclusive flag),
+// put in raw 8-bit mode without flow control, and given back with the settings it had
+// and without the exclusive flag when it is closed.
 //
 // A receive thread per open port moves every byte the driver has into the receive
 // ring and wakes a waiting reader. The ring and the condition variable are guarded by
@@ -39,7 +40,7 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens the device with the line settings; 0 on success, else the system's error
-    // number of the failure: EBUSY when another program holds the port, EINVAL for
+    // number of the failure: EBUSY when another program holds the port's lock, EINVAL for
     // line settings that termios cannot express. A port already open is closed first.
     int open(const std::string& path, const LineSettings& settings);
     // Stops the receive thread, gives the device its old settings back and closes it.
@@ -71,6 +72,7 @@ private:
     struct Saved;  // the device's settings found at open
 
     int claim(int fd) const;
+    void takeExclusive(int fd) const;
     int startReceiver();
     void receiveLoop();
     bool readDriver();
@@ -82,7 +84,7 @@ private:
     Trace trace_;
     std::string path_;
     int fd_ = -1;
-    int stopRead_ = -1;   // the receive thread polls this end of its stop pipe
+    int stopRead_ = -1;  // the receive thread polls this end of its stop pipe
     int stopWrite_ = -1;
     bool pty_ = false;
     bool breakOn_ = false;

@@ -248,6 +248,10 @@ TEST(PortSessionOpen, OpenErrorsSayWhatWentWrong) {
         {PortOpenError::Kind::NotAvailable, 0, "", " COM1 is not available"},
         {PortOpenError::Kind::InUse, 0, "", "Unable to open COM1, is it already in use?"},
         {PortOpenError::Kind::Other, 5, "", "Unable to open port, error 5"},
+        {PortOpenError::Kind::Other, 5, "Input/output error",
+         "Unable to open COM1: Input/output error (error 5)"},
+        {PortOpenError::Kind::NotSerialPort, 25, "",
+         "Unable to open COM1: it is not a serial port"},
         {PortOpenError::Kind::NoPermission, 13, "dialout",
          "Unable to open COM1: permission denied. Serial ports may be used by members of "
          "\"dialout\"; ask for your account to be added to it, then log out and log in again."},

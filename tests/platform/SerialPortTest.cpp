@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -107,7 +107,8 @@ private:
 
 struct TempFolder {
     TempFolder() {
-        std::string name = (std::filesystem::path(testing::TempDir()) / "vantor-serial-XXXXXX").string();
+        std::string name =
+            (std::filesystem::path(testing::TempDir()) / "vantor-serial-XXXXXX").string();
         if (mkdtemp(name.data()) != nullptr) path = name;
         chmod(path.c_str(), 0755);  // reachable by the unprivileged child below
     }
@@ -144,11 +145,16 @@ Bytes readFromLink(Link& link, std::size_t n, std::chrono::milliseconds limit = 
 
 speed_t speedCode(int baud) {
     switch (baud) {
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 115200: return B115200;
-    default: return B0;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 115200:
+            return B115200;
+        default:
+            return B0;
     }
 }
 
@@ -162,26 +168,27 @@ TEST(RxRing, ActsAsAQueueOf9999BytesThatDropsTheNewest) {
         SCOPED_TRACE(step);
         const std::size_t n = random() % 4000;
         switch (random() % 8) {
-        case 0:
-            ring.clear();
-            model.clear();
-            break;
-        case 1:
-        case 2:
-        case 3:
-            for (std::size_t i = 0; i < n; ++i) {
-                const int b = ring.take();
-                ASSERT_EQ(b, model.empty() ? -1 : model.front());
-                if (!model.empty()) model.pop_front();
+            case 0:
+                ring.clear();
+                model.clear();
+                break;
+            case 1:
+            case 2:
+            case 3:
+                for (std::size_t i = 0; i < n; ++i) {
+                    const int b = ring.take();
+                    ASSERT_EQ(b, model.empty() ? -1 : model.front());
+                    if (!model.empty()) model.pop_front();
+                }
+                break;
+            default: {
+                Bytes bytes(n);
+                for (auto& b : bytes) b = next++;
+                const std::size_t kept = ring.append(bytes);
+                ASSERT_EQ(kept, std::min(n, 9999 - model.size()));
+                model.insert(model.end(), bytes.begin(),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(kept));
             }
-            break;
-        default: {
-            Bytes bytes(n);
-            for (auto& b : bytes) b = next++;
-            const std::size_t kept = ring.append(bytes);
-            ASSERT_EQ(kept, std::min(n, 9999 - model.size()));
-            model.insert(model.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
-        }
         }
         ASSERT_EQ(ring.size(), model.size());
         ASSERT_EQ(ring.empty(), model.empty());
@@ -219,7 +226,8 @@ TEST_F(PtyPort, EveryByteValuePassesBothWaysUnchanged) {
     // Control characters, CR/LF, XON/XOFF and 0xFF pass only on a raw line.
     const Bytes all = pattern(256);
     Bytes values(256);
-    for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        values[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     for (const Bytes& bytes : {values, all}) {
         EXPECT_EQ(port_.write(bytes), bytes.size());
         EXPECT_TRUE(port_.drain(1s));
@@ -297,7 +305,7 @@ TEST_F(PtyPort, LineSettingsReachTheDeviceAndBadOnesChangeNothing) {
         LineSettings line;
         bool taken;
     } cases[] = {
-        {{19200, 2}, true}, {{4800, 1}, true},   {{115200, 2}, true}, {{0, 1}, false},
+        {{19200, 2}, true},  {{4800, 1}, true},  {{115200, 2}, true}, {{0, 1}, false},
         {{12345, 1}, false}, {{9600, 3}, false}, {{19200, 0}, false}, {{9600, 1}, true},
     };
     for (const auto& c : cases) {
@@ -365,7 +373,8 @@ TEST(DevicePortOpener, ComNumbersNameTheDevicesOfThePortsSettings) {
     const struct {
         int com;
         std::string name;
-    } cases[] = {{1, "/dev/ttyS0"}, {5, pty.slave()}, {19, "/dev/ttyS18"}, {0, "COM0"}, {20, "COM20"}};
+    } cases[] = {
+        {1, "/dev/ttyS0"}, {5, pty.slave()}, {19, "/dev/ttyS18"}, {0, "COM0"}, {20, "COM20"}};
     for (const auto& c : cases) EXPECT_EQ(opener.deviceName(c.com), c.name) << "COM" << c.com;
 
     PortOpenError error;
@@ -408,7 +417,8 @@ TEST(DevicePortOpener, OpenFailuresSayWhy) {
     } cases[] = {
         {"a device that is not there", folder.path + "/ttyUSB7", Kind::NotAvailable, ENOENT},
         {"a COM number without a device", "", Kind::NotAvailable, ENOENT},
-        {"a file that is no terminal", plainFile, Kind::Other, ENOTTY},
+        {"a file that is no terminal", plainFile, Kind::NotSerialPort, ENOTTY},
+        {"the null device", "/dev/null", Kind::NotSerialPort, ENOTTY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,11 +432,13 @@ TEST(DevicePortOpener, OpenFailuresSayWhy) {
     for (const int code : {ENODEV, ENXIO, EIO}) {
         EXPECT_EQ(PortOpenErrorFor(code, "/dev/ttyS3").kind, Kind::NotAvailable) << code;
     }
+    // Any other failure is told in the system's words.
+    EXPECT_EQ(PortOpenErrorFor(EINVAL, "/dev/ttyS3").detail, "Invalid argument");
 }
 
 // A pseudo-terminal held in one of the ways another program holds a port.
 struct HeldPty {
-    enum class How { ThisProgramsPort, ExclusiveFlag, AdvisoryLock };
+    enum class How { ThisProgramsPort, AdvisoryLock };
 
     explicit HeldPty(How how) {
         if (!pty.ok()) return;
@@ -435,8 +447,7 @@ struct HeldPty {
             return;
         }
         fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (how == How::ExclusiveFlag) ioctl(fd, TIOCEXCL);
-        if (how == How::AdvisoryLock) flock(fd, LOCK_EX);
+        flock(fd, LOCK_EX);
     }
     ~HeldPty() {
         if (fd >= 0) ::close(fd);
@@ -454,7 +465,6 @@ TEST(DevicePortOpener, APortHeldElsewhereIsInUse) {
         HeldPty::How how;
     } cases[] = {
         {"open in this program", HeldPty::How::ThisProgramsPort},
-        {"taken for exclusive use", HeldPty::How::ExclusiveFlag},
         {"locked", HeldPty::How::AdvisoryLock},
     };
     for (const auto& c : cases) {
@@ -481,21 +491,25 @@ PortOpenError openUnprivileged(const std::string& device) {
     const pid_t child = fork();
     if (child == 0) {
         ::close(ends[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
         const Settings settings;
         DevicePortOpener opener(settings, device);
         PortOpenError error;
         opener.open(1, {}, error);
-        const std::string report = std::to_string(static_cast<int>(error.kind)) + " " + error.detail;
-        const bool sent = ::write(ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        const std::string report =
+            std::to_string(static_cast<int>(error.kind)) + " " + error.detail;
+        const bool sent =
+            ::write(ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         _exit(sent ? 0 : 3);
     }
     ::close(ends[1]);
     std::string report;
     char chunk[256];
-    for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(n));
     ::close(ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -526,7 +540,7 @@ TEST(DevicePortOpener, AnUnprivilegedUserIsToldWhy) {
     EXPECT_EQ(denied.kind, Kind::NoPermission) << denied.detail;
     EXPECT_EQ(denied.detail, owner);
 
-    // The kernel itself refuses a port taken for exclusive use to anyone but root.
+    // A port this program holds is in use for every user.
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     ASSERT_EQ(chmod(pty.slave().c_str(), 0666), 0);
@@ -534,6 +548,61 @@ TEST(DevicePortOpener, AnUnprivilegedUserIsToldWhy) {
     ASSERT_EQ(holder.open(pty.slave(), {}), 0);
     const PortOpenError busy = openUnprivileged(pty.slave());
     EXPECT_EQ(busy.kind, Kind::InUse) << busy.detail;
+}
+
+// A holder that is gone leaves nothing that makes the port busy: not a port of this
+// program killed outright, and not an exclusive flag some program set and left behind.
+TEST(DevicePortOpener, APortWhoseHolderIsGoneIsFree) {
+    enum class Gone { KilledHolder, LeftFlag };
+    const struct {
+        const char* what;
+        Gone how;
+    } cases[] = {
+        {"this program's port, killed with SIGKILL", Gone::KilledHolder},
+        {"an exclusive flag left set without a lock", Gone::LeftFlag},
+    };
+    const Settings settings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        ASSERT_EQ(chmod(pty.slave().c_str(), 0666), 0);
+        if (c.how == Gone::KilledHolder) {
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t holder = fork();
+            if (holder == 0) {
+                SerialPort port;
+                const char opened = port.open(pty.slave(), {}) == 0 ? 'y' : 'n';
+                if (::write(ready[1], &opened, 1) != 1) _exit(1);
+                for (;;) pause();
+            }
+            ::close(ready[1]);
+            char opened = 0;
+            ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+            ::close(ready[0]);
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            ASSERT_EQ(opened, 'y');
+        } else {
+            const int fd = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ioctl(fd, TIOCEXCL), 0);
+            ::close(fd);
+        }
+
+        // The kernel lets only root past a flag that is still set: a port of this
+        // program leaves none on a pseudo-terminal, and the next open clears one
+        // another program left.
+        if (c.how == Gone::KilledHolder) {
+            EXPECT_EQ(openUnprivileged(pty.slave()).kind, Kind::None);
+        }
+        DevicePortOpener opener(settings, pty.slave());
+        PortOpenError error;
+        EXPECT_NE(opener.open(1, {}, error), nullptr);
+        EXPECT_EQ(error.kind, Kind::None);
+        EXPECT_EQ(openUnprivileged(pty.slave()).kind, Kind::None);
+    }
 }
 
 }  // namespace

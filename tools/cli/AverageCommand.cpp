@@ -42,10 +42,17 @@ int parsePeriod(const std::string& text) {
 // The usage error, or "" when the arguments are good.
 std::string parseAverage(const std::vector<std::string>& args, AverageOptions& options) {
     bool periodGiven = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--out" || arg == "--period") {
-            if (i + 1 == args.size() || args[i + 1].empty()) return "average: " + arg + " needs a value";
+        if (optionsEnded || !isOption(arg)) {
+            if (!options.path.empty()) return "average takes one file";
+            options.path = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--out" || arg == "--period") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return "average: " + arg + " needs a value";
             const std::string& value = args[++i];
             if (arg == "--out") {
                 if (!options.outPath.empty()) return "average: --out given twice";
@@ -60,12 +67,8 @@ std::string parseAverage(const std::vector<std::string>& args, AverageOptions& o
             }
         } else if (arg == "--yes") {
             options.yes = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "average: unknown option '" + arg + "'";
-        } else if (options.path.empty()) {
-            options.path = arg;
         } else {
-            return "average takes one file";
+            return "average: unknown option '" + arg + "'";
         }
     }
     if (options.path.empty()) return "average needs a file";
@@ -86,12 +89,15 @@ int runAverageCommand(const GlobalOptions&, const std::vector<std::string>& args
     Logdata doc(clock, user);
     if (!loadRecording(doc, options.path)) return kExitFailure;
     if (!AverageRecords(doc, options.period)) {
-        std::fprintf(stderr, "vantor-cli: average: a period of %d s is shorter than the recording's interval of %d s\n",
+        std::fprintf(stderr,
+                     "vantor-cli: average: a period of %d s is shorter than the recording's "
+                     "interval of %d s\n",
                      options.period, doc.unit.interval);
         return kExitFailure;
     }
-    const std::string written = exportDocumentFile(doc, options.outPath);
-    return reportSaved(written, options.outPath);
+    const OutputFile output =
+        outputFile(options.outPath, pathWithFileKind(options.outPath, kDocumentExtension));
+    return reportSaved(output, !exportDocumentFile(doc, options.outPath).empty());
 }
 
 }  // namespace vantor::cli

@@ -19,7 +19,7 @@ struct GlobalOptions {
 // with the arguments after the command name.
 struct CliCommand {
     const char* name;
-    const char* usage;    // arguments after the name, e.g. "FILE [--codes]"
+    const char* usage;  // arguments after the name, e.g. "FILE [--codes]"
     const char* summary;
     int (*run)(const GlobalOptions& options, const std::vector<std::string>& args);
 };
@@ -32,6 +32,13 @@ std::string versionLine();
 
 // Reports a usage error on stderr and gives kExitUsage.
 int usageError(const std::string& message);
+
+// An argument that looks like an option: it starts with "-" and is not "-" alone.
+// Every command takes the arguments after "--" as they are (files whose names start
+// with "-"), whatever they look like.
+inline bool isOption(const std::string& arg) {
+    return arg.starts_with("-") && arg != "-";
+}
 
 int runSettingsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runInfoCommand(const GlobalOptions& options, const std::vector<std::string>& args);

@@ -11,15 +11,16 @@
 namespace vantor::cli {
 
 // The person at the terminal: messages go to stderr as "message: TEXT", questions as
-// "question: TEXT -> ANSWER". Nobody answers, so every question gets No (Cancel),
-// or Yes (Retry) when the command was given --yes. Messages are kept for reports.
+// "question: TEXT -> ANSWER" (the texts are Latin-1, the file names in them UTF-8). Nobody answers,
+// so every question gets No (Cancel), or Yes (Retry) when the command was given --yes. Messages are
+// kept for reports.
 class CliUser final : public User {
 public:
     explicit CliUser(bool answerYes = false) : answerYes_(answerYes) {}
 
     void message(std::string_view text) override {
         messages.emplace_back(text);
-        std::fprintf(stderr, "message: %s\n", latin1ToUtf8(text).c_str());
+        std::fprintf(stderr, "message: %s\n", messageToUtf8(text).c_str());
     }
     bool askYesNo(std::string_view question) override {
         return ask(question, answerYes_ ? "Yes" : "No");
@@ -32,7 +33,7 @@ public:
 
 private:
     bool ask(std::string_view question, const char* answer) {
-        std::fprintf(stderr, "question: %s -> %s\n", latin1ToUtf8(question).c_str(), answer);
+        std::fprintf(stderr, "question: %s -> %s\n", messageToUtf8(question).c_str(), answer);
         return answerYes_;
     }
 

@@ -47,9 +47,15 @@ std::string parseExport(const std::vector<std::string>& args, ExportOptions& opt
         if (i + 1 == args.size() || args[i + 1].empty()) return nullptr;
         return &args[++i];
     };
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--vtd" || arg == "--csv" || arg == "--txt") {
+        if (optionsEnded || !isOption(arg)) {
+            if (!options.path.empty()) return "export takes one file";
+            options.path = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--vtd" || arg == "--csv" || arg == "--txt") {
             const std::string* out = value(i);
             if (out == nullptr) return "export: " + arg + " needs a file";
             if (!options.outPath.empty()) return "export: give one of --vtd, --csv and --txt";
@@ -72,12 +78,8 @@ std::string parseExport(const std::vector<std::string>& args, ExportOptions& opt
             options.text.shortDateFormat = *format;
         } else if (arg == "--yes") {
             options.yes = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "export: unknown option '" + arg + "'";
-        } else if (options.path.empty()) {
-            options.path = arg;
         } else {
-            return "export takes one file";
+            return "export: unknown option '" + arg + "'";
         }
     }
     if (options.path.empty()) return "export needs a file";
@@ -105,10 +107,12 @@ int runExportCommand(const GlobalOptions&, const std::vector<std::string>& args)
     const SystemClock clock;
     Logdata doc(clock, user);
     if (!loadRecording(doc, options.path)) return kExitFailure;
+    const OutputFile output =
+        outputFile(options.outPath, pathWithFileKind(options.outPath, options.fileKind));
     const std::string written = options.fileKind == kDocumentExtension
                                     ? exportDocumentFile(doc, options.outPath)
                                     : exportText(doc, options);
-    return reportSaved(written, options.outPath);
+    return reportSaved(output, !written.empty());
 }
 
 }  // namespace vantor::cli

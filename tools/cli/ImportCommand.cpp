@@ -27,20 +27,22 @@ struct ImportOptions {
 
 // The usage error, or "" when the arguments are good.
 std::string parseImport(const std::vector<std::string>& args, ImportOptions& options) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--out") {
+        if (optionsEnded || !isOption(arg)) {
+            if (!options.path.empty()) return "import takes one file";
+            options.path = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--out") {
             if (i + 1 == args.size() || args[i + 1].empty()) return "import: --out needs a file";
             if (!options.outPath.empty()) return "import: --out given twice";
             options.outPath = args[++i];
         } else if (arg == "--yes") {
             options.yes = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "import: unknown option '" + arg + "'";
-        } else if (options.path.empty()) {
-            options.path = arg;
         } else {
-            return "import takes one file";
+            return "import: unknown option '" + arg + "'";
         }
     }
     if (options.path.empty()) return "import needs a file";
@@ -65,8 +67,8 @@ int runImportCommand(const GlobalOptions&, const std::vector<std::string>& args)
     if (!importRecorderFile(doc, options.path, recorderUnitType(options.path), error)) {
         return fileError(options.path, error);
     }
-    return reportSaved(saveDocumentFile(doc, options.outPath) ? options.outPath : "",
-                       options.outPath);
+    const OutputFile output = outputFile(options.outPath, options.outPath);
+    return reportSaved(output, saveDocumentFile(doc, options.outPath));
 }
 
 }  // namespace vantor::cli

@@ -30,19 +30,21 @@ struct InfoOptions {
 
 // The usage error, or "" when the arguments are good.
 std::string parseInfo(const std::vector<std::string>& args, InfoOptions& options) {
+    bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (arg == "--json") {
+        if (optionsEnded || !isOption(arg)) {
+            if (!options.path.empty()) return "info takes one file";
+            options.path = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--codes") {
             options.codes = true;
         } else if (arg == "--yes") {
             options.yes = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "info: unknown option '" + arg + "'";
-        } else if (options.path.empty()) {
-            options.path = arg;
         } else {
-            return "info takes one file";
+            return "info: unknown option '" + arg + "'";
         }
     }
     return options.path.empty() ? "info needs a file" : "";

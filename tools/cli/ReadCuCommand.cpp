@@ -2,8 +2,12 @@
 // [--connection cable|radio|modem|network] [--phone NUMBER] [--log FILE] [--yes]:
 // "&Read Collection Unit" from the command line. The unit on DEVICE is found (or the
 // unit with CU code N is called), read into a new recording, and the recording is
-// saved to FILE, or under its default name in FILE when that is a folder.
+// saved to FILE (replacing it), or under its default name in FILE when that is a
+// folder (with " #n" added when a recording has that name already). The unit called
+// must be the one that answers; it is reached by the connection given, a cable when
+// none is, whatever earlier reads used.
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "CliCommand.h"
 #include "CliDocument.h"
 #include "CliUser.h"
+#include "InterruptSignals.h"
 #include "TerminalSessionView.h"
 #include "base/Clock.h"
 #include "base/MessageFormat.h"
@@ -37,6 +42,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
+#include "shell/DefaultFileName.h"
 #include "shell/Settings.h"
 
 namespace vantor::cli {
@@ -55,8 +61,8 @@ constexpr int kMostYesToOneQuestion = 3;
 struct ReadCuOptions {
     std::string port;
     std::string outPath;
-    int code = 0;                   // 0: found by discovery
-    std::optional<int> part;        // "Read Part Only" with this many readings
+    int code = 0;             // 0: found by discovery
+    std::optional<int> part;  // "Read Part Only" with this many readings
     std::optional<ConnectionKind> connection;
     std::optional<std::string> phone;
     std::string connectionName;
@@ -99,6 +105,10 @@ std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& opt
         if (arg == "--yes") {
             options.yes = true;
             continue;
+        }
+        if (arg == "--") {
+            if (i + 1 < args.size()) return loadString(str::ReadCuTakesNoFile);
+            break;
         }
         if (!arg.starts_with("--")) return loadString(str::ReadCuTakesNoFile);
         if ((v = value(i)) == nullptr) return formatString(str::ReadCuNeedsValue, {arg});
@@ -190,7 +200,8 @@ private:
 // The program's settings for the conversation, with the options on top.
 CommSettings withOptions(const Settings& s, const ReadCuOptions& options) {
     CommSettings c = CommSettingsOf(s);
-    if (options.connection) c.linkKind = *options.connection;
+    // Whatever the program's settings say, a read without --connection is a cable read.
+    c.linkKind = options.connection.value_or(ConnectionKind::Cable);
     c.automaticMode = 0;  // a read from the command line is interactive use
     if (options.part) {
         c.readPartOnly = true;
@@ -199,23 +210,50 @@ CommSettings withOptions(const Settings& s, const ReadCuOptions& options) {
     return c;
 }
 
-// The unit called by its code: its entry in the unit list, with the connection given.
-void prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuPort) {
+// What the unit list held for a unit before a read set it up to be called.
+struct ListedUnit {
+    bool known = false;
+    std::string phone;
+    std::string extraPort;
+    ConnectionKind connection = ConnectionKind::Cable;
+    int baudRate = 0;
+};
+
+// The unit called by its code, set up in the unit list for this read: reached by the
+// connection given, a cable when none is, and through a modem on the number given.
+// Returns what the list held, for giveBackCalledUnit.
+ListedUnit prepareCalledUnit(LoggerGroup& units, const ReadCuOptions& options, int cuPort) {
     Logger* entry = units.Find(options.code);
-    const bool given = options.connection.has_value() || options.phone.has_value();
-    if (entry == nullptr || given) {
-        const ConnectionKind connection =
-            options.connection.value_or(entry ? entry->connection : ConnectionKind::Cable);
-        const std::string phone =
-            options.phone.value_or(entry ? entry->unitPhone : std::string("?"));
-        std::string extraPort = entry ? entry->extraPort : std::string();
-        if (connection == ConnectionKind::Network && extraPort.empty())
-            extraPort = "COM" + std::to_string(cuPort);
-        entry = units.Update(options.code, entry ? entry->projectName : std::string(), phone,
-                             extraPort, connection, false);
-    }
+    ListedUnit before;
+    if (entry != nullptr)
+        before = {true, entry->unitPhone, entry->extraPort, entry->connection, entry->baudRate};
+    const ConnectionKind connection = options.connection.value_or(ConnectionKind::Cable);
+    const std::string phone =
+        connection == ConnectionKind::Modem ? options.phone.value_or("?") : before.phone;
+    std::string extraPort = before.extraPort;
+    if (connection == ConnectionKind::Network && extraPort.empty())
+        extraPort = "COM" + std::to_string(cuPort);
+    entry = units.Update(options.code, entry ? entry->projectName : std::string(),
+                         phone.empty() ? std::string("?") : phone, extraPort, connection, false);
     // As automatic reading sets them: a radio unit at 9600 baud, any other at 19200.
-    entry->baudRate = entry->connection == ConnectionKind::Radio ? kRadioBaud : kCableBaud;
+    entry->baudRate = connection == ConnectionKind::Radio ? kRadioBaud : kCableBaud;
+    return before;
+}
+
+// The options hold for one read: a unit the list knew gets back how it is reached,
+// and one it learned keeps the connection it was read by but not the number given,
+// which would otherwise be taken for the unit's number by later reads.
+void giveBackCalledUnit(LoggerGroup& units, int code, const ListedUnit& before) {
+    Logger* entry = units.Find(code);
+    if (entry == nullptr) return;
+    if (!before.known) {
+        entry->unitPhone = "?";
+        return;
+    }
+    entry->unitPhone = before.phone;
+    entry->extraPort = before.extraPort;
+    entry->connection = before.connection;
+    entry->baudRate = before.baudRate;
 }
 
 // The stale-data warning of a new reading: the last record is long before the read.
@@ -228,27 +266,39 @@ void warnIfDataMissing(Logdata& doc, Time readStarted, bool automaticReading) {
     }
 }
 
-// FILE, or the default name inside FILE when it is a folder; "" when the name the
-// unit's texts give is not a file name (told).
-std::string outputPath(Logdata& doc, const std::string& out, const std::string& name) {
+// FILE, replaced when it is there; or, when FILE is a folder, the default name in it,
+// which never replaces a recording (" #n" is added to it as for the automatic
+// saves): the name is taken by an empty file until the save. Nothing when the name
+// the unit's texts give is not a file name (told).
+std::optional<OutputFile> outputFileOf(Logdata& doc, const std::string& out,
+                                       const std::string& name, bool& claimed) {
+    claimed = false;
     std::error_code error;
-    if (!fs::is_directory(out, error)) return out;
-    const std::string path = (fs::path(out) / (name + "." + kDocumentExtension)).string();
+    if (!fs::is_directory(out, error)) return outputFile(out, out);
+    const std::string stem = (fs::path(out) / name).string();
     if (name.empty() || name.find('/') != std::string::npos) {
-        doc.user().message(formatString(str::IncorrectFileName, {path}));
-        return {};
+        doc.user().message(formatString(str::IncorrectFileName, {stem + "." + kDocumentExtension}));
+        return std::nullopt;
     }
-    return path;
+    const std::string path = ClaimFreeFileName(stem, kDocumentExtension, claimed);
+    return OutputFile{path, path, false};
 }
 
-}  // namespace
+// Saves the recording; a name taken for it is given up when the save fails.
+bool saveRecording(const Logdata& doc, const OutputFile& output, bool claimed) {
+    if (saveDocumentFile(doc, output.path)) return true;
+    std::error_code error;
+    if (claimed && fs::file_size(output.path, error) == 0 && !error) fs::remove(output.path, error);
+    return false;
+}
 
-int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
-    ReadCuOptions options;
-    if (const std::string problem = parseReadCu(args, options); !problem.empty())
-        return usageError(problem);
-
+// Reads the unit and saves the recording; the exit status. With `log`, every byte of
+// the conversation is written to it as well.
+int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::ostream* log) {
+    // A signal cancels the conversation; the port is given back before the program ends.
+    const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
+    view.cancelWhen([] { return InterruptSignals::received() != 0; });
     ReadCuUser user(options.yes, view);
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
@@ -256,13 +306,9 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
     Settings settings = LoadSettings(store, clock, paths.dataDirectory());
     settings.appDirectory = paths.appDirectory();
 
-    std::ofstream log;
-    if (!options.logPath.empty()) {
-        log.open(options.logPath, std::ios::out | std::ios::trunc);
-        if (!log) return fileError(options.logPath, loadString(str::CannotWriteLog));
-    }
     DevicePortOpener devices(settings, options.port);
-    LoggingOpener logged(devices, log);
+    std::optional<LoggingOpener> logged;
+    if (log != nullptr) logged.emplace(devices, *log);
 
     // A damaged unit list is left as it is rather than replaced by this one unit.
     LoggerGroup units(settings.appDirectory);
@@ -275,16 +321,24 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
                      (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
                      e.what());
     }
-    if (options.code != 0) prepareCalledUnit(units, options, settings.cuPort);
+    ListedUnit listed;
+    if (options.code != 0) listed = prepareCalledUnit(units, options, settings.cuPort);
 
     Logdata doc(clock, user);
-    CuReadRequest request(options.logPath.empty() ? static_cast<PortOpener&>(devices) : logged,
+    CuReadRequest request(logged ? static_cast<PortOpener&>(*logged) : devices,
                           withOptions(settings, options), user, view, store);
     request.rememberedCuCode = settings.serialNumber;
     request.units = &units;
-    request.saveUnits = unitsLoaded;
+    request.saveUnits = false;  // saved below, without what the options set up
     request.unitCode = options.code;
     const CuReadResult read = ReadCollectionUnit(request, doc);
+    if (options.code != 0) giveBackCalledUnit(units, options.code, listed);
+    if (read.outcome.result == 1 && unitsLoaded) units.Save(user);
+    if (const int signal = InterruptSignals::received(); signal != 0) {
+        view.clearLine();
+        std::fprintf(stderr, "vantor-cli: %s\n", loadString(str::ReadCuInterrupted).c_str());
+        return exitStatusOfSignal(signal);
+    }
 
     DocumentEnvironment env;
     env.dataDirectory = settings.dataDirectory;
@@ -301,9 +355,34 @@ int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>
 
     warnIfDataMissing(doc, read.outcome.started, settings.autoReadEnabled > 0);
     doc.RebuildAlarms();
-    const std::string path = outputPath(doc, options.outPath, doc.title);
-    if (path.empty()) return reportSaved("", options.outPath);
-    return reportSaved(saveDocumentFile(doc, path) ? path : "", options.outPath);
+    bool claimed = false;
+    const std::optional<OutputFile> output = outputFileOf(doc, options.outPath, doc.title, claimed);
+    if (!output) return reportSaved(OutputFile{options.outPath, options.outPath}, false);
+    return reportSaved(*output, saveRecording(doc, *output, claimed));
+}
+
+}  // namespace
+
+int runReadCuCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
+    ReadCuOptions options;
+    if (const std::string problem = parseReadCu(args, options); !problem.empty())
+        return usageError(problem);
+    if (options.logPath.empty()) return readAndSave(global, options, nullptr);
+
+    std::ofstream log(options.logPath, std::ios::out | std::ios::trunc);
+    if (!log) return fileError(options.logPath, loadString(str::CannotWriteLog));
+    int status = readAndSave(global, options, &log);
+    // Most of the log is still buffered here: a full disk shows only now. The recording
+    // is good all the same, but the log the user asked for is not.
+    errno = 0;
+    log.close();
+    if (log.fail()) {
+        std::string warning = loadString(str::LogIncomplete);
+        if (errno != 0) warning += " (" + std::generic_category().message(errno) + ")";
+        std::fprintf(stderr, "vantor-cli: %s: %s\n", options.logPath.c_str(), warning.c_str());
+        if (status == kExitOk) status = kExitFailure;
+    }
+    return status;
 }
 
 }  // namespace vantor::cli

@@ -17,7 +17,9 @@ namespace vantor::cli {
 namespace {
 
 // Folder names are file-system bytes; every other text is Latin-1.
-bool isPath(const std::string& name) { return name == "App Directory" || name == "Data Directory"; }
+bool isPath(const std::string& name) {
+    return name == "App Directory" || name == "Data Directory";
+}
 
 void printEntry(const std::string& name, const std::variant<int, std::string>& value) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -31,7 +33,8 @@ void printEntry(const std::string& name, const std::variant<int, std::string>& v
 }  // namespace
 
 int runSettingsCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
-    if (!args.empty()) return usageError("settings takes no arguments");
+    if (!args.empty() && args != std::vector<std::string>{"--"})
+        return usageError("settings takes no arguments");
 
     const QSettingsStore store;
     const AppPaths paths(options.appDirectory);

@@ -11,8 +11,8 @@ namespace vantor::cli {
 // vantor-cli's window of a conversation. On a terminal it is one line on stderr with
 // the title, the status, the count of packets or records and the progress, redrawn
 // in place while the unit is read; anywhere else (a pipe, a file) nothing is written,
-// so that what a script reads stays as it was. Nothing cancels: Ctrl+C ends the
-// program.
+// so that what a script reads stays as it was. The conversation is cancelled when the
+// test given to cancelWhen says so (a signal that came, for read-cu).
 class TerminalSessionView final : public SessionView {
 public:
     // `shown` false: nothing is written at all.
@@ -26,8 +26,10 @@ public:
     void setProgress(int percent) override;
     void showRetryControls(bool) override {}
     void setPortStatus(std::string_view) override {}
-    bool pollCancel() override { return false; }
+    bool pollCancel() override { return cancelled_ != nullptr && cancelled_(); }
     void sessionEnded() override { clearLine(); }
+
+    void cancelWhen(bool (*cancelled)()) { cancelled_ = cancelled; }
 
     // Takes the line away, so that a message is written on a line of its own; the
     // next change draws it again.
@@ -43,6 +45,7 @@ private:
     std::string status_;
     std::string packets_;
     int percent_ = -1;
+    bool (*cancelled_)() = nullptr;
 };
 
 }  // namespace vantor::cli

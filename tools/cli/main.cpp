@@ -24,6 +24,8 @@ void printHelp(std::FILE* out) {
                  "  --app-dir DIR  use DIR as the App Directory (installation files)\n"
                  "  --version      print the version and exit\n"
                  "  --help         print this help and exit\n\n"
+                 "After \"--\" a command takes every argument as a file, also one whose name\n"
+                 "starts with \"-\".\n\n"
                  "Commands:\n");
     for (const CliCommand& c : cliCommands()) {
         std::string line = std::string(c.name) + (*c.usage ? " " : "") + c.usage;
@@ -37,7 +39,9 @@ void printHelp(std::FILE* out) {
 
 }  // namespace
 
-std::string versionLine() { return std::string("vantor-cli ") + VANTOR_VERSION_TEXT; }
+std::string versionLine() {
+    return std::string("vantor-cli ") + VANTOR_VERSION_TEXT;
+}
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "vantor-cli: %s\nTry 'vantor-cli --help'.\n", message.c_str());
@@ -74,7 +78,9 @@ int run(const std::vector<std::string>& args) {
     }
     for (const CliCommand& c : cliCommands()) {
         if (args[i] == c.name) {
-            return c.run(options, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+            return c.run(options,
+                         std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                                  args.end()));
         }
     }
     return usageError("unknown command '" + args[i] + "'");

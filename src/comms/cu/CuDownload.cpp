@@ -79,7 +79,8 @@ CommResult CuDownload::reachUnit(int unitCode) {
         unit.unitPhone = known->unitPhone;
         // A unit on an additional port is reached through the port its entry names.
         unit.extraPort = known->extraPort;
-        if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok) return found;
+        if (const CommResult found = findCalledUnit(unitCode); found != CommResult::Ok)
+            return found;
     } else {
         protocol_.setCuCode(unitCode);
         unit.connection = ConnectionKind::Radio;
@@ -87,6 +88,21 @@ CommResult CuDownload::reachUnit(int unitCode) {
     }
     session_.Delay(kDelayAfterFindMs);
     return CommResult::Ok;
+}
+
+// The unit is found on its port. A unit on a cable answers with its own code, which
+// may be another unit's than the one called (`unitCode`, 0 for whichever answers): its
+// readings are not taken for the called unit's.
+CommResult CuDownload::findCalledUnit(int unitCode) {
+    if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok) return found;
+    const int answered = protocol_.cuCode();
+    if (unitCode == 0 || answered == unitCode) return CommResult::Ok;
+    if (session_.interactive()) {
+        const auto codeText = [](int code) { return format("%02d-%02d", code / 100, code % 100); };
+        session_.user().message(
+            formatString(str::AnotherUnitAnswered, {codeText(answered), codeText(unitCode)}));
+    }
+    return CommResult::UnitNotFound;
 }
 
 CommResult CuDownload::ReadCU(bool readData, int unitCode) {
@@ -120,7 +136,7 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
                 session_.ClosePort(false);
                 unit.connection = ConnectionKind::Unknown;
                 protocol_.setCuCode(0);
-                if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok)
+                if (const CommResult found = findCalledUnit(unitCode); found != CommResult::Ok)
                     return found;
                 attempt = 0;
                 continue;
@@ -138,7 +154,8 @@ CommResult CuDownload::ReadCU(bool readData, int unitCode) {
                 session_.ClosePort(true);
                 return dialled;
             }
-            if (const CommResult found = discovery_.FindCU(); found != CommResult::Ok) return found;
+            if (const CommResult found = findCalledUnit(unitCode); found != CommResult::Ok)
+                return found;
         }
 
         protocol_.SendCommand('R', 2);

@@ -68,6 +68,7 @@ private:
     enum class VersionStep { Proceed, ReadStatusAgain, Upgrade };
 
     CommResult reachUnit(int unitCode);
+    CommResult findCalledUnit(int unitCode);
     VersionStep checkVersion(const std::vector<std::uint8_t>& image);
     CommResult receiveTextBlocks();
     void applyUnitClock();
