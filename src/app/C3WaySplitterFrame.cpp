@@ -188,7 +188,8 @@ bool C3WaySplitterFrame::mayClose() {
 // lost: the user saves it ("&Save", with its dialog), lets it go, or keeps the
 // recording open.
 bool C3WaySplitterFrame::askToSaveUnsavedData() {
-    const QString question = qtFormat(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)});
+    const QString question =
+        qtMessage(formatString(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)}));
     const auto answer = QMessageBox::question(
         this, qtString(str::ApplicationTitle), question,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
@@ -203,7 +204,8 @@ bool C3WaySplitterFrame::askToSaveUnsavedData() {
 // recording was saved when it was made, and what changed since is how it is viewed.
 bool C3WaySplitterFrame::askToSaveLiveRecording() {
     if (!doc_->IsModified()) return true;
-    const QString question = qtFormat(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)});
+    const QString question =
+        qtMessage(formatString(str::SaveChangesQuestion, {fileNameForMessage(doc_->title)}));
     const auto answer = QMessageBox::question(
         this, qtString(str::ApplicationTitle), question,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

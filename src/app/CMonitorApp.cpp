@@ -8,6 +8,7 @@
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
 #include "archive/ArchiveError.h"
+#include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/Text.h"
@@ -22,15 +23,18 @@
 namespace vantor {
 
 CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, const Clock& clock)
-    : units(appDirectory), store_(store), appDirectory_(std::move(appDirectory)), user_(user),
+    : units(appDirectory),
+      store_(store),
+      appDirectory_(std::move(appDirectory)),
+      user_(user),
       clock_(clock) {}
 
 void CMonitorApp::InitInstance() {
     // Without a language file the built-in texts stand.
     LoadLanguageFile(appDirectory_, SystemLanguageId());
     LoadState();
-    SetShortDateFormat(settings,
-                       utf8ToLatin1(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString()));
+    SetShortDateFormat(
+        settings, utf8ToLatin1(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString()));
 }
 
 void CMonitorApp::LoadState() {
@@ -72,10 +76,10 @@ void CMonitorApp::keepUnreadableList(const char* fileName) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
     const std::filesystem::path kept = path.string() + kUnreadableListSuffix;
-    // Paths are file-system bytes (UTF-8); messages are Latin-1 like every text.
-    const std::string shown = utf8ToLatin1(path.string());
+    const std::string shown = fileNameForMessage(path.string());
     if (FileArchive::copyFile(path, kept)) {
-        user_.message(formatString(str::ListDamagedAndKept, {shown, utf8ToLatin1(kept.string())}));
+        user_.message(
+            formatString(str::ListDamagedAndKept, {shown, fileNameForMessage(kept.string())}));
     } else {
         user_.message(formatString(str::ListDamagedAndLost, {shown}));
     }
@@ -131,8 +135,8 @@ namespace {
 
 // Resumes one live recording left open by an abnormal end; the progress window
 // appears only when there are intervals to fill. Null when its file cannot be opened.
-std::unique_ptr<Logdata> resumeLiveRecording(CMonitorApp& app, CMainFrame& frame, const std::string& title,
-                                             const StartUpHooks& hooks) {
+std::unique_ptr<Logdata> resumeLiveRecording(CMonitorApp& app, CMainFrame& frame,
+                                             const std::string& title, const StartUpHooks& hooks) {
     auto doc = std::make_unique<Logdata>(app.clock(), app.user());
     std::unique_ptr<MissingRecordsDialog> progress;
     const auto cancelled = [&] {
@@ -166,7 +170,8 @@ std::optional<int> RunStartUp(CMonitorApp& app, CMainFrame& frame, const StartUp
     frame.refreshCommands();
 
     for (const std::string& title : LiveDocumentTitles(app.store())) {
-        if (auto doc = resumeLiveRecording(app, frame, title, hooks)) frame.ShowDocument(std::move(doc));
+        if (auto doc = resumeLiveRecording(app, frame, title, hooks))
+            frame.ShowDocument(std::move(doc));
     }
     frame.tileHorizontally();
 

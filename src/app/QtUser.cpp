@@ -8,16 +8,16 @@
 namespace vantor {
 
 void QtUser::message(std::string_view t) {
-    QMessageBox::information(parent_, qtString(str::ApplicationTitle), qt(t));
+    QMessageBox::information(parent_, qtString(str::ApplicationTitle), qtMessage(t));
 }
 
 bool QtUser::askYesNo(std::string_view q) {
-    return QMessageBox::question(parent_, qtString(str::ApplicationTitle), qt(q),
+    return QMessageBox::question(parent_, qtString(str::ApplicationTitle), qtMessage(q),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUser::askRetryCancel(std::string_view q) {
-    return QMessageBox::warning(parent_, qtString(str::ApplicationTitle), qt(q),
+    return QMessageBox::warning(parent_, qtString(str::ApplicationTitle), qtMessage(q),
                                 QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
 }
 

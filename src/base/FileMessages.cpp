@@ -8,7 +8,7 @@
 namespace vantor {
 
 std::string fileNameForMessage(const std::string& path) {
-    return utf8ToLatin1(path);
+    return path;
 }
 
 std::string reasonText(const std::error_code& reason) {

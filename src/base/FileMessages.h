@@ -5,9 +5,11 @@
 
 namespace vantor {
 
-// Messages about a file the program could not write or read. A file name is the file
-// system's bytes (UTF-8) and the system's reason is in the locale's words; the
-// messages are Latin-1 like every other text the user reads, so both are converted.
+// Messages about a file the program could not write or read. The messages are Latin-1
+// like every other text the user reads; a file name in them stays the file system's
+// bytes (UTF-8), which the window and the terminal show as the system spells them (a
+// UTF-8 sequence is taken as one character, any other byte as Latin-1). The system's
+// reason is converted to Latin-1.
 
 // A file name or path as it goes into a message.
 std::string fileNameForMessage(const std::string& path);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/AtomicFile.h"
+#include "base/FileMessages.h"
 #include "base/LocalTime.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -181,17 +182,16 @@ bool FileArchive::mayReplace(const fs::path& source, const fs::path& destination
     // A copy onto the file itself is refused by the copy, with its reason.
     if (!fs::is_regular_file(destination, error) || sameFile(source, destination)) return true;
     if (isEarlierState(destination, source)) return true;
-    // Paths are file-system bytes (UTF-8); the question is Latin-1 like every text.
-    return user_.askYesNo(
-        formatString(str::ArchiveReplaceOtherRecording,
-                     {utf8ToLatin1(destination.string()), utf8ToLatin1(source.string())}));
+    return user_.askYesNo(formatString(
+        str::ArchiveReplaceOtherRecording,
+        {fileNameForMessage(destination.string()), fileNameForMessage(source.string())}));
 }
 
 bool FileArchive::copyWithRetry(const fs::path& source, const fs::path& destination) {
     CopyFailure failure = CopyFailure::None;
     while (!copyFile(source, destination, &failure, freeSpace_)) {
         const std::string question = loadString(str::CannotCopyTo) +
-                                     utf8ToLatin1(destination.string()) + ": " +
+                                     fileNameForMessage(destination.string()) + ": " +
                                      copyFailureText(failure);
         if (!user_.askRetryCancel(question)) return false;
     }
@@ -199,7 +199,8 @@ bool FileArchive::copyWithRetry(const fs::path& source, const fs::path& destinat
 }
 
 bool FileArchive::removeSource(const fs::path& source, const fs::path& targetFolder) const {
-    if (folderSync_ != nullptr && !folderSync_(targetFolder.empty() ? "." : targetFolder.string())) {
+    if (folderSync_ != nullptr &&
+        !folderSync_(targetFolder.empty() ? "." : targetFolder.string())) {
         return false;
     }
     std::error_code error;

@@ -1,6 +1,7 @@
 #include "platform/QtText.h"
 
 #include "base/StringTable.h"
+#include "base/Text.h"
 
 namespace vantor {
 
@@ -14,6 +15,10 @@ QString qtString(int id) {
 
 QString qtFormat(int id, std::initializer_list<MessageArg> args) {
     return qt(formatString(id, args));
+}
+
+QString qtMessage(std::string_view text) {
+    return QString::fromStdString(messageToUtf8(text));
 }
 
 }  // namespace vantor

@@ -18,4 +18,8 @@ QString qtString(int id);
 // The same with its placeholders filled.
 QString qtFormat(int id, std::initializer_list<MessageArg> args);
 
+// A message as the user is to read it: Latin-1 text that may hold file names, which are
+// the file system's bytes (UTF-8) and are shown as the system spells them.
+QString qtMessage(std::string_view text);
+
 }  // namespace vantor

@@ -482,11 +482,12 @@ TEST_F(FilledDocument, FilesAreWrittenWhole) {
 }
 
 // A file that cannot be written or is cut short is named in the message with the
-// system's reason; the name (UTF-8 on the disk) reaches the message as Latin-1.
+// system's reason; the name reaches the message as the disk spells it (UTF-8), for the
+// window and the terminal to show as it is.
 TEST_F(FilledDocument, FailuresNameTheFileAndTheSystemsReason) {
     test::TempFolder folder;
-    const std::string path = (folder.path() / "K\xC3\xBChlraum.vtd").string();
-    const std::string shown = (folder.path() / "K\xFChlraum.vtd").string();
+    const std::string path = (folder.path() / "K\xC3\xBChlraum \xE6\x97\xA5.vtd").string();
+    const std::string& shown = path;
 
     struct SaveCase {
         int error;  // what the disk reports as the file is forced to it
