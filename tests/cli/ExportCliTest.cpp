@@ -249,6 +249,10 @@ TEST_F(ExportCli, OutputsAreWhatWasAskedForOrSaySo) {
          "-avg.vtd\n",
          "-avg.vtd"},
         {{"info", "--json", "--", "-cold.vtd"}, 0, nullptr, nullptr},
+        {{"merge", "--out", "backup", "cold.vtd"}, 1, "", nullptr},
+        {{"merge", "--out", "there.vtd", "cold.vtd"}, 0, "there.vtd (replaced)\n", "there.vtd"},
+        {{"merge", "--out", "merged", "--", "-cold.vtd"}, 0, "merged.vtd (asked for merged)\n",
+         "merged.vtd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -43,13 +43,4 @@ int reportSaved(const OutputFile& output, bool saved) {
     return kExitOk;
 }
 
-int reportSaved(const std::string& written, const std::string& outPath) {
-    if (written.empty()) {
-        std::fprintf(stderr, "vantor-cli: %s: not saved\n", outPath.c_str());
-        return kExitFailure;
-    }
-    std::printf("%s\n", written.c_str());
-    return kExitOk;
-}
-
 }  // namespace vantor::cli

@@ -31,8 +31,4 @@ OutputFile outputFile(const std::string& asked, const std::string& path);
 // message) and fails.
 int reportSaved(const OutputFile& output, bool saved);
 
-// The same for a command that tells the path written only afterwards ("" when not
-// saved), without looking at what was there before.
-int reportSaved(const std::string& written, const std::string& outPath);
-
 }  // namespace vantor::cli

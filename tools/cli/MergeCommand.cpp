@@ -31,18 +31,21 @@ struct MergeOptions {
 
 // The usage error, or "" when the arguments are good.
 std::string parseMerge(const std::vector<std::string>& args, MergeOptions& options) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--out") {
+        if (optionsEnded || !isOption(arg)) {
+            options.inputs.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--out") {
             if (i + 1 == args.size() || args[i + 1].empty()) return "merge: --out needs a file";
             if (!options.outPath.empty()) return "merge: --out given twice";
             options.outPath = args[++i];
         } else if (arg == "--yes") {
             options.yes = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "merge: unknown option '" + arg + "'";
         } else {
-            options.inputs.push_back(arg);
+            return "merge: unknown option '" + arg + "'";
         }
     }
     if (options.outPath.empty()) return "merge needs --out OUT";
@@ -71,12 +74,12 @@ public:
         return retry;
     }
 
-    // What was told since the last call, as UTF-8.
-    std::string takeLast() { return latin1ToUtf8(std::exchange(last_, {})); }
+    // What was told since the last call, as the terminal shows it.
+    std::string takeLast() { return messageToUtf8(std::exchange(last_, {})); }
 
 private:
     CliUser terminal_;
-    std::string last_;  // Latin-1
+    std::string last_;  // Latin-1, with file names in UTF-8
 };
 
 }  // namespace
@@ -104,7 +107,9 @@ int runMergeCommand(const GlobalOptions&, const std::vector<std::string>& args) 
         return kExitFailure;
     }
     // The merged file of the others is still written, but the run is not complete.
-    const int saved = reportSaved(exportDocumentFile(doc, options.outPath), options.outPath);
+    const OutputFile output =
+        outputFile(options.outPath, pathWithFileKind(options.outPath, kDocumentExtension));
+    const int saved = reportSaved(output, !exportDocumentFile(doc, options.outPath).empty());
     return leftOut.empty() ? saved : kExitFailure;
 }
 
