@@ -209,11 +209,10 @@ void CutToShownWindow(Logdata& doc, const DocumentEnvironment& env) {
     const int first = std::clamp(doc.display.firstShownRecord, 1, doc.recordCount);
     const int last = std::clamp(doc.display.lastShownRecord, first, doc.recordCount);
 
-    for (std::size_t i = 0; i < doc.notes.size(); ++i) {
-        CNote& note = doc.notes.at(i);
-        const int n = note.GetRecordNumber();
-        if (n >= first && n <= last) note.SetRecordNumber(n - first + 1);
-    }
+    // A note outside the window goes with its reading: left on its old number it would
+    // name another reading of the cut recording, or one past its end.
+    doc.notes.RenumberNotes(
+        [first, last](std::int32_t n) { return n >= first && n <= last ? n - first + 1 : 0; });
 
     const Time firstTime = doc.startTime + doc.SpanBetween(1, first);
     KeepRecords(doc, first, last);

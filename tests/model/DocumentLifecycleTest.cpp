@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                         SaveCommand::SaveAsExport, true, true, true, true, 100}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
+TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndTheirNotes) {
     constexpr Time start = kNow - 200 * kInterval;
     auto doc = recording(user, 100, 3, start);
     doc->notes.SetNote(5, "before", 1);
@@ -215,9 +215,10 @@ TEST_F(Lifecycle, CutKeepsTheShownRecordsWithTheirTimeAndRenumbersTheirNotes) {
     EXPECT_EQ(doc->notes.FindNote(1)->GetText(), "first");
     ASSERT_NE(doc->notes.FindNote(10), nullptr);
     EXPECT_EQ(doc->notes.FindNote(10)->GetText(), "last");
-    // Notes outside the window keep their numbers.
-    EXPECT_EQ(doc->notes.FindNote(5)->GetText(), "before");
-    EXPECT_EQ(doc->notes.FindNote(50)->GetText(), "after");
+    // Notes outside the window go with their readings, rather than name other ones.
+    EXPECT_EQ(doc->notes.FindNote(5), nullptr);
+    EXPECT_EQ(doc->notes.FindNote(50), nullptr);
+    EXPECT_EQ(doc->notes.size(), 2u);
 }
 
 // --- after a read ------------------------------------------------------------------------------
