@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -165,23 +164,25 @@ TEST_F(ReadCommandsTest, ReadsTheEmulatedUnitIntoANewFrame) {
 
 TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument) {
     const int before = frames();
-    qint64 nestedMs = -1;
     bool flagDuringRead = false;
+    bool nestedReturned = false;
+    bool stillReadingAfterNested = false;
     ModalWatcher watcher([&](CommProgressDialog& comm) {
         flagDuringRead = app.readingInProgress;
-        QElapsedTimer t;
-        t.start();
-        RunReadCollectionUnitCommand(*frame);  // refused: returns at once
-        RunReadToolbarCommand(*frame);         // likewise
-        nestedMs = t.elapsed();
+        // Refused: each returns without a conversation of its own (a second one would
+        // open a second communications window, or end the first read's flag).
+        RunReadCollectionUnitCommand(*frame);
+        RunReadToolbarCommand(*frame);
+        nestedReturned = true;
+        stillReadingAfterNested = app.readingInProgress && comm.isVisible();
         comm.cancelButton()->click();
     });
     RunReadCollectionUnitCommand(*frame);
 
     ASSERT_TRUE(watcher.commWindowSeen);
     EXPECT_TRUE(flagDuringRead);
-    EXPECT_GE(nestedMs, 0);
-    EXPECT_LT(nestedMs, 500);  // measured on the machine's clock: "at once" has no exact value
+    EXPECT_TRUE(nestedReturned);
+    EXPECT_TRUE(stillReadingAfterNested);
     EXPECT_EQ(watcher.commWindowsAtOnce, 1);
 
     EXPECT_EQ(frames(), before);
