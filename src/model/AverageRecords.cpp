@@ -15,7 +15,9 @@ using Position = Recording::Position;
 
 // The codes an average takes: measurements, without the lowest one (10, which most
 // types read as below range) and without the markers.
-bool counted(ReadingCode code) { return code > kCodeLowestMeasurement && code < kCodeOverRange; }
+bool counted(ReadingCode code) {
+    return code > kCodeLowestMeasurement && code < kCodeOverRange;
+}
 
 // The running sums of one period, one entry per record slot.
 class Bucket {

@@ -36,7 +36,9 @@ CNote* firstOf(const std::vector<std::unique_ptr<CNote>>& notes, std::int32_t re
 
 }  // namespace
 
-CNote* CNoteList::FindNote(std::int32_t recordNumber) { return firstOf(notes_, recordNumber); }
+CNote* CNoteList::FindNote(std::int32_t recordNumber) {
+    return firstOf(notes_, recordNumber);
+}
 
 const CNote* CNoteList::FindNote(std::int32_t recordNumber) const {
     return firstOf(notes_, recordNumber);
@@ -53,10 +55,13 @@ CNote& CNoteList::SetNote(std::int32_t recordNumber, std::string text, std::int3
 }
 
 void CNoteList::RemoveNotes(std::int32_t recordNumber) {
-    std::erase_if(notes_, [&](const auto& note) { return note->GetRecordNumber() == recordNumber; });
+    std::erase_if(notes_,
+                  [&](const auto& note) { return note->GetRecordNumber() == recordNumber; });
 }
 
-void CNoteList::RemoveAllNotes() { notes_.clear(); }
+void CNoteList::RemoveAllNotes() {
+    notes_.clear();
+}
 
 void CNoteList::RenumberNotes(const std::function<std::int32_t(std::int32_t)>& newNumber) {
     std::vector<std::unique_ptr<CNote>> renumbered;

@@ -30,14 +30,18 @@ constexpr int kLargestChannelNumber = 998;
 constexpr int kMostMergedChannels = 998;
 constexpr ReadingCode kFiller = 0;  // no signal
 
-Position asPosition(long long value) { return static_cast<Position>(std::max(value, 0LL)); }
+Position asPosition(long long value) {
+    return static_cast<Position>(std::max(value, 0LL));
+}
 
 Position width(const Recording& doc) {
     return asPosition(doc.channelCount());
 }
 
 // Counting seconds since 1970: the time moved back by its remainder.
-Time alignDown(Time t, int interval) { return t - t % interval; }
+Time alignDown(Time t, int interval) {
+    return t - t % interval;
+}
 
 const std::string* firstChannelText(const Recording& doc) {
     return doc.unit.empty() ? nullptr : &doc.unit.at(0).extraText;
@@ -121,8 +125,8 @@ void interleave(Recording& target, Position ownWidth, const Recording& source,
         for (const ReadingCode code : own) target.AppendCode(code);
         const Position theirs = (r - 1) * sourceWidth;
         for (const int column : columns) {
-            const bool present = r <= sourceRecords && column >= 0 &&
-                                 static_cast<Position>(column) < sourceWidth;
+            const bool present =
+                r <= sourceRecords && column >= 0 && static_cast<Position>(column) < sourceWidth;
             target.AppendCode(present ? source.codeAt(theirs + static_cast<Position>(column))
                                       : kFiller);
         }
@@ -203,8 +207,8 @@ bool mergeOverlapping(Logdata& target, Logdata& source) {
 
     const Position ownWidth = width(target);
     const Position sourceWidth = width(source);
-    const Position records = asPosition(target.recordCount) + asPosition(-startShift) +
-                             asPosition(endShift);
+    const Position records =
+        asPosition(target.recordCount) + asPosition(-startShift) + asPosition(endShift);
     if (!reserveFor(target, records, ownWidth + sourceWidth)) return false;
 
     // The source first: it is the one that may still fail to grow.

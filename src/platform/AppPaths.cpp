@@ -15,7 +15,9 @@ namespace vantor {
 
 namespace {
 
-std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 QString fromPath(std::string_view path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));

@@ -109,14 +109,14 @@ enum class AppCommand {
 
 // What the enabling depends on.
 struct AppCommandContext {
-    int recorderTypes = 0;      // "Recorder Types"
-    int autoReadEnabled = 0;    // AutoRead "enabled"; above 0 counts as on
-    int fileNameType = 0;       // "FileName Type": the checked name option
+    int recorderTypes = 0;    // "Recorder Types"
+    int autoReadEnabled = 0;  // AutoRead "enabled"; above 0 counts as on
+    int fileNameType = 0;     // "FileName Type": the checked name option
     int openDocuments = 0;
     bool demonstrationMode = false;
     bool ddeRunning = false;
     bool summaryShown = false;
-    int nameOption = 0;         // the name option item asked about (0..6)
+    int nameOption = 0;  // the name option item asked about (0..6)
 };
 
 struct CommandState {

@@ -49,7 +49,10 @@ V settingValue(int number) {
 }
 
 // Access to a member that works on both const and non-const objects.
-#define MEMBER(m) [](auto& object) -> auto& { return object.m; }
+#define MEMBER(m)               \
+    [](auto& object) -> auto& { \
+        return object.m;        \
+    }
 
 // A number, or an enumeration kept as its stored number.
 template <class T, class Access>
@@ -106,12 +109,13 @@ void addOptions(std::vector<Field<Settings>>& f) {
     f.push_back(intField<Settings>(o, "COM port for Modem", MEMBER(modemPort)));
     f.push_back(intField<Settings>(o, "COM type", MEMBER(comType)));
     // Held as the stored value x 40; written back with a 64-bit division.
-    f.push_back({o, "System Speed",
-                 [](const Settings& s) -> Value { return static_cast<int>(s.systemSpeed / 40); },
-                 [](Settings& s, const LoadContext& c) {
-                     s.systemSpeed =
-                         static_cast<std::int64_t>(c.store.getInt(kOptionsSection, "System Speed", 0)) * 40;
-                 }});
+    f.push_back(
+        {o, "System Speed",
+         [](const Settings& s) -> Value { return static_cast<int>(s.systemSpeed / 40); },
+         [](Settings& s, const LoadContext& c) {
+             s.systemSpeed =
+                 static_cast<std::int64_t>(c.store.getInt(kOptionsSection, "System Speed", 0)) * 40;
+         }});
     f.push_back(intField<Settings>(o, "Comm Priority", MEMBER(commPriority)));
     f.push_back(intField<Settings>(o, "EEprom Delay", MEMBER(eepromDelay)));
     f.push_back(intField<Settings>(o, "TXprom Delay", MEMBER(txpromDelay)));
@@ -132,11 +136,12 @@ void addOptions(std::vector<Field<Settings>>& f) {
     f.push_back(intField<Settings>(o, "Archive Year", MEMBER(lastArchiveDate.year)));
     // The face is taken to at most 32 characters; an empty face is settled after
     // all values are read, since it resets height and weight too.
-    f.push_back({o, "Font", [](const Settings& s) -> Value { return s.font.face; },
-                 [](Settings& s, const LoadContext& c) {
-                     s.font.face = c.store.getString(kOptionsSection, "Font", s.font.face)
-                                       .substr(0, kFontFaceMax);
-                 }});
+    f.push_back(
+        {o, "Font", [](const Settings& s) -> Value { return s.font.face; },
+         [](Settings& s, const LoadContext& c) {
+             s.font.face =
+                 c.store.getString(kOptionsSection, "Font", s.font.face).substr(0, kFontFaceMax);
+         }});
     f.push_back(intField<Settings>(o, "Font Height", MEMBER(font.height)));
     f.push_back(intField<Settings>(o, "Font Weight", MEMBER(font.weight)));
     f.push_back(intField<Settings>(o, "Print Landscape", MEMBER(printLandscape)));
@@ -177,20 +182,22 @@ void addAutoRead(std::vector<Field<Settings>>& f) {
     f.push_back(textField<Settings>(a, "Alarm number", MEMBER(alarmNumber)));
     f.push_back(textField<Settings>(a, "SMS service number", MEMBER(smsServiceNumber)));
     // Only the hour of the next reading is kept; it is due today at that hour.
-    f.push_back({a, "Autoread time",
-                 [](const Settings& s) -> Value { return localCalendar(s.nextAutoReadTime).tm_hour; },
-                 [](Settings& s, const LoadContext& c) {
-                     int hour = c.store.getInt(kAutoReadSection, "Autoread time", DefaultAutoReadHour());
-                     if (hour < 0 || hour > 23) hour = DefaultAutoReadHour();
-                     s.nextAutoReadTime = NextAutoReadTime(hour, c.now);
-                 }});
+    f.push_back(
+        {a, "Autoread time",
+         [](const Settings& s) -> Value { return localCalendar(s.nextAutoReadTime).tm_hour; },
+         [](Settings& s, const LoadContext& c) {
+             int hour = c.store.getInt(kAutoReadSection, "Autoread time", DefaultAutoReadHour());
+             if (hour < 0 || hour > 23) hour = DefaultAutoReadHour();
+             s.nextAutoReadTime = NextAutoReadTime(hour, c.now);
+         }});
 }
 
 void addPorts(std::vector<Field<Settings>>& f) {
     for (int com = 1; com <= kComPortCount; ++com) {
         const auto i = static_cast<std::size_t>(com - 1);
-        f.push_back(textField<Settings>(kPortsSection, format("COM%d", com),
-                                        [i](auto& s) -> auto& { return s.comDevices[i]; }));
+        f.push_back(textField<Settings>(
+            kPortsSection,
+            format("COM%d", com), [i](auto& s) -> auto& { return s.comDevices[i]; }));
     }
 }
 
@@ -266,7 +273,9 @@ WindowLayout StartupWindowLayout() {
     return layout;
 }
 
-void ClearSystemSpeed(Settings& settings) { settings.systemSpeed = 0; }
+void ClearSystemSpeed(Settings& settings) {
+    settings.systemSpeed = 0;
+}
 
 void ApplyChannelColours(const Settings& settings) {
     sensorContext().channelColours = settings.colours;
@@ -294,7 +303,9 @@ Time NextAutoReadTime(int hour, Time now) {
     return fromLocalCalendar(fields);
 }
 
-int DefaultAutoReadHour() { return localCalendar(0).tm_hour; }
+int DefaultAutoReadHour() {
+    return localCalendar(0).tm_hour;
+}
 
 std::string ColourText(std::uint32_t colour) {
     return format("%03u %03u %03u", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu);

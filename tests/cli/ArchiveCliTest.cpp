@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-
 #include <string>
 #include <vector>
 
@@ -55,7 +54,10 @@ protected:
     }
     static QByteArray dateLine(QDate d) {
         return QStringLiteral("Archive Date=%1 Archive Month=%2 Archive Year=%3")
-            .arg(d.day()).arg(d.month()).arg(d.year()).toUtf8();
+            .arg(d.day())
+            .arg(d.month())
+            .arg(d.year())
+            .toUtf8();
     }
 
     // The bytes of a recording file of that shape.
@@ -96,8 +98,9 @@ TEST_F(ArchiveCli, CopiesAndMovesTwoFilesLastFirst) {
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         const QString verb = move ? QStringLiteral("moved ") : QStringLiteral("copied ");
-        const QString expected = verb + second + " -> " + archived(QStringLiteral("-it's \"2\" $x.vtd")) + "\n" +
-                                 verb + first + " -> " + archived(QStringLiteral("first one.vtd")) + "\n";
+        const QString expected = verb + second + " -> " +
+                                 archived(QStringLiteral("-it's \"2\" $x.vtd")) + "\n" + verb +
+                                 first + " -> " + archived(QStringLiteral("first one.vtd")) + "\n";
         EXPECT_EQ(QString::fromUtf8(r.out), expected);
         EXPECT_EQ(read(archived(QStringLiteral("first one.vtd"))), "first");
         EXPECT_EQ(read(archived(QStringLiteral("-it's \"2\" $x.vtd"))), "second");
@@ -106,7 +109,8 @@ TEST_F(ArchiveCli, CopiesAndMovesTwoFilesLastFirst) {
         EXPECT_EQ(QDir(target_).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
         const QByteArray stored = archiveDate();
-        EXPECT_TRUE(stored == dateLine(before) || stored == dateLine(after)) << stored.toStdString();
+        EXPECT_TRUE(stored == dateLine(before) || stored == dateLine(after))
+            << stored.toStdString();
     }
 }
 
@@ -190,11 +194,14 @@ TEST_F(ArchiveCli, FailuresStopTheRunAndKeepTheFiles) {
     };
     const std::vector<Case> cases = {
         {"a missing source is cancelled",
-         {QStringLiteral("archive"), QStringLiteral("--move"), QStringLiteral("--to"), target_, good, missing},
+         {QStringLiteral("archive"), QStringLiteral("--move"), QStringLiteral("--to"), target_,
+          good, missing},
          {missingQuestion + "Cancel"}},
         {"--yes retries a missing folder three times, then cancels",
-         {QStringLiteral("archive"), QStringLiteral("--yes"), QStringLiteral("--move"), QStringLiteral("--to"), noDisk, good},
-         {noDiskQuestion + "Retry", noDiskQuestion + "Retry", noDiskQuestion + "Retry", noDiskQuestion + "Cancel"}},
+         {QStringLiteral("archive"), QStringLiteral("--yes"), QStringLiteral("--move"),
+          QStringLiteral("--to"), noDisk, good},
+         {noDiskQuestion + "Retry", noDiskQuestion + "Retry", noDiskQuestion + "Retry",
+          noDiskQuestion + "Cancel"}},
         {"the folder of the file itself",
          {QStringLiteral("archive"), QStringLiteral("--move"), QStringLiteral("--to"), data, good},
          {sameFolderQuestion + "Cancel"}},
@@ -228,8 +235,10 @@ TEST_F(ArchiveCli, UsageMistakes) {
         {{QStringLiteral("archive"), a}, "needs --to FOLDER"},
         {{QStringLiteral("archive"), QStringLiteral("--to")}, "--to needs a folder"},
         {{QStringLiteral("archive"), QStringLiteral("--to"), target_}, "needs a file"},
-        {{QStringLiteral("archive"), QStringLiteral("--to"), target_, QStringLiteral("--copy"), a}, "unknown option"},
-        {{QStringLiteral("archive"), QStringLiteral("--to"), target_, QStringLiteral("--move"), a, sameName},
+        {{QStringLiteral("archive"), QStringLiteral("--to"), target_, QStringLiteral("--copy"), a},
+         "unknown option"},
+        {{QStringLiteral("archive"), QStringLiteral("--to"), target_, QStringLiteral("--move"), a,
+          sameName},
          "have the same name"},
     };
     for (const Case& c : cases) {

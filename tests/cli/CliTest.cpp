@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <string>
 #include <vector>
 
@@ -46,13 +45,22 @@ TEST_F(Cli, SettingsOfAFirstStartAreTheDefaults) {
     const Result r = run({QStringLiteral("settings")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("vantor-cli 4.40.04\n[Options]\n", 0), 0u);
-    expectLines(r.out, {
-        "COM port for Modem=3", "Modem Initialisation=TUS5Y8W4=4", "Font=Arial",
-        "Live1=", "[Colours]", "Colour3=236 000 000", "Colour19=236 000 000",
-        "[AutoRead]", "Read x Readings=100", "[Ports]", "COM2=/dev/ttyS1",
-        "Data Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor/data")),
-        "App Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor")),
-    });
+    expectLines(
+        r.out, {
+                   "COM port for Modem=3",
+                   "Modem Initialisation=TUS5Y8W4=4",
+                   "Font=Arial",
+                   "Live1=",
+                   "[Colours]",
+                   "Colour3=236 000 000",
+                   "Colour19=236 000 000",
+                   "[AutoRead]",
+                   "Read x Readings=100",
+                   "[Ports]",
+                   "COM2=/dev/ttyS1",
+                   "Data Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor/data")),
+                   "App Directory=" + path(dataHome() + QStringLiteral("/Brackwater/Vantor")),
+               });
     EXPECT_EQ(r.out.find("XYset"), std::string::npos);
     EXPECT_TRUE(QDir(dataHome() + QStringLiteral("/Brackwater/Vantor")).exists());
     // Looking at the settings writes nothing.
@@ -60,20 +68,29 @@ TEST_F(Cli, SettingsOfAFirstStartAreTheDefaults) {
 }
 
 TEST_F(Cli, SettingsShowTheValuesOfTheIniFile) {
-    writeIni("[Options]\nCOM%20port%20for%20Modem=7\nPhone%20Number=\xC2\xBA" "1\n"
-             "Live1=Freezer\nXYset=terces\nData%20Directory=/srv/vantor\n"
-             "[AutoRead]\nRead%20x%20Readings=0\n"
-             "[Colours]\nColour1=4 091 000\nColour2=010 020 030\n"
-             "[Ports]\nCOM1=/dev/ttyUSB0\n");
-    const Result r = run({QStringLiteral("--app-dir"), QStringLiteral("/opt/vantor"),
-                          QStringLiteral("settings")});
+    writeIni(
+        "[Options]\nCOM%20port%20for%20Modem=7\nPhone%20Number=\xC2\xBA"
+        "1\n"
+        "Live1=Freezer\nXYset=terces\nData%20Directory=/srv/vantor\n"
+        "[AutoRead]\nRead%20x%20Readings=0\n"
+        "[Colours]\nColour1=4 091 000\nColour2=010 020 030\n"
+        "[Ports]\nCOM1=/dev/ttyUSB0\n");
+    const Result r = run(
+        {QStringLiteral("--app-dir"), QStringLiteral("/opt/vantor"), QStringLiteral("settings")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectLines(r.out, {
-        "COM port for Modem=7", "Phone Number=\xC2\xBA" "1", "Live1=Freezer",
-        "Data Directory=/srv/vantor", "App Directory=/opt/vantor",
-        "Read x Readings=100", "Colour1=001 001 001", "Colour2=010 020 030",
-        "COM1=/dev/ttyUSB0", "COM2=/dev/ttyS1",
-    });
+                           "COM port for Modem=7",
+                           "Phone Number=\xC2\xBA"
+                           "1",
+                           "Live1=Freezer",
+                           "Data Directory=/srv/vantor",
+                           "App Directory=/opt/vantor",
+                           "Read x Readings=100",
+                           "Colour1=001 001 001",
+                           "Colour2=010 020 030",
+                           "COM1=/dev/ttyUSB0",
+                           "COM2=/dev/ttyS1",
+                       });
     EXPECT_EQ(r.out.find("terces"), std::string::npos);
 }
 

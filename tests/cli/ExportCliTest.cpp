@@ -251,7 +251,9 @@ TEST_F(ExportCli, OutputsAreWhatWasAskedForOrSaySo) {
         {{"info", "--json", "--", "-cold.vtd"}, 0, nullptr, nullptr},
         {{"merge", "--out", "backup", "cold.vtd"}, 1, "", nullptr},
         {{"merge", "--out", "there.vtd", "cold.vtd"}, 0, "there.vtd (replaced)\n", "there.vtd"},
-        {{"merge", "--out", "merged", "--", "-cold.vtd"}, 0, "merged.vtd (asked for merged)\n",
+        {{"merge", "--out", "merged", "--", "-cold.vtd"},
+         0,
+         "merged.vtd (asked for merged)\n",
          "merged.vtd"},
     };
     for (const auto& c : cases) {

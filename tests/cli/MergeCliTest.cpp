@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-
 #include <string>
 #include <vector>
 
@@ -34,10 +33,13 @@ std::vector<Record> recordsOf(const Logdata& doc) {
 
 class MergeCli : public test::CliTest<std::string> {
 protected:
-    std::string path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string path(const char* name) const {
+        return dir_.filePath(QString::fromUtf8(name)).toStdString();
+    }
 
     // Writes a recording of one channel per record code, `interval` s apart from `start`.
-    std::string write(const char* name, const std::vector<Record>& records, Time start, int interval) {
+    std::string write(const char* name, const std::vector<Record>& records, Time start,
+                      int interval) {
         Logdata doc(clock_, user_);
         test::AddChannels(doc.unit, std::vector<int>(records.front().size(), 1));
         test::FillRecords(doc, records, start, interval);
@@ -149,8 +151,8 @@ TEST_F(MergeCli, FailsWhenNoFileCouldBeMerged) {
 }
 
 TEST_F(MergeCli, AveragesARecordingToThePeriod) {
-    const std::string in = write("in.vtd", {{1000, 1}, {1010, 2}, {1020, 1500}, {1030, 1600}, {1040, 65000}},
-                                 kT0 + 60, 60);
+    const std::string in = write(
+        "in.vtd", {{1000, 1}, {1010, 2}, {1020, 1500}, {1030, 1600}, {1040, 65000}}, kT0 + 60, 60);
     const std::string out = path("avg.vtd");
 
     const Result r = run({"average", in, "--period", "300", "--out", out});

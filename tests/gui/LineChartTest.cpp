@@ -28,7 +28,7 @@
 namespace vantor {
 namespace {
 
-constexpr Time kStart = 1'765'533'600;  // 2025-12-12 10:00 UTC
+constexpr Time kStart = 1'765'533'600;          // 2025-12-12 10:00 UTC
 constexpr std::uint32_t kMagenta = 0x00FF00FF;  // stored blue-green-red
 const QColor kMagentaPixel(255, 0, 255);
 
@@ -78,7 +78,9 @@ protected:
         return n;
     }
 
-    int yOf(int value) const { return ValueToY(chart->chartLayout(), ScaleOf(doc.unit.at(0)), value); }
+    int yOf(int value) const {
+        return ValueToY(chart->chartLayout(), ScaleOf(doc.unit.at(0)), value);
+    }
     int xOfRecord(int r) const {
         return TimeToX(chart->chartLayout(), ChartWindow::Of(doc), kStart + (r - 1) * 60);
     }
@@ -126,7 +128,8 @@ TEST_F(LineChartTest, FlatChannelIsOneMagentaRowAcrossThePlot) {
     ASSERT_LT(y, l.axisY);
     EXPECT_GE(count(QRect(l.plotLeft, y, l.plotWidth, 1), kMagentaPixel), l.plotWidth * 9 / 10);
     // Nothing of it elsewhere in the plot (line width 1).
-    EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, y - l.plotTop - 1), kMagentaPixel), 0);
+    EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, y - l.plotTop - 1), kMagentaPixel),
+              0);
     // The unit stands at the bottom of the y axis, in the channel's colour.
     EXPECT_GT(count(QRect(0, l.axisY - l.charHeight, l.plotLeft, l.charHeight), kMagentaPixel), 0);
 }
@@ -170,16 +173,20 @@ TEST_F(LineChartTest, MarkerCodeLeavesAGapInTheLine) {
         doc.notes = CNoteList{};
         show(60, [marker](int r) { return r >= 29 && r <= 31 ? marker : ReadingCode{1200}; });
         const int y = yOf(2000);
-        EXPECT_EQ(count(QRect(xOfRecord(29) + 1, y - 1, xOfRecord(31) - xOfRecord(29) - 2, 3), kMagentaPixel), 0);
-        EXPECT_GT(count(QRect(xOfRecord(10), y, xOfRecord(20) - xOfRecord(10), 1), kMagentaPixel), 0);
-        EXPECT_GT(count(QRect(xOfRecord(40), y, xOfRecord(50) - xOfRecord(40), 1), kMagentaPixel), 0);
+        EXPECT_EQ(count(QRect(xOfRecord(29) + 1, y - 1, xOfRecord(31) - xOfRecord(29) - 2, 3),
+                        kMagentaPixel),
+                  0);
+        EXPECT_GT(count(QRect(xOfRecord(10), y, xOfRecord(20) - xOfRecord(10), 1), kMagentaPixel),
+                  0);
+        EXPECT_GT(count(QRect(xOfRecord(40), y, xOfRecord(50) - xOfRecord(40), 1), kMagentaPixel),
+                  0);
     }
 }
 
 TEST_F(LineChartTest, LimitLinesRedHighBlueLowWhenShown) {
     doc.unit.showLimits = 1;
-    doc.unit.at(0).highLimit = 300;  // 30.0
-    doc.unit.at(0).lowLimit = 100;   // 10.0
+    doc.unit.at(0).highLimit = 300;                                          // 30.0
+    doc.unit.at(0).lowLimit = 100;                                           // 10.0
     show(60, [](int r) { return static_cast<ReadingCode>(1050 + r * 5); });  // 5.5 .. 35.0
     const ChartLayout& l = chart->chartLayout();
     const QRect high(l.plotLeft, yOf(3000), l.plotWidth, 1);
@@ -324,7 +331,8 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     append(1200);
     grab();
     const int y = yOf(2000);
-    EXPECT_GT(count(QRect(xOfRecord(31) + 1, y, xOfRecord(32) - xOfRecord(31) - 1, 1), kMagentaPixel), 0);
+    EXPECT_GT(
+        count(QRect(xOfRecord(31) + 1, y, xOfRecord(32) - xOfRecord(31) - 1, 1), kMagentaPixel), 0);
     EXPECT_EQ(count(QRect(xOfRecord(33), y, xOfRecord(40) - xOfRecord(33), 1), kMagentaPixel), 0);
     EXPECT_EQ(doc.unit.at(0).viewMaxScaled, scaleTop);
 
@@ -332,8 +340,10 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     append(1400);  // 40.0
     grab();
     EXPECT_GT(doc.unit.at(0).viewMaxScaled, 4000);
-    EXPECT_GT(count(QRect(xOfRecord(32), 0, xOfRecord(33) - xOfRecord(32) + 1, chart->chartLayout().axisY),
-                    kMagentaPixel), 0);
+    EXPECT_GT(count(QRect(xOfRecord(32), 0, xOfRecord(33) - xOfRecord(32) + 1,
+                          chart->chartLayout().axisY),
+                    kMagentaPixel),
+              0);
 
     // A gap, then a reading: the line starts again with a dot at the reading.
     append(65000);
@@ -342,7 +352,9 @@ TEST_F(LineChartTest, LiveRecordExtendsOrGrowsTheWindow) {
     grab();
     const int axisY = chart->chartLayout().axisY;
     EXPECT_EQ(image.pixelColor(xOfRecord(35), yOf(3000)).rgb(), kMagentaPixel.rgb());
-    EXPECT_EQ(count(QRect(xOfRecord(33) + 1, 0, xOfRecord(35) - xOfRecord(33) - 1, axisY), kMagentaPixel), 0);
+    EXPECT_EQ(
+        count(QRect(xOfRecord(33) + 1, 0, xOfRecord(35) - xOfRecord(33) - 1, axisY), kMagentaPixel),
+        0);
 }
 
 TEST_F(LineChartTest, DenseWindowFillsEachColumnWithItsEnvelope) {
@@ -350,9 +362,11 @@ TEST_F(LineChartTest, DenseWindowFillsEachColumnWithItsEnvelope) {
     show(10000, [](int r) { return static_cast<ReadingCode>(1100 + (r % 16) * 10); });
     const ChartLayout& l = chart->chartLayout();
     const int top = yOf(2500), bottom = yOf(1000);
-    for (const int x : {l.plotLeft + 50, l.plotLeft + l.plotWidth / 2, l.plotLeft + l.plotWidth - 50}) {
+    for (const int x :
+         {l.plotLeft + 50, l.plotLeft + l.plotWidth / 2, l.plotLeft + l.plotWidth - 50}) {
         SCOPED_TRACE(x);
-        EXPECT_GE(count(QRect(x, top, 1, bottom - top + 1), kMagentaPixel), (bottom - top) * 9 / 10);
+        EXPECT_GE(count(QRect(x, top, 1, bottom - top + 1), kMagentaPixel),
+                  (bottom - top) * 9 / 10);
         EXPECT_EQ(count(QRect(x, l.plotTop, 1, top - l.plotTop - 1), kMagentaPixel), 0);
     }
 }
@@ -370,7 +384,8 @@ TEST_F(LineChartTest, SimulationModesDrawTheOriginalTheSmoothedOrBoth) {
         SCOPED_TRACE(c.mode);
         doc.unit.simulationMode = c.mode;
         show(60, [](int r) { return r <= 30 ? ReadingCode{1200} : ReadingCode{1300}; });
-        const QRect between(xOfRecord(34), yOf(3000) + 3, xOfRecord(42) - xOfRecord(34), yOf(2000) - yOf(3000) - 6);
+        const QRect between(xOfRecord(34), yOf(3000) + 3, xOfRecord(42) - xOfRecord(34),
+                            yOf(2000) - yOf(3000) - 6);
         const QRect recorded(xOfRecord(33), yOf(3000), xOfRecord(42) - xOfRecord(33), 1);
         EXPECT_EQ(count(between, kMagentaPixel) > 0, c.ramp);
         EXPECT_EQ(count(recorded, kMagentaPixel) > recorded.width() / 2, c.original);
@@ -384,7 +399,8 @@ TEST_F(LineChartTest, GridLinesOnlyWhenTheGridIsOn) {
         doc.display.showGrid = grid;
         show(600, [](int r) { return static_cast<ReadingCode>(1100 + r % 100); });
         const ChartLayout& l = chart->chartLayout();
-        EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, l.plotHeight), green) > 100, grid == 1);
+        EXPECT_EQ(count(QRect(l.plotLeft, l.plotTop, l.plotWidth, l.plotHeight), green) > 100,
+                  grid == 1);
     }
 }
 
@@ -398,7 +414,8 @@ TEST_F(LineChartTest, NoteStandsOnItsRecordAndRightClickAnnotates) {
     EXPECT_GT(count(QRect(xOfRecord(30), l.plotTop, 1, l.plotHeight), Qt::black), l.plotHeight / 4);
     EXPECT_EQ(count(QRect(xOfRecord(20), l.plotTop, 1, yOf(2000) - l.plotTop - 1), Qt::black), 0);
 
-    mouse(QEvent::MouseButtonRelease, {xOfRecord(25), l.plotTop + 30}, Qt::RightButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, {xOfRecord(25), l.plotTop + 30}, Qt::RightButton,
+          Qt::NoButton);
     EXPECT_EQ(annotated, std::vector<int>{25});
 }
 
@@ -439,7 +456,8 @@ TEST_F(LineChartTest, HintsRepaintEverythingOrOnlyTheBracket) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.hint.kind));
         show(60, [](int) { return ReadingCode{1200}; });
-        const QRect line(chart->chartLayout().plotLeft, yOf(2000), chart->chartLayout().plotWidth, 1);
+        const QRect line(chart->chartLayout().plotLeft, yOf(2000), chart->chartLayout().plotWidth,
+                         1);
         ASSERT_GT(count(line, kMagentaPixel), 0);
         test::FillRecords(doc, std::vector<test::Record>(60, test::Record{65000}), kStart, 60);
         doc.display.firstShownRecord = 1;
@@ -500,12 +518,14 @@ TEST_P(LineChartOddTest, InkStaysInsideThePlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, LineChartOddTest,
-    ::testing::Values(
-        OddRecording{"TwoRecords", 2, [](int) { return ReadingCode{1200}; }, true},
-        OddRecording{"AllNoSignal", 40, [](int) { return ReadingCode{9}; }, false},
-        OddRecording{"OneValidAmongGaps", 40, [](int r) { return ReadingCode(r == 20 ? 1200 : 65000); }, true},
-        OddRecording{"FullSwing", 3000, [](int r) { return ReadingCode(r % 2 != 0 ? 10 : 2500); }, true},
-        OddRecording{"GapEveryOther", 41, [](int r) { return ReadingCode(r % 2 != 0 ? 1200 : 5); }, true}),
+    ::testing::Values(OddRecording{"TwoRecords", 2, [](int) { return ReadingCode{1200}; }, true},
+                      OddRecording{"AllNoSignal", 40, [](int) { return ReadingCode{9}; }, false},
+                      OddRecording{"OneValidAmongGaps", 40,
+                                   [](int r) { return ReadingCode(r == 20 ? 1200 : 65000); }, true},
+                      OddRecording{"FullSwing", 3000,
+                                   [](int r) { return ReadingCode(r % 2 != 0 ? 10 : 2500); }, true},
+                      OddRecording{"GapEveryOther", 41,
+                                   [](int r) { return ReadingCode(r % 2 != 0 ? 1200 : 5); }, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LineChartTest, ScalingHintOpensTheDialogAfterTheBroadcast) {

@@ -63,11 +63,13 @@ protected:
     explicit MainFrame(bool userAnswers) : GuiFixture(userAnswers) {}
 
     // A recording of `channels` channels and five records; live ones record now.
-    std::unique_ptr<Logdata> recording(int channels, bool live = false, const std::string& title = "cold.vtd") {
+    std::unique_ptr<Logdata> recording(int channels, bool live = false,
+                                       const std::string& title = "cold.vtd") {
         auto doc = std::make_unique<Logdata>(clock, user);
         test::AddChannels(doc->unit, std::vector<int>(static_cast<std::size_t>(channels), 1));
         std::vector<test::Record> records;
-        for (int r = 0; r < 5; ++r) records.push_back(test::Record(static_cast<std::size_t>(channels), 1200));
+        for (int r = 0; r < 5; ++r)
+            records.push_back(test::Record(static_cast<std::size_t>(channels), 1200));
         test::FillRecords(*doc, records, 1'700'000'000 - 300, 60);
         doc->title = title;
         if (live) {
@@ -102,7 +104,9 @@ protected:
         EXPECT_NE(a, nullptr) << text;
         return a != nullptr && a->isChecked();
     }
-    std::string stored(const char* section, const std::string& name) { return store.getString(section, name, "?"); }
+    std::string stored(const char* section, const std::string& name) {
+        return store.getString(section, name, "?");
+    }
 };
 
 TEST_F(MainFrame, ReadAndSetupItemsFollowTheInstalledTypesAndAutomaticReading) {
@@ -112,14 +116,13 @@ TEST_F(MainFrame, ReadAndSetupItemsFollowTheInstalledTypesAndAutomaticReading) {
         bool readCu, readToolbar, comPorts, recorderTypes, nameOption;
     };
     const Case cases[] = {
-        {32, 0, true, true, true, true, true},
-        {1, 0, false, true, true, true, true},
-        {64, 0, false, false, true, true, true},
-        {32 | 2, 1, true, true, false, false, false},
+        {32, 0, true, true, true, true, true},    {1, 0, false, true, true, true, true},
+        {64, 0, false, false, true, true, true},  {32 | 2, 1, true, true, false, false, false},
         {32, 2, true, true, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "types " << c.types << " automatic reading " << c.autoRead);
+        SCOPED_TRACE(testing::Message()
+                     << "types " << c.types << " automatic reading " << c.autoRead);
         app.settings.recorderTypes = c.types;
         app.settings.autoReadEnabled = c.autoRead;
         EXPECT_EQ(enabled("&Read Collection Unit"), c.readCu);
@@ -131,8 +134,9 @@ TEST_F(MainFrame, ReadAndSetupItemsFollowTheInstalledTypesAndAutomaticReading) {
 }
 
 TEST_F(MainFrame, TheCurrentNameOptionAndDemonstrationModeCarryCheckMarks) {
-    const char* names[] = {"Based on Serial Number",    "Based on Project Name",      "Based on Operator Name",
-                           "Based on Date",             "Based on Project And Date", "Based on Serial No. And Date",
+    const char* names[] = {"Based on Serial Number",    "Based on Project Name",
+                           "Based on Operator Name",    "Based on Date",
+                           "Based on Project And Date", "Based on Serial No. And Date",
                            "Based on Project and Month"};
     app.settings.fileNameType = 4;
     for (int i = 0; i < 7; ++i) {
@@ -276,7 +280,8 @@ TEST_F(MainFrame, AShownDocumentGetsThreePanesArrangedAsANewFrame) {
         bool live;
         int listingShare;
     };
-    const Case cases[] = {{"not live", 4, false, 100}, {"live, two channels", 2, true, 80},
+    const Case cases[] = {{"not live", 4, false, 100},
+                          {"live, two channels", 2, true, 80},
                           {"live, three channels", 3, true, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,11 +329,13 @@ TEST_F(MainFrame, ViewsCyclesTheSplitters) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"not live", false,
+        {"not live",
+         false,
          {{kLayoutListing, true, false, false, true},
           {kLayoutGraph, false, true, false, true},
           {kLayoutHalf, false, false, false, true}}},
-        {"live", true,
+        {"live",
+         true,
          {{kLayoutListing, true, false, false, true},
           {kLayoutNow, true, false, true, false},
           {kLayoutGraph, false, true, true, false},
@@ -393,7 +400,8 @@ TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
 
     docFrame->subWindow()->showMaximized();
     settle();
-    EXPECT_EQ(store.getInt("Options", "SplitWindow Right", -1), 460) << "a maximised frame keeps the stored one";
+    EXPECT_EQ(store.getInt("Options", "SplitWindow Right", -1), 460)
+        << "a maximised frame keeps the stored one";
     ASSERT_TRUE(docFrame->subWindow()->close());
     settle();
     EXPECT_EQ(app.settings.window.maximized, WindowShow::Maximized);
@@ -410,8 +418,12 @@ TEST_F(MainFrame, AFrameKeepsItsRectangleAndShowStateInTheSettings) {
     docFrame = show(recording(2));
     docFrame->subWindow()->resize(300, 200);
     settle();
-    EXPECT_EQ(store.getInt("Options", "Window Right", -1) - store.getInt("Options", "Window Left", -1), 900);
-    EXPECT_EQ(store.getInt("Options", "Window Bottom", -1) - store.getInt("Options", "Window Top", -1), 650);
+    EXPECT_EQ(
+        store.getInt("Options", "Window Right", -1) - store.getInt("Options", "Window Left", -1),
+        900);
+    EXPECT_EQ(
+        store.getInt("Options", "Window Bottom", -1) - store.getInt("Options", "Window Top", -1),
+        650);
 }
 
 // Nothing stored yet: the window takes two thirds of the screen's free area, centred.
@@ -426,8 +438,8 @@ TEST_F(MainFrame, AFirstStartOpensAtTwoThirdsOfTheScreenAndALaterOneWhereItWasLe
     EXPECT_EQ(first.geometry().size(), twoThirds);
     EXPECT_EQ(first.geometry().center(), area.center());
 
-    const QRect left(area.left() + area.width() / 10, area.top() + area.height() / 8, area.width() / 2,
-                     area.height() / 2);
+    const QRect left(area.left() + area.width() / 10, area.top() + area.height() / 8,
+                     area.width() / 2, area.height() / 2);
     first.setGeometry(left);
     settle();
     ASSERT_TRUE(first.close());
@@ -479,14 +491,17 @@ TEST_F(MainFrame, ARestoredWindowAndFrameAreBroughtOntoTheScreen) {
 }
 
 TEST_F(MainFrame, RecentFilesKeepTheFourLatestInTheStore) {
-    for (const char* path : {"/d/a.vtd", "/d/b.vtd", "/d/c.vtd", "/d/d.vtd", "/d/e.vtd", "/d/c.vtd"})
+    for (const char* path :
+         {"/d/a.vtd", "/d/b.vtd", "/d/c.vtd", "/d/d.vtd", "/d/e.vtd", "/d/c.vtd"})
         frame->AddRecentFile(path);
     const std::vector<std::string> expected{"/d/c.vtd", "/d/e.vtd", "/d/d.vtd", "/d/b.vtd"};
     EXPECT_EQ(frame->recentFiles(), expected);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(stored(kRecentFileSection, "File" + std::to_string(i + 1)), expected[static_cast<std::size_t>(i)]);
-        EXPECT_NE(frame->action(QStringLiteral("%1 %2").arg(i + 1).arg(QString::fromStdString(expected[static_cast<std::size_t>(i)]))),
+        EXPECT_EQ(stored(kRecentFileSection, "File" + std::to_string(i + 1)),
+                  expected[static_cast<std::size_t>(i)]);
+        EXPECT_NE(frame->action(QStringLiteral("%1 %2").arg(i + 1).arg(
+                      QString::fromStdString(expected[static_cast<std::size_t>(i)]))),
                   nullptr);
     }
     CMainFrame again(app);
@@ -557,8 +572,8 @@ TEST_F(MainFrame, TheStatusBarHasThreePanesAndTheHooksReachThem) {
     EXPECT_NE(frame->findChild<QLabel*>(QStringLiteral("statusPane1")), nullptr);
 
     QWidget* area = frame->mdiArea()->viewport();
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &move);
     EXPECT_EQ(frame->statusText(0).toStdString(), loadString(str::PressF1ForHelp));
 
@@ -731,7 +746,8 @@ TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {
         EXPECT_EQ(sub->close(), c.closes);
         EXPECT_EQ(answer.answered, 1);
         EXPECT_EQ(std::filesystem::exists(dir.filePath("Freezer.vtd").toStdString()), c.saved);
-        EXPECT_EQ(LiveDocumentTitles(store).empty(), c.closes) << "a closed live recording leaves the registry";
+        EXPECT_EQ(LiveDocumentTitles(store).empty(), c.closes)
+            << "a closed live recording leaves the registry";
         settle();
         EXPECT_EQ(app.documents().size(), c.closes ? 0u : 1u);
         if (!c.closes) {

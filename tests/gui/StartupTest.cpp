@@ -47,11 +47,13 @@ protected:
         Logdata doc(clock, user);
         doc.unit.unitType = UnitType::LivePC;
         test::AddChannels(doc.unit, {1, 1});
-        std::vector<test::Record> codes(static_cast<std::size_t>(records), test::Record{1500, 1600});
+        std::vector<test::Record> codes(static_cast<std::size_t>(records),
+                                        test::Record{1500, 1600});
         test::FillRecords(doc, codes, clock.now() - behind - (records - 1) * kInterval, kInterval);
         doc.unit.live = 2;
         doc.title = title;
-        const std::string path = (std::filesystem::path(app.settings.dataDirectory) / title).string();
+        const std::string path =
+            (std::filesystem::path(app.settings.dataDirectory) / title).string();
         ASSERT_TRUE(saveDocumentFile(doc, path));
         ASSERT_TRUE(RegisterLiveDocument(store, title));
     }
@@ -158,7 +160,8 @@ TEST_F(Startup, ALiveRecordingLeftOpenResumesWithItsGapFilledAndRecordsOn) {
     EXPECT_EQ(first.width(), frame->mdiArea()->viewport()->width());
     EXPECT_EQ(second.width(), first.width());
     EXPECT_NE(first.top(), second.top());
-    EXPECT_EQ(LiveDocumentTitles(store), (std::vector<std::string>{"Freezer.vtd", "Chiller.vtd", "Gone.vtd"}))
+    EXPECT_EQ(LiveDocumentTitles(store),
+              (std::vector<std::string>{"Freezer.vtd", "Chiller.vtd", "Gone.vtd"}))
         << "the titles stay registered until an orderly end";
 }
 
@@ -167,7 +170,8 @@ TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<MissingRecordsDialog*>(w); progress && progress->isVisible())
+            if (auto* progress = qobject_cast<MissingRecordsDialog*>(w);
+                progress && progress->isVisible())
                 progress->reject();
         }
     });
@@ -184,7 +188,8 @@ TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     EXPECT_LT(doc.recordCount, 3 + 5000);
     EXPECT_TRUE(restarted) << "recording goes on after a cancel";
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<MissingRecordsDialog*>(w) && w->isVisible()) << "the progress window is gone";
+        EXPECT_FALSE(qobject_cast<MissingRecordsDialog*>(w) && w->isVisible())
+            << "the progress window is gone";
 }
 
 // Each list's next save would replace its file: one that cannot be read is kept first.
@@ -196,15 +201,19 @@ TEST_F(Startup, AListFileThatCannotBeReadIsKeptAndTheUserTold) {
     test::FileBytes damaged;
     test::AppendBytes(damaged, {0x01, 0x00, 0xff, 0xfe, 0x07});
     test::AppendText(damaged, "garbage");
-    for (const char* name : {SensorGroup::kFileName, LoggerGroup::kFileName, AppAlarmList::kFileName}) {
+    for (const char* name :
+         {SensorGroup::kFileName, LoggerGroup::kFileName, AppAlarmList::kFileName}) {
         SCOPED_TRACE(name);
         user.messages.clear();
         test::WriteFileBytes(folder / name, damaged);
         app.LoadState();
         EXPECT_EQ(app.transmitters.size() + app.units.size() + app.alarmLog.size(), 0u);
-        EXPECT_EQ(test::ReadFileBytes(folder / (std::string(name) + CMonitorApp::kUnreadableListSuffix)), damaged);
+        EXPECT_EQ(
+            test::ReadFileBytes(folder / (std::string(name) + CMonitorApp::kUnreadableListSuffix)),
+            damaged);
         ASSERT_EQ(user.messages.size(), 1u);
-        EXPECT_NE(user.messages[0].find((folder / name).string()), std::string::npos) << user.messages[0];
+        EXPECT_NE(user.messages[0].find((folder / name).string()), std::string::npos)
+            << user.messages[0];
         EXPECT_NE(user.messages[0].find(".damaged"), std::string::npos) << user.messages[0];
         std::filesystem::remove(folder / name);
     }
@@ -231,7 +240,8 @@ TEST_F(Startup, TheDataFolderOfAFirstStartIsInTheAppDirectory) {
 TEST_F(Startup, TheShortDateFormatComesFromTheSystemLocale) {
     app.InitInstance();
     const std::string expected =
-        utf8ToLatin1(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString()).substr(0, 80);
+        utf8ToLatin1(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString())
+            .substr(0, 80);
     EXPECT_EQ(app.settings.shortDateFormat, expected.empty() ? std::string("dd/MM/yy") : expected);
 }
 

@@ -1,5 +1,3 @@
-#include "model/AverageRecords.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/User.h"
+#include "model/AverageRecords.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 
@@ -79,18 +78,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Five records per period; 10, 64999 and every marker are left out, and a
         // period without a measurement gives 0.
-        AverageCase{"SixtyToThreeHundred", 60, 300, kT0 + 60,
-                    {{1000, 500}, {1010, 0}, {1020, 8}, {1030, 65000}, {1040, 600},
-                     {1100, 0}, {10, 5}, {64999, 2}, {1200, 65003}, {1300, 65004}},
-                    {{1020, 550}, {1200, 0}}, kT0 + 300, {5, 10}},
+        AverageCase{"SixtyToThreeHundred",
+                    60,
+                    300,
+                    kT0 + 60,
+                    {{1000, 500},
+                     {1010, 0},
+                     {1020, 8},
+                     {1030, 65000},
+                     {1040, 600},
+                     {1100, 0},
+                     {10, 5},
+                     {64999, 2},
+                     {1200, 65003},
+                     {1300, 65004}},
+                    {{1020, 550}, {1200, 0}},
+                    kT0 + 300,
+                    {5, 10}},
         // On the grid the first period also takes the record at its end.
-        AverageCase{"FirstPeriodOnTheGrid", 60, 300, kT0, rising(11), {{1035}, {1090}}, kT0 + 300, {6, 11}},
+        AverageCase{
+            "FirstPeriodOnTheGrid", 60, 300, kT0, rising(11), {{1035}, {1090}}, kT0 + 300, {6, 11}},
         // 300 = 3 x 90 + 30: every third period a record is read twice (record 13).
-        AverageCase{"PeriodNotAWholeNumberOfIntervals", 90, 300, kT0, rising(17),
-                    {{1030}, {1075}, {1115}, {1145}}, kT0 + 300, {5, 9, 13, 16}},
-        AverageCase{"StepBackOnTheLastRecord", 90, 300, kT0, rising(13), {{1030}, {1075}, {1115}},
-                    kT0 + 300, {5, 9, 13}},
-        AverageCase{"PeriodOfOneInterval", 300, 300, kT0, rising(3), {{1015}, {1030}}, kT0 + 300, {2, 3}},
+        AverageCase{"PeriodNotAWholeNumberOfIntervals",
+                    90,
+                    300,
+                    kT0,
+                    rising(17),
+                    {{1030}, {1075}, {1115}, {1145}},
+                    kT0 + 300,
+                    {5, 9, 13, 16}},
+        AverageCase{"StepBackOnTheLastRecord",
+                    90,
+                    300,
+                    kT0,
+                    rising(13),
+                    {{1030}, {1075}, {1115}},
+                    kT0 + 300,
+                    {5, 9, 13}},
+        AverageCase{
+            "PeriodOfOneInterval", 300, 300, kT0, rising(3), {{1015}, {1030}}, kT0 + 300, {2, 3}},
         AverageCase{"TooFewRecordsForAPeriod", 60, 300, kT0 + 60, rising(4), {}, kT0 + 300, {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -71,7 +71,8 @@ TEST(CNoteListStore, TwoNotesAreStoredTwiceThenEnded) {
 
 TEST(CNoteListStore, SecondCopyDecidesWhatIsLoaded) {
     // First copy: one note on record 3; second copy: record 7 only.
-    const Bytes bytes = Bytes{0x01, 0x00} + kNewNoteClass + kFirstRecord + kSecondRecord + kEmptyRecord;
+    const Bytes bytes =
+        Bytes{0x01, 0x00} + kNewNoteClass + kFirstRecord + kSecondRecord + kEmptyRecord;
     CNoteList loaded;
     EXPECT_TRUE(load(loaded, bytes));
     EXPECT_EQ(contents(loaded), (std::vector<CNote>{CNote(7, "x", 12)}));

@@ -121,7 +121,8 @@ public:
     }
     static std::set<std::string> names(const fs::path& folder) {
         std::set<std::string> result;
-        for (const auto& entry : fs::directory_iterator(folder)) result.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            result.insert(entry.path().filename().string());
         return result;
     }
     fs::path source(std::size_t i) const { return sources_[i]; }
@@ -353,7 +354,8 @@ TEST_F(FileArchiveTest, CancelStopsAtTheFailedFileAndKeepsTheRest) {
         EXPECT_FALSE(fs::exists(archived(0)));
         EXPECT_FALSE(fs::is_regular_file(archived(1)));
         for (const std::string& name : names(target_)) {
-            EXPECT_TRUE(name == recordings()[2].first || name == recordings()[1].first) << "left behind: " << name;
+            EXPECT_TRUE(name == recordings()[2].first || name == recordings()[1].first)
+                << "left behind: " << name;
         }
         EXPECT_EQ(lastArchiveDate_, kLeapDay);
     }
@@ -362,34 +364,52 @@ TEST_F(FileArchiveTest, CancelStopsAtTheFailedFileAndKeepsTheRest) {
 TEST_F(FileArchiveTest, RetryCopiesAgain) {
     struct Case {
         const char* name;
-        std::function<void(FileArchiveTest&)> before;   // breaks the run
+        std::function<void(FileArchiveTest&)> before;  // breaks the run
         std::vector<ScriptedUser::Step> (*answers)(FileArchiveTest&);
-        std::vector<std::size_t> askedFor;               // the file of each question
+        std::vector<std::size_t> askedFor;  // the file of each question
         CopyFailure why;
         std::size_t archivedCount;
     };
     const auto noTarget = [](FileArchiveTest& t) { fs::remove_all(t.target_); };
-    const auto folderInTheWay = [](FileArchiveTest& t) { fs::create_directories(t.archived(1) / "x"); };
+    const auto folderInTheWay = [](FileArchiveTest& t) {
+        fs::create_directories(t.archived(1) / "x");
+    };
     const std::vector<Case> cases = {
-        {"the disk is inserted, then Retry", noTarget,
+        {"the disk is inserted, then Retry",
+         noTarget,
          [](FileArchiveTest& t) {
-             return std::vector<ScriptedUser::Step>{{true, [&t] { fs::create_directories(t.target_); }}};
+             return std::vector<ScriptedUser::Step>{
+                 {true, [&t] { fs::create_directories(t.target_); }}};
          },
-         {2}, CopyFailure::FolderMissing, 3},
-        {"Retry fails again, the way is cleared, Retry", folderInTheWay,
+         {2},
+         CopyFailure::FolderMissing,
+         3},
+        {"Retry fails again, the way is cleared, Retry",
+         folderInTheWay,
          [](FileArchiveTest& t) {
              return std::vector<ScriptedUser::Step>{
                  {true, nullptr}, {true, [&t] { fs::remove_all(t.archived(1)); }}};
          },
-         {1, 1}, CopyFailure::FolderInTheWay, 3},
-        {"Retry, Retry, Cancel", folderInTheWay,
+         {1, 1},
+         CopyFailure::FolderInTheWay,
+         3},
+        {"Retry, Retry, Cancel",
+         folderInTheWay,
          [](FileArchiveTest&) {
-             return std::vector<ScriptedUser::Step>{{true, nullptr}, {true, nullptr}, {false, nullptr}};
+             return std::vector<ScriptedUser::Step>{
+                 {true, nullptr}, {true, nullptr}, {false, nullptr}};
          },
-         {1, 1, 1}, CopyFailure::FolderInTheWay, 1},
-        {"no disk, Cancel: nothing archived", noTarget,
-         [](FileArchiveTest&) { return std::vector<ScriptedUser::Step>{{false, nullptr}}; }, {2},
-         CopyFailure::FolderMissing, 0},
+         {1, 1, 1},
+         CopyFailure::FolderInTheWay,
+         1},
+        {"no disk, Cancel: nothing archived",
+         noTarget,
+         [](FileArchiveTest&) {
+             return std::vector<ScriptedUser::Step>{{false, nullptr}};
+         },
+         {2},
+         CopyFailure::FolderMissing,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -488,10 +508,12 @@ TEST_F(FileArchiveTest, EmptyListDoesNothing) {
 TEST_F(FileArchiveTest, DocumentFileNamesAreTheRecordingsOfTheFolder) {
     const fs::path folder = root_ / "list";
     fs::create_directories(folder / "d.vtd");
-    for (const char* name : {"b.vtd", "A.VTD", "c.vtd.bak", "notes.txt", "vtd", ".e.vtd.12-0.tmp"}) {
+    for (const char* name :
+         {"b.vtd", "A.VTD", "c.vtd.bak", "notes.txt", "vtd", ".e.vtd.12-0.tmp"}) {
         write(folder / name, "x");
     }
-    EXPECT_EQ(FileArchive::documentFileNames(folder, "vtd"), (std::vector<std::string>{"A.VTD", "b.vtd"}));
+    EXPECT_EQ(FileArchive::documentFileNames(folder, "vtd"),
+              (std::vector<std::string>{"A.VTD", "b.vtd"}));
     EXPECT_TRUE(FileArchive::documentFileNames(root_ / "missing", "vtd").empty());
 }
 

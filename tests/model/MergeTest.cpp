@@ -1,5 +1,3 @@
-#include "model/Merge.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "base/User.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "model/Merge.h"
 #include "model/RecordingBuilder.h"
 
 namespace vantor {
@@ -65,8 +64,8 @@ void make(Logdata& doc, const Shape& shape) {
 Record codesAt(const Shape& shape, Time t) {
     const Time first = shape.start - shape.start % shape.interval;
     const Time offset = t - first;
-    const bool present = offset >= 0 && offset % shape.interval == 0 &&
-                         offset / shape.interval < shape.records;
+    const bool present =
+        offset >= 0 && offset % shape.interval == 0 && offset / shape.interval < shape.records;
     Record codes;
     for (int s = 0; s < shape.channels; ++s) {
         codes.push_back(present ? codeOf(shape, static_cast<int>(offset / shape.interval), s) : 0);
@@ -125,7 +124,8 @@ protected:
 };
 
 TEST_F(MergeTest, AnEmptyDocumentBecomesACopy) {
-    const Shape a{.channels = 2, .start = kT0, .records = 3, .project = "Freezers", .path = "a.vtd"};
+    const Shape a{
+        .channels = 2, .start = kT0, .records = 3, .project = "Freezers", .path = "a.vtd"};
     make(source, a);
     source.unit.unitType = UnitType::CollectionUnit;
     ASSERT_EQ(target.recordCount, 0);
@@ -184,7 +184,8 @@ TEST(AddChannelsFrom, NumbersCopiesOnFromTheLastChannelInChannelOrder) {
 
     const std::vector<int> columns = AddChannelsFrom(target, source);
 
-    EXPECT_EQ(columns, (std::vector<int>{2, 0})) << "record columns of channels 2 and 5 in the source";
+    EXPECT_EQ(columns, (std::vector<int>{2, 0}))
+        << "record columns of channels 2 and 5 in the source";
     ASSERT_EQ(target.size(), 5u);
     const struct {
         std::size_t index;
@@ -256,12 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MergeOverlapping,
     ::testing::Values(
         // 10 leading records of code 0 for the source.
-        OverlapCase{"SourceStartsTenIntervalsLaterEndingTogether", kA20, shaped(kB, kT0 + 10 * kMinute, 10)},
-        OverlapCase{"SourceTimesOffTheGridAreMovedBack", kA20, shaped(kB, kT0 + 10 * kMinute + 17, 10)},
+        OverlapCase{"SourceStartsTenIntervalsLaterEndingTogether", kA20,
+                    shaped(kB, kT0 + 10 * kMinute, 10)},
+        OverlapCase{"SourceTimesOffTheGridAreMovedBack", kA20,
+                    shaped(kB, kT0 + 10 * kMinute + 17, 10)},
         OverlapCase{"SourceStartsEarlier", shaped(kA20, kT0 + 5 * kMinute, 10), shaped(kB, kT0, 8)},
         OverlapCase{"SourceEndsLater", shaped(kA20, kT0, 10), shaped(kB, kT0 + 4 * kMinute, 10)},
         OverlapCase{"SourceCoversMore", shaped(kA20, kT0 + 3 * kMinute, 3), shaped(kB, kT0, 10)},
-        OverlapCase{"SourceOfOneRecordAtTheEnd", shaped(kA20, kT0, 4), shaped(kB, kT0 + 3 * kMinute, 1)}),
+        OverlapCase{"SourceOfOneRecordAtTheEnd", shaped(kA20, kT0, 4),
+                    shaped(kB, kT0 + 3 * kMinute, 1)}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- refusals -------------------------------------------------------------------------
@@ -285,8 +289,10 @@ TEST_P(MergeRefusals, RefusesWithTheReasonAndLeavesTheTargetAsItWas) {
 
     const std::string message = c.message();
     const std::string question = c.question();
-    EXPECT_EQ(user.messages, message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
-    EXPECT_EQ(user.questions, question.empty() ? std::vector<std::string>{} : std::vector<std::string>{question});
+    EXPECT_EQ(user.messages,
+              message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
+    EXPECT_EQ(user.questions,
+              question.empty() ? std::vector<std::string>{} : std::vector<std::string>{question});
     if (message.empty() && question.empty()) {
         EXPECT_TRUE(merged);
         EXPECT_EQ(target.channelCount(), 2 + c.b.channels);
@@ -297,26 +303,45 @@ TEST_P(MergeRefusals, RefusesWithTheReasonAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(recordsOf(target), before);
 }
 
-std::string none() { return ""; }
+std::string none() {
+    return "";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeRefusals,
     ::testing::Values(
-        RefusalCase{"SameFileAgain", {.start = kT0, .records = 10, .path = "a.vtd"},
-                    [] { return formatString(str::FileAlreadyMerged, {"a.vtd"}); }, none},
-        RefusalCase{"MoreThan998Channels", {.channels = 997, .start = kT0, .records = 10, .path = "big.vtd"},
-                    [] { return loadString(str::TooManyChannelsToMerge); }, none},
-        RefusalCase{"Exactly998Channels", {.channels = 996, .start = kT0, .records = 10, .path = "big.vtd"},
-                    none, none},
-        RefusalCase{"LongerInterval", {.start = kT0, .interval = 120, .records = 5, .path = "slow.vtd"},
-                    [] { return formatString(str::MergeIntervalLonger, {"slow.vtd"}); }, none},
-        RefusalCase{"ShorterIntervalNotAveraged", {.start = kT0, .interval = 30, .records = 20, .path = "fast.vtd"},
-                    none, [] { return formatString(str::MergeIntervalShorter, {"fast.vtd"}); }},
+        RefusalCase{"SameFileAgain",
+                    {.start = kT0, .records = 10, .path = "a.vtd"},
+                    [] { return formatString(str::FileAlreadyMerged, {"a.vtd"}); },
+                    none},
+        RefusalCase{"MoreThan998Channels",
+                    {.channels = 997, .start = kT0, .records = 10, .path = "big.vtd"},
+                    [] { return loadString(str::TooManyChannelsToMerge); },
+                    none},
+        RefusalCase{"Exactly998Channels",
+                    {.channels = 996, .start = kT0, .records = 10, .path = "big.vtd"},
+                    none,
+                    none},
+        RefusalCase{"LongerInterval",
+                    {.start = kT0, .interval = 120, .records = 5, .path = "slow.vtd"},
+                    [] { return formatString(str::MergeIntervalLonger, {"slow.vtd"}); },
+                    none},
+        RefusalCase{"ShorterIntervalNotAveraged",
+                    {.start = kT0, .interval = 30, .records = 20, .path = "fast.vtd"},
+                    none,
+                    [] { return formatString(str::MergeIntervalShorter, {"fast.vtd"}); }},
         RefusalCase{"OtherProjectApart",
-                    {.channels = 2, .start = kT0 + 20 * kMinute, .records = 5, .project = "Dairy", .path = "d.vtd"},
-                    [] { return formatString(str::MergePeriodsDoNotCoincide, {"d.vtd"}); }, none},
-        RefusalCase{"OtherChannelCountApart", {.start = kT0 - 20 * kMinute, .records = 5, .path = "e.vtd"},
-                    [] { return formatString(str::MergePeriodsDoNotCoincide, {"e.vtd"}); }, none}),
+                    {.channels = 2,
+                     .start = kT0 + 20 * kMinute,
+                     .records = 5,
+                     .project = "Dairy",
+                     .path = "d.vtd"},
+                    [] { return formatString(str::MergePeriodsDoNotCoincide, {"d.vtd"}); },
+                    none},
+        RefusalCase{"OtherChannelCountApart",
+                    {.start = kT0 - 20 * kMinute, .records = 5, .path = "e.vtd"},
+                    [] { return formatString(str::MergePeriodsDoNotCoincide, {"e.vtd"}); },
+                    none}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MergeTest, AShorterIntervalIsAveragedWhenTheUserAgrees) {
@@ -324,11 +349,13 @@ TEST_F(MergeTest, AShorterIntervalIsAveragedWhenTheUserAgrees) {
     Logdata doc(clock, agreeing);
     make(doc, {.start = kT0, .interval = 300, .records = 4, .path = "a.vtd"});
     // 15 records of 60 s from one minute past the grid: three periods of five.
-    make(source, {.start = kT0 + kMinute, .records = 15, .base = 2000, .name = "B", .path = "fast.vtd"});
+    make(source,
+         {.start = kT0 + kMinute, .records = 15, .base = 2000, .name = "B", .path = "fast.vtd"});
 
     ASSERT_TRUE(MergeFrom(doc, source));
 
-    EXPECT_EQ(agreeing.questions, std::vector<std::string>{formatString(str::MergeIntervalShorter, {"fast.vtd"})});
+    EXPECT_EQ(agreeing.questions,
+              std::vector<std::string>{formatString(str::MergeIntervalShorter, {"fast.vtd"})});
     // Record k of the source is 2000 + 10 k; the periods hold k = 0..4, 5..9, 10..14.
     const std::vector<Record> expected = {{1000, 0}, {1010, 2020}, {1020, 2070}, {1030, 2120}};
     EXPECT_EQ(recordsOf(doc), expected);
@@ -345,7 +372,8 @@ TEST_F(MergeTest, CodesAfterTheLastCompleteRecordDoNotShiftTheMerge) {
     target.RebuildTimeBase(kT0, kMinute, kMinute);
     ASSERT_EQ(target.recordCount, 3);
     // Two intervals apart: two filler records go after the target's records.
-    make(source, {.channels = 2, .start = kT0 + 5 * kMinute, .records = 2, .base = 2000, .path = "b.vtd"});
+    make(source,
+         {.channels = 2, .start = kT0 + 5 * kMinute, .records = 2, .base = 2000, .path = "b.vtd"});
 
     ASSERT_TRUE(MergeFrom(target, source));
 
@@ -370,7 +398,11 @@ class MergeAppending : public MergeTest, public ::testing::WithParamInterface<Ap
 TEST_P(MergeAppending, JoinsWithFillerRecordsForTheIntervalsBetween) {
     const AppendCase& c = GetParam();
     const Shape a{.channels = 2, .start = kT0, .records = 3, .path = "a.vtd"};
-    const Shape b{.channels = 2, .start = c.sourceStart, .records = c.sourceRecords, .base = 2000, .path = "b.vtd"};
+    const Shape b{.channels = 2,
+                  .start = c.sourceStart,
+                  .records = c.sourceRecords,
+                  .base = 2000,
+                  .path = "b.vtd"};
     make(target, a);
     make(source, b);
     noteEveryRecord(target);
@@ -393,11 +425,12 @@ TEST_P(MergeAppending, JoinsWithFillerRecordsForTheIntervalsBetween) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeAppending,
-    ::testing::Values(
-        AppendCase{"OneIntervalAfterNoFiller", kT0 + 3 * kMinute, 2, 5, kT0},
-        AppendCase{"GapOfFourIntervalsThreeFillers", kT0 + 6 * kMinute, 2, 8, kT0},
-        AppendCase{"EarlierOneIntervalBeforeNoFiller", kT0 - 2 * kMinute, 2, 5, kT0 - 2 * kMinute},
-        AppendCase{"EarlierWithGapOfFiveIntervalsFourFillers", kT0 - 6 * kMinute, 2, 9, kT0 - 6 * kMinute}),
+    ::testing::Values(AppendCase{"OneIntervalAfterNoFiller", kT0 + 3 * kMinute, 2, 5, kT0},
+                      AppendCase{"GapOfFourIntervalsThreeFillers", kT0 + 6 * kMinute, 2, 8, kT0},
+                      AppendCase{"EarlierOneIntervalBeforeNoFiller", kT0 - 2 * kMinute, 2, 5,
+                                 kT0 - 2 * kMinute},
+                      AppendCase{"EarlierWithGapOfFiveIntervalsFourFillers", kT0 - 6 * kMinute, 2,
+                                 9, kT0 - 6 * kMinute}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- the merge loop ---------------------------------------------------------------------
@@ -416,7 +449,11 @@ TEST_F(MergeTest, MergeFilesGoesOnAfterAFileItCannotMerge) {
     }
     {
         Logdata doc(clock, user);
-        make(doc, {.start = kT0 + 2 * kMinute, .records = 3, .base = 2000, .name = "B", .path = "not the path"});
+        make(doc, {.start = kT0 + 2 * kMinute,
+                   .records = 3,
+                   .base = 2000,
+                   .name = "B",
+                   .path = "not the path"});
         ASSERT_TRUE(saveDocumentFile(doc, b));
     }
 

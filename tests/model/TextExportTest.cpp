@@ -350,7 +350,8 @@ TEST_F(TextExportTest, RecordTimesFollowTheTimeZone) {
                                                             // ends
         {"GMT0BST,M3.5.0/1,M10.5.0", 1048975200, 30, 500},  // 29 Mar 2003 22:00 UTC, it starts
         {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", 1065270600, 300, 100},  // half-hour change
-        {"NST3:30NDT,M3.2.0,M11.1.0", 1067734800, 900, 40},         {"UTC", kStart, 86400, 5},
+        {"NST3:30NDT,M3.2.0,M11.1.0", 1067734800, 900, 40},
+        {"UTC", kStart, 86400, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tz);

@@ -34,8 +34,8 @@ std::vector<int> cycle(bool live) {
 }
 
 TEST(FrameLayout, ViewsSkipsTheCurrentReadingsOfARecordingThatIsNotLive) {
-    EXPECT_EQ(cycle(false), (std::vector<int>{kLayoutHalf, kLayoutListing, kLayoutGraph, kLayoutHalf,
-                                              kLayoutListing}));
+    EXPECT_EQ(cycle(false), (std::vector<int>{kLayoutHalf, kLayoutListing, kLayoutGraph,
+                                              kLayoutHalf, kLayoutListing}));
     EXPECT_EQ(cycle(true), (std::vector<int>{kLayoutHalf, kLayoutListing, kLayoutNow, kLayoutGraph,
                                              kLayoutHalf}));
 }
@@ -49,11 +49,9 @@ TEST(FrameLayout, EachModeGivesItsShares) {
         FrameShares expected;
     };
     const Case cases[] = {
-        {kLayoutListing, false, 4, {100, 100}},
-        {kLayoutNow, true, 4, {100, 0}},
+        {kLayoutListing, false, 4, {100, 100}}, {kLayoutNow, true, 4, {100, 0}},
         {kLayoutGraph, false, 4, {0, 63}},  // the listing's row share is left alone
-        {kLayoutHalf, true, 4, {50, 50}},
-        {kLayoutHalf, false, 4, {50, 100}},
+        {kLayoutHalf, true, 4, {50, 50}},       {kLayoutHalf, false, 4, {50, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
@@ -77,8 +75,8 @@ TEST(FrameLayout, PaneSizesFollowTheSharesAndKeepEveryPaneOnePixel) {
         {0, 0, {50, 50}, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " shares " << c.shares.lWidth
-                                        << "/" << c.shares.lHeight);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " shares "
+                                        << c.shares.lWidth << "/" << c.shares.lHeight);
         EXPECT_EQ(SplitterPaneSizes(c.width, c.height, c.shares), c.expected);
     }
 }
@@ -95,8 +93,14 @@ TEST(FrameLayout, ANewFrameRectangleIsAtLeastTheMinimumAndFitsTheClientArea) {
         {"stored 50 x 50 opens at 200 x 120", {10, 20, 60, 70}, 1000, 700, {10, 20, 210, 140}},
         {"fits: kept as stored", {30, 40, 530, 440}, 1000, 700, {30, 40, 530, 440}},
         {"corner above and left of the border comes to minus the border",
-         {-50, -30, 400, 300}, 1000, 700, {-4, -4, 446, 326}},
-        {"past the right and bottom edges: moved left and up", {700, 500, 1100, 800}, 1000, 700,
+         {-50, -30, 400, 300},
+         1000,
+         700,
+         {-4, -4, 446, 326}},
+        {"past the right and bottom edges: moved left and up",
+         {700, 500, 1100, 800},
+         1000,
+         700,
          {600, 400, 1000, 700}},
         {"wider than the client area: shrunk to it",
          {100, 100, 1300, 300},
@@ -236,7 +240,8 @@ TEST(FrameLayout, CommandEnablingFollowsTypeBitsAutomaticReadingAndDocuments) {
         {"name option other", AppCommand::NameOption, nameOption(2, 3), on},
         {"name option during automatic reading", AppCommand::NameOption, nameOption(3, 3, 1),
          CommandState{false, true}},
-        {"name option of an unknown stored type", AppCommand::NameOption, nameOption(0, 9), checked},
+        {"name option of an unknown stored type", AppCommand::NameOption, nameOption(0, 9),
+         checked},
         {"change font without a document", AppCommand::ChangeFont, documents(0), off},
         {"change font with a document", AppCommand::ChangeFont, documents(1), on},
         {"views without a document", AppCommand::Views, documents(0), uncheckedOff},

@@ -64,7 +64,9 @@ std::string parseArchive(const std::vector<std::string>& args, ArchiveOptions& o
     std::map<fs::path, const fs::path*> byName;
     for (const fs::path& file : options.files) {
         const auto [it, added] = byName.emplace(file.filename(), &file);
-        if (!added) return "archive: " + it->second->string() + " and " + file.string() + " have the same name";
+        if (!added)
+            return "archive: " + it->second->string() + " and " + file.string() +
+                   " have the same name";
     }
     return "";
 }
