@@ -97,6 +97,24 @@ std::string utf8ToLatin1(std::string_view utf8) {
     return out;
 }
 
+std::string utf8ToLatin1Marked(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char ch = decodeUtf8(utf8, i);
+        if (ch.length == 0) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
+        if (ch.code <= 0xFF)
+            out.push_back(static_cast<char>(ch.code));
+        else
+            out += format("<U+%04X>", static_cast<unsigned>(ch.code));
+        i += ch.length;
+    }
+    return out;
+}
+
 bool fitsLatin1(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const Utf8Char ch = decodeUtf8(utf8, i);

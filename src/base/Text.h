@@ -22,6 +22,11 @@ std::string utf8ToLatin1(std::string_view utf8);
 // count as Latin-1, as utf8ToLatin1 takes them).
 bool fitsLatin1(std::string_view utf8);
 
+// The same conversion for a text a reader must be able to take back: a character beyond
+// Latin-1 is written as its code point, "<U+2713>", instead of a '?' that cannot be told
+// from a real one.
+std::string utf8ToLatin1Marked(std::string_view utf8);
+
 // UTF-8 and UTF-16, for texts that may hold any character (an annotation). Characters
 // beyond the 16-bit range take surrogate pairs; a malformed byte, or a lone surrogate,
 // becomes U+FFFD.

@@ -538,8 +538,8 @@ bool WriteData(Logdata& doc, std::ostream& out, char separator, const TextExport
                 if (const auto note = notes.find(cursor.record()); note != notes.end()) {
                     noteCell.clear();
                     // The export is Latin-1 like all its texts: a character of the note
-                    // that Latin-1 cannot hold is written as '?'.
-                    appendCell(noteCell, utf8ToLatin1(note->second->GetText()), s);
+                    // that Latin-1 cannot hold is written as its code point, "<U+2713>".
+                    appendCell(noteCell, utf8ToLatin1Marked(note->second->GetText()), s);
                     writer.append(noteCell);
                 }
             }

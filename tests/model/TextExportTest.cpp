@@ -468,7 +468,7 @@ TEST_F(TextExportTest, NoteWithLineBreakStaysInOneField) {
         << data;
 }
 
-TEST_F(TextExportTest, NoteIsWrittenInLatin1WithQuestionMarksForWhatItCannotHold) {
+TEST_F(TextExportTest, NoteIsWrittenInLatin1WithCodePointsForWhatItCannotHold) {
     AddChannels(doc.unit, {1});
     FillRecords(doc, {{1100}, {1100}}, kStart, 60);
     ShowAll();
@@ -479,9 +479,9 @@ TEST_F(TextExportTest, NoteIsWrittenInLatin1WithQuestionMarksForWhatItCannotHold
                       0);
     doc.notes.SetNote(2, "K\xC3\xBChlraum", 0);
     const std::string data = Write(WriteData, ',');
-    EXPECT_NE(data.find("1,27 Nov 2003,14:05, 10.0,T\xFCr offen ? Pr\xFC"
+    EXPECT_NE(data.find("1,27 Nov 2003,14:05, 10.0,T\xFCr offen <U+2013> Pr\xFC"
                         "fung 5\xB0"
-                        "C ?,\r\n"),
+                        "C <U+2713>,\r\n"),
               std::string::npos)
         << data;
     EXPECT_NE(data.find("2,27 Nov 2003,14:06, 10.0,K\xFChlraum,\r\n"), std::string::npos) << data;
