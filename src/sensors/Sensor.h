@@ -31,6 +31,7 @@ public:
     static constexpr std::uint16_t kSchema = 1;
     static constexpr std::uint16_t kRecordVersion = 2;
     static constexpr std::size_t kMaxNameLength = 22;
+    static constexpr const char* kDefaultName = "N";
 
     Sensor() = default;
 
@@ -142,7 +143,7 @@ public:
     int repeatedFlag = 0;
     int zone = 1;
     int criticalAlarm = 0;
-    std::string name = "N";
+    std::string name = kDefaultName;
     std::uint8_t doorCounterPrev = 0;
     std::uint8_t doorTotalPrev = 0;
     std::uint8_t doorState = 0;
