@@ -10,8 +10,8 @@ TransmitterSearch::TransmitterSearch(SensorGroup& list, UnitType unitType)
 TransmitterSearch::Result TransmitterSearch::Found(std::unique_ptr<Sensor> sensor) {
     Result result;
     if (!sensor || sensor->valid == 0) return result;
-    // A collection unit hands on what it hears itself as well; only what reached it
-    // over a repeater path is a transmitter the search is looking for.
+    // Through a collection unit the search takes only the messages that carry the
+    // repeat bit of their path.
     if (unitType_ == UnitType::CollectionUnit && sensor->repeatedFlag == 0) return result;
 
     // A decoded message carries the placeholder description; an empty one lets the
@@ -41,7 +41,6 @@ std::vector<TransmitterSearch::Result> TransmitterSearch::OnPacket(std::string_v
         if (!sub) continue;
         auto copy = std::make_unique<Sensor>(*sub);
         copy->repeatedFlag = decoded.repeatedFlag;
-        copy->rawBytes[6] = decoded.rawBytes[6];
         copy->secondChannel.reset();
         copy->eventChannel.reset();
         keep(Found(std::move(copy)));

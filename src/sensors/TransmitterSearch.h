@@ -23,8 +23,8 @@ public:
         bool readingTaken = false;  // the entry has a new reading to show
     };
 
-    // The unit the messages come through: a collection unit forwards only the
-    // messages it was sent by a repeater path; any other unit hands on everything.
+    // The unit the messages come through: through a collection unit only messages
+    // with the repeat bit of their path are taken; through any other unit all.
     TransmitterSearch(SensorGroup& list, UnitType unitType);
 
     // A new search: nothing found yet. Transmitters announced by an earlier search
