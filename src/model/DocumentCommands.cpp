@@ -315,9 +315,10 @@ void SetLineWidth(Logdata& doc, int width) {
 
 void ToggleGrid(Logdata& doc, bool anyDocumentLive) {
     doc.display.showGrid = doc.display.showGrid != 0 ? 0 : 1;
-    // The channels carry no reception counters yet; once they do, a live run clears
-    // them here so the grid toggle starts a fresh count.
-    static_cast<void>(anyDocumentLive);
+    // While recording live the grid toggle also starts a fresh reception count.
+    if (anyDocumentLive) {
+        for (std::size_t i = 0; i < doc.unit.size(); ++i) doc.unit.at(i).ClearReceptionCounters();
+    }
     doc.UpdateAllViews(Hint{HintKind::Grid, 1, 0});
 }
 

@@ -97,6 +97,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
         Sensor& sensor = doc.unit.at(i);
         if (sensor.channelNumber < 0) continue;  // no slot in the record
         ++written;
+        if (doc.recordCount == 0) sensor.receivedReadings = 0;
         if (env.publishLiveValue) env.publishLiveValue(doc, sensor);
         if (gap) {
             // The PC clock went back: this interval was not really collected.
@@ -108,6 +109,7 @@ void writeRecord(Logdata& doc, bool save, const DocumentEnvironment& env) {
             sensor.latestCode = doorMinutesCode(sensor, doc.unit.interval);
         }
         doc.AppendCode(sensor.latestCode);
+        sensor.CountInterval(sensor.latestCode);
         if (!folder.empty()) writeChannelFile(folder, sensor, doc.fileKind);
         sensor.latestCode = kCodeLiveNoSignal;  // nothing received yet for the next interval
         sensor.doorOtherTotal = 0;

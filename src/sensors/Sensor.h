@@ -31,6 +31,7 @@ public:
     static constexpr std::uint16_t kSchema = 1;
     static constexpr std::uint16_t kRecordVersion = 2;
     static constexpr std::size_t kMaxNameLength = 22;
+    static constexpr const char* kDefaultName = "N";
 
     Sensor() = default;
 
@@ -111,6 +112,13 @@ public:
     // latestCode. Returns 1 when a reading was taken, 0 when it was ignored.
     int UpdateReading();
 
+    // Reception while recording live: each record written counts as an empty
+    // interval when the channel heard nothing (code 8), otherwise as a received
+    // reading. The counters belong to the channel's place in a recording, so the
+    // copy rule leaves them out.
+    void CountInterval(ReadingCode written);
+    void ClearReceptionCounters();
+
     // The alarm state machine: feeds one reading (or, live, the latest one) and
     // returns 1 when an alarm was raised, -1 when one ended, else 0.
     int TestAlarm(bool liveCall, int reading);
@@ -142,7 +150,7 @@ public:
     int repeatedFlag = 0;
     int zone = 1;
     int criticalAlarm = 0;
-    std::string name = "N";
+    std::string name = kDefaultName;
     std::uint8_t doorCounterPrev = 0;
     std::uint8_t doorTotalPrev = 0;
     std::uint8_t doorState = 0;
@@ -181,6 +189,8 @@ public:
     Time viewMaxTime = 0;
     Time viewMinTime = 0;
     std::uint32_t secondsSinceReading = 0;
+    std::uint32_t receivedReadings = 0;
+    std::uint32_t emptyIntervals = 0;
 
 private:
     void copyFrom(const Sensor& other);

@@ -28,6 +28,24 @@ bool refusedByAddRule(const Sensor& sensor) {
     return sensor.newStyle != 0 && sensor.serialByteB() == 0 && sensor.serialByteC() == 0;
 }
 
+// A transmitter entered without a description is named after its serial number and
+// kind. A repeater heard over several paths (Test Mode keeps them apart) carries the
+// path in its name as well.
+std::string foundName(const Sensor& sensor) {
+    const bool testMode = sensorContext().testMode != 0;
+    std::string suffix;
+    if (sensor.newStyle == 0 && sensor.serialByteA() > 1) {
+        suffix = "rep";
+        if (testMode) suffix += static_cast<char>('0' + sensor.serialByteA() - 1);
+    } else if (isRepeater(sensor.type)) {
+        suffix = "rep";
+        if (testMode) suffix += static_cast<char>(storedNumber(sensor.type) - 80);
+    } else {
+        suffix = shortKindText(sensor.type);
+    }
+    return sensor.SerialText() + suffix;
+}
+
 }  // namespace
 
 void SensorGroup::RemoveAll() {
@@ -66,6 +84,7 @@ Sensor* SensorGroup::AddFound(std::unique_ptr<Sensor> sensor) {
             return entry.get();
         }
     }
+    if (sensor->name.empty()) sensor->SetName(foundName(*sensor));
     return Add(std::move(sensor));
 }
 

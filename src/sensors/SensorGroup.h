@@ -49,7 +49,8 @@ public:
     // A transmitter found by radio or entered by hand: an entry with the same serial
     // number and type takes over its raw bytes (R0..R6) and current code and is
     // returned; otherwise the sensor is added at the tail under the add rule and
-    // returned (null when refused).
+    // returned (null when refused). A sensor added without a description is named
+    // after its serial text and kind ("20.11.22int", "05.11.22rep").
     Sensor* AddFound(std::unique_ptr<Sensor> sensor);
 
     Sensor* First();

@@ -118,4 +118,16 @@ int Sensor::UpdateReading() {
     return 1;
 }
 
+void Sensor::CountInterval(ReadingCode written) {
+    if (written == kCodeLiveNoSignal)
+        ++emptyIntervals;
+    else
+        ++receivedReadings;
+}
+
+void Sensor::ClearReceptionCounters() {
+    receivedReadings = 0;
+    emptyIntervals = 0;
+}
+
 }  // namespace vantor

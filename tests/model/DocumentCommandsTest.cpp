@@ -536,6 +536,22 @@ TEST_F(DocumentCommandsTest, DisplaySettingsChangeAndTellTheViews) {
     }
 }
 
+TEST_F(DocumentCommandsTest, TheGridToggleRestartsTheReceptionCountWhileRecordingLive) {
+    Fill(10, {1, 1});
+    for (std::size_t i = 0; i < 2; ++i) {
+        doc.unit.at(i).receivedReadings = 5;
+        doc.unit.at(i).emptyIntervals = 2;
+    }
+    ToggleGrid(doc, false);
+    EXPECT_EQ(doc.unit.at(1).receivedReadings, 5u);
+    EXPECT_EQ(doc.unit.at(1).emptyIntervals, 2u);
+    ToggleGrid(doc, true);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(doc.unit.at(i).receivedReadings, 0u);
+        EXPECT_EQ(doc.unit.at(i).emptyIntervals, 0u);
+    }
+}
+
 TEST_F(DocumentCommandsTest, SimulationStepCyclesAndNamesTheNewMode) {
     Fill(10);
     const std::vector<std::pair<int, int>> steps = {

@@ -264,6 +264,37 @@ TEST_F(Live, ViewsAreRedrawnForTheFirstRecordsThenToldOfEachAddedRecord) {
                                                     DocumentUpdate::RecordAdded}));
 }
 
+TEST_F(Live, EachWrittenRecordCountsAReadingOrAnEmptyIntervalPerChannel) {
+    auto doc = liveRecording(0, {1, 1});
+    for (std::size_t i = 0; i < 2; ++i) {
+        doc->unit.at(i).receivedReadings = 7;
+        doc->unit.at(i).emptyIntervals = 3;
+    }
+    // The first record of a recording starts the count of received readings afresh.
+    setLatest(*doc, {1500, kCodeLiveNoSignal});
+    AppendLiveRecord(*doc, false, env);
+    setLatest(*doc, {1510, 1510});
+    AppendLiveRecord(*doc, false, env);
+    AppendLiveRecord(*doc, false, env);  // nothing heard since
+    const Sensor& first = doc->unit.at(0);
+    const Sensor& second = doc->unit.at(1);
+    EXPECT_EQ(first.receivedReadings, 2u);
+    EXPECT_EQ(first.emptyIntervals, 4u);
+    EXPECT_EQ(second.receivedReadings, 1u);
+    EXPECT_EQ(second.emptyIntervals, 5u);
+
+    // Later records only add; a clock set back records a gap and counts nothing.
+    doc->clockJump = -61;
+    AppendLiveRecord(*doc, false, env);
+    EXPECT_EQ(first.receivedReadings, 2u);
+    EXPECT_EQ(first.emptyIntervals, 4u);
+    doc->clockJump = 0;
+    setLatest(*doc, {1520, 1520});
+    AppendLiveRecord(*doc, false, env);
+    EXPECT_EQ(first.receivedReadings, 3u);
+    EXPECT_EQ(second.receivedReadings, 2u);
+}
+
 // --- per-channel text files
 // ------------------------------------------------------------------------
 

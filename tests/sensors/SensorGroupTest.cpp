@@ -146,6 +146,62 @@ TEST_F(SensorGroupTest, AddFoundMatchesOnSerialNumberAndTypeTogether) {
     EXPECT_EQ(group.size(), 3u);
 }
 
+TEST_F(SensorGroupTest, AddFoundNamesANewSensorWithoutADescription) {
+    struct Case {
+        const char* what;
+        int newStyle;
+        std::uint32_t serial;
+        int type;
+        int testMode;
+        std::string name;      // as handed in
+        std::string expected;  // of the entry
+    };
+    const std::vector<Case> cases = {
+        {"PT100", 1, 0x650B1600 | 15, 15, 0, "", "101.11.22pt100"},
+        {"infrared", 1, 0x6E0B1600 | 17, 17, 0, "", "110.11.22InfraR"},
+        {"internal", 1, 0x140B1601, 1, 0, "", "20.11.22int"},
+        {"counter", 1, 0x140B160D, 13, 0, "", "20.11.22event"},
+        {"door", 1, 0x140B160E, 14, 0, "", "20.11.22event"},
+        {"external probe", 1, 0x140B1603, 3, 0, "", "20.11.22ext"},
+        {"humidity", 1, 0x140B160A, 10, 0, "", "20.11.22ext"},
+        {"repeater", 1, 0x050B1680, 128, 0, "", "05.11.22rep"},
+        {"repeater in Test Mode", 1, 0x050B1682, 130, 1, "", "05.11.22.130rep2"},
+        {"old style", 0, 0x01051E28, 8, 0, "", "01.05.30.40ext"},
+        {"old-style repeater heard on path 3", 0, 0x03021E28, 129, 1, "", "03.02.30.40rep2"},
+        {"old style past the first path", 0, 0x03051E28, 8, 0, "", "03.05.30.40rep"},
+        {"the placeholder description is kept", 1, 0x140B1601, 1, 0, "N", "N"},
+        {"a description is kept", 1, 0x140B1601, 1, 0, "Freezer", "Freezer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sensorContext().testMode = c.testMode;
+        SensorGroup group;
+        auto sensor = makeSensor(c.serial, c.type, -1, c.name);
+        sensor->newStyle = c.newStyle;
+        Sensor* entry = group.AddFound(std::move(sensor));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->name, c.expected);
+    }
+}
+
+TEST_F(SensorGroupTest, AddFoundNamesOnlyWhatItAdds) {
+    SensorGroup group;
+    Sensor* internal = group.AddFound(makeSensor(0x140B1601, 1, -1, ""));
+    ASSERT_NE(internal, nullptr);
+    internal->SetName("Cold room");
+    // Heard again without a description: the entry keeps the name it was given.
+    EXPECT_EQ(group.AddFound(makeSensor(0x140B1601, 1, -1, "")), internal);
+    // The transmitter's probe shares the serial text and is told apart by its kind.
+    Sensor* probe = group.AddFound(makeSensor(0x140B1603, 3, -1, ""));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_NE(probe, internal);
+    EXPECT_EQ(internal->name, "Cold room");
+    EXPECT_EQ(probe->name, "20.11.22ext");
+    // Refused by the add rule: nothing is named or added.
+    EXPECT_EQ(group.AddFound(makeSensor(0x14000001, 1, -1, "")), nullptr);
+    EXPECT_EQ(group.size(), 2u);
+}
+
 TEST_F(SensorGroupTest, AddCopyKeepsTheChannelAndColoursAnUncolouredCopy) {
     SensorGroup group;
     auto original = makeSensor(0x0A141E01, 1, 3, "Chiller");

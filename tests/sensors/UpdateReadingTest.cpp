@@ -173,5 +173,26 @@ TEST_F(UpdateReading, NewStyleDoorCounts) {
     RunDoor(1, steps);
 }
 
+TEST_F(UpdateReading, ReceptionCountersCountEachWrittenCodeAndStayWithTheirChannel) {
+    Sensor sensor;
+    // Only the live recorder's "nothing received" code is an empty interval.
+    for (ReadingCode code : {8, 1912, 8, 65000, 0, 8, 10}) sensor.CountInterval(code);
+    EXPECT_EQ(sensor.emptyIntervals, 3u);
+    EXPECT_EQ(sensor.receivedReadings, 4u);
+
+    const Sensor copy(sensor);
+    EXPECT_EQ(copy.emptyIntervals, 0u);
+    EXPECT_EQ(copy.receivedReadings, 0u);
+    Sensor assigned;
+    assigned.receivedReadings = 2;
+    assigned = sensor;
+    EXPECT_EQ(assigned.receivedReadings, 2u);
+    EXPECT_EQ(assigned.emptyIntervals, 0u);
+
+    sensor.ClearReceptionCounters();
+    EXPECT_EQ(sensor.emptyIntervals, 0u);
+    EXPECT_EQ(sensor.receivedReadings, 0u);
+}
+
 }  // namespace
 }  // namespace vantor
