@@ -32,6 +32,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
+#include "app/LiveCollectionWindow.h"
 #include "app/ProgramIcon.h"
 #include "base/FileMessages.h"
 #include "base/StringId.h"
@@ -138,6 +139,9 @@ CMainFrame::~CMainFrame() {
     mdiViewport_ = nullptr;
     delete takeCentralWidget();
     mdi_ = nullptr;
+    // After the frames: a live document that closes with them leaves the collection.
+    delete liveWindow_;
+    liveWindow_ = nullptr;
 }
 
 // --- what the documents and views need of the window -------------------------------
@@ -147,6 +151,8 @@ void CMainFrame::fillHooks() {
         if (what == DocumentUpdate::RecordAdded) {
             doc.SetModifiedFlag();
             doc.UpdateAllViews(Hint{HintKind::LiveRecord});
+        } else if (what == DocumentUpdate::LiveReading) {
+            doc.UpdateAllViews(Hint{HintKind::RedrawValues});
         } else {
             doc.UpdateAllViews();
         }
@@ -163,6 +169,14 @@ void CMainFrame::fillHooks() {
     app_.hooks.mayStopLive = [this](Logdata&) {
         if (app_.settings.watchdog == 0 && !app_.commandLine.watchdog) return true;
         return app_.user().askYesNo(loadString(str::StopLiveQuestion));
+    };
+
+    // The live collection window goes with the last live recording.
+    app_.hooks.liveStopped = [this](Logdata& doc) {
+        if (liveWindow_ != nullptr && liveWindow_->Stopped(doc)) {
+            liveWindow_->deleteLater();
+            liveWindow_ = nullptr;
+        }
     };
 
     ViewContext& views = app_.viewContext;
@@ -478,6 +492,11 @@ void CMainFrame::refreshRecentFiles() {
 }
 
 // --- documents ----------------------------------------------------------------------------
+
+bool CMainFrame::OpenLiveWindow(Logdata& doc) {
+    if (liveWindow_ == nullptr) liveWindow_ = new LiveCollectionWindow(app_, this);
+    return liveWindow_->Open(doc);
+}
 
 C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     if (!doc) return nullptr;

@@ -21,8 +21,7 @@ Time intervalOf(const Logdata& doc) {
 
 }  // namespace
 
-LiveCollector::LiveCollector(const DocumentEnvironment& env, Link link)
-    : env_(env), link_(std::move(link)) {}
+LiveCollector::LiveCollector(Link link) : link_(std::move(link)) {}
 
 void LiveCollector::Add(Logdata& doc) {
     if (scheduleOf(doc) != nullptr) return;
@@ -53,7 +52,7 @@ const LiveCollector::Schedule* LiveCollector::scheduleOf(const Logdata& doc) con
     return nullptr;
 }
 
-int LiveCollector::OnLiveTimer(Time now) {
+int LiveCollector::OnLiveTimer(Time now, const DocumentEnvironment& env) {
     if (stopped_) return 0;
     if (localCalendar(now).tm_sec == kRenewalSecond && link_.renewReporting) link_.renewReporting();
 
@@ -64,12 +63,12 @@ int LiveCollector::OnLiveTimer(Time now) {
     for (Logdata* doc : docs) {
         Schedule* schedule = scheduleOf(*doc);
         if (schedule == nullptr || doc->unit.live != kLiveRecording) continue;
-        appended += catchUp(*schedule, now);
+        appended += catchUp(*schedule, now, env);
     }
     return appended;
 }
 
-int LiveCollector::catchUp(Schedule& schedule, Time now) {
+int LiveCollector::catchUp(Schedule& schedule, Time now, const DocumentEnvironment& env) {
     Logdata& doc = *schedule.doc;
     const Time jump = now - schedule.lastCheck;
     schedule.lastCheck = now;
@@ -81,7 +80,7 @@ int LiveCollector::catchUp(Schedule& schedule, Time now) {
     const Time interval = intervalOf(doc);
     int appended = 0;
     while (schedule.nextDue <= now) {
-        if (AppendLiveRecord(doc, true, env_) == LiveAppend::Skipped) break;
+        if (AppendLiveRecord(doc, true, env) == LiveAppend::Skipped) break;
         ++appended;
         // The same phase: next due = now + interval + (old next due - now).
         schedule.nextDue = now + interval + (schedule.nextDue - now);
@@ -91,14 +90,14 @@ int LiveCollector::catchUp(Schedule& schedule, Time now) {
     return appended;
 }
 
-int LiveCollector::OnLiveReading(const Sensor& reading) {
-    int updated = takeReading(reading);
-    if (reading.secondChannel) updated += takeReading(*reading.secondChannel);
-    if (reading.eventChannel) updated += takeReading(*reading.eventChannel);
+int LiveCollector::OnLiveReading(const Sensor& reading, const DocumentEnvironment& env) {
+    int updated = takeReading(reading, env);
+    if (reading.secondChannel) updated += takeReading(*reading.secondChannel, env);
+    if (reading.eventChannel) updated += takeReading(*reading.eventChannel, env);
     return updated;
 }
 
-int LiveCollector::takeReading(const Sensor& reading) {
+int LiveCollector::takeReading(const Sensor& reading, const DocumentEnvironment& env) {
     if (reading.valid == 0) return 0;
     int updated = 0;
     for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {
@@ -107,8 +106,8 @@ int LiveCollector::takeReading(const Sensor& reading) {
         if (sensor == nullptr) continue;
         sensor->rawBytes = reading.rawBytes;
         sensor->UpdateReading();
-        if (env_.publishLiveValue) env_.publishLiveValue(doc, *sensor);
-        env_.notify(doc, DocumentUpdate::LiveReading);
+        if (env.publishLiveValue) env.publishLiveValue(doc, *sensor);
+        env.notify(doc, DocumentUpdate::LiveReading);
         ++updated;
     }
     return updated;

@@ -25,7 +25,7 @@ public:
         std::function<void()> closePort;
     };
 
-    LiveCollector(const DocumentEnvironment& env, Link link);
+    explicit LiveCollector(Link link);
 
     // A recording joins: its next record is due at the time of the record after its
     // last one, so a resumed recording keeps the phase of its file.
@@ -43,12 +43,12 @@ public:
     // phase. A clock set back by more than a minute makes a record due at once, stored
     // as a gap, and the recording goes on at its interval from the new time. Returns
     // the records appended.
-    int OnLiveTimer(Time now);
+    int OnLiveTimer(Time now, const DocumentEnvironment& env);
 
     // A transmitter reading (a decoded message and its second and event channels):
     // every collected recording, newest first, whose unit holds a sensor with the same
     // serial number takes the reading into it. Returns the sensors updated.
-    int OnLiveReading(const Sensor& reading);
+    int OnLiveReading(const Sensor& reading, const DocumentEnvironment& env);
 
     // The user stopped collection: the port closes. True when the window may close
     // too, that is when no live recording is left.
@@ -63,10 +63,9 @@ private:
     };
     Schedule* scheduleOf(const Logdata& doc);
     const Schedule* scheduleOf(const Logdata& doc) const;
-    int catchUp(Schedule& schedule, Time now);
-    int takeReading(const Sensor& reading);
+    static int catchUp(Schedule& schedule, Time now, const DocumentEnvironment& env);
+    int takeReading(const Sensor& reading, const DocumentEnvironment& env);
 
-    const DocumentEnvironment& env_;
     Link link_;
     std::vector<Logdata*> documents_;  // in the order they joined
     std::vector<Schedule> schedules_;

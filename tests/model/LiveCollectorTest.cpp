@@ -68,7 +68,7 @@ protected:
     DocumentEnvironment env;
     int renewals = 0;
     int closes = 0;
-    LiveCollector collector{env, {[this] { ++renewals; }, [this] { ++closes; }}};
+    LiveCollector collector{{[this] { ++renewals; }, [this] { ++closes; }}};
 };
 
 struct TickCase {
@@ -91,7 +91,7 @@ TEST_P(LiveTick, RecordsFollowThePcClockAndKeepThePhase) {
     ASSERT_EQ(collector.NextDue(*doc), kNow + 20);
 
     clock.set(kNow + c.tickAt);
-    EXPECT_EQ(collector.OnLiveTimer(clock.now()), c.appended);
+    EXPECT_EQ(collector.OnLiveTimer(clock.now(), env), c.appended);
 
     EXPECT_EQ(doc->recordCount, 5 + c.appended);
     EXPECT_EQ(collector.NextDue(*doc), kNow + c.nextDue);
@@ -130,7 +130,7 @@ TEST_F(LiveCollection, ANewRecordingsFirstRecordIsDueAtItsStart) {
     EXPECT_EQ(collector.NextDue(doc), kNow + 45);
 
     clock.set(kNow + 45);
-    EXPECT_EQ(collector.OnLiveTimer(clock.now()), 1);
+    EXPECT_EQ(collector.OnLiveTimer(clock.now(), env), 1);
     EXPECT_EQ(doc.recordCount, 1);
     EXPECT_EQ(doc.TimeOfRecord(1), kNow + 45);
     EXPECT_EQ(collector.NextDue(doc), kNow + 45 + kInterval);
@@ -142,7 +142,7 @@ TEST_F(LiveCollection, OnlyRecordingDocumentsAppend) {
     starting->unit.live = 1;  // its start dialog is still open
     collector.Add(*recording);
     collector.Add(*starting);
-    EXPECT_EQ(collector.OnLiveTimer(kNow), 1);
+    EXPECT_EQ(collector.OnLiveTimer(kNow, env), 1);
     EXPECT_EQ(recording->recordCount, 4);
     EXPECT_EQ(starting->recordCount, 3);
 }
@@ -158,7 +158,7 @@ TEST_F(LiveCollection, ReportingIsRenewedAtSecondThirty) {
     const Case cases[] = {{minute + 29, 0}, {minute + 30, 1}, {minute + 31, 0}, {minute, 0}};
     for (const Case& c : cases) {
         renewals = 0;
-        collector.OnLiveTimer(c.at);
+        collector.OnLiveTimer(c.at, env);
         EXPECT_EQ(renewals, c.renewals) << c.at - minute;
     }
 
@@ -167,7 +167,7 @@ TEST_F(LiveCollection, ReportingIsRenewedAtSecondThirty) {
     for (int tick = 0; tick * 13 < 13 * 60 * 10; ++tick) {
         const Time at = minute + tick * 13 / 10;
         const int before = renewals;
-        collector.OnLiveTimer(at);
+        collector.OnLiveTimer(at, env);
         if (renewals > before) renewedInMinute[static_cast<std::size_t>((at - minute) / 60)] = true;
     }
     EXPECT_EQ(renewals, 10) << "ten minutes out of thirteen";
@@ -192,7 +192,7 @@ TEST_F(LiveCollection, AReadingReachesEveryRecordingThatHoldsItsTransmitter) {
     Sensor reading;
     reading.serialNumber = second->unit.at(1).serialNumber;  // channel 2 of both
     reading.rawBytes = {0, 77, 0};
-    EXPECT_EQ(collector.OnLiveReading(reading), 2);
+    EXPECT_EQ(collector.OnLiveReading(reading, env), 2);
     EXPECT_EQ(first->unit.at(1).latestCode, 1077);
     EXPECT_EQ(second->unit.at(1).latestCode, 1077);
     EXPECT_EQ(first->unit.at(0).latestCode, 1200);
@@ -201,7 +201,7 @@ TEST_F(LiveCollection, AReadingReachesEveryRecordingThatHoldsItsTransmitter) {
 
     reading.rawBytes = {0, 90, 0};
     reading.valid = 0;
-    EXPECT_EQ(collector.OnLiveReading(reading), 0);
+    EXPECT_EQ(collector.OnLiveReading(reading, env), 0);
     EXPECT_EQ(first->unit.at(1).latestCode, 1077);
 
     // The second channel of the same transmitter is taken as well.
@@ -210,7 +210,7 @@ TEST_F(LiveCollection, AReadingReachesEveryRecordingThatHoldsItsTransmitter) {
     withProbe.secondChannel = std::make_shared<Sensor>();
     withProbe.secondChannel->serialNumber = first->unit.at(0).serialNumber;
     withProbe.secondChannel->rawBytes = {0, 80, 0};
-    EXPECT_EQ(collector.OnLiveReading(withProbe), 2);
+    EXPECT_EQ(collector.OnLiveReading(withProbe, env), 2);
     EXPECT_EQ(first->unit.at(0).latestCode, 1080);
 }
 
@@ -219,7 +219,7 @@ TEST_F(LiveCollection, StoppingClosesThePortAndTheWindowOnceNoRecordingIsLeft) {
     collector.Add(*doc);
     EXPECT_FALSE(collector.StopLive()) << "a recording is still live";
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(collector.OnLiveTimer(kNow + 600), 0) << "nothing is collected once stopped";
+    EXPECT_EQ(collector.OnLiveTimer(kNow + 600, env), 0) << "nothing is collected once stopped";
     EXPECT_EQ(doc->recordCount, 2);
 
     doc->unit.live = 0;
