@@ -172,12 +172,7 @@ void CMainFrame::fillHooks() {
     };
 
     // The live collection window goes with the last live recording.
-    app_.hooks.liveStopped = [this](Logdata& doc) {
-        if (liveWindow_ != nullptr && liveWindow_->Stopped(doc)) {
-            liveWindow_->deleteLater();
-            liveWindow_ = nullptr;
-        }
-    };
+    app_.hooks.liveStopped = [this](Logdata& doc) { liveDocumentGone(&doc); };
 
     ViewContext& views = app_.viewContext;
     views.font = DataFont(app_.settings.font);
@@ -493,6 +488,13 @@ void CMainFrame::refreshRecentFiles() {
 
 // --- documents ----------------------------------------------------------------------------
 
+void CMainFrame::liveDocumentGone(const Logdata* doc) {
+    if (liveWindow_ != nullptr && liveWindow_->Stopped(doc)) {
+        liveWindow_->deleteLater();
+        liveWindow_ = nullptr;
+    }
+}
+
 bool CMainFrame::OpenLiveWindow(Logdata& doc) {
     if (liveWindow_ == nullptr) liveWindow_ = new LiveCollectionWindow(app_, this);
     return liveWindow_->Open(doc);
@@ -511,6 +513,8 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     // The read-out of a closed document describes nothing that is still shown. The
     // document is only compared: it is gone when the frame is.
     connect(frame, &QObject::destroyed, this, [this, shown = &frame->document()] {
+        // A frame may go without its document being closed; it is collected no more.
+        liveDocumentGone(shown);
         if (readOutDocument_ != shown) return;
         readOutDocument_ = nullptr;
         setStatusText(1, QString());

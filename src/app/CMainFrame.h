@@ -110,6 +110,9 @@ private:
     bool closeAllFrames();
     void storeWindowRectangle();
     void placeNewFrame(QMdiSubWindow* sub);
+    // A live recording stopped or its frame went: it leaves the live collection, and
+    // the window goes with the last one.
+    void liveDocumentGone(const Logdata* doc);
 
     CMonitorApp& app_;
     QMdiArea* mdi_;

@@ -18,7 +18,7 @@ bool LiveCollectionWindow::Open(Logdata& doc) {
     return true;
 }
 
-bool LiveCollectionWindow::Stopped(Logdata& doc) {
+bool LiveCollectionWindow::Stopped(const Logdata* doc) {
     collector_.Remove(doc);
     return collector_.documents().empty();
 }

@@ -27,9 +27,9 @@ public:
 
     // A recording joins the collection; false when the collection was stopped.
     bool Open(Logdata& doc);
-    // A recording stopped (its document closes). True when no live recording is left,
-    // so the window may go.
-    bool Stopped(Logdata& doc);
+    // A recording stopped (its document closes, or is gone: it is only compared). True
+    // when no live recording is left, so the window may go.
+    bool Stopped(const Logdata* doc);
     // One tick of the timer (the timer calls it; tests may too). Returns the records
     // appended.
     int OnLiveTimer();

@@ -30,9 +30,9 @@ void LiveCollector::Add(Logdata& doc) {
     schedules_.push_back({&doc, next, doc.clock().now()});
 }
 
-bool LiveCollector::Remove(Logdata& doc) {
-    std::erase_if(schedules_, [&](const Schedule& s) { return s.doc == &doc; });
-    return std::erase(documents_, &doc) > 0;
+bool LiveCollector::Remove(const Logdata* doc) {
+    std::erase_if(schedules_, [&](const Schedule& s) { return s.doc == doc; });
+    return std::erase_if(documents_, [&](const Logdata* d) { return d == doc; }) > 0;
 }
 
 Time LiveCollector::NextDue(const Logdata& doc) const {

@@ -30,8 +30,9 @@ public:
     // A recording joins: its next record is due at the time of the record after its
     // last one, so a resumed recording keeps the phase of its file.
     void Add(Logdata& doc);
-    // A recording leaves (closed); false when it was not collected here.
-    bool Remove(Logdata& doc);
+    // A recording leaves (closed, or already gone: it is only compared); false when it
+    // was not collected here.
+    bool Remove(const Logdata* doc);
     const std::vector<Logdata*>& documents() const { return documents_; }
     // When the next record of a collected recording is due.
     Time NextDue(const Logdata& doc) const;

@@ -214,6 +214,24 @@ TEST_F(Startup, AResumedRecordingGrowsOnTheLiveCollectionWindowsTimer) {
     EXPECT_EQ(frame->liveWindow(), nullptr) << "no live recording is left";
 }
 
+TEST_F(Startup, AFrameThatGoesWithoutClosingItsRecordingIsCollectedNoMore) {
+    leaveLiveRecording("Freezer.vtd", 10);
+    leaveLiveRecording("Chiller.vtd", 10);
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    ASSERT_NE(frame->liveWindow(), nullptr);
+    ASSERT_EQ(frame->frames().size(), 2u);
+
+    delete frame->frames()[0]->subWindow();
+    ASSERT_NE(frame->liveWindow(), nullptr) << "one live recording is left";
+    EXPECT_EQ(frame->liveWindow()->collector().documents(),
+              std::vector<Logdata*>{&frame->frames()[0]->document()});
+    clock.advance(10 * kInterval);
+    EXPECT_EQ(frame->liveWindow()->OnLiveTimer(), 10);
+
+    delete frame->frames()[0]->subWindow();
+    EXPECT_EQ(frame->liveWindow(), nullptr);
+}
+
 TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
     leaveLiveRecording("Freezer.vtd", 5000 * kInterval);
     QTimer cancel;

@@ -223,8 +223,8 @@ TEST_F(LiveCollection, StoppingClosesThePortAndTheWindowOnceNoRecordingIsLeft) {
     EXPECT_EQ(doc->recordCount, 2);
 
     doc->unit.live = 0;
-    EXPECT_TRUE(collector.Remove(*doc));
-    EXPECT_FALSE(collector.Remove(*doc));
+    EXPECT_TRUE(collector.Remove(doc.get()));
+    EXPECT_FALSE(collector.Remove(doc.get()));
     EXPECT_TRUE(collector.StopLive());
 }
 
