@@ -80,18 +80,19 @@ void Recording::UpdateStatistics() {
     std::vector<SlotStatistics> starts = startingStatistics(unit, slots);
     const bool extend = countedValid_ && countedChannels_ == channels &&
                         countedRecords_ <= records && sameStarts(slotStatistics_, starts);
-    if (!extend) {
-        slotStatistics_ = std::move(starts);
-        countedRecords_ = 0;
-    }
-
-    for (std::size_t first = countedRecords_; first < records; first += kBlockRecords) {
+    // Counted in locals: the walk over the codes then writes nothing the compiler must
+    // suspect of being the buffer.
+    std::vector<SlotStatistics> stats = extend ? std::move(slotStatistics_) : std::move(starts);
+    const std::size_t counted = extend ? countedRecords_ : 0;
+    const ReadingCode* codes = buffer_.data() + kFirstRecord;
+    for (std::size_t first = counted; first < records; first += kBlockRecords) {
         const std::size_t count = std::min(kBlockRecords, records - first);
-        const ReadingCode* block = buffer_.data() + kFirstRecord + first * channels;
+        const ReadingCode* block = codes + first * channels;
         for (std::size_t i = 0; i < slots; ++i) {
-            takeColumn(slotStatistics_[i], block + i, channels, count, static_cast<int>(first) + 1);
+            takeColumn(stats[i], block + i, channels, count, static_cast<int>(first) + 1);
         }
     }
+    slotStatistics_ = std::move(stats);
     countedRecords_ = records;
     countedChannels_ = channels;
     countedValid_ = true;
