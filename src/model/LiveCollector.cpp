@@ -24,7 +24,7 @@ Time intervalOf(const Logdata& doc) {
 LiveCollector::LiveCollector(Link link) : link_(std::move(link)) {}
 
 void LiveCollector::Add(Logdata& doc) {
-    if (scheduleOf(doc) != nullptr) return;
+    if (scheduleOf(&doc) != nullptr) return;
     documents_.push_back(&doc);
     const Time next = doc.TimeOfRecord(std::max(doc.recordCount, 0) + 1);
     schedules_.push_back({&doc, next, doc.clock().now()});
@@ -36,19 +36,19 @@ bool LiveCollector::Remove(const Logdata* doc) {
 }
 
 Time LiveCollector::NextDue(const Logdata& doc) const {
-    const Schedule* schedule = scheduleOf(doc);
+    const Schedule* schedule = scheduleOf(&doc);
     return schedule != nullptr ? schedule->nextDue : 0;
 }
 
-LiveCollector::Schedule* LiveCollector::scheduleOf(const Logdata& doc) {
+LiveCollector::Schedule* LiveCollector::scheduleOf(const Logdata* doc) {
     for (Schedule& s : schedules_)
-        if (s.doc == &doc) return &s;
+        if (s.doc == doc) return &s;
     return nullptr;
 }
 
-const LiveCollector::Schedule* LiveCollector::scheduleOf(const Logdata& doc) const {
+const LiveCollector::Schedule* LiveCollector::scheduleOf(const Logdata* doc) const {
     for (const Schedule& s : schedules_)
-        if (s.doc == &doc) return &s;
+        if (s.doc == doc) return &s;
     return nullptr;
 }
 
@@ -57,11 +57,11 @@ int LiveCollector::OnLiveTimer(Time now, const DocumentEnvironment& env) {
     if (localCalendar(now).tm_sec == kRenewalSecond && link_.renewReporting) link_.renewReporting();
 
     int appended = 0;
-    // An append may close a document (a message box answered); the list is walked by
-    // copy.
+    // An append may close a document (a message box answered): the list is walked by
+    // copy, and a document that left meanwhile is passed over.
     const std::vector<Logdata*> docs = documents_;
     for (Logdata* doc : docs) {
-        Schedule* schedule = scheduleOf(*doc);
+        Schedule* schedule = scheduleOf(doc);
         if (schedule == nullptr || doc->unit.live != kLiveRecording) continue;
         appended += catchUp(*schedule, now, env);
     }

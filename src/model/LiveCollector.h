@@ -62,8 +62,9 @@ private:
         Time nextDue;
         Time lastCheck;
     };
-    Schedule* scheduleOf(const Logdata& doc);
-    const Schedule* scheduleOf(const Logdata& doc) const;
+    // Only compared: the document may be gone.
+    Schedule* scheduleOf(const Logdata* doc);
+    const Schedule* scheduleOf(const Logdata* doc) const;
     static int catchUp(Schedule& schedule, Time now, const DocumentEnvironment& env);
     int takeReading(const Sensor& reading, const DocumentEnvironment& env);
 
