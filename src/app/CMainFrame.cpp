@@ -32,6 +32,7 @@
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
+#include "app/LiveCollectionWindow.h"
 #include "app/ProgramIcon.h"
 #include "base/FileMessages.h"
 #include "base/StringId.h"
@@ -138,6 +139,9 @@ CMainFrame::~CMainFrame() {
     mdiViewport_ = nullptr;
     delete takeCentralWidget();
     mdi_ = nullptr;
+    // After the frames: a live document that closes with them leaves the collection.
+    delete liveWindow_;
+    liveWindow_ = nullptr;
 }
 
 // --- what the documents and views need of the window -------------------------------
@@ -147,6 +151,8 @@ void CMainFrame::fillHooks() {
         if (what == DocumentUpdate::RecordAdded) {
             doc.SetModifiedFlag();
             doc.UpdateAllViews(Hint{HintKind::LiveRecord});
+        } else if (what == DocumentUpdate::LiveReading) {
+            doc.UpdateAllViews(Hint{HintKind::RedrawValues});
         } else {
             doc.UpdateAllViews();
         }
@@ -164,6 +170,9 @@ void CMainFrame::fillHooks() {
         if (app_.settings.watchdog == 0 && !app_.commandLine.watchdog) return true;
         return app_.user().askYesNo(loadString(str::StopLiveQuestion));
     };
+
+    // The live collection window goes with the last live recording.
+    app_.hooks.liveStopped = [this](Logdata& doc) { liveDocumentGone(&doc); };
 
     ViewContext& views = app_.viewContext;
     views.font = DataFont(app_.settings.font);
@@ -479,6 +488,18 @@ void CMainFrame::refreshRecentFiles() {
 
 // --- documents ----------------------------------------------------------------------------
 
+void CMainFrame::liveDocumentGone(const Logdata* doc) {
+    if (liveWindow_ != nullptr && liveWindow_->Stopped(doc)) {
+        liveWindow_->deleteLater();
+        liveWindow_ = nullptr;
+    }
+}
+
+bool CMainFrame::OpenLiveWindow(Logdata& doc) {
+    if (liveWindow_ == nullptr) liveWindow_ = new LiveCollectionWindow(app_, this);
+    return liveWindow_->Open(doc);
+}
+
 C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     if (!doc) return nullptr;
     // What the graph shows first: the whole recording.
@@ -492,6 +513,8 @@ C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {
     // The read-out of a closed document describes nothing that is still shown. The
     // document is only compared: it is gone when the frame is.
     connect(frame, &QObject::destroyed, this, [this, shown = &frame->document()] {
+        // A frame may go without its document being closed; it is collected no more.
+        liveDocumentGone(shown);
         if (readOutDocument_ != shown) return;
         readOutDocument_ = nullptr;
         setStatusText(1, QString());

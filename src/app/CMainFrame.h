@@ -23,6 +23,7 @@ class CMonitorApp;
 class C3WaySplitterFrame;
 class DocumentActions;
 class HeartbeatTimer;
+class LiveCollectionWindow;
 class Logdata;
 
 // The recent-file list: four paths, the latest first, kept in the settings store.
@@ -51,6 +52,11 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     CMonitorApp& app() { return app_; }
     DocumentActions* documentActions() const { return documentActions_; }
+
+    // Live recordings are collected by the live collection window, opened for the
+    // first one and closed when the last one stops. False when it cannot take it.
+    bool OpenLiveWindow(Logdata& doc);
+    LiveCollectionWindow* liveWindow() const { return liveWindow_; }
 
     // The recent-file list: the file's absolute path goes to the front (once), the
     // oldest falls off.
@@ -104,6 +110,9 @@ private:
     bool closeAllFrames();
     void storeWindowRectangle();
     void placeNewFrame(QMdiSubWindow* sub);
+    // A live recording stopped or its frame went: it leaves the live collection, and
+    // the window goes with the last one.
+    void liveDocumentGone(const Logdata* doc);
 
     CMonitorApp& app_;
     QMdiArea* mdi_;
@@ -123,6 +132,7 @@ private:
     std::vector<std::string> recentFiles_;
     DocumentActions* documentActions_ = nullptr;
     HeartbeatTimer* heartbeat_ = nullptr;
+    LiveCollectionWindow* liveWindow_ = nullptr;  // while a live recording is open
     bool closing_ = false;
 };
 

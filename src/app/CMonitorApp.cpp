@@ -153,7 +153,11 @@ std::unique_ptr<Logdata> resumeLiveRecording(CMonitorApp& app, CMainFrame& frame
     const bool opened = ResumeLiveDocument(*doc, title, app.environment(), cancelled, remaining);
     progress.reset();
     if (!opened) return nullptr;
-    RestartLiveRecording(*doc, hooks.openLiveWindow);
+    if (hooks.openLiveWindow) {
+        RestartLiveRecording(*doc, hooks.openLiveWindow);
+    } else {
+        RestartLiveRecording(*doc, [&frame](Logdata& d) { return frame.OpenLiveWindow(d); });
+    }
     return doc;
 }
 

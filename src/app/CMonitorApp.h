@@ -71,8 +71,8 @@ public:
     SensorGroup transmitters;
     LoggerGroup units;
     AppAlarmList alarmLog;
-    DocumentEnvironment hooks;       // the window's hooks for documents (update, status ...)
-    ViewContext viewContext;         // what every view takes from the program (font, settings)
+    DocumentEnvironment hooks;  // the window's hooks for documents (update, status ...)
+    ViewContext viewContext;    // what every view takes from the program (font, settings)
     bool readingInProgress = false;
     UnitType requestedUnitType = UnitType::None;
 
@@ -99,7 +99,7 @@ private:
 
 // What start-up takes from parts of the program that tests replace: the two dialogs
 // of a first start and the live collection window. Empty members use the program's
-// own ("&Recorder Types", "&Com Ports"; no live collection window yet).
+// own ("&Recorder Types", "&Com Ports", the main window's live collection window).
 struct StartUpHooks {
     std::function<bool(CMainFrame&)> recorderTypes;
     std::function<bool(CMainFrame&)> comPorts;

@@ -20,20 +20,21 @@ class Store;
 enum class DocumentUpdate {
     Redraw,       // everything may have changed
     RecordAdded,  // one live record was appended; the document is modified
+    LiveReading,  // a channel took a live reading: the current readings change
 };
 
 // What the life of a recording needs of the running program: its folders and
 // settings, and the few things only the program (windows, dialogs, other documents)
 // can do. Every hook may be left empty: the operation then goes without it.
 struct DocumentEnvironment {
-    std::string dataDirectory;       // "Data Directory": recordings, live files
-    std::string appDirectory;        // "App Directory": demonstration documents
-    Store* store = nullptr;          // where "Live1".."Live10" are kept
-    int fileNameType = 0;            // "FileName Type"
-    bool automaticReading = false;   // AutoRead "enabled" above 0
-    int messageService = 0;          // AutoRead "message service"
-    int lastContactedUnit = 10;      // "Serial Number": the collection unit last contacted
-    TextExportOptions exportOptions; // short-date format and "Record Numbers Wanted"
+    std::string dataDirectory;        // "Data Directory": recordings, live files
+    std::string appDirectory;         // "App Directory": demonstration documents
+    Store* store = nullptr;           // where "Live1".."Live10" are kept
+    int fileNameType = 0;             // "FileName Type"
+    bool automaticReading = false;    // AutoRead "enabled" above 0
+    int messageService = 0;           // AutoRead "message service"
+    int lastContactedUnit = 10;       // "Serial Number": the collection unit last contacted
+    TextExportOptions exportOptions;  // short-date format and "Record Numbers Wanted"
 
     // The most codes a live recording's buffer may use; 0: as many as memory allows.
     // When the limit is reached, each new record pushes out the oldest one.

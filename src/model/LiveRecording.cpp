@@ -263,8 +263,10 @@ LiveAppend AppendLiveRecord(Logdata& doc, bool save, const DocumentEnvironment& 
 
     // The data always end properly, whatever comes next.
     writeMarkers(doc, doc.writePos(), channels);
+    // Only the new record is counted: the time base and the statistics of a growing
+    // recording take what was added, not the whole recording again.
     doc.RebuildTimeBase(doc.startTime, doc.unit.interval, doc.unit.startDelay);
-    doc.ComputeStatistics();
+    doc.UpdateStatistics();
     doc.pointViewsAt(doc.recordCount);  // the newest record
 
     LiveAppend result = LiveAppend::Appended;

@@ -30,6 +30,7 @@ void Recording::ResetData() {
     fillPos_ = kFirstRecord;
     writePos_ = kFirstRecord;
     buffer_[kFirstRecord] = kEndOfData;
+    codeWritten(kFirstRecord, kEndOfData);
     dataEnd_ = kFirstRecord;
     recordCount = 0;
     fileKind = "vtd";
@@ -72,25 +73,36 @@ void Recording::alignToUnitMinutes() {
     startTime -= static_cast<Time>(local.tm_min % minutes) * 60;
 }
 
+void Recording::codeWritten(Position p, ReadingCode code) {
+    if (p < countedRecords_ * countedChannels_) countedValid_ = false;
+    if (code == kEndOfData && p < noMarkerBefore_) noMarkerBefore_ = p;
+}
+
 Recording::Position Recording::findDataEnd() {
-    const auto found = std::find(buffer_.begin(), buffer_.end(), kEndOfData);
-    if (found != buffer_.end()) return static_cast<Position>(found - buffer_.begin());
+    const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(noMarkerBefore_);
+    const auto found = std::find(from, buffer_.end(), kEndOfData);
+    if (found != buffer_.end()) {
+        noMarkerBefore_ = static_cast<Position>(found - buffer_.begin());
+        return noMarkerBefore_;
+    }
 
     const Position end = buffer_.size();
     if (unit.live != 0) {
         // New codes are EndOfData, so the data end where the old allocation ended.
-        if (growTo(end + kLiveGrowCodes)) return end;
+        if (growTo(end + kLiveGrowCodes)) return noMarkerBefore_ = end;
     } else {
         user_.message(loadString(str::NoEndOfDataMarked));
-        if (growTo(end + 1)) return end;
+        if (growTo(end + 1)) return noMarkerBefore_ = end;
     }
     // No room for the marker after the data: the last code makes way for it.
     buffer_[end - 1] = kEndOfData;
+    codeWritten(end - 1, kEndOfData);
     return end - 1;
 }
 
 bool Recording::AppendCode(ReadingCode code) {
     if (fillPos_ >= buffer_.size() && !makeRoom(fillPos_ + 1)) return false;
+    codeWritten(fillPos_, code);
     buffer_[fillPos_++] = code;
     return true;
 }
@@ -107,6 +119,9 @@ bool Recording::InsertLeadingCodes(std::size_t count, ReadingCode code) {
     const auto usedEnd = first + static_cast<std::ptrdiff_t>(used);
     std::copy_backward(first, usedEnd, usedEnd + shift);
     std::fill_n(first, count, code);
+    // Every code moved: nothing known of the old ones holds.
+    countedValid_ = false;
+    noMarkerBefore_ = 0;
     fillPos_ = kFirstRecord;
     dataEnd_ += count;
     writePos_ += count;  // it points into the data, which moved
@@ -120,8 +135,10 @@ bool Recording::AppendTrailingCodes(std::size_t count, ReadingCode code) {
     }
     if (!makeRoom(dataEnd_ + count + 1)) return false;
     std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(dataEnd_), count, code);
+    if (count > 0) codeWritten(dataEnd_, code);
     dataEnd_ += count;
     buffer_[dataEnd_] = kEndOfData;
+    codeWritten(dataEnd_, kEndOfData);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "model/AlarmList.h"
 #include "model/CNoteList.h"
 #include "model/Logger.h"
+#include "model/SlotStatistics.h"
 #include "sensors/ReadingCode.h"
 
 namespace vantor {
@@ -70,7 +71,12 @@ public:
     // The time of record r: startTime + (r - 1) x interval.
     Time TimeOfRecord(int r) const;
     static bool IsValidValue(int v) { return vantor::IsValidValue(v); }
+    // Every channel's highest, lowest and mean reading over all complete records.
     void ComputeStatistics();
+    // The same result, counting only the records completed since the last count when
+    // none of the records counted then has changed since (a recording that grows at
+    // its end); otherwise every record again.
+    void UpdateStatistics();
     Sensor* SensorForChannel(int channel);
     const Sensor* SensorForChannel(int channel) const;
     const char* TimeFormat() const;
@@ -116,6 +122,10 @@ private:
     // At least `codes` codes allocated, growing in steps of kGrowCodes.
     bool makeRoom(std::size_t codes);
     Position findDataEnd();
+    // Every write into the buffer goes through here: a code written among the counted
+    // records makes the next count start afresh, and an EndOfData written early moves
+    // the start of the search for the data end back.
+    void codeWritten(Position p, ReadingCode code);
     void alignToUnitMinutes();
 
     const Clock& clock_;
@@ -124,6 +134,15 @@ private:
     Position fillPos_ = 0;
     Position dataEnd_ = 0;
     Position writePos_ = 0;
+    // There is no EndOfData before this position, so the search for the data end of a
+    // recording that grew at its end starts where the last one stopped.
+    Position noMarkerBefore_ = 0;
+    // The statistics of each listed sensor's slot over the first countedRecords_
+    // records of countedChannels_ codes; valid until one of those codes is written.
+    std::vector<SlotStatistics> slotStatistics_;
+    std::size_t countedRecords_ = 0;
+    std::size_t countedChannels_ = 0;
+    bool countedValid_ = false;
 };
 
 }  // namespace vantor

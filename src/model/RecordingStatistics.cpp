@@ -9,17 +9,6 @@ namespace vantor {
 
 namespace {
 
-// What one channel slot has seen over the recording.
-struct SlotStatistics {
-    ReadingCode lowestTaken = 10;  // code 10 is below range for types under 13
-    ReadingCode maxCode = 9;       // untouched: converts to ValueLow
-    ReadingCode minCode = 65000;   // untouched: converts to ValueNoSignal
-    int maxRecord = 1;
-    int minRecord = 1;
-    std::uint64_t sum = 0;  // exact: a sum of 16-bit codes
-    std::uint64_t count = 0;
-};
-
 constexpr ReadingCode kHighestMeasurement = 64998;
 
 // The mean code in the type's unit, as Convert turns one code into a value.
@@ -54,34 +43,63 @@ void takeColumn(SlotStatistics& statistics, const ReadingCode* code, std::size_t
 // channel walks its column of it.
 constexpr std::size_t kBlockRecords = 256;
 
-}  // namespace
-
-// One pass over the codes of the complete records; a code counts when it is a
-// measurement. Each channel meets its codes in record order, so ties keep the
-// earliest record.
-void Recording::ComputeStatistics() {
-    const auto channels = static_cast<std::size_t>(std::max(channelCount(), 0));
-    const std::size_t sensors = unit.size();
-    // Each listed sensor reads its own slot; a sensor listed past the record has none.
-    const std::size_t slots = std::min(sensors, channels);
-
-    std::vector<SlotStatistics> stats(sensors);
+// What each listed sensor's slot starts from; a sensor listed past the record has no
+// slot and keeps the untouched statistics.
+std::vector<SlotStatistics> startingStatistics(const Logger& unit, std::size_t slots) {
+    std::vector<SlotStatistics> stats(unit.size());
     for (std::size_t i = 0; i < slots; ++i) {
         if (unit.at(i).type < SensorType::Count) stats[i].lowestTaken = 11;
     }
+    return stats;
+}
 
+bool sameStarts(const std::vector<SlotStatistics>& counted,
+                const std::vector<SlotStatistics>& starts) {
+    return std::equal(counted.begin(), counted.end(), starts.begin(), starts.end(),
+                      [](const SlotStatistics& a, const SlotStatistics& b) {
+                          return a.lowestTaken == b.lowestTaken;
+                      });
+}
+
+}  // namespace
+
+void Recording::ComputeStatistics() {
+    countedValid_ = false;
+    UpdateStatistics();
+}
+
+// One pass over the codes of the records not counted yet; a code counts when it is a
+// measurement. Each channel meets its codes in record order, so ties keep the
+// earliest record whether the records were counted at once or a few at a time.
+void Recording::UpdateStatistics() {
+    const auto channels = static_cast<std::size_t>(std::max(channelCount(), 0));
+    // Each listed sensor reads its own slot; a sensor listed past the record has none.
+    const std::size_t slots = std::min(unit.size(), channels);
     const std::size_t records = channels == 0 ? 0 : recordsEnd() / channels;
-    for (std::size_t first = 0; first < records; first += kBlockRecords) {
+
+    std::vector<SlotStatistics> starts = startingStatistics(unit, slots);
+    const bool extend = countedValid_ && countedChannels_ == channels &&
+                        countedRecords_ <= records && sameStarts(slotStatistics_, starts);
+    // Counted in locals: the walk over the codes then writes nothing the compiler must
+    // suspect of being the buffer.
+    std::vector<SlotStatistics> stats = extend ? std::move(slotStatistics_) : std::move(starts);
+    const std::size_t counted = extend ? countedRecords_ : 0;
+    const ReadingCode* codes = buffer_.data() + kFirstRecord;
+    for (std::size_t first = counted; first < records; first += kBlockRecords) {
         const std::size_t count = std::min(kBlockRecords, records - first);
-        const ReadingCode* block = buffer_.data() + kFirstRecord + first * channels;
+        const ReadingCode* block = codes + first * channels;
         for (std::size_t i = 0; i < slots; ++i) {
             takeColumn(stats[i], block + i, channels, count, static_cast<int>(first) + 1);
         }
     }
+    slotStatistics_ = std::move(stats);
+    countedRecords_ = records;
+    countedChannels_ = channels;
+    countedValid_ = true;
 
-    for (std::size_t i = 0; i < sensors; ++i) {
+    for (std::size_t i = 0; i < unit.size(); ++i) {
         Sensor& sensor = unit.at(i);
-        const SlotStatistics& s = stats[i];
+        const SlotStatistics& s = slotStatistics_[i];
         sensor.fileMax = sensor.Convert(s.maxCode);
         sensor.fileMin = sensor.Convert(s.minCode);
         sensor.fileMaxTime = startTime + SpanBetween(1, s.maxRecord);

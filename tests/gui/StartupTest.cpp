@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/C3WaySplitterFrame.h"
+#include "app/LiveCollectionWindow.h"
 #include "base/Text.h"
 #include "gui/GuiFixture.h"
 #include "model/DocumentFile.h"
@@ -163,6 +166,70 @@ TEST_F(Startup, ALiveRecordingLeftOpenResumesWithItsGapFilledAndRecordsOn) {
     EXPECT_EQ(LiveDocumentTitles(store),
               (std::vector<std::string>{"Freezer.vtd", "Chiller.vtd", "Gone.vtd"}))
         << "the titles stay registered until an orderly end";
+}
+
+// The live collection window of the program takes the resumed recording: readings reach
+// its channels and its timer appends a record whenever one is due, so the recording
+// grows in its views and in its file. The window goes with the last live recording.
+TEST_F(Startup, AResumedRecordingGrowsOnTheLiveCollectionWindowsTimer) {
+    leaveLiveRecording("Freezer.vtd", 2 * kInterval + 10);  // 2 missed; next due in 50 s
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    LiveCollectionWindow* live = frame->liveWindow();
+    ASSERT_NE(live, nullptr) << "the resumed recording is collected";
+    ASSERT_EQ(frame->frames().size(), 1u);
+    Logdata& doc = frame->frames()[0]->document();
+    EXPECT_EQ(live->collector().documents(), std::vector<Logdata*>{&doc});
+    ASSERT_EQ(doc.recordCount, 5);
+
+    Sensor reading;
+    reading.serialNumber = doc.unit.at(0).serialNumber;
+    reading.rawBytes = {10, 200, 200};  // 1912 for a channel of type 1
+    EXPECT_EQ(live->OnLiveReading(reading), 1);
+    EXPECT_EQ(doc.unit.at(0).latestCode, 1912);
+
+    clock.advance(49);
+    EXPECT_EQ(live->OnLiveTimer(), 0) << "not due yet";
+    clock.advance(1 + kInterval);
+    EXPECT_EQ(live->OnLiveTimer(), 2) << "the record due now and the one an interval before";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(doc.recordCount, 7);
+    EXPECT_EQ(code(doc, 6, 0), 1912);
+    EXPECT_EQ(code(doc, 6, 1), kCodeGap) << "nothing received for the second channel";
+    EXPECT_EQ(code(doc, 7, 0), kCodeLiveNoSignal);
+    EXPECT_GE(doc.display.lastShownRecord, doc.recordCount) << "the graph shows the new records";
+    EXPECT_TRUE(doc.IsModified());
+    Logdata saved(clock, user);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(
+        saved, (std::filesystem::path(app.settings.dataDirectory) / "Freezer.vtd").string(), error))
+        << error;
+    EXPECT_EQ(saved.recordCount, 7);
+
+    ModalAnswerer answer([](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::No)->click();
+    });
+    frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(app.documents().empty());
+    EXPECT_EQ(frame->liveWindow(), nullptr) << "no live recording is left";
+}
+
+TEST_F(Startup, AFrameThatGoesWithoutClosingItsRecordingIsCollectedNoMore) {
+    leaveLiveRecording("Freezer.vtd", 10);
+    leaveLiveRecording("Chiller.vtd", 10);
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    ASSERT_NE(frame->liveWindow(), nullptr);
+    ASSERT_EQ(frame->frames().size(), 2u);
+
+    delete frame->frames()[0]->subWindow();
+    ASSERT_NE(frame->liveWindow(), nullptr) << "one live recording is left";
+    EXPECT_EQ(frame->liveWindow()->collector().documents(),
+              std::vector<Logdata*>{&frame->frames()[0]->document()});
+    clock.advance(10 * kInterval);
+    EXPECT_EQ(frame->liveWindow()->OnLiveTimer(), 10);
+
+    delete frame->frames()[0]->subWindow();
+    EXPECT_EQ(frame->liveWindow(), nullptr);
 }
 
 TEST_F(Startup, CancellingTheProgressWindowEndsTheGapFillingEarly) {
