@@ -29,6 +29,10 @@ struct FaultPlan {
     int lateTimes = 0;
     // The first `dropStatus` requests for the status header go unanswered.
     int dropStatus = 0;
+    // After acknowledging this many blocks of an upload the unit hears no more of it
+    // (-1: never), for the first `breakUploads` uploads (0: every upload).
+    int breakUploadAfter = -1;
+    int breakUploads = 0;
 };
 
 }  // namespace vantor
