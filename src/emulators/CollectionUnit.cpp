@@ -317,7 +317,11 @@ void CollectionUnit::onUploadBlock(const std::vector<std::uint8_t>& f, Micros no
     for (std::size_t i = 1; i <= kUploadBlockSize; ++i) sum += f[i];
     const bool reports = image_.config().reportsWantedBlock;
     std::vector<std::uint8_t> reply;
-    if ((sum & 0xFF) != f[kUploadFieldBytes - 1] || number > uploadNext_ ||
+    const int heard = ++uploadsHeard_[number];
+    bool refused = false;
+    for (const FaultPlan::BlockFault& r : faults_.refuseUpload)
+        refused = refused || (r.block == number && heard <= r.times);
+    if (refused || (sum & 0xFF) != f[kUploadFieldBytes - 1] || number > uploadNext_ ||
         number >= kUploadBlocks) {
         reply = {kNak};
         if (reports) reply.push_back(static_cast<std::uint8_t>(uploadNext_));

@@ -120,6 +120,7 @@ private:
     std::vector<std::uint8_t> pendingSetup_;  // the upload being received
     int uploadNext_ = 0;                      // the upload block wanted next
     int uploadsStarted_ = 0;
+    std::map<int, int> uploadsHeard_;  // upload block number -> times it came
     Micros lastHeard_{0};
     std::vector<std::uint8_t> setupImage_;
 

@@ -202,6 +202,31 @@ TEST(CuSetup, AUnitThatStopsHalfWayKeepsNothingHalfSent) {
     }
 }
 
+TEST(CuSetup, ARefusedBlockIsSentAgainUpToTenTimes) {
+    struct Case {
+        int refusals;
+        CommResult result;
+        int writeCommands;
+        std::string message;
+    };
+    // Ten refusals fail an attempt; each of the ten attempts begins with the write
+    // command and meets the refusals again.
+    const Case cases[] = {
+        {9, CommResult::Ok, 1, "Setup OK"},
+        {10, CommResult::Ok, 2, "Setup OK"},
+        {100, CommResult::NoGood, 10, "No good"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        FaultPlan faults;
+        faults.refuseUpload = {{5, c.refusals}};
+        SetupRun s(unitConfig(CuModel::Standard, false), faults);
+        EXPECT_EQ(s.send(), c.result);
+        EXPECT_EQ(s.line.writeCommands(), c.writeCommands);
+        EXPECT_EQ(s.comm.user.messages, std::vector<std::string>{c.message});
+    }
+}
+
 TEST(CuSetup, ASilentUnitIsTriedTenTimes) {
     FaultPlan faults;
     faults.silentAtBaud = 19200;
