@@ -696,6 +696,11 @@ constexpr BuiltinString kHelpWindow[] = {
      "the program's share folder."},
 };
 
+// the set-up command
+constexpr BuiltinString kSetUpCommand[] = {
+    {str::SetUpCollectionUnit, "Set Up Collection Unit"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -714,7 +719,8 @@ constexpr auto kStrings = sortedByNumber(
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
-    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving);
+    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
+    kSetUpCommand);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

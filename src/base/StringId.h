@@ -567,4 +567,7 @@ inline constexpr int HelpForward = 30802;
 inline constexpr int HelpContents = 30803;
 inline constexpr int HelpManualMissing = 30804;
 
+// the set-up command's text, the title of its conversation
+inline constexpr int SetUpCollectionUnit = 40063;
+
 }  // namespace vantor::str

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vantor {
 
@@ -17,23 +18,38 @@ constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint8_t kRequest = 0x11;
 constexpr std::uint8_t kNoMore = 0x00;
-constexpr std::size_t kCodeBytes = 3;    // high, low, low
-constexpr std::size_t kCountBytes = 4;   // high, low, high, low
-constexpr std::size_t kTestBytes = 5;    // the test counter five times
+constexpr std::size_t kCodeBytes = 3;   // high, low, low
+constexpr std::size_t kCountBytes = 4;  // high, low, high, low
+constexpr std::size_t kTestBytes = 5;   // the test counter five times
+constexpr std::uint8_t kUploadStart = 0xAA;
+constexpr std::uint8_t kUploadEnd = 0xFF;
+// Block number, the data and the checksum.
+constexpr std::size_t kUploadFieldBytes = CollectionUnit::kUploadBlockSize + 2;
+constexpr int kUploadBlocks = CollectionUnit::kSetupBytes / CollectionUnit::kUploadBlockSize;
+// An upload the unit hears nothing of for this long is given up.
+constexpr Micros kUploadSilence = std::chrono::seconds(1);
 
 // The command letters and how often each is repeated in its frame.
 int repeatOf(std::uint8_t letter) {
     switch (letter) {
-        case 'R': return 2;  // read
-        case 'S': return 3;  // write (set-up or program)
-        case 't': return 2;  // transmitter test
-        case 'C': return 2;  // live reporting on
-        case 'D': return 2;  // live reporting off
-        default: return 0;
+        case 'R':
+            return 2;  // read
+        case 'S':
+            return 3;  // write (set-up or program)
+        case 't':
+            return 2;  // transmitter test
+        case 'C':
+            return 2;  // live reporting on
+        case 'D':
+            return 2;  // live reporting off
+        default:
+            return 0;
     }
 }
 
-bool isPreambleByte(std::uint8_t b) { return b == 0xFF || b == 0x00 || b == 0xE0; }
+bool isPreambleByte(std::uint8_t b) {
+    return b == 0xFF || b == 0x00 || b == 0xE0;
+}
 
 }  // namespace
 
@@ -44,11 +60,17 @@ void CollectionUnit::receive(std::span<const std::uint8_t> bytes, Micros now) {
     for (const std::uint8_t b : bytes) onByte(b, now);
 }
 
-void CollectionUnit::lineChanged(const LineState& line, Micros) { lineBaud_ = line.baud; }
+void CollectionUnit::lineChanged(const LineState& line, Micros) {
+    lineBaud_ = line.baud;
+}
 
-std::vector<std::uint8_t> CollectionUnit::takeOutput(Micros now) { return output_.take(now); }
+std::vector<std::uint8_t> CollectionUnit::takeOutput(Micros now) {
+    return output_.take(now);
+}
 
-std::optional<Micros> CollectionUnit::nextOutputTime() const { return output_.next(); }
+std::optional<Micros> CollectionUnit::nextOutputTime() const {
+    return output_.next();
+}
 
 // --- the layers of what the unit hears ---------------------------------------------
 
@@ -59,6 +81,8 @@ void CollectionUnit::startField(Field field, std::size_t length) {
 }
 
 void CollectionUnit::onByte(std::uint8_t b, Micros now) {
+    if (conversation_ == Conversation::Upload && now - lastHeard_ > kUploadSilence) dropUpload();
+    lastHeard_ = now;
     if (field_ != Field::None) {
         fieldBytes_.push_back(b);
         if (fieldBytes_.size() == fieldLength_) onField(now);
@@ -76,6 +100,9 @@ void CollectionUnit::onByte(std::uint8_t b, Micros now) {
                 if (++wakeAAs_ == 2) {
                     wake_ = Wake::Awake;
                     frame_ = Frame::None;
+                    // During an upload every preamble is followed by a block.
+                    if (conversation_ == Conversation::Upload)
+                        startField(Field::UploadBlock, kUploadFieldBytes);
                 }
             } else if (b == kPreambleStart) {
                 wakeAAs_ = 0;  // a new preamble begins
@@ -117,15 +144,18 @@ void CollectionUnit::onPayload(std::uint8_t b, Micros now) {
             return;  // "f" "f" and an unknown letter: a garbled frame
         case Frame::Letters:
             frame_ = Frame::None;
-            if (b == letter_ && ++letterCount_ == repeatOf(letter_)) startField(Field::Code, kCodeBytes);
-            else if (b == letter_) frame_ = Frame::Letters;
+            if (b == letter_ && ++letterCount_ == repeatOf(letter_))
+                startField(Field::Code, kCodeBytes);
+            else if (b == letter_)
+                frame_ = Frame::Letters;
             return;
         case Frame::P1:
             frame_ = Frame::None;
             if (b == kIdentify) {
                 conversation_ = Conversation::Idle;
                 const int code = image_.config().code;
-                answer({'R', 'R', static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF)},
+                answer({'R', 'R', static_cast<std::uint8_t>(code >> 8),
+                        static_cast<std::uint8_t>(code & 0xFF)},
                        now);
                 return;
             }
@@ -171,6 +201,9 @@ void CollectionUnit::onField(Micros now) {
                 conversation_ = Conversation::Idle;
             }
             return;
+        case Field::UploadBlock:
+            onUploadBlock(f, now);
+            return;
         case Field::RepeaterCode:
         case Field::TestBytes:
         case Field::None:
@@ -182,6 +215,7 @@ void CollectionUnit::onField(Micros now) {
 
 void CollectionUnit::onCommand(std::uint8_t letter, bool forMe, Micros now) {
     conversation_ = Conversation::Idle;
+    pendingSetup_.clear();  // a command ends any upload
     if (!forMe) return;
     switch (letter) {
         case 'R':
@@ -195,8 +229,13 @@ void CollectionUnit::onCommand(std::uint8_t letter, bool forMe, Micros now) {
         case 't':
             startField(Field::TestBytes, kTestBytes);
             return;
+        case 'S':
+            conversation_ = Conversation::WriteAnswered;
+            answer({static_cast<std::uint8_t>(image_.config().reportsWantedBlock ? 's' : 'S')},
+                   now);
+            return;
         default:
-            return;  // the write command
+            return;
     }
 }
 
@@ -235,7 +274,75 @@ void CollectionUnit::onConversation(std::uint8_t b, Micros now) {
         case Conversation::AfterTexts:
             if (b == kRequest || b == kNoMore) afterTexts(b, now);
             return;
+        case Conversation::WriteAnswered:
+            if (b == 'S') {
+                conversation_ = Conversation::WantStart;
+                pendingSetup_.assign(kSetupBytes, 0);
+                uploadNext_ = 0;
+                ++uploadsStarted_;
+                answer({kRequest}, now);
+            } else if (b == 'M') {
+                conversation_ = Conversation::Idle;  // no program uploads yet
+            }
+            return;
+        case Conversation::WantStart:
+            if (b == kUploadStart) {
+                conversation_ = Conversation::Upload;
+                answer({kRequest}, now);
+            }
+            return;
+        case Conversation::Upload:
+            return;  // blocks come as fields after their preambles
     }
+}
+
+// --- the set-up upload -------------------------------------------------------------
+
+void CollectionUnit::dropUpload() {
+    pendingSetup_.clear();
+    conversation_ = Conversation::Idle;
+    if (field_ == Field::UploadBlock) field_ = Field::None;
+}
+
+void CollectionUnit::onUploadBlock(const std::vector<std::uint8_t>& f, Micros now) {
+    const bool breaking = faults_.breakUploadAfter >= 0 &&
+                          uploadNext_ >= faults_.breakUploadAfter &&
+                          (faults_.breakUploads == 0 || uploadsStarted_ <= faults_.breakUploads);
+    if (breaking) {
+        dropUpload();
+        return;
+    }
+    const int number = f[0];
+    unsigned sum = static_cast<unsigned>(number);
+    for (std::size_t i = 1; i <= kUploadBlockSize; ++i) sum += f[i];
+    const bool reports = image_.config().reportsWantedBlock;
+    std::vector<std::uint8_t> reply;
+    const int heard = ++uploadsHeard_[number];
+    bool refused = false;
+    for (const FaultPlan::BlockFault& r : faults_.refuseUpload)
+        refused = refused || (r.block == number && heard <= r.times);
+    if (refused || (sum & 0xFF) != f[kUploadFieldBytes - 1] || number > uploadNext_ ||
+        number >= kUploadBlocks) {
+        reply = {kNak};
+        if (reports) reply.push_back(static_cast<std::uint8_t>(uploadNext_));
+        answer(reply, now);
+        return;
+    }
+    std::copy(f.begin() + 1, f.begin() + 1 + kUploadBlockSize,
+              pendingSetup_.begin() + static_cast<std::ptrdiff_t>(number) * kUploadBlockSize);
+    if (number == uploadNext_) ++uploadNext_;
+
+    reply = {kAck};
+    reply.insert(reply.end(), kSync.begin(), kSync.end());
+    if (uploadNext_ == kUploadBlocks) {
+        setupImage_ = std::exchange(pendingSetup_, {});
+        conversation_ = Conversation::Idle;
+        reply.push_back(kUploadEnd);
+    } else {
+        reply.push_back(kAck);
+        if (reports) reply.push_back(static_cast<std::uint8_t>(uploadNext_));
+    }
+    answer(reply, now);
 }
 
 void CollectionUnit::onAcknowledged(Micros now) {
@@ -284,7 +391,7 @@ std::vector<std::uint8_t> CollectionUnit::statusHeader(Micros now) const {
     const Time clock = c.clock + std::chrono::duration_cast<std::chrono::seconds>(now).count();
     const std::array<int, 6> fields = CuImage::clockFields(clock);
     std::vector<std::uint8_t> status{
-        static_cast<std::uint8_t>(c.versionMajor), static_cast<std::uint8_t>(c.versionMinor),
+        static_cast<std::uint8_t>(c.versionMajor),  static_cast<std::uint8_t>(c.versionMinor),
         static_cast<std::uint8_t>(dataStart_ >> 8), static_cast<std::uint8_t>(dataStart_ & 0xFF),
         static_cast<std::uint8_t>(dataEnd_ >> 8),   static_cast<std::uint8_t>(dataEnd_ & 0xFF)};
     for (const int f : fields) status.push_back(static_cast<std::uint8_t>(f));
@@ -320,7 +427,8 @@ void CollectionUnit::sendBlock(int number, Micros now) {
 
     const int sent = ++sends_[number];
     for (const FaultPlan::BlockFault& f : faults_.badChecksum)
-        if (f.block == number && sent <= f.times) checksum = static_cast<std::uint8_t>(checksum + 1);
+        if (f.block == number && sent <= f.times)
+            checksum = static_cast<std::uint8_t>(checksum + 1);
 
     std::vector<std::uint8_t> payload{kBlockStart, static_cast<std::uint8_t>(number)};
     payload.insert(payload.end(), data.begin(), data.end());

@@ -18,11 +18,11 @@ namespace vantor {
 struct CuChannel {
     std::uint32_t serial = 0;  // bytes a.b.c of the serial number; byte d is the type
     SensorType type = SensorType::InternalMinus40;
-    int highLimit = 80;        // in the type's resolution (tenths of a degree for type 1)
+    int highLimit = 80;  // in the type's resolution (tenths of a degree for type 1)
     int lowLimit = 0;
-    int delay = 10;            // minutes
-    std::string name;          // Latin-1; an empty one is stored as "?"
-    int zone = 1;              // 0..10
+    int delay = 10;    // minutes
+    std::string name;  // Latin-1; an empty one is stored as "?"
+    int zone = 1;      // 0..10
     bool critical = false;
     // The values recorded, one a record, repeated when there are fewer than records;
     // empty: a smooth wave between the limits, different for each channel.
@@ -57,7 +57,7 @@ struct CuConfig {
     std::vector<CuChannel> channels;
     // projectName, operatorName, callNumber, unitPhone, serviceNumber, modemInit,
     // extraPort: the unit's text order.
-    std::array<std::string, 7> unitTexts{"Demonstration", "Operator", "?", "?", "?",
+    std::array<std::string, 7> unitTexts{"Demonstration",     "Operator", "?", "?", "?",
                                          "ATX2V1E0S0=2&W0Z0", "?"};
 
     int records = 0;
@@ -78,6 +78,10 @@ struct CuConfig {
     int modeFlag = 0;
     ConnectionKind connection = ConnectionKind::Cable;
     int keepOldData = 0;
+
+    // Answers the write command with "s" and names the block it wants after each
+    // uploaded block, instead of "S".
+    bool reportsWantedBlock = false;
 
     Millis answerDelay{5};   // how long the unit takes to answer a request
     std::uint32_t seed = 1;  // for the generated readings
@@ -107,7 +111,7 @@ public:
     static constexpr int kBlockSize = 256;
     static constexpr int kSettingsBlocks = 4;  // the settings and three text blocks
     static constexpr int kTextBytes = 768;
-    static constexpr int kZoneOffset = 736;    // within the text blocks
+    static constexpr int kZoneOffset = 736;  // within the text blocks
     static constexpr int kRingBase = 0x4000;
     static constexpr int kRingPositions = 0xC000;
     static constexpr int kPageSize = 0x4000;

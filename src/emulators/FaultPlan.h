@@ -29,6 +29,13 @@ struct FaultPlan {
     int lateTimes = 0;
     // The first `dropStatus` requests for the status header go unanswered.
     int dropStatus = 0;
+    // Upload block `block` (counting from 0) is refused the first `times` times it
+    // comes, however sound.
+    std::vector<BlockFault> refuseUpload;
+    // After acknowledging this many blocks of an upload the unit hears no more of it
+    // (-1: never), for the first `breakUploads` uploads (0: every upload).
+    int breakUploadAfter = -1;
+    int breakUploads = 0;
 };
 
 }  // namespace vantor

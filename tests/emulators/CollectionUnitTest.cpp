@@ -40,9 +40,10 @@ CuConfig countingUnit(int channels, int records, CuModel model = CuModel::Standa
     c.records = records;
     for (int i = 0; i < channels; ++i) {
         std::vector<int> values(static_cast<std::size_t>(records));
-        for (int r = 0; r < records; ++r) values[static_cast<std::size_t>(r)] = (r * 7 + i * 3) % 200;
-        c.channels.push_back(channel(20, 11, i + 1, 13, 100, 0, 1, "Count " + std::to_string(i), 1,
-                                     false, values));
+        for (int r = 0; r < records; ++r)
+            values[static_cast<std::size_t>(r)] = (r * 7 + i * 3) % 200;
+        c.channels.push_back(
+            channel(20, 11, i + 1, 13, 100, 0, 1, "Count " + std::to_string(i), 1, false, values));
     }
     return c;
 }
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdentifyCase{"9600 unit, 9600 line", 9600, 9600, test::identifyFrame(), true},
         IdentifyCase{"9600 unit, 19200 line", 9600, 19200, test::identifyFrame(), false},
         IdentifyCase{"radio preamble", 19200, 19200, preamble(4) + Bytes{0x50, 0x50}, true},
-        IdentifyCase{"wake bytes first", 19200, 19200, Bytes(50, 0x33) + test::identifyFrame(), true},
+        IdentifyCase{"wake bytes first", 19200, 19200, Bytes(50, 0x33) + test::identifyFrame(),
+                     true},
         IdentifyCase{"no preamble", 19200, 19200, Bytes{0x50, 0x50}, false},
         IdentifyCase{"preamble without its end", 19200, 19200,
                      Bytes{0xFF, 0xFF, 0x00, 0x00, 0xE0, 0xAA, 0x50, 0x50}, false},
@@ -175,7 +177,8 @@ TEST(CollectionUnitTest, StatusHeaderCarriesVersionPositionsClockSumAndModel) {
         Bytes extra;
         std::uint8_t modelByte;
     };
-    for (const Case& k : {Case{CuModel::Standard, {}, 0x7F}, Case{CuModel::Series100, {9, 8, 7}, 16}}) {
+    for (const Case& k :
+         {Case{CuModel::Standard, {}, 0x7F}, Case{CuModel::Series100, {9, 8, 7}, 16}}) {
         SCOPED_TRACE(static_cast<int>(k.modelByte));
         CuConfig config = countingUnit(4, 20, k.model);
         config.versionMajor = 5;
@@ -202,9 +205,11 @@ TEST(CollectionUnitTest, StatusHeaderCarriesVersionPositionsClockSumAndModel) {
         EXPECT_EQ(rest.back(), sum & 0xFF);
 
         const int recordBytes = 4 * (k.model == CuModel::Standard ? 1 : 2);
-        const Bytes expected = Bytes{5, 3, 0x40, 0x00, 0x40, static_cast<std::uint8_t>(20 * recordBytes),
-                                     24, 2, 15, 10, 20, 30, 0xBE, 0xEF, k.modelByte} +
-                               k.extra;
+        const Bytes expected =
+            Bytes{5,    3,    0x40,       0x00, 0x40, static_cast<std::uint8_t>(20 * recordBytes),
+                  24,   2,    15,         10,   20,   30,
+                  0xBE, 0xEF, k.modelByte} +
+            k.extra;
         EXPECT_EQ(status, expected);
     }
 }
@@ -247,14 +252,15 @@ TEST_P(SettingsBlockTest, VariablesAtTheirOffsets) {
                        channel(100, 12, 3, 15, 500, -500, 20, "Probe")};
     const std::array<std::uint8_t, 256> s = CuImage(config).settings();
 
-    EXPECT_EQ(s[0] << 8 | s[1], 3150);                                    // var 1
-    EXPECT_EQ((Bytes{s[2], s[3], s[4], s[5], s[6], s[7]}), (Bytes{24, 2, 15, 9, 20, 30}));  // vars 2..7
-    EXPECT_EQ(s[9] << 8 | s[10], 300);                                    // var 9
-    EXPECT_EQ(s[11] << 8 | s[12], 0x4000);                                // var 10
-    EXPECT_EQ(s[13] << 8 | s[14], 0x4000 + 32736);                        // var 11
-    EXPECT_EQ(s[16], 0x11);                                               // var 14: code below 4000
-    EXPECT_EQ(s[23], 3);                                                  // var 20: channels
-    EXPECT_EQ(s[254], 0);                                                 // var 34: code / 100 is 31
+    EXPECT_EQ(s[0] << 8 | s[1], 3150);  // var 1
+    EXPECT_EQ((Bytes{s[2], s[3], s[4], s[5], s[6], s[7]}),
+              (Bytes{24, 2, 15, 9, 20, 30}));       // vars 2..7
+    EXPECT_EQ(s[9] << 8 | s[10], 300);              // var 9
+    EXPECT_EQ(s[11] << 8 | s[12], 0x4000);          // var 10
+    EXPECT_EQ(s[13] << 8 | s[14], 0x4000 + 32736);  // var 11
+    EXPECT_EQ(s[16], 0x11);                         // var 14: code below 4000
+    EXPECT_EQ(s[23], 3);                            // var 20: channels
+    EXPECT_EQ(s[254], 0);                           // var 34: code / 100 is 31
 
     auto limit = [&](int offset, int k) {
         const auto at = static_cast<std::size_t>(offset + k * p.limitStep);
@@ -263,7 +269,8 @@ TEST_P(SettingsBlockTest, VariablesAtTheirOffsets) {
     auto at = [&](int offset, int k) { return s[static_cast<std::size_t>(offset + k)]; };
     // The limits as the PC decodes them.
     auto decoded = [&](int raw, int type, int a) {
-        if (p.model == CuModel::Series100) return type == 15 && a != 1 ? raw - 20000 : (raw - 20000) / 10;
+        if (p.model == CuModel::Series100)
+            return type == 15 && a != 1 ? raw - 20000 : (raw - 20000) / 10;
         return type == 13 || type == 14 || type >= 128 ? raw : raw * 10 - 1000;
     };
     for (int k = 0; k < 3; ++k) {
@@ -279,13 +286,14 @@ TEST_P(SettingsBlockTest, VariablesAtTheirOffsets) {
         EXPECT_EQ(at(p.delay, k), ch.delay);
     }
     // An empty slot carries the serial number 100.252.100.100.
-    EXPECT_EQ((Bytes{at(p.a, 3), at(p.b, 3), at(p.c, 3), at(p.type, 3)}), (Bytes{100, 252, 100, 100}));
+    EXPECT_EQ((Bytes{at(p.a, 3), at(p.b, 3), at(p.c, 3), at(p.type, 3)}),
+              (Bytes{100, 252, 100, 100}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SettingsBlockTest,
-                         ::testing::Values(SettingsCase{CuModel::Standard, 24, 56, 88, 120, 152, 184, 216, 1},
-                                           SettingsCase{CuModel::Series100, 24, 72, 120, 144, 168, 192, 216,
-                                                        2}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, SettingsBlockTest,
+    ::testing::Values(SettingsCase{CuModel::Standard, 24, 56, 88, 120, 152, 184, 216, 1},
+                      SettingsCase{CuModel::Series100, 24, 72, 120, 144, 168, 192, 216, 2}));
 
 TEST(CuImageTest, VariableOffsets) {
     struct Case {
@@ -338,10 +346,13 @@ TEST_P(TextBlocksTest, TextsInOrderThenZoneAndCriticalBytes) {
     EXPECT_EQ(texts[1], "?");
     EXPECT_EQ(texts[2], "A name longer than twe");
     EXPECT_EQ(texts[3], "?");  // an empty slot
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + slots, texts.end()),
-              (std::vector<std::string>{"Project", "Operator", "0123", "?", "555", "AT&F", "COM3"}));
+    EXPECT_EQ(
+        std::vector<std::string>(texts.begin() + slots, texts.end()),
+        (std::vector<std::string>{"Project", "Operator", "0123", "?", "555", "AT&F", "COM3"}));
 
-    const auto zone = [&](int k) { return static_cast<std::uint8_t>(area[736 + static_cast<std::size_t>(k)]); };
+    const auto zone = [&](int k) {
+        return static_cast<std::uint8_t>(area[736 + static_cast<std::size_t>(k)]);
+    };
     EXPECT_EQ(zone(0), 0x83);
     EXPECT_EQ(zone(1), 10);
     EXPECT_EQ(zone(2), 0x80);
@@ -349,7 +360,8 @@ TEST_P(TextBlocksTest, TextsInOrderThenZoneAndCriticalBytes) {
     EXPECT_EQ(zone(slots - 1), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, TextBlocksTest, ::testing::Values(CuModel::Standard, CuModel::Series100));
+INSTANTIATE_TEST_SUITE_P(Models, TextBlocksTest,
+                         ::testing::Values(CuModel::Standard, CuModel::Series100));
 
 // --- the data blocks ---------------------------------------------------------------------
 
@@ -389,10 +401,28 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"wrapped, start off a boundary", CuModel::Standard, 3, 200, 0xFE02, {}, true},
         DataCase{"page boundary with filler", CuModel::Standard, 3, 200, 0x7F00, {}, false},
         DataCase{"lost records, three channels", CuModel::Standard, 3, 10, 0x4000, {{4, 7}}, false},
-        DataCase{"lost records, one channel", CuModel::Standard, 1, 10, 0x4000, {{0, 2}, {10, 300}}, false},
-        DataCase{"lost records, six channels, wrapped", CuModel::Standard, 6, 60, 0xFF80, {{30, 1}}, true},
+        DataCase{"lost records, one channel",
+                 CuModel::Standard,
+                 1,
+                 10,
+                 0x4000,
+                 {{0, 2}, {10, 300}},
+                 false},
+        DataCase{"lost records, six channels, wrapped",
+                 CuModel::Standard,
+                 6,
+                 60,
+                 0xFF80,
+                 {{30, 1}},
+                 true},
         DataCase{"100-series", CuModel::Series100, 2, 50, 0x4000, {}, false},
-        DataCase{"100-series wrapped with lost records", CuModel::Series100, 3, 80, 0xFF00, {{40, 9}}, true},
+        DataCase{"100-series wrapped with lost records",
+                 CuModel::Series100,
+                 3,
+                 80,
+                 0xFF00,
+                 {{40, 9}},
+                 true},
         DataCase{"no records", CuModel::Standard, 2, 0, 0x4000, {}, false}),
     [](const auto& param) { return std::to_string(param.index); });
 
@@ -424,7 +454,8 @@ TEST(CollectionUnitTest, PartOfTheDataReadsOnlyTheLastRecords) {
         PcSide pc(unit);
         const auto d = test::download(pc, 1234, true, k.count);
         ASSERT_TRUE(d.ok);
-        EXPECT_EQ(test::decodeData(d, sensorsOf(config), false), expectedCodes(config, k.firstRecord));
+        EXPECT_EQ(test::decodeData(d, sensorsOf(config), false),
+                  expectedCodes(config, k.firstRecord));
     }
 }
 
@@ -470,7 +501,8 @@ TEST_P(FaultTest, PcRecoversTheSameData) {
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.readAttempts, p.readAttempts);
     ASSERT_GE(d.log.size(), p.logStart.size());
-    EXPECT_EQ(std::vector<std::string>(d.log.begin(), d.log.begin() + static_cast<long>(p.logStart.size())),
+    EXPECT_EQ(std::vector<std::string>(d.log.begin(),
+                                       d.log.begin() + static_cast<long>(p.logStart.size())),
               p.logStart);
     EXPECT_EQ(test::decodeData(d, sensorsOf(config), false), expectedCodes(config));
 }
@@ -502,16 +534,21 @@ FaultPlan dropStatus(int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultTest,
-    ::testing::Values(FaultCase{"none", {}, {"1", "2", "3", "4", "5", "6"}, 1},
-                      FaultCase{"bad checksum of block 2, twice", badChecksum(2, 2), {"1", "2!", "2!", "2", "3"}, 1},
-                      FaultCase{"bad checksum of data block 6", badChecksum(6, 1), {"1", "2", "3", "4", "5", "6!", "6", "7"}, 1},
-                      FaultCase{"repeated settings block", repeat(1), {"1", "1=", "2", "3"}, 1},
-                      FaultCase{"repeated last text block", repeat(4), {"1", "2", "3", "4", "4=", "5"}, 1},
-                      FaultCase{"repeated data block", repeat(5), {"1", "2", "3", "4", "5", "5=", "6"}, 1},
-                      // the read command's answer comes after the PC stopped waiting
-                      FaultCase{"late answer once", late(300ms, 1), {"1", "2"}, 2},
-                      FaultCase{"late answer within the wait", late(150ms, 1), {"1", "2"}, 1},
-                      FaultCase{"status header dropped twice", dropStatus(2), {"1", "2"}, 3}),
+    ::testing::Values(
+        FaultCase{"none", {}, {"1", "2", "3", "4", "5", "6"}, 1},
+        FaultCase{
+            "bad checksum of block 2, twice", badChecksum(2, 2), {"1", "2!", "2!", "2", "3"}, 1},
+        FaultCase{"bad checksum of data block 6",
+                  badChecksum(6, 1),
+                  {"1", "2", "3", "4", "5", "6!", "6", "7"},
+                  1},
+        FaultCase{"repeated settings block", repeat(1), {"1", "1=", "2", "3"}, 1},
+        FaultCase{"repeated last text block", repeat(4), {"1", "2", "3", "4", "4=", "5"}, 1},
+        FaultCase{"repeated data block", repeat(5), {"1", "2", "3", "4", "5", "5=", "6"}, 1},
+        // the read command's answer comes after the PC stopped waiting
+        FaultCase{"late answer once", late(300ms, 1), {"1", "2"}, 2},
+        FaultCase{"late answer within the wait", late(150ms, 1), {"1", "2"}, 1},
+        FaultCase{"status header dropped twice", dropStatus(2), {"1", "2"}, 3}),
     [](const auto& param) { return std::to_string(param.index); });
 
 TEST(CollectionUnitTest, LateAnswersComeLate) {
@@ -588,11 +625,12 @@ TEST(CuImageTest, StoredReadingsReadBackAsTheirValues) {
         CuModel model;
         int tolerance;  // the table's resolution for thermistor bytes
     };
-    for (const Case& k : {Case{1, -200, CuModel::Standard, 5}, Case{3, 45, CuModel::Standard, 5},
-                          Case{4, 300, CuModel::Standard, 5}, Case{10, 650, CuModel::Standard, 10},
-                          Case{15, 0, CuModel::Standard, 0}, Case{15, 200, CuModel::Standard, 0},
-                          Case{14, 3, CuModel::Standard, 0}, Case{1, -187, CuModel::Series100, 0},
-                          Case{15, -1234, CuModel::Series100, 0}, Case{13, 500, CuModel::Series100, 0}}) {
+    for (const Case& k :
+         {Case{1, -200, CuModel::Standard, 5}, Case{3, 45, CuModel::Standard, 5},
+          Case{4, 300, CuModel::Standard, 5}, Case{10, 650, CuModel::Standard, 10},
+          Case{15, 0, CuModel::Standard, 0}, Case{15, 200, CuModel::Standard, 0},
+          Case{14, 3, CuModel::Standard, 0}, Case{1, -187, CuModel::Series100, 0},
+          Case{15, -1234, CuModel::Series100, 0}, Case{13, 500, CuModel::Series100, 0}}) {
         SCOPED_TRACE(testing::Message() << k.type << " " << k.value);
         Sensor s;
         s.type = fromStoredNumber<SensorType>(k.type);
@@ -635,11 +673,26 @@ TEST(CuImageTest, ValidationNamesWhatIsWrong) {
         {"code", [](CuConfig& c) { c.code = 70000; }},
         {"baud", [](CuConfig& c) { c.baud = 4800; }},
         {"interval", [](CuConfig& c) { c.interval = 0; }},
-        {"too many channels", [](CuConfig& c) { c.model = CuModel::Series100; c.channels.resize(25); }},
+        {"too many channels",
+         [](CuConfig& c) {
+             c.model = CuModel::Series100;
+             c.channels.resize(25);
+         }},
         {"type 100", [](CuConfig& c) { c.channels[0].type = SensorType::NotUsed100; }},
         {"zone", [](CuConfig& c) { c.channels[0].zone = 11; }},
-        {"marker after the end", [](CuConfig& c) { c.lost = {{301, 1}}; }},
-        {"texts too long", [](CuConfig& c) { c.unitTexts.fill(std::string(22, 'x')); c.channels.resize(32); for (auto& ch : c.channels) { ch.type = SensorType::InternalMinus40; ch.name = std::string(22, 'y'); } }},
+        {"marker after the end",
+         [](CuConfig& c) {
+             c.lost = {{301, 1}};
+         }},
+        {"texts too long",
+         [](CuConfig& c) {
+             c.unitTexts.fill(std::string(22, 'x'));
+             c.channels.resize(32);
+             for (auto& ch : c.channels) {
+                 ch.type = SensorType::InternalMinus40;
+                 ch.name = std::string(22, 'y');
+             }
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -647,6 +700,89 @@ TEST(CuImageTest, ValidationNamesWhatIsWrong) {
         k.change(config);
         EXPECT_NE(validateCuConfig(config), "");
     }
+}
+
+// --- the set-up upload ----------------------------------------------------------------
+
+// Block n of an upload: the number, 128 bytes and the checksum over both.
+Bytes uploadBlock(int n, std::uint8_t fill, int checksumError = 0) {
+    Bytes b{static_cast<std::uint8_t>(n)};
+    b.insert(b.end(), 128, fill);
+    b.push_back(static_cast<std::uint8_t>((n + 128 * fill + checksumError) & 0xFF));
+    return b;
+}
+
+struct UploadCase {
+    bool reportsWantedBlock;
+    Bytes answer;   // to the write command
+    Bytes acked;    // after a good block 0
+    Bytes refused;  // after a bad block 1
+};
+
+class UploadTest : public ::testing::TestWithParam<UploadCase> {};
+
+TEST_P(UploadTest, TakesTheBlocksAndKeepsTheWholeImageOnly) {
+    const UploadCase& c = GetParam();
+    CuConfig config;
+    config.reportsWantedBlock = c.reportsWantedBlock;
+    CollectionUnit cu(config);
+    PcSide pc(cu);
+    const Bytes sync{0xF0, 0xF0, 0xAA, 0xAA};
+
+    pc.send(preamble() + Bytes{'f', 'f', 'S', 'S', 'S'} + test::codeBytes(config.code));
+    EXPECT_EQ(pc.answer(1), c.answer);
+    pc.send(preamble() + Bytes{'S'});
+    EXPECT_EQ(pc.answer(1), Bytes{0x11});
+    pc.send(preamble() + Bytes{0xAA});
+    EXPECT_EQ(pc.answer(1), Bytes{0x11});
+
+    pc.send(preamble() + uploadBlock(0, 0xFF));  // bytes like a preamble's are data here
+    EXPECT_EQ(pc.answer(c.acked.size()), c.acked);
+    pc.send(preamble() + uploadBlock(1, 0x01, 1));
+    EXPECT_EQ(pc.answer(c.refused.size()), c.refused);
+    for (int n = 1; n < 7; ++n) {
+        pc.send(preamble() + uploadBlock(n, static_cast<std::uint8_t>(n)));
+        EXPECT_EQ(pc.answer(c.acked.size()).value_or(Bytes{}).size(), c.acked.size()) << n;
+    }
+    EXPECT_TRUE(cu.setupImage().empty()) << "kept before the last block";
+    pc.send(preamble() + uploadBlock(7, 0x07));
+    EXPECT_EQ(pc.answer(6), Bytes{0x06} + sync + Bytes{0xFF});
+
+    ASSERT_EQ(cu.setupImage().size(), 1024u);
+    EXPECT_EQ(cu.setupImage()[0], 0xFF);
+    EXPECT_EQ(cu.setupImage()[128], 0x01);
+    EXPECT_EQ(cu.setupImage()[1023], 0x07);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CollectionUnitTest, UploadTest,
+    ::testing::Values(UploadCase{false, {'S'}, {0x06, 0xF0, 0xF0, 0xAA, 0xAA, 0x06}, {0x15}},
+                      UploadCase{
+                          true, {'s'}, {0x06, 0xF0, 0xF0, 0xAA, 0xAA, 0x06, 0x01}, {0x15, 0x01}}));
+
+TEST(CollectionUnitTest, AnUploadHeardNothingOfForASecondIsDropped) {
+    CuConfig config;
+    CollectionUnit cu(config);
+    PcSide pc(cu);
+    pc.send(preamble() + Bytes{'f', 'f', 'S', 'S', 'S'} + test::codeBytes(config.code));
+    ASSERT_TRUE(pc.answer(1));
+    pc.send(preamble() + Bytes{'S'});
+    ASSERT_TRUE(pc.answer(1));
+    pc.send(preamble() + Bytes{0xAA});
+    ASSERT_TRUE(pc.answer(1));
+    for (int n = 0; n < 4; ++n) {
+        pc.send(preamble() + uploadBlock(n, 0x20));
+        ASSERT_TRUE(pc.answer(6)) << n;
+    }
+    pc.link.sleep(std::chrono::milliseconds(1500));
+    // The rest of the image is no longer taken: the unit listens for commands again.
+    for (int n = 4; n < 8; ++n) {
+        pc.send(preamble() + uploadBlock(n, 0x20));
+        EXPECT_FALSE(pc.answer(1)) << n;
+    }
+    EXPECT_TRUE(cu.setupImage().empty());
+    pc.send(test::readFrame(config.code));
+    EXPECT_EQ(pc.answer(1), Bytes{'R'});
 }
 
 }  // namespace

@@ -275,19 +275,23 @@ BlockResult CuProtocol::SendBlock(int blockNo, int total, int size, const std::u
     return BlockResult{CommResult::NoGood, blockNo};
 }
 
-int CuProtocol::VariableOffset(int variable) const {
+int CuProtocol::VariableOffsetFor(int variable, CuModel model) {
     const int count = static_cast<int>(kVariableOffsets.size());
-    const int offset = variable >= 0 && variable < count
-                           ? kVariableOffsets[static_cast<std::size_t>(variable)]
-                           : kBadVariable;
+    if (variable < 0 || variable >= count) return kBadVariable;
+    const int offset = kVariableOffsets[static_cast<std::size_t>(variable)];
+    const int moved = variable - kFirstMovedVariable;
+    if (offset != kBadVariable && model == CuModel::Series100 && moved >= 0 &&
+        moved < static_cast<int>(kVariableOffsets100.size()))
+        return kVariableOffsets100[static_cast<std::size_t>(moved)];
+    return offset;
+}
+
+int CuProtocol::VariableOffset(int variable) const {
+    const int offset = VariableOffsetFor(variable, session_.unit().cuModel);
     if (offset == kBadVariable) {
         session_.user().message(loadString(str::BadVariableOffset));
         return 0;
     }
-    const int moved = variable - kFirstMovedVariable;
-    if (session_.unit().cuModel == CuModel::Series100 && moved >= 0 &&
-        moved < static_cast<int>(kVariableOffsets100.size()))
-        return kVariableOffsets100[static_cast<std::size_t>(moved)];
     return offset;
 }
 

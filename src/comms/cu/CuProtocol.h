@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comms/CommResult.h"
+#include "model/CuModel.h"
 
 namespace vantor {
 
@@ -58,6 +59,8 @@ public:
     // Where a settings variable sits in block 1 for the unit's model; an invalid
     // variable is told and gives 0.
     int VariableOffset(int variable) const;
+    // The same for a unit of `model`, without telling: -1 for an invalid variable.
+    static int VariableOffsetFor(int variable, CuModel model);
 
     bool cuWantsBlockNumbers = false;  // the CU answered "s" to the write command
     CuStatus status;
