@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -69,7 +71,14 @@ C3WaySplitterFrame::C3WaySplitterFrame(CMonitorApp& app, std::unique_ptr<Logdata
 
 C3WaySplitterFrame::~C3WaySplitterFrame() {
     app_.settings.window.maximized = showState_;
-    leaveDocumentList();
+    // A frame still in the list goes with its sub-window, which is half destroyed by
+    // now: those who follow the list (the main window asks the active sub-window for its
+    // frame) hear of it once the deletion is over, not from inside it.
+    {
+        const QSignalBlocker quiet(&app_);
+        leaveDocumentList();
+    }
+    QMetaObject::invokeMethod(&app_, &CMonitorApp::documentsChanged, Qt::QueuedConnection);
     // The views leave the document before it goes.
     delete columns_;
     columns_ = nullptr;
