@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
