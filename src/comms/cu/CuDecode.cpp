@@ -13,6 +13,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "comms/cu/CuUnitTexts.h"
 #include "model/Logdata.h"
 #include "model/Logger.h"
 #include "sensors/SensorTypes.h"
@@ -45,7 +46,6 @@ constexpr int kWordOffset = 20000;  // limits and readings of a 100-series unit
 
 // The text blocks: the texts from byte 0, one zone byte a channel from byte 736.
 constexpr std::size_t kZoneBytes = 736;
-constexpr std::size_t kUnitTexts = 7;
 constexpr std::size_t kMaxTextLength = 22;
 
 // Stored readings.
@@ -91,25 +91,6 @@ int decodeLimit(std::span<const std::uint8_t> block, int arrayOffset, int channe
     const int b = byteAt(block, arrayOffset + channel);
     if (isCounting(type)) return b;
     return b * 10 - 1000;
-}
-
-std::string& unitText(Logger& unit, std::size_t index) {
-    switch (index) {
-        case 0:
-            return unit.projectName;
-        case 1:
-            return unit.operatorName;
-        case 2:
-            return unit.callNumber;
-        case 3:
-            return unit.unitPhone;
-        case 4:
-            return unit.serviceNumber;
-        case 5:
-            return unit.modemInit;
-        default:
-            return unit.extraPort;
-    }
 }
 
 // A text of the text blocks: its first 22 characters, cut at the first character a
@@ -255,7 +236,7 @@ SettingsFindings DecodeSettings(std::span<const std::uint8_t> block, const Varia
 
 void DecodeTexts(std::span<const std::uint8_t> texts, Logger& unit) {
     const std::size_t channels = static_cast<std::size_t>(CuChannelSlots(unit.cuModel));
-    const std::size_t count = channels + kUnitTexts;
+    const std::size_t count = channels + kCuUnitTexts.size();
 
     std::size_t pos = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -267,7 +248,7 @@ void DecodeTexts(std::span<const std::uint8_t> texts, Logger& unit) {
         if (k < channels) {
             if (Sensor* sensor = unit.FindChannel(static_cast<int>(k))) sensor->SetName(text);
         } else {
-            unitText(unit, k - channels) = text;
+            unit.*kCuUnitTexts[k - channels] = text;
         }
     }
 

@@ -9,6 +9,7 @@
 #include "base/IntegerMath.h"
 #include "base/LocalTime.h"
 #include "comms/cu/CuProtocol.h"
+#include "comms/cu/CuUnitTexts.h"
 #include "model/Logger.h"
 #include "sensors/Sensor.h"
 
@@ -20,7 +21,6 @@ constexpr std::string_view kNewSerial = "newserial";
 constexpr std::size_t kNewSerialDigitsFrom = 9;
 constexpr int kDataMemoryStart = 0x4000;
 constexpr int kDataMemoryBytes = 32736;
-constexpr int kUnitTexts = 7;
 // What an empty slot of the channel table holds as serial number bytes a, b, c, d.
 constexpr std::array<int, 4> kEmptySlotSerial{100, 252, 100, 100};
 
@@ -63,25 +63,6 @@ int leadingNumber(std::string_view text) {
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         value = std::min(value * 10 + (text[i] - '0'), 0x7FFFFFFFLL);
     return static_cast<int>(negative ? -value : value);
-}
-
-const std::string& unitText(const Logger& unit, int index) {
-    switch (index) {
-        case 0:
-            return unit.projectName;
-        case 1:
-            return unit.operatorName;
-        case 2:
-            return unit.callNumber;
-        case 3:
-            return unit.unitPhone;
-        case 4:
-            return unit.serviceNumber;
-        case 5:
-            return unit.modemInit;
-        default:
-            return unit.extraPort;
-    }
 }
 
 // A text the unit could not show (empty, or starting with a control character) is
@@ -173,13 +154,13 @@ int PutSetupTexts(const Logger& unit, const SensorGroup& transmitters, CuSetupIm
 
     int needed = 0;  // bytes of all texts with their terminators
     int pos = CuSetupImage::kTextStart;
-    for (int i = 0; i < slots + kUnitTexts; ++i) {
+    for (int i = 0; i < slots + static_cast<int>(kCuUnitTexts.size()); ++i) {
         std::string_view text;
         if (i < slots) {
             const Sensor* sensor = transmitters.FindChannel(i);
             text = sensor != nullptr ? sendableText(sensor->name) : std::string_view("?");
         } else {
-            text = sendableText(unitText(unit, i - slots));
+            text = sendableText(unit.*kCuUnitTexts[static_cast<std::size_t>(i - slots)]);
         }
         needed += static_cast<int>(text.size()) + 1;
         for (const char c : text) {
