@@ -80,24 +80,9 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-}  // namespace
-
-std::string utf8ToLatin1(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Utf8Char ch = decodeUtf8(utf8, i);
-        if (ch.length == 0) {
-            out.push_back(utf8[i++]);
-            continue;
-        }
-        out.push_back(ch.code <= 0xFF ? static_cast<char>(ch.code) : '?');
-        i += ch.length;
-    }
-    return out;
-}
-
-std::string utf8ToLatin1Marked(std::string_view utf8) {
+// The conversion to Latin-1, with `beyond` writing a character Latin-1 cannot hold.
+template <typename Beyond>
+std::string toLatin1(std::string_view utf8, Beyond beyond) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -109,10 +94,22 @@ std::string utf8ToLatin1Marked(std::string_view utf8) {
         if (ch.code <= 0xFF)
             out.push_back(static_cast<char>(ch.code));
         else
-            out += format("<U+%04X>", static_cast<unsigned>(ch.code));
+            beyond(out, ch.code);
         i += ch.length;
     }
     return out;
+}
+
+}  // namespace
+
+std::string utf8ToLatin1(std::string_view utf8) {
+    return toLatin1(utf8, [](std::string& out, auto) { out.push_back('?'); });
+}
+
+std::string utf8ToLatin1Marked(std::string_view utf8) {
+    return toLatin1(utf8, [](std::string& out, auto code) {
+        out += format("<U+%04X>", static_cast<unsigned>(code));
+    });
 }
 
 bool fitsLatin1(std::string_view utf8) {
