@@ -25,30 +25,12 @@ namespace vantor {
 namespace {
 
 using test::Bytes;
+using test::Listener;
+using test::ScriptedUser;
 using Codes = std::vector<ReadingCode>;
 using Block = std::array<std::uint8_t, kCuBlockSize>;
 
 constexpr Time kUnitClock = 1'700'000'000;  // 2023-11-14 22:13:20, the unit's wall time
-
-// A user whose answers are given in advance, the last one repeated.
-class ScriptedUser final : public User {
-public:
-    explicit ScriptedUser(std::vector<bool> answers) : answers_(std::move(answers)) {}
-    void message(std::string_view text) override { messages.emplace_back(text); }
-    bool askYesNo(std::string_view q) override { return answer(q); }
-    bool askRetryCancel(std::string_view q) override { return answer(q); }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-
-private:
-    bool answer(std::string_view q) {
-        questions.emplace_back(q);
-        const std::size_t i = std::min(questions.size(), answers_.size()) - 1;
-        return answers_.empty() ? false : answers_[i];
-    }
-    std::vector<bool> answers_;
-};
 
 // A recording being read from `device` as "&Read Collection Unit" does it: the
 // document prepared for a collection unit, a session on the simulated line talking to
@@ -168,25 +150,6 @@ int countFrames(const Bytes& heard, const Bytes& frame) {
     }
     return n;
 }
-
-// Passes everything on to a device and keeps what it heard.
-class Listener final : public Device {
-public:
-    explicit Listener(Device& inner) : inner_(inner) {}
-    void receive(std::span<const std::uint8_t> bytes, Micros now) override {
-        heard.insert(heard.end(), bytes.begin(), bytes.end());
-        inner_.receive(bytes, now);
-    }
-    void lineChanged(const LineState& line, Micros now) override { inner_.lineChanged(line, now); }
-    std::vector<std::uint8_t> takeOutput(Micros now) override { return inner_.takeOutput(now); }
-    std::optional<Micros> nextOutputTime() const override { return inner_.nextOutputTime(); }
-    int baud() const override { return inner_.baud(); }
-
-    Bytes heard;
-
-private:
-    Device& inner_;
-};
 
 // --- a whole download from the collection-unit stand-in ------------------------------------
 

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
 #include "comms/cu/CuSetup.h"
 #include "emulators/CollectionUnit.h"
@@ -20,34 +21,16 @@ namespace {
 constexpr Time kNow = 1'700'000'000;
 constexpr int kCode = 1234;
 
-// Passes everything on to the unit and counts the write commands it heard.
-class Listener final : public Device {
-public:
-    explicit Listener(Device& inner) : inner_(inner) {}
-    void receive(std::span<const std::uint8_t> bytes, Micros now) override {
-        heard.insert(heard.end(), bytes.begin(), bytes.end());
-        inner_.receive(bytes, now);
-    }
-    void lineChanged(const LineState& line, Micros now) override { inner_.lineChanged(line, now); }
-    std::vector<std::uint8_t> takeOutput(Micros now) override { return inner_.takeOutput(now); }
-    std::optional<Micros> nextOutputTime() const override { return inner_.nextOutputTime(); }
-    int baud() const override { return inner_.baud(); }
-
-    int writeCommands() const {
-        const std::vector<std::uint8_t> frame{'f', 'f',        'S',          'S',
-                                              'S', kCode >> 8, kCode & 0xFF, kCode & 0xFF};
-        int n = 0;
-        for (auto it = heard.begin();
-             (it = std::search(it, heard.end(), frame.begin(), frame.end())) != heard.end(); ++it)
-            ++n;
-        return n;
-    }
-
-    std::vector<std::uint8_t> heard;
-
-private:
-    Device& inner_;
-};
+// How many write commands the unit heard.
+int writeCommands(const test::Bytes& heard) {
+    const std::vector<std::uint8_t> frame{'f', 'f',        'S',          'S',
+                                          'S', kCode >> 8, kCode & 0xFF, kCode & 0xFF};
+    int n = 0;
+    for (auto it = heard.begin();
+         (it = std::search(it, heard.end(), frame.begin(), frame.end())) != heard.end(); ++it)
+        ++n;
+    return n;
+}
 
 // A set-up sent to the collection-unit stand-in on the simulated line, every question
 // answered `answer`.
@@ -80,7 +63,7 @@ struct SetupRun {
     }
 
     CollectionUnit cu;
-    Listener line;
+    test::Listener line;
     test::TestComm comm;
     SensorGroup transmitters;
     FixedClock clock{kNow};
@@ -110,7 +93,7 @@ TEST(CuSetup, TheUnitTakesTheWholeImage) {
         EXPECT_EQ(s.comm.user.questions,
                   std::vector<std::string>{loadString(str::SetupClearsStoredData)});
         EXPECT_EQ(s.comm.user.messages, std::vector<std::string>{loadString(str::SetupOk)});
-        EXPECT_EQ(s.line.writeCommands(), 1);
+        EXPECT_EQ(writeCommands(s.line.heard), 1);
         EXPECT_EQ(s.comm.view.title(), loadString(str::SetUpCollectionUnit) + " 12-34");
         // The image carries the unit's texts, the channels and the send time.
         const std::vector<std::uint8_t> image = s.sentImage();
@@ -193,7 +176,7 @@ TEST(CuSetup, AUnitThatStopsHalfWayKeepsNothingHalfSent) {
         faults.breakUploads = c.breakUploads;
         SetupRun s(unitConfig(CuModel::Standard, c.reportsWantedBlock), faults);
         EXPECT_EQ(s.send(), c.result);
-        EXPECT_EQ(s.line.writeCommands(), c.writeCommands);
+        EXPECT_EQ(writeCommands(s.line.heard), c.writeCommands);
         EXPECT_EQ(s.comm.user.messages, c.messages);
         if (c.result == CommResult::Ok)
             EXPECT_EQ(s.cu.setupImage(), s.sentImage());
@@ -222,7 +205,7 @@ TEST(CuSetup, ARefusedBlockIsSentAgainUpToTenTimes) {
         faults.refuseUpload = {{5, c.refusals}};
         SetupRun s(unitConfig(CuModel::Standard, false), faults);
         EXPECT_EQ(s.send(), c.result);
-        EXPECT_EQ(s.line.writeCommands(), c.writeCommands);
+        EXPECT_EQ(writeCommands(s.line.heard), c.writeCommands);
         EXPECT_EQ(s.comm.user.messages, std::vector<std::string>{c.message});
     }
 }
@@ -232,7 +215,7 @@ TEST(CuSetup, ASilentUnitIsTriedTenTimes) {
     faults.silentAtBaud = 19200;
     SetupRun s(unitConfig(CuModel::Standard, false), faults);
     EXPECT_EQ(s.send(), CommResult::NoResponse);
-    EXPECT_EQ(s.line.writeCommands(), 10);
+    EXPECT_EQ(writeCommands(s.line.heard), 10);
     EXPECT_EQ(s.comm.user.messages, std::vector<std::string>{"No response"});
 }
 

@@ -115,4 +115,23 @@ private:
     std::deque<std::pair<Micros, std::uint8_t>> pending_;
 };
 
+// Passes everything on to a device and keeps what it heard.
+class Listener final : public Device {
+public:
+    explicit Listener(Device& inner) : inner_(inner) {}
+    void receive(std::span<const std::uint8_t> bytes, Micros now) override {
+        heard.insert(heard.end(), bytes.begin(), bytes.end());
+        inner_.receive(bytes, now);
+    }
+    void lineChanged(const LineState& line, Micros now) override { inner_.lineChanged(line, now); }
+    std::vector<std::uint8_t> takeOutput(Micros now) override { return inner_.takeOutput(now); }
+    std::optional<Micros> nextOutputTime() const override { return inner_.nextOutputTime(); }
+    int baud() const override { return inner_.baud(); }
+
+    Bytes heard;
+
+private:
+    Device& inner_;
+};
+
 }  // namespace vantor::test

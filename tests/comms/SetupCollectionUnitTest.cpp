@@ -25,26 +25,6 @@ namespace {
 constexpr Time kNow = 1'700'000'000;
 constexpr int kCode = 1234;
 
-// A user whose answers are given in advance, the last one repeated.
-class ScriptedUser final : public User {
-public:
-    explicit ScriptedUser(std::vector<bool> answers) : answers_(std::move(answers)) {}
-    void message(std::string_view text) override { messages.emplace_back(text); }
-    bool askYesNo(std::string_view q) override { return answer(q); }
-    bool askRetryCancel(std::string_view q) override { return answer(q); }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-
-private:
-    bool answer(std::string_view q) {
-        questions.emplace_back(q);
-        const std::size_t i = std::min(questions.size(), answers_.size()) - 1;
-        return answers_.empty() ? false : answers_[i];
-    }
-    std::vector<bool> answers_;
-};
-
 // The sheet: each opening takes the next scripted start time (nothing: Cancel, the
 // last one repeated) and changes the interval, as a user would.
 class ScriptedSheet final : public CuSetupSheet {
@@ -103,7 +83,7 @@ struct SetupCommand {
 
     CollectionUnit cu;
     test::TestComm comm;
-    ScriptedUser user;
+    test::ScriptedUser user;
     LoggerGroup units{""};
     SensorGroup transmitters;
     CommContext context{comm.ports, comm.settings, user, comm.view};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -191,6 +192,26 @@ struct TestComm {
     ModemDialogue modem{session};
     CuDiscovery discovery{session};
     CuProtocol protocol{session};
+};
+
+// A user whose answers are given in advance, the last one repeated.
+class ScriptedUser final : public User {
+public:
+    explicit ScriptedUser(std::vector<bool> answers) : answers_(std::move(answers)) {}
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view q) override { return answer(q); }
+    bool askRetryCancel(std::string_view q) override { return answer(q); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+
+private:
+    bool answer(std::string_view q) {
+        questions.emplace_back(q);
+        const std::size_t i = std::min(questions.size(), answers_.size()) - 1;
+        return answers_.empty() ? false : answers_[i];
+    }
+    std::vector<bool> answers_;
 };
 
 }  // namespace vantor::test
