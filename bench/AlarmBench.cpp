@@ -27,7 +27,7 @@ constexpr Time kStart = 1'700'000'040;
 
 // The value of channel `c` in record `r`, as a type 1 code (value + 1000).
 ReadingCode codeAt(int r, int c) {
-    if (c == 0) return 95 + 1000;                   // stuck above the high limit
+    if (c == 0) return 95 + 1000;  // stuck above the high limit
     if ((r + 7 * c) % 997 == 0) return kCodeNoSignal;
     const int period = 40 + c;
     const int phase = (r + 13 * c) % period;
@@ -78,9 +78,9 @@ void BM_RebuildAlarms(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records * kChannels);
     state.counters["alarms"] = static_cast<double>(doc.alarms.size());
-    state.counters["time/item"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * records * kChannels,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * records * kChannels,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RebuildAlarms)->Arg(250'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
@@ -107,9 +107,9 @@ void BM_EvaluateRecordByRecord(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records * kChannels);
     state.counters["alarms"] = static_cast<double>(doc.alarms.size());
-    state.counters["time/item"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * records * kChannels,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * records * kChannels,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EvaluateRecordByRecord)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 

@@ -44,12 +44,24 @@ void untrack(void* p) noexcept {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return track(size); }
-void* operator new[](std::size_t size) { return track(size); }
-void operator delete(void* p) noexcept { untrack(p); }
-void operator delete[](void* p) noexcept { untrack(p); }
-void operator delete(void* p, std::size_t) noexcept { untrack(p); }
-void operator delete[](void* p, std::size_t) noexcept { untrack(p); }
+void* operator new(std::size_t size) {
+    return track(size);
+}
+void* operator new[](std::size_t size) {
+    return track(size);
+}
+void operator delete(void* p) noexcept {
+    untrack(p);
+}
+void operator delete[](void* p) noexcept {
+    untrack(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    untrack(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    untrack(p);
+}
 
 namespace vantor {
 namespace {
@@ -139,10 +151,12 @@ void BM_LoadWithStatistics(benchmark::State& state) {
             state.SkipWithError("the recording did not load");
             break;
         }
-        bytesPerCode = static_cast<double>(peakBytes.load() - before) / static_cast<double>(r.codeCount);
+        bytesPerCode =
+            static_cast<double>(peakBytes.load() - before) / static_cast<double>(r.codeCount);
     }
     state.counters["heapBytesPerCode"] = bytesPerCode;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(r.path)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(r.path)));
 }
 BENCHMARK(BM_LoadWithStatistics)->Unit(benchmark::kMillisecond);
 
@@ -179,7 +193,8 @@ void BM_Save(benchmark::State& state) {
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(copy)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(copy)));
     std::filesystem::remove(copy);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

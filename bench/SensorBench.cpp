@@ -17,7 +17,7 @@ std::vector<ReadingCode> measurementCodes() {
     std::uniform_int_distribution<int> code(600, 1400);  // -40.0 .. +40.0 for a thermistor
     std::vector<ReadingCode> codes(kCodes);
     for (auto& c : codes) c = static_cast<ReadingCode>(code(random));
-    codes[100] = 0;       // markers in between, as real recordings have
+    codes[100] = 0;  // markers in between, as real recordings have
     codes[200] = 65004;
     return codes;
 }
@@ -57,7 +57,8 @@ void BM_RecorderBytesToCodes(benchmark::State& state) {
     Sensor sensor = sensorOfType(1);
     for (auto _ : state) {
         long long sum = 0;
-        for (std::size_t i = 0; i < kCodes; ++i) sum += sensor.ByteToCode(static_cast<int>(i & 0xFF));
+        for (std::size_t i = 0; i < kCodes; ++i)
+            sum += sensor.ByteToCode(static_cast<int>(i & 0xFF));
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCodes));

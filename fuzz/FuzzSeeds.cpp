@@ -65,8 +65,8 @@ void recordings(const fs::path& dir, const Clock& clock, User& user) {
     const SensorType types[] = {SensorType::InternalMinus40, SensorType::ExternalMinus40,
                                 SensorType::Count, SensorType::PT100};
     for (int c = 0; c < 4; ++c) {
-        doc.unit.AddChannel(
-            std::make_unique<Sensor>(&doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), types[c], 80, 0, 10));
+        doc.unit.AddChannel(std::make_unique<Sensor>(
+            &doc.unit, c, Sensor::PackSerial(1, 20, 1, c + 1), types[c], 80, 0, 10));
     }
     doc.RewindFill();
     const ReadingCode codes[] = {1100,  1200, 15, 21000, 0,     65001, 10,
@@ -113,7 +113,14 @@ public:
         return u16(2).u8(1).u8(1).u16(80).u16(0).u8(0).u8(4).u16(90).u16(10);
     }
     RecorderBytes& dataHeader() {
-        return str(" Stt").u32(kStart).str(" End").u32(kStart + 60).str(" Ini").u32(kStart).str(" Rec").u16(2);
+        return str(" Stt")
+            .u32(kStart)
+            .str(" End")
+            .u32(kStart + 60)
+            .str(" Ini")
+            .u32(kStart)
+            .str(" Rec")
+            .u16(2);
     }
     RecorderBytes& dataFooter(unsigned timeMarker) {
         u16(4).u16(1).u16(timeMarker);
@@ -171,8 +178,8 @@ int main(int argc, char** argv) {
     const FixedClock clock(kStart + 3600);
     SilentUser user;
     try {
-        for (const char* target : {"fuzz_recording", "fuzz_sensor_list", "fuzz_unit_list", "fuzz_alarm_list",
-                                   "fuzz_recorder_import"}) {
+        for (const char* target : {"fuzz_recording", "fuzz_sensor_list", "fuzz_unit_list",
+                                   "fuzz_alarm_list", "fuzz_recorder_import"}) {
             fs::create_directories(out / target);
         }
         recordings(out / "fuzz_recording", clock, user);

@@ -53,7 +53,8 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
     EmulatedPortOpener opener(app.settings, app.clock());
 
     CommProgressDialog dialog(&frame);
-    dialog.setPortStatusSink([&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
+    dialog.setPortStatusSink(
+        [&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
     dialog.show();
 
     CuReadRequest request(opener, CommSettingsOf(app.settings), app.user(), dialog, app.store());
@@ -120,7 +121,9 @@ void readUnit(CMainFrame& frame, UnitType unitType) {
     showNewDocument(frame, std::move(doc), finished.step);
 }
 
-bool singleType(int types) { return types != 0 && (types & (types - 1)) == 0; }
+bool singleType(int types) {
+    return types != 0 && (types & (types - 1)) == 0;
+}
 
 }  // namespace
 

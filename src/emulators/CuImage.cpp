@@ -16,8 +16,8 @@ constexpr int kMaxTextLength = 22;
 // Below 10 the bytes are the PC's markers (3 filler, 4 lost records, 5 gap, ...); 10 is
 // the lowest measurement (a count of 0).
 constexpr int kLowestReading = 10;
-constexpr int kHighestByte = 249;      // 250 and above read as "below range", 0xFF ends
-constexpr int kHighestWord = 64998;    // 64999 and above read as "above range"
+constexpr int kHighestByte = 249;    // 250 and above read as "below range", 0xFF ends
+constexpr int kHighestWord = 64998;  // 64999 and above read as "above range"
 constexpr std::uint8_t kFiller = 3;
 constexpr std::uint8_t kMarker = 4;
 constexpr int kMaxRecords = 1'000'000;
@@ -34,7 +34,8 @@ long long roundedDiv(long long n, long long d) {
 // A well-mixed number of a seed, a channel and a record, for the readings' noise.
 std::uint32_t mix(std::uint32_t seed, int channel, int record) {
     std::uint64_t z = (static_cast<std::uint64_t>(seed) << 40) ^
-                      (static_cast<std::uint64_t>(channel) << 32) ^ static_cast<std::uint32_t>(record);
+                      (static_cast<std::uint64_t>(channel) << 32) ^
+                      static_cast<std::uint32_t>(record);
     z += 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -131,17 +132,23 @@ std::string validateCuConfig(const CuConfig& config) {
 
 int CuImage::variableOffset(int var, CuModel model) {
     static constexpr std::array<int, 36> kStandard = {
-        2,  0,  2,  3,  4,   5,   6,   7,   8,   9,   11,  13,  15,  -1,  16,  17,  19,  20,
-        21, 22, 23, 24, 56,  88,  120, 152, 184, 216, 248, 249, 250, 251, 252, 253, 254, 255};
+        2,  0,  2,  3,  4,  5,  6,   7,   8,   9,   11,  13,  15,  -1,  16,  17,  19,  20,
+        21, 22, 23, 24, 56, 88, 120, 152, 184, 216, 248, 249, 250, 251, 252, 253, 254, 255};
     if (var < 0 || var >= static_cast<int>(kStandard.size())) return -1;
     if (model == CuModel::Series100) {
         switch (var) {
-            case 22: return 72;
-            case 23: return 120;
-            case 24: return 144;
-            case 25: return 168;
-            case 26: return 192;
-            default: break;
+            case 22:
+                return 72;
+            case 23:
+                return 120;
+            case 24:
+                return 144;
+            case 25:
+                return 168;
+            case 26:
+                return 192;
+            default:
+                break;
         }
     }
     return kStandard[static_cast<std::size_t>(var)];
@@ -154,10 +161,12 @@ int CuImage::storedReading(SensorType type, int value, CuModel model) {
             w = 20000LL + 10LL * value;
         else if (type == SensorType::PT100 || type == SensorType::InfraRed)
             w = 20000LL + value;
-        else if (isCounting(type)) w = 10LL + value;
+        else if (isCounting(type))
+            w = 10LL + value;
         else if (type == SensorType::Millivolt)
             w = roundedDiv(255LL * value, 3520);
-        else w = 1000LL + value;
+        else
+            w = 1000LL + value;
         return clampInt(w, kLowestReading, kHighestWord);
     }
     long long c = 0;
@@ -198,8 +207,12 @@ std::array<int, 6> CuImage::clockFields(Time calendar) {
     }
     int year = 0, month = 0, day = 0;
     civilFromDays(days, year, month, day);
-    return {year - 2000, month - 1, day, static_cast<int>(secs / 3600),
-            static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+    return {year - 2000,
+            month - 1,
+            day,
+            static_cast<int>(secs / 3600),
+            static_cast<int>(secs / 60 % 60),
+            static_cast<int>(secs % 60)};
 }
 
 // --- building ----------------------------------------------------------------------
@@ -233,7 +246,8 @@ void CuImage::setVar16(int var, int value) {
 
 void CuImage::setArray(int var, int slot, int value) {
     const bool word = config_.model == CuModel::Series100 && (var == 21 || var == 22);
-    const auto at = static_cast<std::size_t>(variableOffset(var, config_.model) + slot * (word ? 2 : 1));
+    const auto at =
+        static_cast<std::size_t>(variableOffset(var, config_.model) + slot * (word ? 2 : 1));
     if (word) {
         settings_[at] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
         settings_[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
@@ -246,9 +260,8 @@ void CuImage::buildSettings() {
     settings_.fill(kFill);
     const CuConfig& c = config_;
     const int channels = channelCount();
-    const Time setup = c.setupTime != 0
-                           ? c.setupTime
-                           : c.clock - static_cast<Time>(c.records) * c.interval;
+    const Time setup =
+        c.setupTime != 0 ? c.setupTime : c.clock - static_cast<Time>(c.records) * c.interval;
     const std::array<int, 6> fields = clockFields(setup);
 
     setVar16(1, c.code);
@@ -259,7 +272,8 @@ void CuImage::buildSettings() {
     setVar16(11, kRingBase + kMaxDataBytes);
     setVar8(12, c.asciiOutput);
     setVar8(14, c.code < 4000 ? 0x11 : 0x10);
-    const long long printRecords = roundedDiv(static_cast<long long>(c.printHours) * 3600, c.interval);
+    const long long printRecords =
+        roundedDiv(static_cast<long long>(c.printHours) * 3600, c.interval);
     setVar16(15, static_cast<int>(printRecords * channels));
     setVar8(16, c.beepOnAlarm);
     setVar8(18, c.answerRings);
@@ -351,8 +365,7 @@ int CuImage::valueAt(int channel, int record) const {
 }
 
 int CuImage::position(long long linear) const {
-    return kRingBase +
-           static_cast<int>((firstPosition_ - kRingBase + linear) % kRingPositions);
+    return kRingBase + static_cast<int>((firstPosition_ - kRingBase + linear) % kRingPositions);
 }
 
 void CuImage::put(long long linear, std::uint8_t byte) {
@@ -406,8 +419,9 @@ void CuImage::buildRing() {
     };
 
     std::vector<LostRecords> lost = config_.lost;
-    std::stable_sort(lost.begin(), lost.end(),
-                     [](const LostRecords& x, const LostRecords& y) { return x.afterRecord < y.afterRecord; });
+    std::stable_sort(lost.begin(), lost.end(), [](const LostRecords& x, const LostRecords& y) {
+        return x.afterRecord < y.afterRecord;
+    });
     std::size_t nextLost = 0;
     for (int r = 0; r <= config_.records; ++r) {
         while (nextLost < lost.size() && lost[nextLost].afterRecord == r)
@@ -463,7 +477,8 @@ std::uint8_t CuImage::ringByte(int pos) const {
     return ring_[static_cast<std::size_t>(index)];
 }
 
-std::array<std::uint8_t, CuImage::kBlockSize> CuImage::dataBlock(int start, int end, int index) const {
+std::array<std::uint8_t, CuImage::kBlockSize> CuImage::dataBlock(int start, int end,
+                                                                 int index) const {
     std::array<std::uint8_t, kBlockSize> out{};
     const int length = distance(start, end);
     for (int k = 0; k < kBlockSize; ++k) {

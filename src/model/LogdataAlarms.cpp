@@ -24,7 +24,8 @@ class LatestAlarms {
 public:
     // What AlarmList::FindLatest(channel, time) gives.
     Alarm* find(AlarmList& list, int channel, Time time) {
-        if (channel < -1 || channel >= kHighestTrackedChannel) return list.FindLatest(channel, time);
+        if (channel < -1 || channel >= kHighestTrackedChannel)
+            return list.FindLatest(channel, time);
         catchUp(list);
         const auto slot = static_cast<std::size_t>(channel + 1);
         Alarm* latest = slot < latest_.size() ? latest_[slot] : nullptr;
@@ -35,7 +36,8 @@ public:
 
 private:
     void catchUp(AlarmList& list) {
-        const bool replaced = list.size() < seen_ || (seen_ > 0 && &list.at(seen_ - 1) != lastSeen_);
+        const bool replaced =
+            list.size() < seen_ || (seen_ > 0 && &list.at(seen_ - 1) != lastSeen_);
         if (replaced) {
             latest_.clear();
             seen_ = 0;
@@ -60,7 +62,8 @@ class AlarmLookup {
 public:
     explicit AlarmLookup(LatestAlarms* cache) : cache_(cache) {}
     Alarm* find(AlarmList& list, int channel, Time time) const {
-        return cache_ != nullptr ? cache_->find(list, channel, time) : list.FindLatest(channel, time);
+        return cache_ != nullptr ? cache_->find(list, channel, time)
+                                 : list.FindLatest(channel, time);
     }
 
 private:

@@ -20,8 +20,12 @@ namespace {
 bool isDoor(const Sensor& sensor) {
     return sensor.type == SensorType::Door;
 }
-bool isOpenDoor(const Sensor& sensor) { return isDoor(sensor) && sensor.doorState != 0; }
-bool isAlarmShown(int state) { return state == kAlarmRaised || state == kAlarmEnded; }
+bool isOpenDoor(const Sensor& sensor) {
+    return isDoor(sensor) && sensor.doorState != 0;
+}
+bool isAlarmShown(int state) {
+    return state == kAlarmRaised || state == kAlarmEnded;
+}
 
 // Markers (no signal, out of range, gap) are not readings and carry no alarm colour:
 // a " ++++" must not come out blue as if it were below the low limit.
@@ -32,11 +36,15 @@ NowColour limitColour(const Sensor& sensor, int value) {
     return NowColour::Black;
 }
 
-bool evenSecond(Time now) { return localCalendar(now).tm_sec % 2 == 0; }
+bool evenSecond(Time now) {
+    return localCalendar(now).tm_sec % 2 == 0;
+}
 
 }  // namespace
 
-NowRows::NowRows(Logdata& doc) : doc_(doc) { ResetTop(); }
+NowRows::NowRows(Logdata& doc) : doc_(doc) {
+    ResetTop();
+}
 
 // --- the zone ------------------------------------------------------------------------
 
@@ -135,9 +143,8 @@ AlarmScrollAction NowRows::AlarmScroll(int rowsThatFit) {
     const std::vector<Sensor*> rows = Rows();
     if (rows.empty() || static_cast<int>(rows.size()) < rowsThatFit) return AlarmScrollAction::None;
 
-    const auto alarmed = std::find_if(rows.begin(), rows.end(), [](const Sensor* s) {
-        return isAlarmShown(s->alarmState());
-    });
+    const auto alarmed = std::find_if(
+        rows.begin(), rows.end(), [](const Sensor* s) { return isAlarmShown(s->alarmState()); });
     if (alarmed != rows.end()) {
         Sensor* found = *alarmed;
         // A critical channel at the top stays there until it is dealt with.
@@ -212,8 +219,8 @@ NowValue NowRows::Value(Sensor& sensor, Time now) const {
     if (isOpenDoor(sensor)) {
         cell.colour = NowColour::Red;
     } else if (state > 0) {
-        cell.colour = (sensor.alarmStatus & Sensor::kAlarmAboveHigh) != 0 ? NowColour::Red
-                                                                           : NowColour::Blue;
+        cell.colour =
+            (sensor.alarmStatus & Sensor::kAlarmAboveHigh) != 0 ? NowColour::Red : NowColour::Blue;
     }
     if (state == kAlarmRaised || isOpenDoor(sensor)) {
         if (even) {
@@ -269,7 +276,9 @@ std::string NowRows::Tooltip(const Sensor* sensor, int cuPort) const {
 
 // --- acknowledging ----------------------------------------------------------------------
 
-bool NowRows::CanAcknowledge(const Sensor& sensor) { return isAlarmShown(sensor.alarmState()); }
+bool NowRows::CanAcknowledge(const Sensor& sensor) {
+    return isAlarmShown(sensor.alarmState());
+}
 
 std::string NowRows::AcknowledgeQuestion(const Sensor& sensor) {
     return formatString(str::AcknowledgeAlarmOn, {sensor.name});

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "model/Logdata.h"
@@ -36,8 +36,9 @@ int ChartValue(const Sensor& sensor, int value) {
 
 namespace {
 
-constexpr std::array<int, 21> kYSteps = {1,   2,   5,   8,    10,   20,   40,    50,    80,     100,   200,
-                                         400, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
+constexpr std::array<int, 21> kYSteps = {1,    2,    5,     8,     10,    20,     40,
+                                         50,   80,   100,   200,   400,   500,    1000,
+                                         2000, 5000, 10000, 20000, 50000, 100000, 200000};
 
 struct Extremes {
     unsigned largest = 9;
@@ -72,7 +73,8 @@ void scanWindow(const Logdata& doc, const ChartSteps& steps, std::vector<Extreme
             if (spread.low < lowest || spread.high > kHighestScaleCode) {
                 spread = SpreadWithin(column, lowest, kHighestScaleCode);
                 count = 0;
-                for (int k = 0; k < column.count; ++k) count += column[k] >= lowest && column[k] <= kHighestScaleCode;
+                for (int k = 0; k < column.count; ++k)
+                    count += column[k] >= lowest && column[k] <= kHighestScaleCode;
             }
             Extremes& e = ex[i];
             e.sum += spread.sum;
@@ -114,8 +116,10 @@ void shareScalePerClass(const std::vector<Sensor*>& channels) {
     std::map<int, std::pair<std::optional<int>, std::optional<int>>> range;
     for (const Sensor* s : channels) {
         auto& [hi, lo] = range[ChartScaleClass(s->type)];
-        if (s->viewMaxScaled < 99999) hi = std::max(hi.value_or(s->viewMaxScaled), s->viewMaxScaled);
-        if (s->viewMinScaled > -99999) lo = std::min(lo.value_or(s->viewMinScaled), s->viewMinScaled);
+        if (s->viewMaxScaled < 99999)
+            hi = std::max(hi.value_or(s->viewMaxScaled), s->viewMaxScaled);
+        if (s->viewMinScaled > -99999)
+            lo = std::min(lo.value_or(s->viewMinScaled), s->viewMinScaled);
     }
     for (Sensor* s : channels) {
         const auto& [hi, lo] = range[ChartScaleClass(s->type)];
@@ -167,7 +171,8 @@ std::vector<Sensor*> ChartChannels(Logdata& doc) {
 bool ChartMaxMin(Logdata& doc, bool autoScale, int divisions) {
     // Steps as long as fit the nearest cache.
     constexpr int kRecordsPerStep = 2048;
-    return ChartMaxMin(doc, autoScale, divisions, ChartSteps(doc, ChartChannels(doc), kRecordsPerStep, false));
+    return ChartMaxMin(doc, autoScale, divisions,
+                       ChartSteps(doc, ChartChannels(doc), kRecordsPerStep, false));
 }
 
 bool ChartMaxMin(const Logdata& doc, bool autoScale, int divisions, const ChartSteps& steps) {
@@ -180,14 +185,17 @@ bool ChartMaxMin(const Logdata& doc, bool autoScale, int divisions, const ChartS
             const Extremes& e = ex[i];
             s.viewMaxScaled = ChartValue(s, s.Convert(static_cast<ReadingCode>(e.largest)));
             s.viewMinScaled = ChartValue(s, s.Convert(static_cast<ReadingCode>(e.smallest)));
-            s.viewAverage = e.count == 0 ? -100000.0 : static_cast<double>(e.sum) / static_cast<double>(e.count) -
-                                                           ChartCodeOffset(s.type);
+            s.viewAverage = e.count == 0
+                                ? -100000.0
+                                : static_cast<double>(e.sum) / static_cast<double>(e.count) -
+                                      ChartCodeOffset(s.type);
         }
         shareScalePerClass(channels);
     }
     bool fits = true;
     for (Sensor* s : channels) {
-        const ChartTicks t = ChartTickStep(s->viewMinScaled, s->viewMaxScaled, autoScale, divisions);
+        const ChartTicks t =
+            ChartTickStep(s->viewMinScaled, s->viewMaxScaled, autoScale, divisions);
         if (t.noStep) fits = false;
         s->viewMinScaled = t.lo;
         s->viewMaxScaled = t.hi;

@@ -11,34 +11,31 @@ namespace {
 
 using Table = std::array<int, 256>;
 
-constexpr int kOverRange = 63999;   // an 8-bit reading above the probe's range
-constexpr int kUnderRange = -990;   // below it
+constexpr int kOverRange = 63999;  // an 8-bit reading above the probe's range
+constexpr int kUnderRange = -990;  // below it
 
 // --- thermistor tables A..D ------------------------------------------------------
 
 // The calibration rows of the four thermistor probes: index and tenths of a degree.
 // The tables between these rows follow a monotone cubic through them.
-constexpr std::array<int, 20> kThermistorIndex = {10,  16,  24,  32,  40,  48,  56,
-                                                  64,  80,  96,  112, 128, 144, 160,
-                                                  176, 192, 208, 224, 240, 250};
+constexpr std::array<int, 20> kThermistorIndex = {10,  16,  24,  32,  40,  48,  56,  64,  80,  96,
+                                                  112, 128, 144, 160, 176, 192, 208, 224, 240, 250};
 
-constexpr std::array<int, 20> kRowsA = {922,  771,  645,  557,  488,  432,  384,
-                                        342,  269,  207,  150,  97,   45,   -5,
-                                        -59,  -117, -184, -267, -395, -566};
-constexpr std::array<int, 20> kRowsB = {1166, 996,  854, 755, 679, 616, 563,
-                                        516,  436,  367, 305, 246, 190, 134,
-                                        75,   12,   -59, -149, -287, -469};
-constexpr std::array<int, 20> kRowsC = {1512, 1324, 1168, 1059, 976, 907, 849,
-                                        798,  710,  634,  566,  503, 441, 380,
-                                        316,  247,  169,  71,   -77, -275};
-constexpr std::array<int, 20> kRowsD = {2004, 1782, 1598, 1470, 1372, 1292, 1223,
-                                        1164, 1061, 973,  893,  819,  748,  676,
-                                        602,  522,  432,  318,  146,  -81};
+constexpr std::array<int, 20> kRowsA = {922, 771, 645, 557, 488, 432,  384,  342,  269,  207,
+                                        150, 97,  45,  -5,  -59, -117, -184, -267, -395, -566};
+constexpr std::array<int, 20> kRowsB = {1166, 996, 854, 755, 679, 616, 563, 516,  436,  367,
+                                        305,  246, 190, 134, 75,  12,  -59, -149, -287, -469};
+constexpr std::array<int, 20> kRowsC = {1512, 1324, 1168, 1059, 976, 907, 849, 798, 710, 634,
+                                        566,  503,  441,  380,  316, 247, 169, 71,  -77, -275};
+constexpr std::array<int, 20> kRowsD = {2004, 1782, 1598, 1470, 1372, 1292, 1223, 1164, 1061, 973,
+                                        893,  819,  748,  676,  602,  522,  432,  318,  146,  -81};
 
 constexpr int kFirstThermistorIndex = 10;
 constexpr int kLastThermistorIndex = 250;
 
-int sign(double v) { return (v > 0) - (v < 0); }
+int sign(double v) {
+    return (v > 0) - (v < 0);
+}
 
 // Tangents of a piecewise cubic Hermite curve that keeps the monotony of its data
 // (Fritsch-Carlson, in the PCHIP form: weighted harmonic mean of the neighbouring
@@ -148,9 +145,9 @@ double platinumDegrees(double ohms) {
     return (lo + hi) / 2;
 }
 
-constexpr int kPt100Offset = 20000;    // table values are hundredths + 20000
-constexpr int kPt100Low = 10;          // below the element's range
-constexpr int kPt100High = 64999;      // above it
+constexpr int kPt100Offset = 20000;  // table values are hundredths + 20000
+constexpr int kPt100Low = 10;        // below the element's range
+constexpr int kPt100High = 64999;    // above it
 constexpr int kPt100FirstCurve = 16;
 constexpr int kPt100LastCurve = 175;
 constexpr int kPt100LastRise = 217;
@@ -172,7 +169,8 @@ Table buildPt100Table() {
         } else if (i <= kPt100LastRise) {
             const int n = i - (kPt100LastCurve + 1);
             // n * total / steps rounded half up (all terms are non-negative)
-            v = kPt100RiseStart + (2 * n * kPt100RiseTotal + kPt100RiseSteps) / (2 * kPt100RiseSteps);
+            v = kPt100RiseStart +
+                (2 * n * kPt100RiseTotal + kPt100RiseSteps) / (2 * kPt100RiseSteps);
         }
         table[static_cast<std::size_t>(i)] = v;
     }
@@ -200,17 +198,25 @@ const Tables& tables() {
 const Table& tableOf(ConversionTable table) {
     const Tables& t = tables();
     switch (table) {
-        case ConversionTable::A: return t.a;
-        case ConversionTable::B: return t.b;
-        case ConversionTable::C: return t.c;
-        case ConversionTable::D: return t.d;
-        case ConversionTable::Humidity: return t.humidity;
-        case ConversionTable::PT100: return t.pt100;
+        case ConversionTable::A:
+            return t.a;
+        case ConversionTable::B:
+            return t.b;
+        case ConversionTable::C:
+            return t.c;
+        case ConversionTable::D:
+            return t.d;
+        case ConversionTable::Humidity:
+            return t.humidity;
+        case ConversionTable::PT100:
+            return t.pt100;
     }
     return t.a;
 }
 
-std::size_t wrapIndex(int index) { return static_cast<std::size_t>(index & 0xFF); }
+std::size_t wrapIndex(int index) {
+    return static_cast<std::size_t>(index & 0xFF);
+}
 
 // How a thermistor type reads its table. Below index 129 the probes of types 1 and
 // 3..7 read high by (bias - index) / 13 tenths, which the correction takes off.
@@ -244,15 +250,20 @@ bool thermistorRule(SensorType type, ThermistorRule& rule) {
         case SensorType::Xd0:
             rule = {ConversionTable::C, 0};
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-int tableValue(ConversionTable table, int index) { return tableOf(table)[wrapIndex(index)]; }
+int tableValue(ConversionTable table, int index) {
+    return tableOf(table)[wrapIndex(index)];
+}
 
-int pt100Table(int index) { return tables().pt100[wrapIndex(index)]; }
+int pt100Table(int index) {
+    return tables().pt100[wrapIndex(index)];
+}
 
 int thermistorValue(SensorType type, int index) {
     const std::size_t i = wrapIndex(index);

@@ -30,9 +30,13 @@ int storedChannel(std::uint16_t word) {
     return word > kLargestStoredChannel ? -1 : static_cast<int>(word);
 }
 
-int signExtended(std::uint16_t word) { return static_cast<std::int16_t>(word); }
+int signExtended(std::uint16_t word) {
+    return static_cast<std::int16_t>(word);
+}
 
-std::uint16_t lowWord(int value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+std::uint16_t lowWord(int value) {
+    return static_cast<std::uint16_t>(value & 0xFFFF);
+}
 
 // An average truncated toward zero; a value no int can hold shows as no signal.
 int averageValue(double average) {
@@ -49,7 +53,9 @@ std::string critical(const Sensor& sensor, std::string text) {
 
 }  // namespace
 
-Sensor::Sensor(const Sensor& other) { copyFrom(other); }
+Sensor::Sensor(const Sensor& other) {
+    copyFrom(other);
+}
 
 Sensor& Sensor::operator=(const Sensor& other) {
     if (this != &other) copyFrom(other);
@@ -115,7 +121,9 @@ std::uint32_t Sensor::PackSerial(int a, int b, int c, int d) {
            (static_cast<std::uint32_t>(c & 0xFF) << 8) | static_cast<std::uint32_t>(d & 0xFF);
 }
 
-void Sensor::SetName(std::string_view text) { name = std::string(text.substr(0, kMaxNameLength)); }
+void Sensor::SetName(std::string_view text) {
+    name = std::string(text.substr(0, kMaxNameLength));
+}
 
 void Sensor::AssignColour() {
     const auto& colours = sensorContext().channelColours;
@@ -126,17 +134,27 @@ void Sensor::AssignColour() {
 
 // --- type properties ----------------------------------------------------------
 
-int Sensor::unitInterval() const { return unit != nullptr ? unit->interval : 60; }
+int Sensor::unitInterval() const {
+    return unit != nullptr ? unit->interval : 60;
+}
 
-int Sensor::scale() const { return sensorTypeScale(type); }
+int Sensor::scale() const {
+    return sensorTypeScale(type);
+}
 
-int Sensor::upperBound() const { return sensorTypeInfo(type, unitInterval()).upper; }
+int Sensor::upperBound() const {
+    return sensorTypeInfo(type, unitInterval()).upper;
+}
 
-int Sensor::lowerBound() const { return sensorTypeInfo(type, unitInterval()).lower; }
+int Sensor::lowerBound() const {
+    return sensorTypeInfo(type, unitInterval()).lower;
+}
 
 // --- texts --------------------------------------------------------------------
 
-std::string Sensor::TypeName() const { return sensorTypeInfo(type, unitInterval()).name; }
+std::string Sensor::TypeName() const {
+    return sensorTypeInfo(type, unitInterval()).name;
+}
 
 std::string Sensor::LongTypeName() const {
     std::string text = TypeName();
@@ -144,7 +162,9 @@ std::string Sensor::LongTypeName() const {
     return text;
 }
 
-std::string Sensor::UnitText() const { return sensorTypeInfo(type, unitInterval()).unit; }
+std::string Sensor::UnitText() const {
+    return sensorTypeInfo(type, unitInterval()).unit;
+}
 
 std::string Sensor::SerialText() const {
     if (newStyle == 0) {
@@ -170,16 +190,24 @@ std::string Sensor::ZoneText() const {
     return zone != 0 ? format("%3d", zone) : std::string("---");
 }
 
-std::string Sensor::DelayText() const { return format("%d", alarmDelay); }
+std::string Sensor::DelayText() const {
+    return format("%d", alarmDelay);
+}
 
 std::string Sensor::ValueText(int value) const {
     switch (value) {
-        case ValueNoSignal: return kTextNoSignal;
-        case ValueLow: return kTextLow;
-        case ValueHigh: return kTextHigh;
-        case ValueUnknown: return kTextUnknown;
-        case ValueGap: return kTextGap;
-        default: break;
+        case ValueNoSignal:
+            return kTextNoSignal;
+        case ValueLow:
+            return kTextLow;
+        case ValueHigh:
+            return kTextHigh;
+        case ValueUnknown:
+            return kTextUnknown;
+        case ValueGap:
+            return kTextGap;
+        default:
+            break;
     }
     // 64 bits so that the magnitude of the most negative int is representable.
     const long long magnitude = std::llabs(static_cast<long long>(value));
@@ -188,14 +216,15 @@ std::string Sensor::ValueText(int value) const {
             return format(value < 0 ? "-%2lld.%02lld" : "%3lld.%02lld", magnitude / 100,
                           magnitude % 100);
         case 10:
-            return format(value < 0 ? "-%2lld.%lld" : "%3lld.%lld", magnitude / 10,
-                          magnitude % 10);
+            return format(value < 0 ? "-%2lld.%lld" : "%3lld.%lld", magnitude / 10, magnitude % 10);
         default:
             return format("%5d", value);
     }
 }
 
-std::string Sensor::CodeText(ReadingCode code) { return ValueText(Convert(code)); }
+std::string Sensor::CodeText(ReadingCode code) {
+    return ValueText(Convert(code));
+}
 
 std::string Sensor::CurrentValueText() {
     if (unit != nullptr && unit->live != 0) {
@@ -257,9 +286,13 @@ std::string Sensor::ViewMinTimeText(const char* timeFormat) const {
     return formatLocalTime(timeFormat, viewMinTime);
 }
 
-std::string Sensor::FileAverageText() const { return ValueText(averageValue(fileAverage)); }
+std::string Sensor::FileAverageText() const {
+    return ValueText(averageValue(fileAverage));
+}
 
-std::string Sensor::ViewAverageText() const { return ValueText(averageValue(viewAverage)); }
+std::string Sensor::ViewAverageText() const {
+    return ValueText(averageValue(viewAverage));
+}
 
 std::string Sensor::DumpText() const {
     return format("%s %s Chan:%d Status:%d %d %d", SerialText().c_str(), name.c_str(),

@@ -54,7 +54,8 @@ int recorderOffset(const Sensor& sensor, int index) {
             return 0;
         case UnitType::XC:
             return sensor.calOffsetA;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -67,12 +68,16 @@ int Sensor::Convert(ReadingCode code) {
     switch (code) {
         case 0:
         case 8:
-        case 65000: return ValueNoSignal;
+        case 65000:
+            return ValueNoSignal;
         case 2:
-        case 65003: return ValueUnknown;
+        case 65003:
+            return ValueUnknown;
         case 5:
-        case 65004: return ValueGap;
-        default: break;
+        case 65004:
+            return ValueGap;
+        default:
+            break;
     }
     if (code < kCodeLowestMeasurement) return ValueLow;
     if (code >= kCodeOverRange) return ValueHigh;
@@ -156,14 +161,17 @@ ReadingCode Sensor::PT100Code(int hi, int lo, int e, int f) const {
         const long long du = breakpoints[k + 1] * 256LL - v;
         const long long eTerm = dv < du ? static_cast<long long>(e) * du : 0;
         const long long fTerm = dv < du ? 0 : static_cast<long long>(f) * dv;
-        const double share = static_cast<double>((fTerm + eTerm) * 2) / static_cast<double>(dv + du);
+        const double share =
+            static_cast<double>((fTerm + eTerm) * 2) / static_cast<double>(dv + du);
         r += static_cast<long long>(std::trunc(share + 0.5));
     }
     // Corrections never push a reading into the marker codes or past the range.
     return clampedPT100Code(r);
 }
 
-double Sensor::PT100Degrees(int index) { return (pt100Table(index) - 20000) / 100.0; }
+double Sensor::PT100Degrees(int index) {
+    return (pt100Table(index) - 20000) / 100.0;
+}
 
 int Sensor::PT100Index(double degrees) {
     // Whole degrees, kept inside a range any table value can be compared with.

@@ -62,10 +62,10 @@ constexpr SensorType repeaterType(int step) {
 
 // The properties of a sensor type code. Texts are Latin-1.
 struct SensorTypeInfo {
-    std::string name;   // the type text ("Repeater+%d" already filled in)
-    std::string unit;   // the unit text; degrees are the bytes 0xBA 'C'
-    int scale = 1;      // stored steps per displayed unit: 1, 10 or 100
-    int upper = 100;    // range bounds in displayed units, used by the limit texts
+    std::string name;  // the type text ("Repeater+%d" already filled in)
+    std::string unit;  // the unit text; degrees are the bytes 0xBA 'C'
+    int scale = 1;     // stored steps per displayed unit: 1, 10 or 100
+    int upper = 100;   // range bounds in displayed units, used by the limit texts
     int lower = 0;
 };
 
@@ -86,6 +86,8 @@ int sensorTypeScale(SensorType type);
 std::string shortKindText(SensorType type);
 
 // The degree sign and C in Latin-1.
-inline constexpr const char* kDegreesC = "\xBA" "C";
+inline constexpr const char* kDegreesC =
+    "\xBA"
+    "C";
 
 }  // namespace vantor

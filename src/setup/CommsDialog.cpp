@@ -136,7 +136,8 @@ CommsDialog::CommsDialog(QWidget* parent, const CommsSettings& values, int recor
     devices_->horizontalHeader()->setStretchLastSection(true);
     const std::vector<std::string> candidates = SerialDeviceCandidates();
     for (int i = 0; i < kComPortCount; ++i) {
-        devices_->setVerticalHeaderItem(i, new QTableWidgetItem(QStringLiteral("COM%1").arg(i + 1)));
+        devices_->setVerticalHeaderItem(i,
+                                        new QTableWidgetItem(QStringLiteral("COM%1").arg(i + 1)));
         auto* combo = new QComboBox(devices_);
         combo->setEditable(true);
         for (const std::string& c : candidates) combo->addItem(qt(c));
@@ -184,7 +185,9 @@ bool CommsDialog::portEnabled(int which) const {
     return which >= 0 && which < 4 && ports_[static_cast<std::size_t>(which)]->isEnabled();
 }
 
-bool CommsDialog::networkEnabled() const { return network_->isEnabled(); }
+bool CommsDialog::networkEnabled() const {
+    return network_->isEnabled();
+}
 
 void CommsDialog::accept() {
     if (PortsClash(automaticReading_, ports_[2]->value(), ports_[3]->value())) {
@@ -198,7 +201,8 @@ void CommsDialog::showUsbPort() {
     // The serial devices by their maker's name, as the system lists them.
     std::vector<std::pair<std::string, std::string>> devices;
     const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    for (const QFileInfo& entry : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    for (const QFileInfo& entry :
+         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         devices.emplace_back(entry.fileName().toStdString(), entry.symLinkTarget().toStdString());
     const std::string port = FindUsbPort(devices);
     if (port.empty()) {

@@ -45,7 +45,8 @@ WhichTypeDialog::WhichTypeDialog(QWidget* parent, int recorderTypes, UnitType cu
         button->setVisible(present);
         radios_[i]->setVisible(present);
         radios_[i]->setEnabled(present);
-        connect(button, &QPushButton::clicked, radios_[i], [r = radios_[i]] { r->setChecked(true); });
+        connect(button, &QPushButton::clicked, radios_[i],
+                [r = radios_[i]] { r->setChecked(true); });
         grid->addWidget(button, static_cast<int>(i), 0);
         grid->addWidget(radios_[i], static_cast<int>(i), 1);
     }

@@ -67,9 +67,13 @@ void ReadOutTip::Hide() {
     sinceHidden_.start();
 }
 
-bool ReadOutTip::Shown() const { return label_->isVisible(); }
+bool ReadOutTip::Shown() const {
+    return label_->isVisible();
+}
 
-QString ReadOutTip::Text() const { return label_->text(); }
+QString ReadOutTip::Text() const {
+    return label_->text();
+}
 
 // The viewport is left for the area's own scroll bars, which are still the view.
 bool ReadOutTip::eventFilter(QObject* watched, QEvent* event) {

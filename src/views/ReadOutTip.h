@@ -39,7 +39,7 @@ protected:
 private:
     void showNow();
 
-    QLabel* label_;  // a window of its own, owned by the view
+    QLabel* label_;                // a window of its own, owned by the view
     QWidget* viewport_ = nullptr;  // of a view that is a scroll area
     QPoint at_;
     QTimer wake_;

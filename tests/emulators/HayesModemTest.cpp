@@ -11,8 +11,12 @@ using test::Bytes;
 using test::operator+;
 using namespace std::chrono_literals;
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 CuConfig unitConfig() {
     CuConfig c;
@@ -96,12 +100,13 @@ TEST_P(DialTest, DiallingEndsAsConfigured) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, DialTest,
-                         ::testing::Values(DialCase{HayesModem::DialResult::Connect, "CONNECT 9600"},
-                                           DialCase{HayesModem::DialResult::Busy, "BUSY"},
-                                           DialCase{HayesModem::DialResult::NoCarrier, "NO CARRIER"},
-                                           DialCase{HayesModem::DialResult::NoDialtone, "NO DIALTONE"},
-                                           DialCase{HayesModem::DialResult::NoAnswer, "NO ANSWER"}));
+INSTANTIATE_TEST_SUITE_P(
+    Results, DialTest,
+    ::testing::Values(DialCase{HayesModem::DialResult::Connect, "CONNECT 9600"},
+                      DialCase{HayesModem::DialResult::Busy, "BUSY"},
+                      DialCase{HayesModem::DialResult::NoCarrier, "NO CARRIER"},
+                      DialCase{HayesModem::DialResult::NoDialtone, "NO DIALTONE"},
+                      DialCase{HayesModem::DialResult::NoAnswer, "NO ANSWER"}));
 
 TEST(HayesModemTest, EscapeWithGuardTimeOrDtrDropEndsTheCall) {
     struct Case {
@@ -110,10 +115,20 @@ TEST(HayesModemTest, EscapeWithGuardTimeOrDtrDropEndsTheCall) {
         const char* response;  // empty: the call goes on
     };
     const Case cases[] = {
-        {"escape", [](ModemLine& l) { l.pc.link.sleep(1500ms); l.pc.link.write(text("+++")); }, "\r\nOK\r\n"},
+        {"escape",
+         [](ModemLine& l) {
+             l.pc.link.sleep(1500ms);
+             l.pc.link.write(text("+++"));
+         },
+         "\r\nOK\r\n"},
         {"escape without the guard time",
          [](ModemLine& l) { l.pc.link.write(test::identifyFrame() + text("+++")); }, ""},
-        {"four pluses", [](ModemLine& l) { l.pc.link.sleep(1500ms); l.pc.link.write(text("++++")); }, ""},
+        {"four pluses",
+         [](ModemLine& l) {
+             l.pc.link.sleep(1500ms);
+             l.pc.link.write(text("++++"));
+         },
+         ""},
         {"DTR drop", [](ModemLine& l) { l.pc.link.setDtr(false); }, "\r\nNO CARRIER\r\n"},
     };
     for (const Case& k : cases) {

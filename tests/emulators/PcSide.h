@@ -43,8 +43,12 @@ inline Bytes codeBytes(int code) {
     return {hi, lo, lo};
 }
 
-inline Bytes identifyFrame() { return preamble() + Bytes{0x50, 0x50}; }
-inline Bytes readFrame(int code) { return preamble() + Bytes{'f', 'f', 'R', 'R'} + codeBytes(code); }
+inline Bytes identifyFrame() {
+    return preamble() + Bytes{0x50, 0x50};
+}
+inline Bytes readFrame(int code) {
+    return preamble() + Bytes{'f', 'f', 'R', 'R'} + codeBytes(code);
+}
 
 class PcSide {
 public:
@@ -71,10 +75,14 @@ public:
             const auto left = std::chrono::duration_cast<Millis>(deadline - link.now());
             const int b = readByte(std::max(left, Millis(1)));
             if (b < 0) return false;
-            if (state < 2) state = b == 0xF0 ? state + 1 : state;
-            else if (state == 2) state = b == 0xAA ? 3 : 2;
-            else if (b == 0xAA) return true;
-            else state = 2;
+            if (state < 2)
+                state = b == 0xF0 ? state + 1 : state;
+            else if (state == 2)
+                state = b == 0xAA ? 3 : 2;
+            else if (b == 0xAA)
+                return true;
+            else
+                state = 2;
         }
         return false;
     }
@@ -99,7 +107,8 @@ public:
     // Everything that arrives until the line has been quiet for `quiet`.
     Bytes drainAll(Millis quiet = 300ms) {
         Bytes out;
-        for (int b = readByte(quiet); b >= 0; b = readByte(quiet)) out.push_back(static_cast<std::uint8_t>(b));
+        for (int b = readByte(quiet); b >= 0; b = readByte(quiet))
+            out.push_back(static_cast<std::uint8_t>(b));
         return out;
     }
 
@@ -268,16 +277,21 @@ inline std::vector<ReadingCode> decodeData(const Download& d, const std::vector<
         }
         const Sensor& s = channels[j];
         ReadingCode code = 0;
-        if (c <= 10) code = static_cast<ReadingCode>(c);
+        if (c <= 10)
+            code = static_cast<ReadingCode>(c);
         else if (words) {
-            if (c >= 64999) code = 64999;
+            if (c >= 64999)
+                code = 64999;
             else if (s.type > SensorType::Humidity)
                 code = static_cast<ReadingCode>(c);
-            else code = static_cast<ReadingCode>((c - 20000) / 10 + 1000);
-        } else if (c >= 250) code = 10;
+            else
+                code = static_cast<ReadingCode>((c - 20000) / 10 + 1000);
+        } else if (c >= 250)
+            code = 10;
         else if (s.type == SensorType::PT100)
             code = static_cast<ReadingCode>(20000 + (c - 100) * 200);
-        else code = s.ByteToCode(c);
+        else
+            code = s.ByteToCode(c);
         codes.push_back(code);
         j = (j + 1) % channels.size();
     }

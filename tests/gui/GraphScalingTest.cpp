@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <functional>
 #include <optional>
@@ -57,19 +57,16 @@ TEST(LimitsRulesTest, TypedValuesAreKeptInsideTheScaleAndApart) {
         int typed, other, end, expected;
     };
     const Case cases[] = {
-        {true, 95, 20, 90, 88},   // above the top
-        {true, 89, 20, 90, 88},   // within two of the top
-        {true, 88, 20, 90, 88},
-        {true, 21, 20, 90, 22},   // too near the low limit
-        {true, 50, 20, 90, 50},
-        {false, -60, 80, -50, -48},
-        {false, -49, 80, -50, -48},
-        {false, 79, 80, -50, 78},
-        {false, 30, 80, -50, 30},
+        {true, 95, 20, 90, 88},                            // above the top
+        {true, 89, 20, 90, 88},                            // within two of the top
+        {true, 88, 20, 90, 88},   {true, 21, 20, 90, 22},  // too near the low limit
+        {true, 50, 20, 90, 50},   {false, -60, 80, -50, -48}, {false, -49, 80, -50, -48},
+        {false, 79, 80, -50, 78}, {false, 30, 80, -50, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.high ? "high " : "low ") << c.typed);
-        EXPECT_EQ(c.high ? CorrectTypedHigh(c.typed, c.other, c.end) : CorrectTypedLow(c.typed, c.other, c.end),
+        EXPECT_EQ(c.high ? CorrectTypedHigh(c.typed, c.other, c.end)
+                         : CorrectTypedLow(c.typed, c.other, c.end),
                   c.expected);
     }
 }
@@ -115,15 +112,15 @@ TEST(LimitsRulesTest, BandsAndZeroMarkerFollowTheScale) {
         int top, bottom, high, low, h, above, below;
     };
     const Case cases[] = {
-        {100, -50, 80, 20, 150, 20, 70},
-        {100, -50, 100, -50, 150, 0, 0},
-        {100, -50, 200, -60, 150, 0, 0},     // limits outside the scale drawn at its ends
-        {100, 0, 50, 80, 100, 50, 50},       // crossed limits never overlap
-        {100, 100, 50, 20, 150, 0, 0},       // an empty scale has no bands
-        {1000, 0, 333, 0, 150, 100, 0},      // rounded to the nearest pixel
+        {100, -50, 80, 20, 150, 20, 70}, {100, -50, 100, -50, 150, 0, 0},
+        {100, -50, 200, -60, 150, 0, 0},  // limits outside the scale drawn at its ends
+        {100, 0, 50, 80, 100, 50, 50},    // crossed limits never overlap
+        {100, 100, 50, 20, 150, 0, 0},    // an empty scale has no bands
+        {1000, 0, 333, 0, 150, 100, 0},   // rounded to the nearest pixel
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.top << "/" << c.bottom << " " << c.high << "/" << c.low);
+        SCOPED_TRACE(testing::Message()
+                     << c.top << "/" << c.bottom << " " << c.high << "/" << c.low);
         const BandHeights bands = ThermometerBands(c.top, c.bottom, c.high, c.low, c.h);
         EXPECT_EQ(bands.above, c.above);
         EXPECT_EQ(bands.below, c.below);
@@ -161,7 +158,8 @@ TEST(LimitsRulesTest, DraggedBoundariesGiveValuesAndStayApart) {
     };
     // Upper boundary at 40 with a 30-pixel top band (reach 10), lower at 100 with a
     // 9-pixel bottom band (reach at least 3).
-    const Case cases[] = {{40, 1}, {50, 1}, {29, 0}, {51, 0}, {30, 1}, {97, 2}, {103, 2}, {104, 0}, {70, 0}};
+    const Case cases[] = {{40, 1}, {50, 1},  {29, 0},  {51, 0}, {30, 1},
+                          {97, 2}, {103, 2}, {104, 0}, {70, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         EXPECT_EQ(BoundaryAt(c.y, 40, 30, 100, 9), c.expected);
@@ -191,8 +189,9 @@ protected:
 
     void mouse(QEvent::Type type, int y, Qt::MouseButtons buttons) {
         const QPointF p(page.barRect().center().x(), y);
-        QMouseEvent event(type, p, page.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::NoModifier);
+        QMouseEvent event(type, p, page.mapToGlobal(p),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(&page, &event);
     }
 

@@ -23,7 +23,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    bool waitShown() { return QTest::qWaitFor([this] { return tip.Shown(); }, 5000); }
+    bool waitShown() {
+        return QTest::qWaitFor([this] { return tip.Shown(); }, 5000);
+    }
 
     QWidget view;
     ReadOutTip tip{view};
@@ -41,11 +43,12 @@ TEST_F(ReadOutTipTest, ComesUpAfterARestBlackOnLightCyanBelowTheMouse) {
     EXPECT_GE(label.pos().x(), at.x());
 
     const QImage image = const_cast<QLabel&>(label).grab().toImage();
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));            // the frame
-    EXPECT_EQ(image.pixelColor(1, 1), QColor(127, 255, 255));         // the background
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));      // the frame
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(127, 255, 255));  // the background
     int black = 0;
     for (int y = 2; y < image.height() - 2; ++y)
-        for (int x = 2; x < image.width() - 2; ++x) black += image.pixelColor(x, y) == QColor(Qt::black);
+        for (int x = 2; x < image.width() - 2; ++x)
+            black += image.pixelColor(x, y) == QColor(Qt::black);
     EXPECT_GT(black, 0);  // the text, as many pixels as the machine's font takes
 }
 

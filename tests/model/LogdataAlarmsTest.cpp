@@ -28,7 +28,9 @@ constexpr int kLost = ValueNoSignal;
 
 using Rows = std::vector<std::vector<int>>;  // values of each record, one per channel
 
-Time recordTime(int record) { return kStart + static_cast<Time>(record - 1) * kInterval; }
+Time recordTime(int record) {
+    return kStart + static_cast<Time>(record - 1) * kInterval;
+}
 
 // Type 1 channels: value = code - 1000.
 ReadingCode codeOf(int value) {
@@ -64,9 +66,9 @@ void evaluateEachRecord(Logdata& d, const std::function<void(int)>& before = {})
 }
 
 std::string describe(const Alarm& a) {
-    return "kind " + std::to_string(a.kind) + " channel " + std::to_string(a.channel) +
-           " value " + std::to_string(a.value) + " critical " + std::to_string(a.critical) +
-           " raised " + std::to_string(a.raisedTime) + " end " + std::to_string(a.endTime);
+    return "kind " + std::to_string(a.kind) + " channel " + std::to_string(a.channel) + " value " +
+           std::to_string(a.value) + " critical " + std::to_string(a.critical) + " raised " +
+           std::to_string(a.raisedTime) + " end " + std::to_string(a.endTime);
 }
 
 std::vector<std::string> describe(const AlarmList& list) {
@@ -126,20 +128,34 @@ TEST_F(LogdataAlarms, ReplayRecordsRaisesEndsAndPeaks) {
     };
     const std::vector<Case> cases = {
         {"raised at the second record outside, peak of the pending record included",
-         {60}, {{50}, {90}, {85}, {97}, {86}, {50}}, {{0, 3, 6, 97}}},
+         {60},
+         {{50}, {90}, {85}, {97}, {86}, {50}},
+         {{0, 3, 6, 97}}},
         {"below the low limit", {60}, {{-5}, {-9}, {-7}, {10}}, {{0, 2, 4, -9}}},
-        {"a swing from above to below ends with the low peak", {60},
-         {{90}, {95}, {-5}, {50}}, {{0, 2, 4, -5}}},
-        {"a pending excursion that returned in range leaves no peak", {120},
-         {{99}, {50}, {85}, {86}, {50}}, {{0, 4, 5, 86}}},
-        {"an ended record keeps its value through a later pending excursion", {120},
-         {{90}, {90}, {50}, {120}, {50}}, {{0, 2, 3, 90}}},
-        {"missing and out-of-scale readings neither end nor change an alarm", {60},
-         {{90}, {90}, {kLost}, {ValueLow}, {90}, {50}}, {{0, 2, 6, 90}}},
-        {"an alarm still on at the last record stays open", {60}, {{90}, {90}, {91}},
+        {"a swing from above to below ends with the low peak",
+         {60},
+         {{90}, {95}, {-5}, {50}},
+         {{0, 2, 4, -5}}},
+        {"a pending excursion that returned in range leaves no peak",
+         {120},
+         {{99}, {50}, {85}, {86}, {50}},
+         {{0, 4, 5, 86}}},
+        {"an ended record keeps its value through a later pending excursion",
+         {120},
+         {{90}, {90}, {50}, {120}, {50}},
+         {{0, 2, 3, 90}}},
+        {"missing and out-of-scale readings neither end nor change an alarm",
+         {60},
+         {{90}, {90}, {kLost}, {ValueLow}, {90}, {50}},
+         {{0, 2, 6, 90}}},
+        {"an alarm still on at the last record stays open",
+         {60},
+         {{90}, {90}, {91}},
          {{0, 2, 0, 91}}},
-        {"channels raise in list order", {60, 60},
-         {{90, -5}, {90, -6}, {50, 50}}, {{0, 2, 3, 90}, {1, 2, 3, -6}}},
+        {"channels raise in list order",
+         {60, 60},
+         {{90, -5}, {90, -6}, {50, 50}},
+         {{0, 2, 3, 90}, {1, 2, 3, -6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,9 +276,9 @@ TEST_F(LogdataAlarms, AllSignalsLostIsRaisedOnceForALiveRecordingAndTrackedForAC
         UnitType unitType;
         std::vector<bool> lostAfter;  // allSignalsLost after each record
         std::vector<int> eventRecords;
-        std::vector<int> eventEnds;   // end records of the channel -1 records (0: open)
+        std::vector<int> eventEnds;  // end records of the channel -1 records (0: open)
     };
-    const Rows rows = {{20, 20, 20}, {kLost, kLost, kLost}, {kLost, kLost, kLost},
+    const Rows rows = {{20, 20, 20},       {kLost, kLost, kLost}, {kLost, kLost, kLost},
                        {20, kLost, kLost}, {kLost, kLost, kLost}, {kLost, kLost, kLost}};
     const std::vector<Case> cases = {
         {UnitType::LivePC, {false, true, true, false, true, true}, {2, 5}, {4, 0}},
@@ -317,7 +333,9 @@ TEST_F(LogdataAlarms, LiveRecordingTestsTheLatestReadingsAndBeepsWhenAsked) {
         std::vector<std::string> beeps;
     };
     const std::vector<Case> cases = {
-        {"live, beeping", 1, 1,
+        {"live, beeping",
+         1,
+         1,
          {"beep exclamation", "beep exclamation", "beep information", "beep information"}},
         {"live, silent", 1, 0, {}},
         {"recorded, beeping", 0, 1, {}},
@@ -365,9 +383,8 @@ TEST_F(LogdataAlarms, AWaitingAlarmIsSentWhenTheMinuteFitsThePeriod) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {1, 0, 7, {"waiting", "send"}},  {1, 2, 10, {"waiting", "send"}},
-        {1, 2, 11, {"waiting"}},         {1, 5, 15, {"waiting", "send"}},
-        {1, 5, 14, {"waiting"}},         {0, 0, 10, {}},
+        {1, 0, 7, {"waiting", "send"}},  {1, 2, 10, {"waiting", "send"}}, {1, 2, 11, {"waiting"}},
+        {1, 5, 15, {"waiting", "send"}}, {1, 5, 14, {"waiting"}},         {0, 0, 10, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("period " + std::to_string(c.period) + " minute " + std::to_string(c.minute));
@@ -421,8 +438,7 @@ TEST_F(LogdataAlarms, AVersionOneFileHasItsAlarmListRebuiltOnLoading) {
         std::vector<Expected> alarms;
     };
     const std::vector<Case> cases = {
-        {1, {{0, 2, 3, 95}}},
-        {3, {}},  // a stored list is taken as it stands
+        {1, {{0, 2, 3, 95}}}, {3, {}},  // a stored list is taken as it stands
     };
     makeRecording(doc, UnitType::XB, {60, 60}, {{90, 50}, {95, 50}, {50, 50}});
     for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "model/Logdata.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "model/TextExport.h"
 
@@ -315,8 +314,8 @@ TEST_F(LogdataTest, LeadingAndTrailingCodesFrameTheData) {
     ASSERT_TRUE(doc.AppendTrailingCodes(4, 8));
     EXPECT_EQ(doc.dataEnd(), 10u);
 
-    const std::vector<ReadingCode> expected = {5, 5, 1100, 1101, 1200, 1201,
-                                               8, 8, 8, 8, kEndOfData};
+    const std::vector<ReadingCode> expected = {5, 5, 1100, 1101, 1200,      1201,
+                                               8, 8, 8,    8,    kEndOfData};
     const auto codes = doc.storedCodes();
     EXPECT_EQ(std::vector<ReadingCode>(codes.begin(), codes.end()), expected);
     doc.RebuildTimeBase(kStart, 60, 60);
@@ -354,11 +353,7 @@ struct LineCase {
 
 TEST_F(LogdataTest, LongRecordingsOfOneShownChannelListFourPerLine) {
     const LineCase cases[] = {
-        {2001, {1}, 4},
-        {2000, {1}, 1},
-        {2001, {1, 1}, 1},
-        {2001, {1, 2}, 4},
-        {2001, {3}, 1},
+        {2001, {1}, 4}, {2000, {1}, 1}, {2001, {1, 1}, 1}, {2001, {1, 2}, 4}, {2001, {3}, 1},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.zones.size()) +

@@ -513,8 +513,8 @@ void writeOldRecord(ArchiveWriter& w, const OldRecord& r) {
     }
     word(r.oldCalibration);
     for (int v : {1, 2, 1, storedNumber(r.connection), 1}) word(v);  // field 12
-    word(9);                                           // call hour
-    word(6);                                           // print hours
+    word(9);                                                         // call hour
+    word(6);                                                         // print hours
     word(r.connectionWord);
     for (int v : {0x1111, 0x2222, 0x3333}) word(v);
     for (const OldEntry& e : r.entries) {

@@ -59,8 +59,9 @@ inline ReadingCode NumberedCode(int record, int slot) {
 
 // `channels` temperature channels and `records` records of NumberedCode.
 inline void FillNumbered(Recording& doc, int channels, int records, Time start, int interval) {
-    FillByCode(doc, std::vector<int>(static_cast<std::size_t>(channels), 1), records,
-               [](int slot, int record) { return NumberedCode(record, slot); }, start, interval);
+    FillByCode(
+        doc, std::vector<int>(static_cast<std::size_t>(channels), 1), records,
+        [](int slot, int record) { return NumberedCode(record, slot); }, start, interval);
 }
 
 }  // namespace vantor::test

@@ -19,7 +19,9 @@ namespace {
 
 constexpr Time kTen = 1'765'533'600;  // 2025-12-12 10:00:00 UTC
 
-Time at(int minute, int second) { return kTen + minute * 60 + second; }
+Time at(int minute, int second) {
+    return kTen + minute * 60 + second;
+}
 
 class HeartbeatTest : public ::testing::Test {
 protected:
@@ -28,9 +30,7 @@ protected:
         units.Update(102, "South", "", "", ConnectionKind::Modem, false);
     }
 
-    bool unitsMarked() const {
-        return units.at(0).timerEvent != 0 && units.at(1).timerEvent != 0;
-    }
+    bool unitsMarked() const { return units.at(0).timerEvent != 0 && units.at(1).timerEvent != 0; }
     HeartbeatTick tick(Time now, const std::vector<Logdata*>& docs = {},
                        Heartbeat::Watchdog watchdog = {}) {
         return heartbeat.Tick(now, settings, units, docs, watchdog);
@@ -54,15 +54,40 @@ TEST_F(HeartbeatTest, ScheduleMarksUnitsOnTheDueSecondAndSkipsUnseenOnes) {
         Time next;
         std::string status;
     } cases[] = {
-        {"due second seen", 1, kTen, {at(-1, 59), at(0, 0)}, true, at(60, 0),
+        {"due second seen",
+         1,
+         kTen,
+         {at(-1, 59), at(0, 0)},
+         true,
+         at(60, 0),
          "Next due: 12Dec25 11:00 (3600 sec)"},
-        {"busy from 09:59:58 to 10:00:03", 1, kTen, {at(-1, 58), at(0, 3)}, false, at(60, 0),
+        {"busy from 09:59:58 to 10:00:03",
+         1,
+         kTen,
+         {at(-1, 58), at(0, 3)},
+         false,
+         at(60, 0),
          "Next due: 12Dec25 11:00 (3597 sec)"},
-        {"interval 0 repeats every 300 s", 0, kTen, {at(0, 0)}, true, at(5, 0),
+        {"interval 0 repeats every 300 s",
+         0,
+         kTen,
+         {at(0, 0)},
+         true,
+         at(5, 0),
          "Next due: 12Dec25 10:05 (300 sec)"},
-        {"next due long past", 2, kTen - 86400, {at(0, 1)}, false, at(120, 0),
+        {"next due long past",
+         2,
+         kTen - 86400,
+         {at(0, 1)},
+         false,
+         at(120, 0),
          "Next due: 12Dec25 12:00 (7199 sec)"},
-        {"before the due second", 1, kTen, {at(-1, 30)}, false, at(0, 0),
+        {"before the due second",
+         1,
+         kTen,
+         {at(-1, 30)},
+         false,
+         at(0, 0),
          "Next due: 12Dec25 10:00 (30 sec)"},
     };
     for (const Case& c : cases) {

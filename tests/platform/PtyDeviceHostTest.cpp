@@ -1,9 +1,8 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -18,7 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-const Bytes kIdentify = {0xFF, 0xFF, 0x00, 0x00, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xAA, 0xAA, 0x50, 0x50};
+const Bytes kIdentify = {0xFF, 0xFF, 0x00, 0x00, 0xE0, 0xE0, 0xE0,
+                         0xE0, 0xE0, 0xE0, 0xAA, 0xAA, 0x50, 0x50};
 
 CuConfig unitConfig() {
     CuConfig c;

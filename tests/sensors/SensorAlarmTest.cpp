@@ -22,7 +22,9 @@ struct Step {
     bool acknowledge = false;
 };
 
-Step ack(std::uint8_t status, int peak) { return {0, status, 0, peak, true}; }
+Step ack(std::uint8_t status, int peak) {
+    return {0, status, 0, peak, true};
+}
 
 struct Case {
     const char* name;
@@ -35,34 +37,104 @@ struct Case {
 };
 
 const std::vector<Case> kCases = {
-    {"live 81 81 81 80 with delay 1, then acknowledged", true, 60, 1, 0, 80,
-     {{81, 1 | kHigh, 0, 81}, {81, 2 | kHigh, 1, 81}, {81, 2 | kHigh, 0, 81},
-      {80, 4 | kHigh, -1, 81}, ack(0 | kHigh, 81)}},
-    {"a reading equal to a limit is in range; delay 0 needs two evaluations", true, 60, 0, 0, 80,
+    {"live 81 81 81 80 with delay 1, then acknowledged",
+     true,
+     60,
+     1,
+     0,
+     80,
+     {{81, 1 | kHigh, 0, 81},
+      {81, 2 | kHigh, 1, 81},
+      {81, 2 | kHigh, 0, 81},
+      {80, 4 | kHigh, -1, 81},
+      ack(0 | kHigh, 81)}},
+    {"a reading equal to a limit is in range; delay 0 needs two evaluations",
+     true,
+     60,
+     0,
+     0,
+     80,
      {{80, 0, 0, ValueNoSignal}, {0, 0, 0, ValueNoSignal}, {-1, 1, 0, -1}, {-2, 2, 1, -2}}},
-    {"acknowledged then back in range goes straight to normal", false, 60, 60, 0, 80,
-     {{90, 1 | kHigh, 0, 90}, {91, 2 | kHigh, 1, 91}, ack(3 | kHigh, 91),
-      {95, 3 | kHigh, 0, 95}, {40, 0 | kHigh, -1, 95}}},
-    {"ended, then out again before the delay: pending, then raised", true, 60, 2, 0, 80,
-     {{90, 1 | kHigh, 0, 90}, {90, 2 | kHigh, 1, 90}, {50, 4 | kHigh, -1, 90},
-      {85, 1 | kHigh, 0, 90}, {85, 2 | kHigh, 1, 90}}},
-    {"a swing from above to below takes the latest side and the low peak", false, 60, 60, 0, 80,
-     {{90, 1 | kHigh, 0, 90}, {95, 2 | kHigh, 1, 95}, {-5, 2, 0, -5}, {-3, 2, 0, -5},
+    {"acknowledged then back in range goes straight to normal",
+     false,
+     60,
+     60,
+     0,
+     80,
+     {{90, 1 | kHigh, 0, 90},
+      {91, 2 | kHigh, 1, 91},
+      ack(3 | kHigh, 91),
+      {95, 3 | kHigh, 0, 95},
+      {40, 0 | kHigh, -1, 95}}},
+    {"ended, then out again before the delay: pending, then raised",
+     true,
+     60,
+     2,
+     0,
+     80,
+     {{90, 1 | kHigh, 0, 90},
+      {90, 2 | kHigh, 1, 90},
+      {50, 4 | kHigh, -1, 90},
+      {85, 1 | kHigh, 0, 90},
+      {85, 2 | kHigh, 1, 90}}},
+    {"a swing from above to below takes the latest side and the low peak",
+     false,
+     60,
+     60,
+     0,
+     80,
+     {{90, 1 | kHigh, 0, 90},
+      {95, 2 | kHigh, 1, 95},
+      {-5, 2, 0, -5},
+      {-3, 2, 0, -5},
       {99, 2 | kHigh, 0, 99}}},
-    {"a below-limit excursion of 5, 3, 4 keeps the lowest", false, 60, 600, 6, 80,
+    {"a below-limit excursion of 5, 3, 4 keeps the lowest",
+     false,
+     60,
+     600,
+     6,
+     80,
      {{5, 1, 0, 5}, {3, 1, 0, 3}, {4, 1, 0, 3}}},
-    {"a pending excursion that returns in range drops its peak", false, 60, 600, 0, 80,
+    {"a pending excursion that returns in range drops its peak",
+     false,
+     60,
+     600,
+     0,
+     80,
      {{97, 1 | kHigh, 0, 97}, {50, 0 | kHigh, 0, ValueNoSignal}, {85, 1 | kHigh, 0, 85}}},
     {"no signal sets bit 7 only; other non-readings change nothing; a reading clears it",
-     false, 60, 60, 0, 80,
-     {{90, 1 | kHigh, 0, 90}, {91, 2 | kHigh, 1, 91}, {ValueNoSignal, 2 | kHigh | kLost, 0, 91},
-      {ValueHigh, 2 | kHigh | kLost, 0, 91}, {ValueGap, 2 | kHigh | kLost, 0, 91},
-      {50, 4 | kHigh, -1, 91}, {ValueLow, 4 | kHigh, 0, 91}}},
-    {"recorded: each record adds the unit's interval", false, 60, 180, 0, 80,
+     false,
+     60,
+     60,
+     0,
+     80,
+     {{90, 1 | kHigh, 0, 90},
+      {91, 2 | kHigh, 1, 91},
+      {ValueNoSignal, 2 | kHigh | kLost, 0, 91},
+      {ValueHigh, 2 | kHigh | kLost, 0, 91},
+      {ValueGap, 2 | kHigh | kLost, 0, 91},
+      {50, 4 | kHigh, -1, 91},
+      {ValueLow, 4 | kHigh, 0, 91}}},
+    {"recorded: each record adds the unit's interval",
+     false,
+     60,
+     180,
+     0,
+     80,
      {{90, 1 | kHigh, 0, 90}, {90, 1 | kHigh, 0, 90}, {90, 2 | kHigh, 1, 90}}},
-    {"recorded without a unit: a minute per record", false, 0, 120, 0, 80,
+    {"recorded without a unit: a minute per record",
+     false,
+     0,
+     120,
+     0,
+     80,
      {{90, 1 | kHigh, 0, 90}, {90, 2 | kHigh, 1, 90}}},
-    {"missing readings keep counting time outside the limits", false, 300, 600, 0, 80,
+    {"missing readings keep counting time outside the limits",
+     false,
+     300,
+     600,
+     0,
+     80,
      {{ValueNoSignal, kLost, 0, ValueNoSignal}, {90, 1 | kHigh, 0, 90}, {90, 2 | kHigh, 1, 90}}},
 };
 
@@ -116,8 +188,8 @@ TEST(SensorAlarm, CounterAddsOneLiveAndTheIntervalRecordedAndRestartsInRange) {
                       100000);
         for (const int reading : c.readings) {
             sensor.latestCode = static_cast<ReadingCode>(reading == ValueNoSignal ? kCodeNoSignal
-                                                         : reading == ValueLow  ? 1
-                                                                                : reading + 1000);
+                                                         : reading == ValueLow    ? 1
+                                                                                  : reading + 1000);
             sensor.TestAlarm(c.live, reading);
         }
         EXPECT_EQ(sensor.delayCount, c.count);
@@ -138,8 +210,13 @@ TEST(SensorAlarm, CounterOfAVeryLongAlarmStopsAtItsLargestValue) {
 
 TEST(SensorAlarm, AcknowledgeChangesOnlyAlarmAndEnded) {
     const std::vector<std::pair<std::uint8_t, std::uint8_t>> cases = {
-        {2, 3}, {2 | kHigh | kLost, 3 | kHigh | kLost}, {4 | kHigh, 0 | kHigh}, {4 | kLost, kLost},
-        {0, 0}, {1 | kHigh, 1 | kHigh}, {3, 3},
+        {2, 3},
+        {2 | kHigh | kLost, 3 | kHigh | kLost},
+        {4 | kHigh, 0 | kHigh},
+        {4 | kLost, kLost},
+        {0, 0},
+        {1 | kHigh, 1 | kHigh},
+        {3, 3},
     };
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE("status " + std::to_string(before));

@@ -24,20 +24,40 @@ struct ConvertCase {
 TEST(SensorConvert, CodesToValues) {
     const std::vector<ConvertCase> cases = {
         // markers come first, whatever the type
-        {1, 0, ValueNoSignal},     {13, 8, ValueNoSignal},   {15, 65000, ValueNoSignal},
-        {1, 2, ValueUnknown},      {128, 65003, ValueUnknown}, {1, 5, ValueGap},
-        {14, 65004, ValueGap},     {1, 4, ValueLow},         {13, 9, ValueLow},
-        {1, 1, ValueLow},          {1, 64999, ValueHigh},    {1, 65001, ValueHigh},
-        {13, 65534, ValueHigh},    {1, kEndOfData, ValueHigh},
+        {1, 0, ValueNoSignal},
+        {13, 8, ValueNoSignal},
+        {15, 65000, ValueNoSignal},
+        {1, 2, ValueUnknown},
+        {128, 65003, ValueUnknown},
+        {1, 5, ValueGap},
+        {14, 65004, ValueGap},
+        {1, 4, ValueLow},
+        {13, 9, ValueLow},
+        {1, 1, ValueLow},
+        {1, 64999, ValueHigh},
+        {1, 65001, ValueHigh},
+        {13, 65534, ValueHigh},
+        {1, kEndOfData, ValueHigh},
         // code 10: below range for measurements, zero for counting types
-        {1, 10, ValueLow},         {12, 10, ValueLow},       {15, 10, ValueLow},
-        {13, 10, 0},               {14, 10, 0},              {128, 10, 0},
+        {1, 10, ValueLow},
+        {12, 10, ValueLow},
+        {15, 10, ValueLow},
+        {13, 10, 0},
+        {14, 10, 0},
+        {128, 10, 0},
         {132, 10, 0},
         // measurements
-        {1, 1912, 912},            {1, 11, -989},            {10, 1500, 500},
-        {13, 510, 500},            {200, 64998, 64988},
-        {12, 255, 3520},           {12, 100, 1380},          {12, 64998, 897227},
-        {15, 20000, 0},            {15, 19995, -5},          {17, 30000, 10000},
+        {1, 1912, 912},
+        {1, 11, -989},
+        {10, 1500, 500},
+        {13, 510, 500},
+        {200, 64998, 64988},
+        {12, 255, 3520},
+        {12, 100, 1380},
+        {12, 64998, 897227},
+        {15, 20000, 0},
+        {15, 19995, -5},
+        {17, 30000, 10000},
         {17, 11, -19989},
     };
     for (const auto& c : cases) {
@@ -174,7 +194,7 @@ TEST(RecorderReading, ValueToByteTakesTheNearerIndex) {
     EXPECT_EQ(s.ValueToByte(t31), 31);
     EXPECT_EQ(s.ValueToByte((3 * t30 + t31) / 4), 30);
     EXPECT_EQ(s.ValueToByte((t30 + 3 * t31) / 4), 31);
-    EXPECT_EQ(s.ValueToByte(5000), 10);   // hotter than the table: its top
+    EXPECT_EQ(s.ValueToByte(5000), 10);    // hotter than the table: its top
     EXPECT_EQ(s.ValueToByte(-2000), 250);  // colder: its bottom
 
     const Sensor humidity = ofType(10);  // rising
@@ -193,7 +213,7 @@ struct ByteCase {
 
 TEST(RecorderReading, ValueToByteOfUntabledTypes) {
     const std::vector<ByteCase> cases = {
-        {11, 1000, 50}, {12, 5119, 255}, {12, 5120, 0}, {13, 300, 44},
+        {11, 1000, 50}, {12, 5119, 255}, {12, 5120, 0},  {13, 300, 44},
         {14, 45, 45},   {14, -5, 0},     {13, 255, 255},
     };
     FakeUnit xb;
@@ -225,12 +245,11 @@ TEST(RecorderReading, RecorderCalibrationInterpolatesBetweenPoints) {
     s.recorderCalCodes = {16, 64, 128, 160, 200, 0, 0};
     s.recorderCalValues = {10, -20, 30, 0, 50, 999, 999};
     const std::vector<std::pair<int, int>> cases = {
-        {0, 10},      {234, 10},   {59026, 50}, {64998, 50},
-        {34712, 30},  {45335, 0},
-        {20000, -5},  // -6.31 + 0.5 truncated toward zero
-        {40000, 15},  // 15.07
-        {50000, 17},  // 17.04
-        {7342, -4},   // about halfway between 10 and -20: -5.0 + 0.5
+        {0, 10},     {234, 10},  {59026, 50}, {64998, 50},
+        {34712, 30}, {45335, 0}, {20000, -5},  // -6.31 + 0.5 truncated toward zero
+        {40000, 15},                           // 15.07
+        {50000, 17},                           // 17.04
+        {7342, -4},                            // about halfway between 10 and -20: -5.0 + 0.5
     };
     for (const auto& [code, correction] : cases) {
         SCOPED_TRACE(code);
@@ -291,13 +310,13 @@ TEST(PT100Code, CorrectionInsideEachInterval) {
         int correction;
     };
     const std::vector<Case> cases = {
-        {72, 9, 7, 14},    // [64, 96): nearer 64, e × 1.5 = 13.5
-        {72, -9, 7, -13},  // -13.5 + 0.5 truncated toward zero
-        {80, 9, 7, 7},     // halfway counts for f: f × 1 = 7
-        {88, 9, 7, 11},    // nearer 96: f × 1.5 = 10.5
-        {120, 9, 7, 11},   // [96, 128): nearer 128
-        {136, 9, 7, 14},   // [128, 160): nearer 128
-        {170, 10, 7, 14},  // [160, 191): e × 2 × 5376 / 7936 = 13.55
+        {72, 9, 7, 14},      // [64, 96): nearer 64, e × 1.5 = 13.5
+        {72, -9, 7, -13},    // -13.5 + 0.5 truncated toward zero
+        {80, 9, 7, 7},       // halfway counts for f: f × 1 = 7
+        {88, 9, 7, 11},      // nearer 96: f × 1.5 = 10.5
+        {120, 9, 7, 11},     // [96, 128): nearer 128
+        {136, 9, 7, 14},     // [128, 160): nearer 128
+        {170, 10, 7, 14},    // [160, 191): e × 2 × 5376 / 7936 = 13.55
         {185, 9, -10, -15},  // f × 2 × 6400 / 7936 = -16.13
     };
     for (const auto& c : cases) {

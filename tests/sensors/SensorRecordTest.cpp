@@ -250,8 +250,8 @@ Sensor loaded(const Bytes& bytes) {
 // Version 0 body: serial 01.02.03.04, type 15, channel 2, limits -10 and 300,
 // name "Cold", delay 30.
 Bytes version0Body(std::uint8_t version) {
-    return {version, 0x00, 0x04, 0x03, 0x02, 0x01, 0x0F, 0x00, 0x02, 0x00, 0xF6, 0xFF,
-            0x2C, 0x01, 0x04, 'C',  'o',  'l',  'd',  0x1E, 0x00};
+    return {version, 0x00, 0x04, 0x03, 0x02, 0x01, 0x0F, 0x00, 0x02, 0x00, 0xF6,
+            0xFF,    0x2C, 0x01, 0x04, 'C',  'o',  'l',  'd',  0x1E, 0x00};
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -278,19 +278,18 @@ Sensor knownSensor() {
 
 TEST(SensorRecord, WritesVersion2) {
     const Bytes expected = {
-        0x02, 0x00,                    // version
-        0x04, 0x03, 0x02, 0x01,        // serial number
-        0x0F, 0x00,                    // type
-        0xFF, 0xFF,                    // channel -1
-        0xF6, 0xFF,                    // high limit -10
-        0x2C, 0x01,                    // low limit 300
-        0x09, 'C', 'o', 'l', 'd', ' ', 'r', 'o', 'o', 'm',
-        0x1E, 0x00,                    // delay
-        0x01, 0x00,                    // new style
-        0xFF, 0xFF,                    // record column -1
-        0x03, 0x00,                    // zone
-        0x80, 0x00,                    // critical
-        0x33, 0x22, 0x11, 0x00,        // colour
+        0x02, 0x00,                                                        // version
+        0x04, 0x03, 0x02, 0x01,                                            // serial number
+        0x0F, 0x00,                                                        // type
+        0xFF, 0xFF,                                                        // channel -1
+        0xF6, 0xFF,                                                        // high limit -10
+        0x2C, 0x01,                                                        // low limit 300
+        0x09, 'C',  'o',  'l',  'd', ' ', 'r', 'o', 'o', 'm', 0x1E, 0x00,  // delay
+        0x01, 0x00,                                                        // new style
+        0xFF, 0xFF,                                                        // record column -1
+        0x03, 0x00,                                                        // zone
+        0x80, 0x00,                                                        // critical
+        0x33, 0x22, 0x11, 0x00,                                            // colour
     };
     EXPECT_EQ(written(knownSensor()), expected);
 }
@@ -346,14 +345,15 @@ struct VersionCase {
 TEST(SensorRecord, ReadsEveryVersion) {
     const std::vector<VersionCase> cases = {
         {"version 0 keeps the defaults", version0Body(0), 0, 1, -1, 1, 0, kColourUnassigned},
-        {"version 1 takes the low byte of new style", version0Body(1) + Bytes{0x00, 0x01}, 1,
-         0, -1, 1, 0, kColourUnassigned},
-        {"version 2", version0Body(2) + Bytes{0x01, 0x00, 0x05, 0x00, 0x04, 0x02, 0x80, 0x01,
-                                              0x33, 0x22, 0x11, 0x00},
+        {"version 1 takes the low byte of new style", version0Body(1) + Bytes{0x00, 0x01}, 1, 0, -1,
+         1, 0, kColourUnassigned},
+        {"version 2",
+         version0Body(2) +
+             Bytes{0x01, 0x00, 0x05, 0x00, 0x04, 0x02, 0x80, 0x01, 0x33, 0x22, 0x11, 0x00},
          2, 1, 5, 4, 128, 0x00112233u},
-        {"version 2, unassigned column", version0Body(2) + Bytes{0x01, 0x00, 0xFF, 0xFF, 0x00,
-                                                                 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                                 0x00, 0xFF},
+        {"version 2, unassigned column",
+         version0Body(2) +
+             Bytes{0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF},
          2, 1, -1, 0, 0, 0xFF000000u},
     };
     for (const auto& c : cases) {
@@ -396,9 +396,18 @@ TEST(SensorRecord, ChannelWordsAboveTheLargestChannelAreUnallocated) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(loadedWithWord(8, c.word).channelNumber, c.value);
-        Bytes record = version0Body(2) + Bytes{0x01, 0x00, static_cast<std::uint8_t>(c.word & 0xFF),
-                                                static_cast<std::uint8_t>(c.word >> 8), 1, 0, 0, 0,
-                                                0, 0, 0, 0};
+        Bytes record = version0Body(2) + Bytes{0x01,
+                                               0x00,
+                                               static_cast<std::uint8_t>(c.word & 0xFF),
+                                               static_cast<std::uint8_t>(c.word >> 8),
+                                               1,
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0};
         EXPECT_EQ(loaded(record).recordColumn, c.value);
     }
 }
@@ -425,7 +434,8 @@ TEST(SensorRecord, TruncatedRecordThrows) {
     const Bytes whole = written(knownSensor());
     for (std::size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
-        std::istringstream in(std::string(whole.begin(), whole.begin() + static_cast<long>(length)));
+        std::istringstream in(
+            std::string(whole.begin(), whole.begin() + static_cast<long>(length)));
         ArchiveReader archive(in);
         Sensor s;
         EXPECT_THROW(s.Serialize(archive), ArchiveError);

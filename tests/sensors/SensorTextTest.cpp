@@ -77,7 +77,7 @@ struct CodeTextCase {
 
 TEST_F(SensorTextTest, CodeTextConvertsFirst) {
     const std::vector<CodeTextCase> cases = {
-        {1, 1912, " 91.2"}, {1, 10, " ----"},    {13, 10, "    0"},
+        {1, 1912, " 91.2"},    {1, 10, " ----"},     {13, 10, "    0"},
         {15, 20005, "  0.05"}, {14, 65004, " ::::"}, {1, 65000, " ****"},
     };
     for (const auto& c : cases) {
@@ -252,7 +252,9 @@ TEST_F(SensorTextTest, TypeTexts) {
     s.type = SensorType::InternalMinus40;
     EXPECT_EQ(s.LongTypeName(), "Internal -40/+50C");
     EXPECT_EQ(s.TypeName(), "Internal -40/+50C");
-    EXPECT_EQ(s.UnitText(), "\xBA" "C");
+    EXPECT_EQ(s.UnitText(),
+              "\xBA"
+              "C");
     EXPECT_EQ(s.scale(), 10);
     EXPECT_EQ(s.upperBound(), 91);
     EXPECT_EQ(s.lowerBound(), -56);

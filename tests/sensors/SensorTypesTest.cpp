@@ -8,7 +8,9 @@
 namespace vantor {
 namespace {
 
-const std::string kDeg = "\xBA" "C";
+const std::string kDeg =
+    "\xBA"
+    "C";
 
 struct TypeCase {
     int type;
@@ -61,8 +63,7 @@ const TypeCase kTypeCases[] = {
 
 TEST(SensorTypes, PropertiesOfEveryTypeCode) {
     for (const TypeCase& c : kTypeCases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " interval " +
-                     std::to_string(c.interval));
+        SCOPED_TRACE("type " + std::to_string(c.type) + " interval " + std::to_string(c.interval));
         const SensorTypeInfo info =
             sensorTypeInfo(fromStoredNumber<SensorType>(c.type), c.interval);
         EXPECT_EQ(info.name, c.name);
@@ -88,10 +89,9 @@ TEST(SensorTypes, ShortKindText) {
         const char* kind;
     };
     const Case cases[] = {
-        {15, "pt100"}, {17, "InfraR"}, {1, "int"},   {13, "event"}, {14, "event"},
-        {100, "event"}, {16, "event"}, {127, "event"}, {0, "ext"},  {2, "ext"},
-        {3, "ext"},    {10, "ext"},   {12, "ext"},   {128, "rep"},  {132, "rep"},
-        {255, "rep"},
+        {15, "pt100"}, {17, "InfraR"}, {1, "int"},   {13, "event"}, {14, "event"}, {100, "event"},
+        {16, "event"}, {127, "event"}, {0, "ext"},   {2, "ext"},    {3, "ext"},    {10, "ext"},
+        {12, "ext"},   {128, "rep"},   {132, "rep"}, {255, "rep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));

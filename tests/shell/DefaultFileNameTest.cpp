@@ -26,7 +26,7 @@ TEST(DefaultFileName, AppendsTheNameOfEachRule) {
         {4, &cu, "dir/Site A,2024Mar05"},
         {5, &cu, "dir/12345,2024Mar05"},
         {6, &cu, "dir/Site A,2024Mar"},
-        {7, &cu, "dir/12345"},   // any other value: by serial number
+        {7, &cu, "dir/12345"},  // any other value: by serial number
         {-1, &cu, "dir/12345"},
     };
     for (const auto& c : cases) {

@@ -33,32 +33,58 @@ std::map<std::string, Value> entriesByName(const Settings& settings) {
 // Every stored value with the default of a first start, as the store names it.
 std::map<std::string, Value> expectedDefaults() {
     std::map<std::string, Value> d = {
-        {"Options/Summary Wanted", 0},      {"Options/COM port for CU", 1},
-        {"Options/COM port for XC", 1},     {"Options/COM port for XB", 1},
-        {"Options/COM port for Modem", 3},  {"Options/COM type", 0},
-        {"Options/System Speed", 0},        {"Options/Comm Priority", 0},
-        {"Options/EEprom Delay", 15},       {"Options/TXprom Delay", 2},
-        {"Options/FileName Type", 0},       {"Options/Data Directory", "/start/dir"},
-        {"Options/App Directory", "/start/dir"}, {"Options/Record Numbers Wanted", 1},
-        {"Options/Serial Number", 10},      {"Options/Phone Number", ""},
-        {"Options/Modem Initialisation", "TUS5Y8W4=4"}, {"Options/Recorder Types", 0},
-        {"Options/DDE data", 0},            {"Options/Current Type", 0},
-        {"Options/Watchdog", 0},            {"Options/Always Modem", 0},
-        {"Options/Archive Date", 1},        {"Options/Archive Month", 1},
-        {"Options/Archive Year", 2000},     {"Options/Font", "Arial"},
-        {"Options/Font Height", -12},       {"Options/Font Weight", 400},
-        {"Options/Print Landscape", 1},     {"Options/Window Show", 5},
-        {"Options/Window Left", 0},         {"Options/Window Right", 500},
-        {"Options/Window Top", 0},          {"Options/Window Bottom", 400},
-        {"Options/SplitWindow Left", 0},    {"Options/SplitWindow Right", 400},
-        {"Options/SplitWindow Top", 0},     {"Options/SplitWindow Bottom", 300},
-        {"Options/Maximized", 3},           {"Options/Lwidth", 50},
-        {"Options/Twidth", 15},             {"Options/LHeight", 60},
-        {"AutoRead/enabled", 0},            {"AutoRead/autosetup", 0},
-        {"AutoRead/message service", 0},    {"AutoRead/Autoread hours", 1},
-        {"AutoRead/Read x Readings", 100},  {"AutoRead/Read Part Only", 0},
-        {"AutoRead/Allow access", 0},       {"AutoRead/Alarm number", ""},
-        {"AutoRead/SMS service number", ""}, {"AutoRead/Autoread time", 0},
+        {"Options/Summary Wanted", 0},
+        {"Options/COM port for CU", 1},
+        {"Options/COM port for XC", 1},
+        {"Options/COM port for XB", 1},
+        {"Options/COM port for Modem", 3},
+        {"Options/COM type", 0},
+        {"Options/System Speed", 0},
+        {"Options/Comm Priority", 0},
+        {"Options/EEprom Delay", 15},
+        {"Options/TXprom Delay", 2},
+        {"Options/FileName Type", 0},
+        {"Options/Data Directory", "/start/dir"},
+        {"Options/App Directory", "/start/dir"},
+        {"Options/Record Numbers Wanted", 1},
+        {"Options/Serial Number", 10},
+        {"Options/Phone Number", ""},
+        {"Options/Modem Initialisation", "TUS5Y8W4=4"},
+        {"Options/Recorder Types", 0},
+        {"Options/DDE data", 0},
+        {"Options/Current Type", 0},
+        {"Options/Watchdog", 0},
+        {"Options/Always Modem", 0},
+        {"Options/Archive Date", 1},
+        {"Options/Archive Month", 1},
+        {"Options/Archive Year", 2000},
+        {"Options/Font", "Arial"},
+        {"Options/Font Height", -12},
+        {"Options/Font Weight", 400},
+        {"Options/Print Landscape", 1},
+        {"Options/Window Show", 5},
+        {"Options/Window Left", 0},
+        {"Options/Window Right", 500},
+        {"Options/Window Top", 0},
+        {"Options/Window Bottom", 400},
+        {"Options/SplitWindow Left", 0},
+        {"Options/SplitWindow Right", 400},
+        {"Options/SplitWindow Top", 0},
+        {"Options/SplitWindow Bottom", 300},
+        {"Options/Maximized", 3},
+        {"Options/Lwidth", 50},
+        {"Options/Twidth", 15},
+        {"Options/LHeight", 60},
+        {"AutoRead/enabled", 0},
+        {"AutoRead/autosetup", 0},
+        {"AutoRead/message service", 0},
+        {"AutoRead/Autoread hours", 1},
+        {"AutoRead/Read x Readings", 100},
+        {"AutoRead/Read Part Only", 0},
+        {"AutoRead/Allow access", 0},
+        {"AutoRead/Alarm number", ""},
+        {"AutoRead/SMS service number", ""},
+        {"AutoRead/Autoread time", 0},
     };
     const char* colours[16] = {"001 001 001", "004 091 000", "236 000 000", "255 128 000",
                                "228 192 020", "012 169 032", "017 028 238", "128 000 255",
@@ -133,7 +159,8 @@ Settings changedSettings() {
     s.windowShow = WindowShow::Maximized;
     s.window = {10, 900, 20, 700, 5, 800, 6, 600, WindowShow::Normal, 40, 25, 70};
     for (std::size_t i = 0; i < s.colours.size(); ++i) {
-        s.colours[i] = static_cast<std::uint32_t>(i + 3) | (7u << 8) | (static_cast<std::uint32_t>(250 - i) << 16);
+        s.colours[i] = static_cast<std::uint32_t>(i + 3) | (7u << 8) |
+                       (static_cast<std::uint32_t>(250 - i) << 16);
     }
     s.autoReadEnabled = 2;
     s.autoSetup = 1;
@@ -215,7 +242,10 @@ TEST(Settings, SystemSpeedIsHeldTimesFortyInSixtyFourBits) {
 }
 
 TEST(Settings, ReadXReadingsStoredAsZeroReadsAsHundred) {
-    const struct { int stored; int expected; } cases[] = {{0, 100}, {1, 1}, {500, 500}};
+    const struct {
+        int stored;
+        int expected;
+    } cases[] = {{0, 100}, {1, 1}, {500, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         MemoryStore store;
@@ -226,16 +256,19 @@ TEST(Settings, ReadXReadingsStoredAsZeroReadsAsHundred) {
 
 TEST(Settings, OnlyTheExactElevenCharacterColourTextIsTaken) {
     const std::uint32_t builtIn = defaultChannelColours()[1];
-    const struct { const char* text; std::uint32_t expected; } cases[] = {
+    const struct {
+        const char* text;
+        std::uint32_t expected;
+    } cases[] = {
         {"010 020 030", 10u | (20u << 8) | (30u << 16)},
         {"255 255 255", 0xFFFFFFu},
         {"000 000 000", 0u},
-        {"4 091 000", builtIn},      // red without leading zeros: 9 characters
+        {"4 091 000", builtIn},  // red without leading zeros: 9 characters
         {"4 91 0", builtIn},
         {"004 091 0000", builtIn},
         {"", builtIn},
-        {"abc def ghi", builtIn},    // 11 characters but no numbers
-        {"300 000 000", builtIn},    // not a colour component
+        {"abc def ghi", builtIn},  // 11 characters but no numbers
+        {"300 000 000", builtIn},  // not a colour component
         {"010,020,030", builtIn},
     };
     for (const auto& c : cases) {
@@ -292,8 +325,8 @@ TEST(Settings, NextAutomaticReadingIsTodayAtTheStoredHour) {
     } cases[] = {
         {"UTC", std::nullopt, "2024-03-05 00:00:00"},
         {"UTC", 14, "2024-03-05 14:00:00"},
-        {"UTC", 7, "2024-03-05 07:00:00"},      // earlier today stays today
-        {"UTC", 24, "2024-03-05 00:00:00"},     // not an hour: as if absent
+        {"UTC", 7, "2024-03-05 07:00:00"},              // earlier today stays today
+        {"UTC", 24, "2024-03-05 00:00:00"},             // not an hour: as if absent
         {"EST5", std::nullopt, "2024-03-05 19:00:00"},  // time 0 was 19:00 there
         {"EST5", 3, "2024-03-05 03:00:00"},
     };
@@ -307,7 +340,8 @@ TEST(Settings, NextAutomaticReadingIsTodayAtTheStoredHour) {
 
         MemoryStore out;
         SaveSettings(s, out);
-        EXPECT_EQ(out.readInt("AutoRead", "Autoread time"), localCalendar(s.nextAutoReadTime).tm_hour);
+        EXPECT_EQ(out.readInt("AutoRead", "Autoread time"),
+                  localCalendar(s.nextAutoReadTime).tm_hour);
     }
 }
 
@@ -326,10 +360,12 @@ TEST(Settings, WindowLayoutIsPresetThenReadAndSavedAlone) {
 
     MemoryStore out;
     SaveWindowLayout(s.window, out);
-    const std::set<std::string> twelve = {
-        "Window Left", "Window Right", "Window Top", "Window Bottom", "SplitWindow Left",
-        "SplitWindow Right", "SplitWindow Top", "SplitWindow Bottom", "Maximized", "Lwidth",
-        "Twidth", "LHeight"};
+    const std::set<std::string> twelve = {"Window Left",      "Window Right",
+                                          "Window Top",       "Window Bottom",
+                                          "SplitWindow Left", "SplitWindow Right",
+                                          "SplitWindow Top",  "SplitWindow Bottom",
+                                          "Maximized",        "Lwidth",
+                                          "Twidth",           "LHeight"};
     EXPECT_EQ(out.size(), twelve.size());
     for (const std::string& name : twelve) EXPECT_TRUE(out.contains("Options", name)) << name;
     EXPECT_EQ(out.readInt("Options", "Lwidth"), 35);
@@ -339,9 +375,12 @@ TEST(Settings, ComNumbersNameTheirDevices) {
     MemoryStore store;
     store.writeString("Ports", "COM3", "/dev/ttyUSB0");
     const Settings s = load(store);
-    const struct { int com; const char* device; } cases[] = {
-        {1, "/dev/ttyS0"}, {2, "/dev/ttyS1"}, {3, "/dev/ttyUSB0"}, {19, "/dev/ttyS18"},
-        {0, ""}, {20, ""}, {-1, ""}};
+    const struct {
+        int com;
+        const char* device;
+    } cases[] = {
+        {1, "/dev/ttyS0"}, {2, "/dev/ttyS1"}, {3, "/dev/ttyUSB0"}, {19, "/dev/ttyS18"}, {0, ""},
+        {20, ""},          {-1, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.com);
         EXPECT_EQ(ComDevicePath(s, c.com), c.device);
@@ -363,13 +402,21 @@ TEST(Settings, ShortDateFormatFallsBackAndIsCut) {
 TEST(StoredPassword, IsKeptReversedAndOnlyByItsOwnOperations) {
     MemoryStore store;
     EXPECT_EQ(ReadPassword(store), "");
-    WritePassword(store, "abc\xBA" "1");
-    EXPECT_EQ(store.readString("Options", "XYset"), "1\xBA" "cba");
-    EXPECT_EQ(ReadPassword(store), "abc\xBA" "1");
+    WritePassword(store,
+                  "abc\xBA"
+                  "1");
+    EXPECT_EQ(store.readString("Options", "XYset"),
+              "1\xBA"
+              "cba");
+    EXPECT_EQ(ReadPassword(store),
+              "abc\xBA"
+              "1");
     EXPECT_EQ(store.size(), 1u);
 
     SaveSettings(load(store), store);  // settings leave the password alone
-    EXPECT_EQ(ReadPassword(store), "abc\xBA" "1");
+    EXPECT_EQ(ReadPassword(store),
+              "abc\xBA"
+              "1");
 
     WritePass2(store);
     EXPECT_EQ(store.readString("Passwords", "Pass2"), "kem604dru");

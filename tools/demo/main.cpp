@@ -99,7 +99,8 @@ private:
 class ToolUser final : public User {
 public:
     void message(std::string_view text) override {
-        std::fprintf(stderr, "vantor-demo-docs: %.*s\n", static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "vantor-demo-docs: %.*s\n", static_cast<int>(text.size()),
+                     text.data());
         ++messages;
     }
     bool askYesNo(std::string_view q) override {
@@ -206,15 +207,15 @@ bool writeRecorderDocument(const fs::path& folder, ToolUser& user, UnitType unit
 
     const int perDay = 86400 / interval;
     const int records = days * perDay;
-    const int from = perDay + perDay * 14 / 24;  // the second afternoon
+    const int from = perDay + perDay * 14 / 24;   // the second afternoon
     const int length = std::max(perDay / 12, 4);  // about two hours
     for (int r = 0; r < records; ++r) {
         for (std::size_t i = 0; i < plans.size(); ++i) {
             const ChannelPlan& p = plans[i];
             const bool hot = static_cast<int>(i) == excursionChannel;
             // Each channel's day starts at another hour.
-            const int value = dailyWave(r + static_cast<int>(i) * perDay / 5, perDay, p.mid, p.swing,
-                                        hot ? from + static_cast<int>(i) * perDay / 5 : 0,
+            const int value = dailyWave(r + static_cast<int>(i) * perDay / 5, perDay, p.mid,
+                                        p.swing, hot ? from + static_cast<int>(i) * perDay / 5 : 0,
                                         hot ? from + length + static_cast<int>(i) * perDay / 5 : 0,
                                         excursionPeak);
             Sensor& sensor = doc.unit.at(i);
@@ -248,7 +249,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "vantor-demo-docs: %s: %s\n", folder.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "vantor-demo-docs: %s: %s\n", folder.string().c_str(),
+                     error.message().c_str());
         return 1;
     }
 
