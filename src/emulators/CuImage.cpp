@@ -140,8 +140,9 @@ std::string validateCuConfig(const CuConfig& config) {
     }
     if (textBytes > static_cast<std::size_t>(CuImage::kZoneOffset))
         return "the texts do not fit in the unit's text memory";
-    for (const RadioTransmitter& t : config.transmitters)
-        if (std::string problem = validateTransmitter(t); !problem.empty()) return problem;
+    for (std::size_t i = 0; i < config.transmitters.size(); ++i)
+        if (std::string problem = validateTransmitter(config.transmitters[i]); !problem.empty())
+            return "transmitter " + std::to_string(i + 1) + ": " + problem;
     if (config.reportPeriod.count() < 1) return "the report period must be at least 1 ms";
     if (config.tuneRate < 0 || config.tuneRate > config.baud / 10)
         return "the tuning rate must be 0.." + std::to_string(config.baud / 10) + " bytes a second";
