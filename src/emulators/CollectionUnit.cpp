@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <utility>
+
+#include "emulators/TransmitterMessage.h"
 
 namespace vantor {
 
@@ -25,7 +29,6 @@ constexpr std::uint8_t kUploadStart = 0xAA;
 constexpr std::uint8_t kUploadEnd = 0xFF;
 // Block number, the data and the checksum.
 constexpr std::size_t kUploadFieldBytes = CollectionUnit::kUploadBlockSize + 2;
-constexpr int kUploadBlocks = CollectionUnit::kSetupBytes / CollectionUnit::kUploadBlockSize;
 // An upload the unit hears nothing of for this long is given up.
 constexpr Micros kUploadSilence = std::chrono::seconds(1);
 
@@ -54,22 +57,34 @@ bool isPreambleByte(std::uint8_t b) {
 }  // namespace
 
 CollectionUnit::CollectionUnit(const CuConfig& config, FaultPlan faults)
-    : image_(config), faults_(std::move(faults)), output_(config.baud), lineBaud_(config.baud) {}
+    : image_(config),
+      faults_(std::move(faults)),
+      output_(config.baud),
+      lineBaud_(config.baud),
+      live_(config, faults_),
+      program_{config.versionMajor, config.versionMinor, config.programSum} {}
 
 void CollectionUnit::receive(std::span<const std::uint8_t> bytes, Micros now) {
+    live_.emitDue(now, output_);  // what was due goes first
     for (const std::uint8_t b : bytes) onByte(b, now);
 }
 
-void CollectionUnit::lineChanged(const LineState& line, Micros) {
+void CollectionUnit::lineChanged(const LineState& line, Micros now) {
+    live_.emitDue(now, output_);
     lineBaud_ = line.baud;
+    live_.setOnline(line.dtr, now);
 }
 
 std::vector<std::uint8_t> CollectionUnit::takeOutput(Micros now) {
+    live_.emitDue(now, output_);
     return output_.take(now);
 }
 
 std::optional<Micros> CollectionUnit::nextOutputTime() const {
-    return output_.next();
+    const std::optional<Micros> mine = output_.next();
+    const std::optional<Micros> live = live_.next();
+    if (mine && live) return std::min(*mine, *live);
+    return mine ? mine : live;
 }
 
 // --- the layers of what the unit hears ---------------------------------------------
@@ -81,6 +96,8 @@ void CollectionUnit::startField(Field field, std::size_t length) {
 }
 
 void CollectionUnit::onByte(std::uint8_t b, Micros now) {
+    if (now < deafUntil_) return;
+    live_.stopTuning();
     if (conversation_ == Conversation::Upload && now - lastHeard_ > kUploadSilence) dropUpload();
     lastHeard_ = now;
     if (field_ != Field::None) {
@@ -157,6 +174,7 @@ void CollectionUnit::onPayload(std::uint8_t b, Micros now) {
                 answer({'R', 'R', static_cast<std::uint8_t>(code >> 8),
                         static_cast<std::uint8_t>(code & 0xFF)},
                        now);
+                live_.startTuning(std::max(now, output_.freeAt()));
                 return;
             }
             break;
@@ -185,12 +203,12 @@ void CollectionUnit::onField(Micros now) {
     const Field field = field_;
     field_ = Field::None;
     const std::vector<std::uint8_t> f = fieldBytes_;
-    const int code = image_.config().code;
-    const bool forMe = f.size() >= kCodeBytes && f[0] == ((code >> 8) & 0xFF) &&
-                       f[1] == (code & 0xFF) && f[2] == (code & 0xFF);
+    // The code is sent high, low, low; two lows that differ are garbled.
+    std::optional<int> code;
+    if (f.size() >= kCodeBytes && f[1] == f[2]) code = f[0] << 8 | f[1];
     switch (field) {
         case Field::Code:
-            onCommand(letter_, forMe, now);
+            onCommand(letter_, code, now);
             return;
         case Field::Count:
             // The count comes twice; two copies that differ are a garbled request.
@@ -205,18 +223,25 @@ void CollectionUnit::onField(Micros now) {
             onUploadBlock(f, now);
             return;
         case Field::RepeaterCode:
-        case Field::TestBytes:
-        case Field::None:
-            // The radio test answers come from the transmitters and repeaters.
             conversation_ = Conversation::Idle;
+            if (code) answerRepeaterTest(*code, now);
+            return;
+        case Field::TestBytes:
+            answerTest(f, now);
+            return;
+        case Field::None:
             return;
     }
 }
 
-void CollectionUnit::onCommand(std::uint8_t letter, bool forMe, Micros now) {
+void CollectionUnit::onCommand(std::uint8_t letter, std::optional<int> code, Micros now) {
     conversation_ = Conversation::Idle;
-    pendingSetup_.clear();  // a command ends any upload
-    if (!forMe) return;
+    pending_.clear();  // a command ends any upload
+    if (letter == 't' && code && hears(*code)) {
+        startField(Field::TestBytes, kTestBytes);
+        return;
+    }
+    if (code != image_.config().code) return;
     switch (letter) {
         case 'R':
             conversation_ = Conversation::ReadAnswered;
@@ -224,10 +249,7 @@ void CollectionUnit::onCommand(std::uint8_t letter, bool forMe, Micros now) {
             return;
         case 'C':
         case 'D':
-            reporting_ = letter == 'C';
-            return;
-        case 't':
-            startField(Field::TestBytes, kTestBytes);
+            live_.setReporting(letter == 'C', now);
             return;
         case 'S':
             conversation_ = Conversation::WriteAnswered;
@@ -276,13 +298,14 @@ void CollectionUnit::onConversation(std::uint8_t b, Micros now) {
             return;
         case Conversation::WriteAnswered:
             if (b == 'S') {
-                conversation_ = Conversation::WantStart;
-                pendingSetup_.assign(kSetupBytes, 0);
-                uploadNext_ = 0;
-                ++uploadsStarted_;
+                startUpload(UploadKind::Setup);
                 answer({kRequest}, now);
             } else if (b == 'M') {
-                conversation_ = Conversation::Idle;  // no program uploads yet
+                // Ready once the program memory is erased; deaf until then.
+                startUpload(UploadKind::Program);
+                const Micros erase = image_.config().eraseTime;
+                answerAfter({kRequest}, now, erase);
+                deafUntil_ = now + erase;
             }
             return;
         case Conversation::WantStart:
@@ -296,10 +319,20 @@ void CollectionUnit::onConversation(std::uint8_t b, Micros now) {
     }
 }
 
-// --- the set-up upload -------------------------------------------------------------
+// --- the set-up and program uploads -------------------------------------------------
+
+void CollectionUnit::startUpload(UploadKind kind) {
+    conversation_ = Conversation::WantStart;
+    uploadKind_ = kind;
+    const int bytes = kind == UploadKind::Setup ? kSetupBytes : kProgramBytes;
+    pending_.assign(static_cast<std::size_t>(bytes), 0);
+    uploadBlocks_ = bytes / kUploadBlockSize;
+    uploadNext_ = 0;
+    ++uploadsStarted_;
+}
 
 void CollectionUnit::dropUpload() {
-    pendingSetup_.clear();
+    pending_.clear();
     conversation_ = Conversation::Idle;
     if (field_ == Field::UploadBlock) field_ = Field::None;
 }
@@ -322,27 +355,75 @@ void CollectionUnit::onUploadBlock(const std::vector<std::uint8_t>& f, Micros no
     for (const FaultPlan::BlockFault& r : faults_.refuseUpload)
         refused = refused || (r.block == number && heard <= r.times);
     if (refused || (sum & 0xFF) != f[kUploadFieldBytes - 1] || number > uploadNext_ ||
-        number >= kUploadBlocks) {
+        number >= uploadBlocks_) {
         reply = {kNak};
         if (reports) reply.push_back(static_cast<std::uint8_t>(uploadNext_));
         answer(reply, now);
         return;
     }
     std::copy(f.begin() + 1, f.begin() + 1 + kUploadBlockSize,
-              pendingSetup_.begin() + static_cast<std::ptrdiff_t>(number) * kUploadBlockSize);
+              pending_.begin() + static_cast<std::ptrdiff_t>(number) * kUploadBlockSize);
     if (number == uploadNext_) ++uploadNext_;
 
     reply = {kAck};
     reply.insert(reply.end(), kSync.begin(), kSync.end());
-    if (uploadNext_ == kUploadBlocks) {
-        setupImage_ = std::exchange(pendingSetup_, {});
-        conversation_ = Conversation::Idle;
+    const bool complete = uploadNext_ == uploadBlocks_;
+    if (complete) {
         reply.push_back(kUploadEnd);
     } else {
         reply.push_back(kAck);
         if (reports) reply.push_back(static_cast<std::uint8_t>(uploadNext_));
     }
     answer(reply, now);
+    if (complete) completeUpload(now);
+}
+
+void CollectionUnit::completeUpload(Micros now) {
+    conversation_ = Conversation::Idle;
+    if (uploadKind_ == UploadKind::Setup) {
+        setupImage_ = std::exchange(pending_, {});
+        return;
+    }
+    programImage_ = std::exchange(pending_, {});
+    unsigned sum = 0;
+    for (const std::uint8_t b : programImage_) sum += b;
+    program_ = {programImage_[0], programImage_[1], static_cast<std::uint16_t>(sum & 0xFFFF)};
+    // Copying the new program in, once the end byte is out.
+    deafUntil_ = std::max(now, output_.freeAt()) + Micros(image_.config().copyTime);
+}
+
+// --- the radio tests ------------------------------------------------------------------
+
+// A transmitter's code: its serial bytes b and c (new style) or c and d (old style).
+bool CollectionUnit::hears(int code) const {
+    if (code == image_.config().code) return true;
+    for (const RadioTransmitter& t : image_.config().transmitters) {
+        const int bc = static_cast<int>(t.oldStyle ? t.serial & 0xFFFF : t.serial >> 8 & 0xFFFF);
+        if (bc == code) return true;
+    }
+    return false;
+}
+
+void CollectionUnit::answerTest(const std::vector<std::uint8_t>& f, Micros now) {
+    conversation_ = Conversation::Idle;
+    // The counter comes five times; copies that differ are a garbled request.
+    if (std::adjacent_find(f.begin(), f.end(), std::not_equal_to<>()) != f.end()) return;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", f[0]);
+    answer(std::vector<std::uint8_t>(digits, digits + 5), now);
+}
+
+void CollectionUnit::answerRepeaterTest(int code, Micros now) {
+    for (const RadioTransmitter& t : image_.config().transmitters) {
+        if (!isRepeater(t.type)) continue;
+        const auto serial = t.oldStyle ? t.serial : t.serial >> 8;
+        if (static_cast<int>(serial & 0xFFFF) != code) continue;
+        answer({'R', 'R', reversedBits(static_cast<std::uint8_t>(code >> 8)),
+                reversedBits(static_cast<std::uint8_t>(code & 0xFF)),
+                reversedBits(static_cast<std::uint8_t>(1 + t.repeaters))},
+               now);
+        return;
+    }
 }
 
 void CollectionUnit::onAcknowledged(Micros now) {
@@ -390,13 +471,15 @@ std::vector<std::uint8_t> CollectionUnit::statusHeader(Micros now) const {
     const CuConfig& c = image_.config();
     const Time clock = c.clock + std::chrono::duration_cast<std::chrono::seconds>(now).count();
     const std::array<int, 6> fields = CuImage::clockFields(clock);
-    std::vector<std::uint8_t> status{
-        static_cast<std::uint8_t>(c.versionMajor),  static_cast<std::uint8_t>(c.versionMinor),
-        static_cast<std::uint8_t>(dataStart_ >> 8), static_cast<std::uint8_t>(dataStart_ & 0xFF),
-        static_cast<std::uint8_t>(dataEnd_ >> 8),   static_cast<std::uint8_t>(dataEnd_ & 0xFF)};
+    std::vector<std::uint8_t> status{static_cast<std::uint8_t>(program_.versionMajor),
+                                     static_cast<std::uint8_t>(program_.versionMinor),
+                                     static_cast<std::uint8_t>(dataStart_ >> 8),
+                                     static_cast<std::uint8_t>(dataStart_ & 0xFF),
+                                     static_cast<std::uint8_t>(dataEnd_ >> 8),
+                                     static_cast<std::uint8_t>(dataEnd_ & 0xFF)};
     for (const int f : fields) status.push_back(static_cast<std::uint8_t>(f));
-    status.push_back(static_cast<std::uint8_t>(c.programSum >> 8));
-    status.push_back(static_cast<std::uint8_t>(c.programSum & 0xFF));
+    status.push_back(static_cast<std::uint8_t>(program_.sum >> 8));
+    status.push_back(static_cast<std::uint8_t>(program_.sum & 0xFF));
     status.push_back(statusByteOf(c.model));
     status.insert(status.end(), c.extraStatus.begin(), c.extraStatus.end());
 
@@ -437,9 +520,13 @@ void CollectionUnit::sendBlock(int number, Micros now) {
 }
 
 void CollectionUnit::answer(const std::vector<std::uint8_t>& payload, Micros now) {
+    answerAfter(payload, now, image_.config().answerDelay);
+}
+
+void CollectionUnit::answerAfter(const std::vector<std::uint8_t>& payload, Micros now,
+                                 Micros delay) {
     // A new answer replaces one not yet on the line: the unit starts over.
     output_.cancelAfter(now);
-    Micros delay = image_.config().answerDelay;
     if (faults_.lateBy.count() > 0 && (faults_.lateTimes == 0 || answers_ < faults_.lateTimes))
         delay += faults_.lateBy;
     ++answers_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emulators/CuImage.h"
+#include "emulators/CuLiveOutput.h"
 #include "emulators/Device.h"
 #include "emulators/FaultPlan.h"
 #include "emulators/LineOutput.h"
@@ -40,8 +41,22 @@ namespace vantor {
 // set-up held: an upload the unit hears nothing of for a second, or one a new
 // command interrupts, is dropped.
 //
-// The program upload ("M"), the live-reporting frames ("C", "D") and the test frames
-// ("t", "T") are recognised, their fields taken, and answered with nothing yet.
+// Followed by "M" the write command takes a program: the unit erases its program
+// memory (deaf for the erase time) before its first 0x11, takes the 256 blocks of
+// the 32768-byte image the same way, ends with 06 FF after block 255 only, and then
+// copies the program in, deaf for the copy time. A complete program becomes the
+// unit's: the status header then shows image bytes 0 and 1 as the version and the
+// 16-bit sum of the image as the program sum. A real unit left with half a program
+// has none that runs; this one keeps its old program instead, so that a test can go
+// on talking to it after a broken upload.
+//
+// The live-reporting frames ("C" on, "D" off) start and stop the stream of
+// transmitter messages (CuLiveOutput). The transmitter test ("t" frames to the
+// unit's code or a transmitter's, then the test counter five times) is answered with
+// the counter as five decimal digits; the repeater test ("T" "T" and a repeater's
+// code, high and low of its serial bytes b and c) with "R" "R", the code and the
+// repeater's path, each bit-reversed. Codes of transmitters nobody hears get no
+// answer.
 class CollectionUnit final : public Device {
 public:
     explicit CollectionUnit(const CuConfig& config, FaultPlan faults = {});
@@ -51,12 +66,18 @@ public:
     std::vector<std::uint8_t> takeOutput(Micros now) override;
     std::optional<Micros> nextOutputTime() const override;
     int baud() const override { return image_.config().baud; }
+    std::optional<Micros> callTime() const override { return live_.callTime(); }
+    void callUnanswered(Micros now) override { live_.callUnanswered(now); }
 
     const CuImage& image() const { return image_; }
-    bool reporting() const { return reporting_; }
+    bool reporting() const { return live_.reporting(); }
+    const CuLiveOutput& liveOutput() const { return live_; }
     // The last set-up image received whole; empty when none was.
     const std::vector<std::uint8_t>& setupImage() const { return setupImage_; }
+    // The last program image received whole; empty when none was.
+    const std::vector<std::uint8_t>& programImage() const { return programImage_; }
     static constexpr int kSetupBytes = 1024;
+    static constexpr int kProgramBytes = 32768;
     static constexpr int kUploadBlockSize = 128;
 
     static constexpr std::array<std::uint8_t, 4> kSync{0xF0, 0xF0, 0xAA, 0xAA};
@@ -76,19 +97,32 @@ private:
         WantStart,
         Upload
     };
+    enum class UploadKind { Setup, Program };
+    // The program the unit runs, as its status header tells it.
+    struct Program {
+        int versionMajor = 0;
+        int versionMinor = 0;
+        std::uint16_t sum = 0;
+    };
 
     void onByte(std::uint8_t b, Micros now);
     void onPayload(std::uint8_t b, Micros now);
     void onField(Micros now);
-    void onCommand(std::uint8_t letter, bool forMe, Micros now);
+    void onCommand(std::uint8_t letter, std::optional<int> code, Micros now);
     void onConversation(std::uint8_t b, Micros now);
     void onAcknowledged(Micros now);
     void afterTexts(std::uint8_t b, Micros now);
     void startField(Field field, std::size_t length);
+    void startUpload(UploadKind kind);
     void onUploadBlock(const std::vector<std::uint8_t>& f, Micros now);
+    void completeUpload(Micros now);
     void dropUpload();
+    void answerTest(const std::vector<std::uint8_t>& f, Micros now);
+    void answerRepeaterTest(int code, Micros now);
+    bool hears(int code) const;
 
     void answer(const std::vector<std::uint8_t>& payload, Micros now);
+    void answerAfter(const std::vector<std::uint8_t>& payload, Micros now, Micros delay);
     void sendBlock(int number, Micros now);
     void sendStatus(Micros now);
     std::vector<std::uint8_t> statusHeader(Micros now) const;
@@ -115,14 +149,19 @@ private:
     int dataBlocks_ = 0;
     int partialCount_ = -1;    // "r": records asked for; -1 for "R"
     int heldAfterTexts_ = -1;  // 0x00 / 0x11 that came while block 4 was being repeated
-    bool reporting_ = false;
+    CuLiveOutput live_;
+    Program program_;
+    Micros deafUntil_{0};  // erasing or copying its program
 
-    std::vector<std::uint8_t> pendingSetup_;  // the upload being received
-    int uploadNext_ = 0;                      // the upload block wanted next
+    UploadKind uploadKind_ = UploadKind::Setup;
+    std::vector<std::uint8_t> pending_;  // the upload being received
+    int uploadBlocks_ = 0;
+    int uploadNext_ = 0;  // the upload block wanted next
     int uploadsStarted_ = 0;
     std::map<int, int> uploadsHeard_;  // upload block number -> times it came
     Micros lastHeard_{0};
     std::vector<std::uint8_t> setupImage_;
+    std::vector<std::uint8_t> programImage_;
 
     int answers_ = 0;
     int statusDropped_ = 0;

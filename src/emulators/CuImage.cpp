@@ -87,6 +87,21 @@ CuConfig CuConfig::demonstration() {
         channel(12, 7, SensorType::PT100, 500, -500, 10, "Blast Chiller", 3, true),
         channel(11, 8, SensorType::Count, 100, 0, 1, "Pallet Counter", 3, false),
     };
+    auto transmitter = [](int a, int b, int c3, SensorType type, int value) {
+        RadioTransmitter t;
+        t.serial = Sensor::PackSerial(a, b, c3, 0);
+        t.type = type;
+        t.value = value;
+        return t;
+    };
+    c.transmitters = {
+        transmitter(20, 11, 1, SensorType::InternalMinus40, -212),
+        transmitter(20, 11, 2, SensorType::ExternalMinus40, -254),
+        transmitter(20, 11, 3, SensorType::ExternalMinus40, 31),
+        transmitter(20, 11, 4, SensorType::Internal0, 46),
+        transmitter(100, 12, 7, SensorType::PT100, -1850),
+        transmitter(20, 11, 8, SensorType::Count, 3),
+    };
     return c;
 }
 
@@ -125,6 +140,15 @@ std::string validateCuConfig(const CuConfig& config) {
     }
     if (textBytes > static_cast<std::size_t>(CuImage::kZoneOffset))
         return "the texts do not fit in the unit's text memory";
+    for (std::size_t i = 0; i < config.transmitters.size(); ++i)
+        if (std::string problem = validateTransmitter(config.transmitters[i]); !problem.empty())
+            return "transmitter " + std::to_string(i + 1) + ": " + problem;
+    if (config.reportPeriod.count() < 1) return "the report period must be at least 1 ms";
+    if (config.tuneRate < 0 || config.tuneRate > config.baud / 10)
+        return "the tuning rate must be 0.." + std::to_string(config.baud / 10) + " bytes a second";
+    for (const AlarmCall& call : config.alarmCalls)
+        if (call.kind < 0 || call.kind > 255 || call.at.count() < 0)
+            return "alarm calls need a kind 0..255 and a time not below 0";
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/Time.h"
 #include "comms/Link.h"
+#include "emulators/TransmitterMessage.h"
 #include "model/ConnectionKind.h"
 #include "model/CuModel.h"
 #include "sensors/SensorTypes.h"
@@ -34,6 +35,12 @@ struct CuChannel {
 struct LostRecords {
     int afterRecord = 0;
     int count = 1;
+};
+
+// An alarm or timer event on which the unit calls the PC: `at` on the device's time.
+struct AlarmCall {
+    Millis at{0};
+    int kind = 255;  // a channel number, or 251..255 for the unit's own events
 };
 
 // Everything a collection unit holds, in the terms of the unit's set-up.
@@ -83,11 +90,24 @@ struct CuConfig {
     // uploaded block, instead of "S".
     bool reportsWantedBlock = false;
 
+    // The radio side: the transmitters the unit hears, each once a report period
+    // while it reports; the 0xAA bytes a second it sends after answering the
+    // identify frame, for tuning the transmitters (0: none); its alarm calls.
+    std::vector<RadioTransmitter> transmitters;
+    Millis reportPeriod{1000};
+    int tuneRate = 0;
+    std::vector<AlarmCall> alarmCalls;
+
+    // How long the unit takes to erase its program memory before a program upload,
+    // and to copy the new program in after it; it hears nothing meanwhile.
+    Millis eraseTime{3000};
+    Millis copyTime{10000};
+
     Millis answerDelay{5};   // how long the unit takes to answer a request
     std::uint32_t seed = 1;  // for the generated readings
 
     // A unit to show: CU code 1234, eight channels of several kinds with names,
-    // a 60 s interval and 300 records.
+    // a 60 s interval and 300 records, and transmitters within reach for six of them.
     static CuConfig demonstration();
 };
 

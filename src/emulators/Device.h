@@ -36,6 +36,12 @@ public:
 
     // The baud rate the device itself talks at; bytes at another rate are lost.
     virtual int baud() const = 0;
+
+    // A device that calls the PC through a modem in front of it: when it wants the
+    // modem to place its call (nothing when it does not), and word that the call was
+    // not answered. The device learns of an answered call by the line coming up.
+    virtual std::optional<Micros> callTime() const { return std::nullopt; }
+    virtual void callUnanswered(Micros) {}
 };
 
 }  // namespace vantor

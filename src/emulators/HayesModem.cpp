@@ -31,20 +31,26 @@ int numberAt(const std::string& s, std::size_t& i, int fallback) {
 HayesModem::HayesModem(Device& farEnd) : HayesModem(farEnd, Config{}) {}
 
 HayesModem::HayesModem(Device& farEnd, Config config)
-    : farEnd_(farEnd), config_(std::move(config)), output_(config_.baud != 0 ? config_.baud : 9600) {}
+    : farEnd_(farEnd),
+      config_(std::move(config)),
+      output_(config_.baud != 0 ? config_.baud : 9600) {}
 
 void HayesModem::receive(std::span<const std::uint8_t> bytes, Micros now) {
     advance(now);
     for (const std::uint8_t b : bytes) {
         switch (mode_) {
-            case Mode::Command: onCommandByte(b, now); break;
+            case Mode::Command:
+                onCommandByte(b, now);
+                break;
             case Mode::Dialling:
                 // Any key aborts the dialling.
                 dialDoneAt_.reset();
                 mode_ = Mode::Command;
                 respond("NO CARRIER", now);
                 break;
-            case Mode::Online: onOnlineByte(b, now); break;
+            case Mode::Online:
+                onOnlineByte(b, now);
+                break;
         }
     }
 }
@@ -86,10 +92,23 @@ std::optional<Micros> HayesModem::nextOutputTime() const {
 
 void HayesModem::ring(Micros now) {
     advance(now);
+    startRinging(now, false);
+    advance(now);
+}
+
+void HayesModem::startRinging(Micros at, bool farEndCalls) {
     if (mode_ != Mode::Command || nextRingAt_) return;
     rings_ = 0;
-    nextRingAt_ = now;
-    advance(now);
+    nextRingAt_ = at;
+    farEndCalling_ = farEndCalls;
+}
+
+std::optional<Micros> HayesModem::farEndCall() const {
+    if (mode_ != Mode::Command || nextRingAt_) return std::nullopt;
+    const std::optional<Micros> t = farEnd_.callTime();
+    // A call placed once is not placed again unless the far end asks anew.
+    if (!t || t == lastFarEndCall_) return std::nullopt;
+    return t;
 }
 
 // --- command mode ------------------------------------------------------------------
@@ -122,7 +141,8 @@ void HayesModem::runCommandLine(const std::string& text, Micros now) {
                 number_.clear();
                 for (; i < line.size(); ++i) {
                     const char c = line[i];
-                    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') number_ += c;
+                    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#')
+                        number_ += c;
                 }
                 if (number_.empty()) {
                     respond("ERROR", now);
@@ -140,8 +160,12 @@ void HayesModem::runCommandLine(const std::string& text, Micros now) {
                 }
                 respond("NO CARRIER", now);
                 return;
-            case 'E': echo_ = numberAt(line, i, 0) != 0; break;
-            case 'H': numberAt(line, i, 0); break;
+            case 'E':
+                echo_ = numberAt(line, i, 0) != 0;
+                break;
+            case 'H':
+                numberAt(line, i, 0);
+                break;
             case 'S': {
                 const int reg = numberAt(line, i, 0);
                 if (i < line.size() && line[i] == '=') {
@@ -206,7 +230,7 @@ void HayesModem::onOnlineByte(std::uint8_t b, Micros now) {
 
 std::optional<Micros> HayesModem::nextEvent() const {
     std::optional<Micros> next;
-    for (const auto& t : {dialDoneAt_, escapeAt_, nextRingAt_})
+    for (const auto& t : {dialDoneAt_, escapeAt_, nextRingAt_, farEndCall()})
         if (t && (!next || *t < *next)) next = t;
     return next;
 }
@@ -218,14 +242,28 @@ void HayesModem::advance(Micros now) {
             dialDoneAt_.reset();
             mode_ = Mode::Command;
             switch (config_.result) {
-                case DialResult::Connect: connect(at); break;
-                case DialResult::Busy: respond("BUSY", at); break;
-                case DialResult::NoCarrier: respond("NO CARRIER", at); break;
-                case DialResult::NoDialtone: respond("NO DIALTONE", at); break;
-                case DialResult::NoAnswer: respond("NO ANSWER", at); break;
+                case DialResult::Connect:
+                    connect(at);
+                    break;
+                case DialResult::Busy:
+                    respond("BUSY", at);
+                    break;
+                case DialResult::NoCarrier:
+                    respond("NO CARRIER", at);
+                    break;
+                case DialResult::NoDialtone:
+                    respond("NO DIALTONE", at);
+                    break;
+                case DialResult::NoAnswer:
+                    respond("NO ANSWER", at);
+                    break;
             }
         } else if (escapeAt_ == t) {
             endCall("OK", at);
+        } else if (!nextRingAt_) {
+            // The device at the far end calls.
+            lastFarEndCall_ = t;
+            startRinging(at, true);
         } else {
             ++rings_;
             respond("RING", at);
@@ -234,6 +272,7 @@ void HayesModem::advance(Micros now) {
                 connect(at + config_.responseDelay);
             } else if (rings_ >= config_.maxRings) {
                 nextRingAt_.reset();
+                if (farEndCalling_) farEnd_.callUnanswered(at);
             } else {
                 nextRingAt_ = at + config_.ringInterval;
             }

@@ -16,7 +16,9 @@ namespace vantor {
 // "NO ANSWER"). Online, bytes pass both ways between the line and the far device
 // until the escape ("+++" with a second of silence before and after; answered
 // "OK") or a drop of DTR ("NO CARRIER") ends the call. "ATS0=n" sets the rings
-// after which an incoming call is answered.
+// after which an incoming call is answered ("ATA" answers a ringing call at once).
+// The far device may call too (Device::callTime): the telephone rings as for any
+// incoming call, and the far device is told when nobody answered it.
 class HayesModem final : public Device {
 public:
     enum class DialResult { Connect, Busy, NoCarrier, NoDialtone, NoAnswer };
@@ -45,7 +47,7 @@ public:
     int baud() const override { return config_.baud != 0 ? config_.baud : lineBaud_; }
 
     // The telephone rings: "RING" every ring interval, answered after the number of
-    // rings in register S0 (never when it is 0).
+    // rings in register S0 (never when it is 0), at most `maxRings` times.
     void ring(Micros now);
 
     bool online() const { return mode_ == Mode::Online; }
@@ -63,6 +65,8 @@ private:
     void endCall(const std::string& result, Micros at);
     void advance(Micros now);
     std::optional<Micros> nextEvent() const;
+    void startRinging(Micros at, bool farEndCalls);
+    std::optional<Micros> farEndCall() const;
 
     Device& farEnd_;
     Config config_;
@@ -79,6 +83,8 @@ private:
     std::optional<Micros> escapeAt_;
     std::optional<Micros> nextRingAt_;
     int rings_ = 0;
+    bool farEndCalling_ = false;
+    std::optional<Micros> lastFarEndCall_;
     int plusCount_ = 0;
     Micros lastOnlineByte_{0};
 };

@@ -53,6 +53,8 @@ public:
     }
 
     bool empty() const { return queue_.empty(); }
+    // When the last byte put on the line so far has arrived.
+    Micros freeAt() const { return lineFreeAt_; }
 
 private:
     std::deque<std::pair<Micros, std::uint8_t>> queue_;

@@ -34,7 +34,8 @@ int watchedInput() {
     struct stat in {};
     struct stat null {};
     if (::fstat(STDIN_FILENO, &in) != 0) return -1;
-    if (::stat("/dev/null", &null) == 0 && S_ISCHR(in.st_mode) && in.st_rdev == null.st_rdev) return -1;
+    if (::stat("/dev/null", &null) == 0 && S_ISCHR(in.st_mode) && in.st_rdev == null.st_rdev)
+        return -1;
     return STDIN_FILENO;
 }
 
@@ -80,10 +81,12 @@ int main(int argc, char** argv) {
         host.run(watchedInput());
         return 0;
     }
-    std::cerr << "vantor-emu: " << (options.modem ? "modem and CU" : "CU")
-              << " " << options.unit.code << ", " << (options.unit.model == CuModel::Standard ? "standard" : "100-series")
-              << ", " << device.baud() << " baud, " << options.unit.channels.size() << " channels, "
-              << options.unit.records << " records\n";
+    std::cerr << "vantor-emu: " << (options.modem ? "modem and CU" : "CU") << " "
+              << options.unit.code << ", "
+              << (options.unit.model == CuModel::Standard ? "standard" : "100-series") << ", "
+              << device.baud() << " baud, " << options.unit.channels.size() << " channels, "
+              << options.unit.records << " records, " << options.unit.transmitters.size()
+              << " transmitters, " << options.unit.alarmCalls.size() << " alarm calls\n";
     host.run(watchedInput());
     return 0;
 }
