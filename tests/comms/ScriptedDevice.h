@@ -127,6 +127,8 @@ public:
     std::vector<std::uint8_t> takeOutput(Micros now) override { return inner_.takeOutput(now); }
     std::optional<Micros> nextOutputTime() const override { return inner_.nextOutputTime(); }
     int baud() const override { return inner_.baud(); }
+    std::optional<Micros> callTime() const override { return inner_.callTime(); }
+    void callUnanswered(Micros now) override { inner_.callUnanswered(now); }
 
     Bytes heard;
 

@@ -599,7 +599,7 @@ TEST(CollectionUnitTest, SilentAtOneBaudRate) {
     }
 }
 
-TEST(CollectionUnitTest, FramesOfLaterConversationsAreTakenWithoutAnAnswer) {
+TEST(CollectionUnitTest, ReportingFramesAndAnUnfinishedWriteCommandGetNoAnswer) {
     CollectionUnit unit(countingUnit(1, 0));
     PcSide pc(unit);
     const Bytes on = Bytes{'f', 'f', 'C', 'C'} + test::codeBytes(1234);
