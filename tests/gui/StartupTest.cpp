@@ -18,11 +18,15 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/LiveCollectionWindow.h"
 #include "base/Text.h"
+#include "comms/ByteRuns.h"
+#include "comms/ScriptedDevice.h"
 #include "gui/GuiFixture.h"
+#include "gui/ScriptedUnitOnPty.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "sensors/ReadingCode.h"
+#include "sensors/TransmitterMessageBuilder.h"
 #include "setup/CommsDialog.h"
 #include "setup/MissingRecordsDialog.h"
 #include "setup/WhichUnitsDialog.h"
@@ -36,6 +40,46 @@ using test::GuiFixture;
 using test::ModalAnswerer;
 
 constexpr int kInterval = 60;
+constexpr int kCuPort = 2;
+
+// A new-style message of the transmitter on channel 0 of a unit made by AddChannels
+// (kind 1, serial 20 1, an internal sensor), as the collection unit forwards it: "q"
+// "q" and the 32 bytes the packet's framing reads.
+std::string channel0Packet(std::uint8_t reading) {
+    test::NewStyleMessage message;
+    message.kind = 1;
+    message.serialB = 20;
+    message.serialC = 1;
+    message.flags = 0x01;
+    message.readings = {reading};
+    std::string packet = message.text();
+    packet.resize(2 + 32, '\0');
+    return packet;
+}
+
+// A collection unit on the CU port (a real pseudo-terminal): it answers the identify
+// frame with CU code 0x1234, and once told to report it forwards one message of the
+// transmitter on channel 0.
+struct CollectionUnitOnCuPort {
+    static constexpr std::uint8_t kReading = 90;
+
+    explicit CollectionUnitOnCuPort(Settings& settings) : pty(script(device)) {
+        settings.cuPort = kCuPort;
+        settings.comDevices[kCuPort - 1] = pty.path();
+    }
+    static test::ScriptedDevice& script(test::ScriptedDevice& unit) {
+        unit.on({0x50, 0x50}, test::join({test::kSync, {'R', 'R', 0x12, 0x34}}));
+        const std::string packet = channel0Packet(kReading);
+        // Late enough to land after the PC has readied the line behind its command.
+        unit.on({'f', 'f', 'C', 'C', 0x12, 0x34, 0x34, 0x00, 0x00, 'f', 'f', 'C', 'C', 0x12, 0x34,
+                 0x34},
+                test::Bytes(packet.begin(), packet.end()), Millis(500), 1);
+        return unit;
+    }
+
+    test::ScriptedDevice device;
+    test::ScriptedUnitOnPty pty;
+};
 
 class Startup : public GuiFixture {
 protected:
@@ -43,6 +87,8 @@ protected:
         app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
         app.settings.dataDirectory = dir.path().toStdString();
     }
+
+    CollectionUnitOnCuPort cu{app.settings};
 
     // A live recording of two channels saved in the data folder, its last record
     // `behind` seconds before now, registered as the program would have left it.
