@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "sensors/ReadingCode.h"
+#include "sensors/Sensor.h"
 #include "sensors/TransmitterMessageBuilder.h"
 #include "setup/CommsDialog.h"
 #include "setup/MissingRecordsDialog.h"
@@ -258,6 +260,55 @@ TEST_F(Startup, AResumedRecordingGrowsOnTheLiveCollectionWindowsTimer) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app.documents().empty());
     EXPECT_EQ(frame->liveWindow(), nullptr) << "no live recording is left";
+}
+
+// The collection unit on the CU port is found and told to report when the recording
+// resumes; the message it then forwards is taken from the port by the window's own poll
+// timer into the recording's current readings, and the next record carries it.
+TEST_F(Startup, APacketOnTheCuPortReachesTheResumedRecordingAndItsNextRecord) {
+    leaveLiveRecording("Freezer.vtd", 10);  // next due in 50 s
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    LiveCollectionWindow* live = frame->liveWindow();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->pollTimer()->isActive()) << "the port is polled";
+    EXPECT_EQ(app.settings.serialNumber, 0x1234) << "the unit found is remembered";
+    ASSERT_EQ(frame->frames().size(), 1u);
+    Logdata& doc = frame->frames()[0]->document();
+    ASSERT_EQ(doc.unit.live, 2);
+
+    Sensor expected(doc.unit.at(0));
+    expected.rawBytes = Sensor::Decode(channel0Packet(CollectionUnitOnCuPort::kReading)).rawBytes;
+    expected.UpdateReading();
+    const ReadingCode before = doc.unit.at(0).latestCode;
+    ASSERT_NE(expected.latestCode, before);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.unit.at(0).latestCode != before; }, 10000))
+        << "no reading arrived";
+    EXPECT_EQ(doc.unit.at(0).latestCode, expected.latestCode);
+    EXPECT_EQ(doc.unit.at(1).latestCode, before) << "nothing came for channel 1";
+
+    clock.advance(50);
+    EXPECT_EQ(live->OnLiveTimer(), 1);
+    ASSERT_EQ(doc.recordCount, 4);
+    EXPECT_EQ(code(doc, 4, 0), expected.latestCode);
+    Logdata saved(clock, user);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(
+        saved, (std::filesystem::path(app.settings.dataDirectory) / "Freezer.vtd").string(), error))
+        << error;
+    EXPECT_EQ(code(saved, 4, 0), expected.latestCode);
+}
+
+// Without a unit on the CU port the recording is shown but not collected.
+TEST_F(Startup, ARecordingIsNotResumedWhenNoUnitAnswersOnTheCuPort) {
+    app.settings.cuPort = 5;
+    app.settings.comDevices[5 - 1] = dir.filePath("no-such-port").toStdString();
+    leaveLiveRecording("Freezer.vtd", 10);
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    EXPECT_EQ(frame->liveWindow(), nullptr);
+    ASSERT_EQ(app.documents().size(), 1u);
+    EXPECT_NE(app.documents().front()->unit.live, 2);
+    EXPECT_EQ(user.messages.size(), 1u) << "the port is named";
 }
 
 TEST_F(Startup, AFrameThatGoesWithoutClosingItsRecordingIsCollectedNoMore) {
