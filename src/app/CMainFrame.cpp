@@ -497,7 +497,13 @@ void CMainFrame::liveDocumentGone(const Logdata* doc) {
 
 bool CMainFrame::OpenLiveWindow(Logdata& doc) {
     if (liveWindow_ == nullptr) liveWindow_ = new LiveCollectionWindow(app_, this);
-    return liveWindow_->Open(doc);
+    if (liveWindow_->Open(doc)) return true;
+    // A window whose link could not start collects nothing.
+    if (liveWindow_->collector().documents().empty()) {
+        delete liveWindow_;
+        liveWindow_ = nullptr;
+    }
+    return false;
 }
 
 C3WaySplitterFrame* CMainFrame::ShowDocument(std::unique_ptr<Logdata> doc) {

@@ -3,32 +3,77 @@
 #include <QTimer>
 
 #include "app/CMonitorApp.h"
+#include "model/Logdata.h"
 
 namespace vantor {
 
 LiveCollectionWindow::LiveCollectionWindow(CMonitorApp& app, QObject* parent)
-    : QObject(parent), app_(app), collector_(LiveCollector::Link{}), timer_(new QTimer(this)) {
+    : QObject(parent),
+      app_(app),
+      opener_(app.settings, app.clock()),
+      ports_(opener_),
+      settings_(CommSettingsOf(app.settings)),
+      context_(ports_, settings_, app.user(), view_),
+      link_(context_),
+      timer_(new QTimer(this)),
+      pollTimer_(new QTimer(this)) {
+    context_.transmitters = &app.transmitters;
+    context_.units = &app.units;
+    context_.rememberedCuCode = app.settings.serialNumber;
+    // A port kept for live data stays open while any recording is live.
+    context_.anyLiveDocument = [this] { return app_.anyDocumentLive(); };
+    context_.keepAliveTimers = [this](bool on) {
+        if (on && !pollTimer_->isActive())
+            pollTimer_->start(kPollMs);
+        else if (!on)
+            pollTimer_->stop();
+    };
     connect(timer_, &QTimer::timeout, this, [this] { OnLiveTimer(); });
+    connect(pollTimer_, &QTimer::timeout, this, [this] { OnPollTimer(); });
     timer_->start(kTimerMs);
 }
 
+LiveCollectionWindow::~LiveCollectionWindow() {
+    // The port closes with the link; nothing is polled meanwhile.
+    context_.keepAliveTimers = nullptr;
+    pollTimer_->stop();
+}
+
 bool LiveCollectionWindow::Open(Logdata& doc) {
-    if (collector_.stopped()) return false;
-    collector_.Add(doc);
+    if (link_.collector().stopped()) return false;
+    link_.collector().Add(doc);
+    if (started_) return true;
+    settings_ = CommSettingsOf(app_.settings);
+    started_ = link_.StartLive();
+    if (!started_) {
+        link_.collector().Remove(&doc);
+        return false;
+    }
+    app_.settings.serialNumber = context_.rememberedCuCode;
     return true;
 }
 
 bool LiveCollectionWindow::Stopped(const Logdata* doc) {
-    collector_.Remove(doc);
-    return collector_.documents().empty();
+    link_.collector().Remove(doc);
+    return link_.collector().documents().empty();
+}
+
+void LiveCollectionWindow::StopLive() {
+    link_.StopLive();
 }
 
 int LiveCollectionWindow::OnLiveTimer() {
-    return collector_.OnLiveTimer(app_.clock().now(), app_.environment());
+    // A port chosen in the settings meanwhile is the one kept.
+    settings_.cuPort = app_.settings.cuPort;
+    return link_.OnLiveTimer(app_.clock().now(), app_.environment());
+}
+
+int LiveCollectionWindow::OnPollTimer() {
+    return link_.OnPollTimer(app_.environment());
 }
 
 int LiveCollectionWindow::OnLiveReading(const Sensor& reading) {
-    return collector_.OnLiveReading(reading, app_.environment());
+    return link_.collector().OnLiveReading(reading, app_.environment());
 }
 
 }  // namespace vantor

@@ -2,7 +2,12 @@
 
 #include <QObject>
 
-#include "model/LiveCollector.h"
+#include "app/EmulatedPortOpener.h"
+#include "comms/CommContext.h"
+#include "comms/CommSettings.h"
+#include "comms/PortTable.h"
+#include "comms/SessionView.h"
+#include "comms/cu/LiveLink.h"
 
 class QTimer;
 
@@ -13,36 +18,54 @@ class Logdata;
 class Sensor;
 
 // The live collection window of the running program: it exists while a live recording
-// is open, and its 1300 ms timer makes each recording append its records on the PC's
-// clock. Transmitter readings forwarded by the collection unit come in through
-// OnLiveReading. The collection unit's link itself (reporting on, the port) is not
-// kept here.
+// is open. The first recording starts the link: the collection unit on the CU port is
+// found and told to report. The 1500 ms poll hands the unit's packets to the
+// recordings, and the 1300 ms timer keeps the port and makes each recording append its
+// records on the PC's clock. The rules live in LiveLink; this only drives it.
 class LiveCollectionWindow : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kTimerMs = 1300;
+    static constexpr int kPollMs = 1500;
 
     explicit LiveCollectionWindow(CMonitorApp& app, QObject* parent = nullptr);
+    ~LiveCollectionWindow() override;
 
-    // A recording joins the collection; false when the collection was stopped.
+    // A recording joins the collection; the first one starts the link. False when the
+    // collection was stopped or the link could not start (the recording is then not
+    // collected).
     bool Open(Logdata& doc);
     // A recording stopped (its document closes, or is gone: it is only compared). True
     // when no live recording is left, so the window may go.
     bool Stopped(const Logdata* doc);
+    // The user stopped live collection: the port is let go.
+    void StopLive();
     // One tick of the timer (the timer calls it; tests may too). Returns the records
     // appended.
     int OnLiveTimer();
+    // One poll of the port (the poll timer calls it; tests may too). Returns the
+    // channels updated.
+    int OnPollTimer();
     // A decoded transmitter message, with its second and event channels.
     int OnLiveReading(const Sensor& reading);
 
-    const LiveCollector& collector() const { return collector_; }
+    const LiveCollector& collector() const { return link_.collector(); }
+    LiveLink& link() { return link_; }
     QTimer* timer() const { return timer_; }
+    QTimer* pollTimer() const { return pollTimer_; }
 
 private:
     CMonitorApp& app_;
-    LiveCollector collector_;
+    EmulatedPortOpener opener_;
+    PortTable ports_;
+    CommSettings settings_;
+    HiddenSessionView view_;
+    CommContext context_;
+    LiveLink link_;
+    bool started_ = false;
     QTimer* timer_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
 };
 
 }  // namespace vantor

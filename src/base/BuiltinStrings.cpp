@@ -701,6 +701,11 @@ constexpr BuiltinString kSetUpCommand[] = {
     {str::SetUpCollectionUnit, "Set Up Collection Unit"},
 };
 
+// live PC recording
+constexpr BuiltinString kLiveLink[] = {
+    {str::NoLiveDocuments, "No Documents!"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -720,7 +725,9 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand);
+    kSetUpCommand,
+    // live PC recording
+    kLiveLink);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

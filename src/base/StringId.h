@@ -567,6 +567,9 @@ inline constexpr int HelpForward = 30802;
 inline constexpr int HelpContents = 30803;
 inline constexpr int HelpManualMissing = 30804;
 
+// live PC recording (numbers 31050..31099)
+inline constexpr int NoLiveDocuments = 31050;
+
 // the set-up command's text, the title of its conversation
 inline constexpr int SetUpCollectionUnit = 40063;
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -18,11 +19,16 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/LiveCollectionWindow.h"
 #include "base/Text.h"
+#include "comms/ByteRuns.h"
+#include "comms/ScriptedDevice.h"
 #include "gui/GuiFixture.h"
+#include "gui/ScriptedUnitOnPty.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "sensors/ReadingCode.h"
+#include "sensors/Sensor.h"
+#include "sensors/TransmitterMessageBuilder.h"
 #include "setup/CommsDialog.h"
 #include "setup/MissingRecordsDialog.h"
 #include "setup/WhichUnitsDialog.h"
@@ -36,6 +42,46 @@ using test::GuiFixture;
 using test::ModalAnswerer;
 
 constexpr int kInterval = 60;
+constexpr int kCuPort = 2;
+
+// A new-style message of the transmitter on channel 0 of a unit made by AddChannels
+// (kind 1, serial 20 1, an internal sensor), as the collection unit forwards it: "q"
+// "q" and the 32 bytes the packet's framing reads.
+std::string channel0Packet(std::uint8_t reading) {
+    test::NewStyleMessage message;
+    message.kind = 1;
+    message.serialB = 20;
+    message.serialC = 1;
+    message.flags = 0x01;
+    message.readings = {reading};
+    std::string packet = message.text();
+    packet.resize(2 + 32, '\0');
+    return packet;
+}
+
+// A collection unit on the CU port (a real pseudo-terminal): it answers the identify
+// frame with CU code 0x1234, and once told to report it forwards one message of the
+// transmitter on channel 0.
+struct CollectionUnitOnCuPort {
+    static constexpr std::uint8_t kReading = 90;
+
+    explicit CollectionUnitOnCuPort(Settings& settings) : pty(script(device)) {
+        settings.cuPort = kCuPort;
+        settings.comDevices[kCuPort - 1] = pty.path();
+    }
+    static test::ScriptedDevice& script(test::ScriptedDevice& unit) {
+        unit.on({0x50, 0x50}, test::join({test::kSync, {'R', 'R', 0x12, 0x34}}));
+        const std::string packet = channel0Packet(kReading);
+        // Late enough to land after the PC has readied the line behind its command.
+        unit.on({'f', 'f', 'C', 'C', 0x12, 0x34, 0x34, 0x00, 0x00, 'f', 'f', 'C', 'C', 0x12, 0x34,
+                 0x34},
+                test::Bytes(packet.begin(), packet.end()), Millis(500), 1);
+        return unit;
+    }
+
+    test::ScriptedDevice device;
+    test::ScriptedUnitOnPty pty;
+};
 
 class Startup : public GuiFixture {
 protected:
@@ -43,6 +89,8 @@ protected:
         app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
         app.settings.dataDirectory = dir.path().toStdString();
     }
+
+    CollectionUnitOnCuPort cu{app.settings};
 
     // A live recording of two channels saved in the data folder, its last record
     // `behind` seconds before now, registered as the program would have left it.
@@ -212,6 +260,55 @@ TEST_F(Startup, AResumedRecordingGrowsOnTheLiveCollectionWindowsTimer) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app.documents().empty());
     EXPECT_EQ(frame->liveWindow(), nullptr) << "no live recording is left";
+}
+
+// The collection unit on the CU port is found and told to report when the recording
+// resumes; the message it then forwards is taken from the port by the window's own poll
+// timer into the recording's current readings, and the next record carries it.
+TEST_F(Startup, APacketOnTheCuPortReachesTheResumedRecordingAndItsNextRecord) {
+    leaveLiveRecording("Freezer.vtd", 10);  // next due in 50 s
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    LiveCollectionWindow* live = frame->liveWindow();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->pollTimer()->isActive()) << "the port is polled";
+    EXPECT_EQ(app.settings.serialNumber, 0x1234) << "the unit found is remembered";
+    ASSERT_EQ(frame->frames().size(), 1u);
+    Logdata& doc = frame->frames()[0]->document();
+    ASSERT_EQ(doc.unit.live, 2);
+
+    Sensor expected(doc.unit.at(0));
+    expected.rawBytes = Sensor::Decode(channel0Packet(CollectionUnitOnCuPort::kReading)).rawBytes;
+    expected.UpdateReading();
+    const ReadingCode before = doc.unit.at(0).latestCode;
+    ASSERT_NE(expected.latestCode, before);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.unit.at(0).latestCode != before; }, 10000))
+        << "no reading arrived";
+    EXPECT_EQ(doc.unit.at(0).latestCode, expected.latestCode);
+    EXPECT_EQ(doc.unit.at(1).latestCode, before) << "nothing came for channel 1";
+
+    clock.advance(50);
+    EXPECT_EQ(live->OnLiveTimer(), 1);
+    ASSERT_EQ(doc.recordCount, 4);
+    EXPECT_EQ(code(doc, 4, 0), expected.latestCode);
+    Logdata saved(clock, user);
+    std::string error;
+    ASSERT_TRUE(loadDocumentFile(
+        saved, (std::filesystem::path(app.settings.dataDirectory) / "Freezer.vtd").string(), error))
+        << error;
+    EXPECT_EQ(code(saved, 4, 0), expected.latestCode);
+}
+
+// Without a unit on the CU port the recording is shown but not collected.
+TEST_F(Startup, ARecordingIsNotResumedWhenNoUnitAnswersOnTheCuPort) {
+    app.settings.cuPort = 5;
+    app.settings.comDevices[5 - 1] = dir.filePath("no-such-port").toStdString();
+    leaveLiveRecording("Freezer.vtd", 10);
+    ASSERT_EQ(RunStartUp(app, *frame), std::nullopt);
+    EXPECT_EQ(frame->liveWindow(), nullptr);
+    ASSERT_EQ(app.documents().size(), 1u);
+    EXPECT_NE(app.documents().front()->unit.live, 2);
+    EXPECT_EQ(user.messages.size(), 1u) << "the port is named";
 }
 
 TEST_F(Startup, AFrameThatGoesWithoutClosingItsRecordingIsCollectedNoMore) {
