@@ -7,11 +7,13 @@
 
 #include "app/AppCommands.h"
 #include "app/CMainFrame.h"
+#include "app/EmulatedPortOpener.h"
 #include "archive/ArchiveError.h"
 #include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/Text.h"
+#include "comms/PortTable.h"
 #include "model/FileArchive.h"
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
@@ -28,6 +30,16 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
       appDirectory_(std::move(appDirectory)),
       user_(user),
       clock_(clock) {}
+
+CMonitorApp::~CMonitorApp() = default;
+
+PortTable& CMonitorApp::ports() {
+    if (!ports_) {
+        portOpener_ = std::make_unique<EmulatedPortOpener>(settings, clock_);
+        ports_ = std::make_unique<PortTable>(*portOpener_);
+    }
+    return *ports_;
+}
 
 void CMonitorApp::InitInstance() {
     // Without a language file the built-in texts stand.

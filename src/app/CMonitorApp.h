@@ -22,7 +22,9 @@
 namespace vantor {
 
 class CMainFrame;
+class EmulatedPortOpener;
 class Logdata;
+class PortTable;
 
 // The program-wide state of a run: the settings, the station's transmitter and unit
 // lists and alarm log, the open documents and the run flags. It lives for the whole
@@ -33,6 +35,7 @@ class CMonitorApp : public QObject {
 
 public:
     CMonitorApp(Store& store, std::string appDirectory, User& user, const Clock& clock);
+    ~CMonitorApp() override;
 
     // The start-up steps before the main window: the language file of the user's
     // language, the settings and lists (LoadState), and the system's short-date format.
@@ -65,6 +68,9 @@ public:
     User& user() { return user_; }
     const Clock& clock() const { return clock_; }
     const std::string& appDirectory() const { return appDirectory_; }
+    // The program's port slots, shared by every conversation: a port kept open for
+    // live data or incoming calls is found by the next conversation on its COM number.
+    PortTable& ports();
 
     Settings settings;
     CommandLine commandLine;
@@ -94,6 +100,8 @@ private:
     User& user_;
     const Clock& clock_;
     std::deque<Logdata*> documents_;
+    std::unique_ptr<EmulatedPortOpener> portOpener_;
+    std::unique_ptr<PortTable> ports_;
     bool demonstrationMode_ = false;
 };
 

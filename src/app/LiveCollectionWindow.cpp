@@ -10,10 +10,8 @@ namespace vantor {
 LiveCollectionWindow::LiveCollectionWindow(CMonitorApp& app, QObject* parent)
     : QObject(parent),
       app_(app),
-      opener_(app.settings, app.clock()),
-      ports_(opener_),
       settings_(CommSettingsOf(app.settings)),
-      context_(ports_, settings_, app.user(), view_),
+      context_(app.ports(), settings_, app.user(), view_),
       link_(context_),
       timer_(new QTimer(this)),
       pollTimer_(new QTimer(this)) {

@@ -2,10 +2,8 @@
 
 #include <QObject>
 
-#include "app/EmulatedPortOpener.h"
 #include "comms/CommContext.h"
 #include "comms/CommSettings.h"
-#include "comms/PortTable.h"
 #include "comms/SessionView.h"
 #include "comms/cu/LiveLink.h"
 
@@ -57,8 +55,6 @@ public:
 
 private:
     CMonitorApp& app_;
-    EmulatedPortOpener opener_;
-    PortTable ports_;
     CommSettings settings_;
     HiddenSessionView view_;
     CommContext context_;

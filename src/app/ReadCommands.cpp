@@ -13,10 +13,10 @@
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
 #include "app/CommProgressDialog.h"
-#include "app/EmulatedPortOpener.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "comms/CommSettings.h"
+#include "comms/PortTable.h"
 #include "comms/cu/ReadCollectionUnit.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
@@ -50,14 +50,15 @@ private:
 // The collection unit read into `doc` behind the communications window.
 ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
     CMonitorApp& app = frame.app();
-    EmulatedPortOpener opener(app.settings, app.clock());
-
     CommProgressDialog dialog(&frame);
     dialog.setPortStatusSink(
         [&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
     dialog.show();
 
-    CuReadRequest request(opener, CommSettingsOf(app.settings), app.user(), dialog, app.store());
+    PortTable& ports = app.ports();
+    CuReadRequest request(ports.opener(), CommSettingsOf(app.settings), app.user(), dialog,
+                          app.store());
+    request.ports = &ports;
     request.rememberedCuCode = app.settings.serialNumber;
     request.units = &app.units;
     request.transmitters = &app.transmitters;

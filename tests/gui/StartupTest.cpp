@@ -20,6 +20,7 @@
 #include "app/LiveCollectionWindow.h"
 #include "base/Text.h"
 #include "comms/ByteRuns.h"
+#include "comms/PortTable.h"
 #include "comms/ScriptedDevice.h"
 #include "gui/GuiFixture.h"
 #include "gui/ScriptedUnitOnPty.h"
@@ -272,6 +273,8 @@ TEST_F(Startup, APacketOnTheCuPortReachesTheResumedRecordingAndItsNextRecord) {
     ASSERT_NE(live, nullptr);
     EXPECT_TRUE(live->pollTimer()->isActive()) << "the port is polled";
     EXPECT_EQ(app.settings.serialNumber, 0x1234) << "the unit found is remembered";
+    EXPECT_NE(app.ports().slot(app.settings.cuPort).link, nullptr)
+        << "the live port is one of the program's slots, so a read of the unit shares it";
     ASSERT_EQ(frame->frames().size(), 1u);
     Logdata& doc = frame->frames()[0]->document();
     ASSERT_EQ(doc.unit.live, 2);

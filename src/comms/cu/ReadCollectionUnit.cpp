@@ -1,5 +1,7 @@
 #include "comms/cu/ReadCollectionUnit.h"
 
+#include <optional>
+
 #include "base/Store.h"
 #include "comms/PortSession.h"
 #include "comms/PortTable.h"
@@ -14,7 +16,8 @@ CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     CuReadResult read;
     read.outcome.started = PrepareUnitRead(doc, UnitType::CollectionUnit);
 
-    PortTable ports(request.opener);
+    std::optional<PortTable> ownPorts;
+    PortTable& ports = request.ports != nullptr ? *request.ports : ownPorts.emplace(request.opener);
     CommSettings settings = request.settings;
     CommContext context(ports, settings, request.user, request.view);
     context.transmitters = request.transmitters;

@@ -11,6 +11,7 @@ namespace vantor {
 class Logdata;
 class LoggerGroup;
 class PortOpener;
+class PortTable;
 class SensorGroup;
 class SessionView;
 class Store;
@@ -28,6 +29,9 @@ struct CuReadRequest {
           store(settingsStore) {}
 
     PortOpener& opener;  // the devices behind the COM numbers
+    // The program's port slots, so that a port kept open for live data is shared;
+    // without them the read has slots of its own on `opener`.
+    PortTable* ports = nullptr;
     CommSettings settings;
     User& user;
     SessionView& view;
