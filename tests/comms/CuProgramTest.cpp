@@ -13,6 +13,7 @@
 #include "comms/TestComm.h"
 #include "comms/cu/CuProgram.h"
 #include "comms/cu/CuProgramFile.h"
+#include "emulators/HayesModem.h"
 
 namespace vantor {
 namespace {
@@ -286,6 +287,45 @@ TEST(CuProgram, AnEndBeforeTheLastBlockDoesNotFinishTheUpload) {
     // Every block went once: the end byte after block 100 was followed by block 101.
     EXPECT_EQ(u.taker.blocksAt.size(), 256u);
     EXPECT_EQ(u.taker.program, imageOf(u.standardFile));
+}
+
+TEST(CuProgram, AUnitBehindAModemIsCalledBeforeTheFirstWriteCommandOnly) {
+    struct Case {
+        HayesModem::DialResult dial;
+        CommResult result;
+        int writeCommands;
+    };
+    // A call that fails leaves the later attempts talking to a modem that is not online.
+    for (const Case c : {Case{HayesModem::DialResult::Connect, CommResult::Ok, 1},
+                         Case{HayesModem::DialResult::Busy, CommResult::NoResponse, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.dial));
+        test::ProgramTaker taker(kCode, 9600);
+        HayesModem::Config config;
+        config.result = c.dial;
+        HayesModem modem(taker, config);
+        test::Listener line(modem);
+        test::TestComm comm(line, UnitType::CollectionUnit, true);
+        comm.settings.linkKind = ConnectionKind::Modem;
+        comm.unit.connection = ConnectionKind::Modem;
+        comm.unit.serialNumber = kCode;
+        comm.unit.baudRate = 9600;
+        comm.unit.unitPhone = "5550100";
+        const fs::path dir = appDirectory();
+        writeFile(dir / "cu.cod", programFile(32769, 1));
+        CuUpgradeChoices choices;
+        choices.appDirectory = dir.string();
+
+        EXPECT_EQ(CuProgram(comm.session, choices).SendUpgrade(), c.result);
+        EXPECT_EQ(modem.dialledNumber(), "5550100");
+        const std::string heard(line.heard.begin(), line.heard.end());
+        std::size_t dials = 0;
+        for (std::size_t at = heard.find("ATD"); at != std::string::npos;
+             at = heard.find("ATD", at + 1))
+            ++dials;
+        EXPECT_EQ(dials, 1u);
+        EXPECT_EQ(static_cast<int>(taker.writeCommandsAt.size()), c.writeCommands);
+        if (c.result == CommResult::Ok) EXPECT_EQ(taker.program, imageOf(programFile(32769, 1)));
+    }
 }
 
 }  // namespace
