@@ -706,6 +706,18 @@ constexpr BuiltinString kLiveLink[] = {
     {str::NoLiveDocuments, "No Documents!"},
 };
 
+// the collection unit's program file and code type, and its radio tests
+constexpr BuiltinString kCuProgramAndRadioTests[] = {
+    {str::BadBinaryFile, "Bad binary file"},
+    {str::SelectCodeType, "Select code type for CU"},
+    {str::StandardCode, "Standard 32-channel code"},
+    {str::HighPrecisionCode, "Special high-precision code (PT100 etc)"},
+    {str::TestReceiversSending, "Test receivers: sending %d"},
+    {str::TuneReceiversSending, "Tune receivers: sending AAh"},
+    {str::TuneTransmitters, "Tune Transmitters: AA/sec:"},
+    {str::TuneTransmittersCount, "Tune Transmitters: AA/sec: %d"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -725,9 +737,7 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand,
-    // live PC recording
-    kLiveLink);
+    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

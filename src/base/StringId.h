@@ -573,4 +573,15 @@ inline constexpr int NoLiveDocuments = 31050;
 // the set-up command's text, the title of its conversation
 inline constexpr int SetUpCollectionUnit = 40063;
 
+// the collection unit's program file and code type, and its radio tests
+// (numbers 31000..31049)
+inline constexpr int BadBinaryFile = 31000;
+inline constexpr int SelectCodeType = 31001;
+inline constexpr int StandardCode = 31002;
+inline constexpr int HighPrecisionCode = 31003;
+inline constexpr int TestReceiversSending = 31004;
+inline constexpr int TuneReceiversSending = 31005;
+inline constexpr int TuneTransmitters = 31006;
+inline constexpr int TuneTransmittersCount = 31007;
+
 }  // namespace vantor::str

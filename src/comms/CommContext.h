@@ -30,6 +30,9 @@ struct CommContext {
     SessionView& view;
     SensorGroup* transmitters = nullptr;  // the station's transmitter list
     LoggerGroup* units = nullptr;         // the collection-unit list
+    // Demonstration mode: the program runs without units, and a collection unit's
+    // set-up asks only for its connection instead of reading it.
+    bool demonstrationMode = false;
     // The CU code found last, kept for the next conversation.
     int rememberedCuCode = 0;
     // Whether a document is being collected live, or an automatic-reading slot is in

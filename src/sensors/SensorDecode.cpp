@@ -22,6 +22,7 @@
 #include <memory>
 #include <string_view>
 
+#include "sensors/BitReverse.h"
 #include "sensors/Sensor.h"
 #include "sensors/SensorContext.h"
 #include "sensors/SensorTypes.h"
@@ -34,11 +35,7 @@ constexpr std::size_t kNewStyleBytes = 18;      // N0..N17
 constexpr std::size_t kNewStyleHeader = 7;      // N0..N6; reading bytes start at N7
 
 std::uint8_t reverseBits(char c) {
-    auto v = static_cast<std::uint8_t>(c);
-    v = static_cast<std::uint8_t>(((v & 0xF0u) >> 4) | ((v & 0x0Fu) << 4));
-    v = static_cast<std::uint8_t>(((v & 0xCCu) >> 2) | ((v & 0x33u) << 2));
-    v = static_cast<std::uint8_t>(((v & 0xAAu) >> 1) | ((v & 0x55u) << 1));
-    return v;
+    return ReverseBits(static_cast<std::uint8_t>(c));
 }
 
 // The bytes of a message after its two prefix characters.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/StringTable.h"
 #include "base/User.h"
 #include "comms/PortSession.h"
+#include "comms/ProgramTaker.h"
 #include "comms/TestComm.h"
 #include "comms/cu/SetupCollectionUnit.h"
 #include "emulators/CollectionUnit.h"
@@ -63,7 +65,8 @@ struct SetupCommand {
     SetupCommand(const CuConfig& config, std::vector<bool> answers,
                  std::vector<std::optional<Time>> starts, FaultPlan faults = {})
         : cu(config, std::move(faults)),
-          comm(cu),
+          unit(kCode, config.baud, {}, &cu),
+          comm(unit),
           user(std::move(answers)),
           doc(clock, user),
           session(context, doc.unit),
@@ -74,7 +77,7 @@ struct SetupCommand {
     }
 
     CommResult run(int mode, int unitCode = 0) {
-        return SetupCU(mode, session, doc, transmitters, clock, sheet, upload, unitCode);
+        return SetupCU(mode, session, doc, transmitters, clock, sheet, upgrade, unitCode);
     }
     int imageWord(int offset) const {
         return cu.setupImage()[static_cast<std::size_t>(offset)] << 8 |
@@ -82,6 +85,7 @@ struct SetupCommand {
     }
 
     CollectionUnit cu;
+    test::ProgramTaker unit;  // takes a new program; the rest is the stand-in's
     test::TestComm comm;
     test::ScriptedUser user;
     LoggerGroup units{""};
@@ -91,7 +95,7 @@ struct SetupCommand {
     Logdata doc;
     PortSession session;
     ScriptedSheet sheet;
-    CuProgramUpload upload;
+    CuUpgradeChoices upgrade;
 };
 
 TEST(SetupCollectionUnit, ReadsEditsAndSendsTheSettings) {
@@ -161,19 +165,54 @@ TEST(SetupCollectionUnit, AFailedSendAsksWhetherToGoOn) {
 }
 
 TEST(SetupCollectionUnit, AfterAnUpgradeTheWholeSetUpFollows) {
+    // The last word before the program goes, then the data-clearing question of the
+    // set-up that follows.
     SetupCommand c(unitConfig(), {true}, {kNow});
-    int uploads = 0;
-    std::size_t sheetsBeforeUpload = 99;
-    c.upload = [&](PortSession&) {
-        ++uploads;
-        sheetsBeforeUpload = c.sheet.titles.size();
-        return CommResult::Ok;
-    };
-    ASSERT_EQ(c.run(1), CommResult::Ok) << ::testing::PrintToString(c.user.messages);
-    EXPECT_EQ(uploads, 1);
-    EXPECT_EQ(sheetsBeforeUpload, 0u);  // the program goes first, without the sheet
+    const std::filesystem::path dir = test::appDirectory();
+    const std::vector<std::uint8_t> file = test::programFile(32769, 5);
+    test::writeFile(dir / "cu100.cod", file);
+    c.upgrade.appDirectory = dir.string();
+    c.upgrade.chooseCodeType = FixedCodeType(CuModel::Series100);
+
+    ASSERT_EQ(UpgradeCU(c.session, c.doc, c.transmitters, c.clock, c.sheet, c.upgrade),
+              CommResult::Ok)
+        << ::testing::PrintToString(c.user.messages);
+    EXPECT_EQ(c.unit.program, test::imageOf(file));
+    EXPECT_EQ(c.user.questions, (std::vector<std::string>{loadString(str::UpgradeOverwritesProgram),
+                                                          loadString(str::SetupClearsStoredData)}));
+    EXPECT_EQ(c.user.messages,
+              (std::vector<std::string>{loadString(str::SetupOk), loadString(str::SetupOk)}));
+    // The program went first, without the sheet; the set-up read the unit again.
+    EXPECT_EQ(c.unit.writeCommandsAt.size(), 2u);
     EXPECT_EQ(c.sheet.titles.size(), 1u);
+    EXPECT_EQ(c.sheet.projectsShown, std::vector<std::string>{"Cold store"});
     EXPECT_EQ(c.imageWord(9), 300);
+}
+
+TEST(SetupCollectionUnit, InDemonstrationModeOnlyTheConnectionIsAsked) {
+    struct Case {
+        bool connectionOk;
+        CommResult result;
+        std::size_t sheets;
+    };
+    for (const Case k : {Case{false, CommResult::Cancelled, 0}, Case{true, CommResult::Ok, 1}}) {
+        SCOPED_TRACE(k.connectionOk);
+        SetupCommand c(unitConfig(), {true}, {kNow});
+        c.context.demonstrationMode = true;
+        int dialogs = 0;
+        c.context.editConnection = [&](Logger& unit) {
+            ++dialogs;
+            unit.serialNumber = kCode;
+            unit.connection = ConnectionKind::Cable;
+            return k.connectionOk;
+        };
+        EXPECT_EQ(c.run(0), k.result);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(c.sheet.titles.size(), k.sheets);
+        // Nothing was read: the sheet showed the unit as it stood.
+        EXPECT_EQ(c.cu.setupImage().empty(), !k.connectionOk);
+        for (const std::string& project : c.sheet.projectsShown) EXPECT_NE(project, "Cold store");
+    }
 }
 
 }  // namespace

@@ -95,6 +95,23 @@ void CuProtocol::SendCommand(char letter, int repeat) {
     SendCUCode();
 }
 
+CommResult CuProtocol::StartUpload(char stage) {
+    PortSession& s = session_;
+    SendCommand('S', 3);
+    if (SyncWithUnit(s, 1) != CommResult::Ok)
+        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::NoResponse;
+    const ByteResult answer = s.WaitByte(kByteMs, 0);
+    if (answer.is('s'))
+        cuWantsBlockNumbers = true;
+    else if (answer.is('S'))
+        cuWantsBlockNumbers = false;
+    else
+        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::BadResponse;
+    SendPreamble(s);
+    s.PutByte(static_cast<std::uint8_t>(stage));
+    return CommResult::Ok;
+}
+
 CommResult CuProtocol::ReadStatusHeader(bool partialRead) {
     PortSession& s = session_;
     s.PutByte(kSendStatus);

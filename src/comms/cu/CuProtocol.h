@@ -46,6 +46,10 @@ public:
     // The preamble, "f" "f", `letter` `repeat` times and the CU code.
     void SendCommand(char letter, int repeat);
     void SendCUCode();
+    // The write command and, once the unit has answered it "S" (or "s": it will name
+    // the blocks it wants), the second stage: "S" for set-up blocks, "M" for program
+    // blocks. Ok, NoResponse, BadResponse or ConnectionAbandoned.
+    CommResult StartUpload(char stage);
     // Asks for the status and checks it: Ok (`status` filled), NoResponse,
     // BadResponse or ConnectionAbandoned.
     CommResult ReadStatusHeader(bool partialRead = false);

@@ -88,19 +88,8 @@ CommResult CuSetup::SendSetup(int mode) {
 }
 
 CommResult CuSetup::attempt() {
-    PortSession& s = session_;
-    protocol_.SendCommand('S', 3);  // behind its preamble
-    if (SyncWithUnit(s, 1) != CommResult::Ok)
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::NoResponse;
-    const ByteResult answer = s.WaitByte(kByteMs, 0);
-    if (answer.is('s'))
-        protocol_.cuWantsBlockNumbers = true;
-    else if (answer.is('S'))
-        protocol_.cuWantsBlockNumbers = false;
-    else
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::BadResponse;
-    SendPreamble(s);
-    s.PutByte('S');
+    if (const CommResult started = protocol_.StartUpload('S'); started != CommResult::Ok)
+        return started;
     return SendSetupBlocks();
 }
 

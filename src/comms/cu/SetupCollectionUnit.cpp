@@ -46,14 +46,18 @@ bool editOnSheet(PortSession& s, Logger& unit, SensorGroup& transmitters, const 
 }  // namespace
 
 CommResult SetupCU(int mode, PortSession& session, Logdata& doc, SensorGroup& transmitters,
-                   const Clock& clock, CuSetupSheet& sheet, const CuProgramUpload& upload,
+                   const Clock& clock, CuSetupSheet& sheet, const CuUpgradeChoices& upgrade,
                    int unitCode) {
     PortSession& s = session;
     Logger& unit = doc.unit;
     CuDiscovery discovery(s);
 
     if (mode == 0) s.view().setTitle(loadString(str::GettingSettingsFromUnit));
-    if (mode < 1) {
+    if (s.context().demonstrationMode) {
+        // There is no unit to read: the sheet starts from the unit as it stands.
+        if (s.context().editConnection && !s.context().editConnection(unit))
+            return CommResult::Cancelled;
+    } else if (mode < 1) {
         CuDownload download(s, doc);
         const CommResult read = download.ReadCU(false, mode < 0 ? unitCode : 0);
         if (read == CommResult::UpgradeRequested) {
@@ -81,14 +85,14 @@ CommResult SetupCU(int mode, PortSession& session, Logdata& doc, SensorGroup& tr
         CommResult result = discovery.FindCU();
         if (result == CommResult::Ok) {
             if (mode >= 1)
-                result = upload ? upload(s) : CommResult::Failed;
+                result = CuProgram(s, upgrade).SendUpgrade();
             else
                 result = setup.SendSetup(mode);
         }
         if (result == CommResult::Ok) {
             s.ClosePort(false);
             // A new program starts without settings.
-            if (mode == 1) return SetupCU(0, s, doc, transmitters, clock, sheet, upload, unitCode);
+            if (mode == 1) return SetupCU(0, s, doc, transmitters, clock, sheet, upgrade, unitCode);
             return CommResult::Ok;
         }
         if (!s.user().askYesNo(loadString(str::NotSuccessfulContinue))) return result;
@@ -96,6 +100,11 @@ CommResult SetupCU(int mode, PortSession& session, Logdata& doc, SensorGroup& tr
         s.ClosePort(false);
         if (const CommResult opened = s.OpenLink(); opened != CommResult::Ok) return opened;
     }
+}
+
+CommResult UpgradeCU(PortSession& session, Logdata& doc, SensorGroup& transmitters,
+                     const Clock& clock, CuSetupSheet& sheet, const CuUpgradeChoices& upgrade) {
+    return SetupCU(1, session, doc, transmitters, clock, sheet, upgrade);
 }
 
 }  // namespace vantor
