@@ -701,6 +701,12 @@ constexpr BuiltinString kSetUpCommand[] = {
     {str::SetUpCollectionUnit, "Set Up Collection Unit"},
 };
 
+// set-up files, and the command line's set-up, transmitter search and live recording
+constexpr BuiltinString kSetupFilesAndCommands[] = {
+    {str::SetupWordsPart, "printer settings"},
+    {str::TransmitterListPart, "transmitter list"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -720,7 +726,7 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand);
+    kSetUpCommand, kSetupFilesAndCommands);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -570,4 +570,9 @@ inline constexpr int HelpManualMissing = 30804;
 // the set-up command's text, the title of its conversation
 inline constexpr int SetUpCollectionUnit = 40063;
 
+// set-up files, and the command line's set-up, transmitter search and live recording
+// (numbers 31100..31149)
+inline constexpr int SetupWordsPart = 31100;
+inline constexpr int TransmitterListPart = 31101;
+
 }  // namespace vantor::str
