@@ -705,6 +705,18 @@ constexpr BuiltinString kSetUpCommand[] = {
 constexpr BuiltinString kSetupFilesAndCommands[] = {
     {str::SetupWordsPart, "printer settings"},
     {str::TransmitterListPart, "transmitter list"},
+    {str::SetupNotSavedAgain,
+     "There is no file dialog here: the set-up is not saved again (it came from %s)."},
+    {str::CommandNeedsValue, "%s: %s needs a value"},
+    {str::CommandNeedsOption, "%s needs %s"},
+    {str::CommandUnknownOption, "%s: unknown option '%s'"},
+    {str::CommandTakesNoFile, "%s takes no file argument"},
+    {str::CommandInterrupted, "%s: interrupted; the port was closed"},
+    {str::CommandBadSeconds, "%s: %s needs a number of seconds from 1 to %d"},
+    {str::SetupCuNotSetUp, "setup-cu: the unit was not set up"},
+    {str::LiveOutNeedsVtd, "live: --out needs a file NAME.vtd, with no other dot in NAME"},
+    {str::SearchNoUnit, "search: no collection unit answered"},
+    {str::LiveNotStarted, "live: no collection unit answered; nothing was recorded"},
 };
 
 template <std::size_t... N>

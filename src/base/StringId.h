@@ -574,5 +574,16 @@ inline constexpr int SetUpCollectionUnit = 40063;
 // (numbers 31100..31149)
 inline constexpr int SetupWordsPart = 31100;
 inline constexpr int TransmitterListPart = 31101;
+inline constexpr int SetupNotSavedAgain = 31102;
+inline constexpr int CommandNeedsValue = 31103;
+inline constexpr int CommandNeedsOption = 31104;
+inline constexpr int CommandUnknownOption = 31105;
+inline constexpr int CommandTakesNoFile = 31106;
+inline constexpr int CommandInterrupted = 31107;
+inline constexpr int CommandBadSeconds = 31108;
+inline constexpr int SetupCuNotSetUp = 31109;
+inline constexpr int LiveOutNeedsVtd = 31110;
+inline constexpr int SearchNoUnit = 31111;
+inline constexpr int LiveNotStarted = 31112;
 
 }  // namespace vantor::str

@@ -48,5 +48,6 @@ int runAverageCommand(const GlobalOptions& options, const std::vector<std::strin
 int runImportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runArchiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runReadCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runSetupCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli
