@@ -88,9 +88,7 @@ void JsonWriter::flushTo(std::FILE* file) {
     out_.clear();
 }
 
-JsonWriter& JsonWriter::latin1(std::string_view text) {
-    return value(latin1ToUtf8(text));
-}
+JsonWriter& JsonWriter::latin1(std::string_view text) { return value(latin1ToUtf8(text)); }
 
 // Quotes, backslashes and control characters are escaped; every other byte of the
 // UTF-8 text stands as it is.
@@ -98,21 +96,11 @@ void JsonWriter::quoted(std::string_view utf8) {
     out_ += '"';
     for (const char c : utf8) {
         switch (c) {
-            case '"':
-                out_ += "\\\"";
-                break;
-            case '\\':
-                out_ += "\\\\";
-                break;
-            case '\n':
-                out_ += "\\n";
-                break;
-            case '\r':
-                out_ += "\\r";
-                break;
-            case '\t':
-                out_ += "\\t";
-                break;
+            case '"': out_ += "\\\""; break;
+            case '\\': out_ += "\\\\"; break;
+            case '\n': out_ += "\\n"; break;
+            case '\r': out_ += "\\r"; break;
+            case '\t': out_ += "\\t"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escape[8];
