@@ -28,6 +28,10 @@ const std::vector<CliCommand>& cliCommands() {
          "set up the collection unit on DEVICE from a set-up file (its data are cleared unless "
          "--keep-old-data; without --yes nothing is sent)",
          runSetupCuCommand},
+        {"search", "--port DEVICE --seconds N",
+         "search for radio transmitters through the collection unit on DEVICE for N seconds: one "
+         "line \"SERIALTEXT TYPE VALUE\" per transmitter, merged into vt.sen",
+         runSearchCommand},
     };
     return commands;
 }
