@@ -717,6 +717,7 @@ constexpr BuiltinString kSetupFilesAndCommands[] = {
     {str::LiveOutNeedsVtd, "live: --out needs a file NAME.vtd, with no other dot in NAME"},
     {str::SearchNoUnit, "search: no collection unit answered"},
     {str::LiveNotStarted, "live: no collection unit answered; nothing was recorded"},
+    {str::StartLivePcTitle, "Start Live PC"},
 };
 
 template <std::size_t... N>

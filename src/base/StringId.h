@@ -585,5 +585,6 @@ inline constexpr int SetupCuNotSetUp = 31109;
 inline constexpr int LiveOutNeedsVtd = 31110;
 inline constexpr int SearchNoUnit = 31111;
 inline constexpr int LiveNotStarted = 31112;
+inline constexpr int StartLivePcTitle = 31113;
 
 }  // namespace vantor::str

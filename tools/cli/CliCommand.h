@@ -50,5 +50,6 @@ int runArchiveCommand(const GlobalOptions& options, const std::vector<std::strin
 int runReadCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSetupCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSearchCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runLiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

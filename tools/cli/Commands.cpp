@@ -32,6 +32,10 @@ const std::vector<CliCommand>& cliCommands() {
          "search for radio transmitters through the collection unit on DEVICE for N seconds: one "
          "line \"SERIALTEXT TYPE VALUE\" per transmitter, merged into vt.sen",
          runSearchCommand},
+        {"live", "--port DEVICE --from FILE.scu --out FILE.vtd --for SECONDS",
+         "record live from the collection unit on DEVICE for SECONDS, set up from a set-up file; "
+         "saved to FILE.vtd with every record and at the end",
+         runLiveCommand},
     };
     return commands;
 }
