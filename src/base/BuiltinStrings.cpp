@@ -718,6 +718,25 @@ constexpr BuiltinString kCuProgramAndRadioTests[] = {
     {str::TuneTransmittersCount, "Tune Transmitters: AA/sec: %d"},
 };
 
+// set-up files, and the command line's set-up, transmitter search and live recording
+constexpr BuiltinString kSetupFilesAndCommands[] = {
+    {str::SetupWordsPart, "printer settings"},
+    {str::TransmitterListPart, "transmitter list"},
+    {str::SetupNotSavedAgain,
+     "There is no file dialog here: the set-up is not saved again (it came from %s)."},
+    {str::CommandNeedsValue, "%s: %s needs a value"},
+    {str::CommandNeedsOption, "%s needs %s"},
+    {str::CommandUnknownOption, "%s: unknown option '%s'"},
+    {str::CommandTakesNoFile, "%s takes no file argument"},
+    {str::CommandInterrupted, "%s: interrupted; the port was closed"},
+    {str::CommandBadSeconds, "%s: %s needs a number of seconds from 1 to %d"},
+    {str::SetupCuNotSetUp, "setup-cu: the unit was not set up"},
+    {str::LiveOutNeedsVtd, "live: --out needs a file NAME.vtd, with no other dot in NAME"},
+    {str::SearchNoUnit, "search: no collection unit answered"},
+    {str::LiveNotStarted, "live: no collection unit answered; nothing was recorded"},
+    {str::StartLivePcTitle, "Start Live PC"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -737,7 +756,7 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests);
+    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

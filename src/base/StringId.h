@@ -583,5 +583,21 @@ inline constexpr int TestReceiversSending = 31004;
 inline constexpr int TuneReceiversSending = 31005;
 inline constexpr int TuneTransmitters = 31006;
 inline constexpr int TuneTransmittersCount = 31007;
+// set-up files, and the command line's set-up, transmitter search and live recording
+// (numbers 31100..31149)
+inline constexpr int SetupWordsPart = 31100;
+inline constexpr int TransmitterListPart = 31101;
+inline constexpr int SetupNotSavedAgain = 31102;
+inline constexpr int CommandNeedsValue = 31103;
+inline constexpr int CommandNeedsOption = 31104;
+inline constexpr int CommandUnknownOption = 31105;
+inline constexpr int CommandTakesNoFile = 31106;
+inline constexpr int CommandInterrupted = 31107;
+inline constexpr int CommandBadSeconds = 31108;
+inline constexpr int SetupCuNotSetUp = 31109;
+inline constexpr int LiveOutNeedsVtd = 31110;
+inline constexpr int SearchNoUnit = 31111;
+inline constexpr int LiveNotStarted = 31112;
+inline constexpr int StartLivePcTitle = 31113;
 
 }  // namespace vantor::str

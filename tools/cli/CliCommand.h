@@ -48,5 +48,8 @@ int runAverageCommand(const GlobalOptions& options, const std::vector<std::strin
 int runImportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runArchiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runReadCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runSetupCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runSearchCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runLiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -7,19 +7,35 @@ const std::vector<CliCommand>& cliCommands() {
         {"settings", "", "print the version and the effective settings", runSettingsCommand},
         {"info", "FILE [--json] [--codes]", "describe a recording (.vtd); --yes answers Yes",
          runInfoCommand},
-        {"export", "FILE (--vtd | --csv | --txt) OUT [--zone N] [--record-numbers on|off] [--short-date FORMAT] [--yes]",
+        {"export",
+         "FILE (--vtd | --csv | --txt) OUT [--zone N] [--record-numbers on|off] [--short-date "
+         "FORMAT] [--yes]",
          "Save as / Export a recording; --yes answers Yes", runExportCommand},
         {"merge", "--out OUT [--yes] IN...", "merge recordings into a new one", runMergeCommand},
         {"average", "FILE --period SECONDS --out OUT [--yes]", "average a recording's readings",
          runAverageCommand},
         {"import", "FILE --out OUT [--yes]", "import an older recorder file (.xa, .xc, .vt1)",
          runImportCommand},
-        {"archive", "--to FOLDER [--move] [--yes] [--] FILE...", "copy or move recordings to an archive",
-         runArchiveCommand},
+        {"archive", "--to FOLDER [--move] [--yes] [--] FILE...",
+         "copy or move recordings to an archive", runArchiveCommand},
         {"read-cu",
-         "--port DEVICE --out FILE [--code N] [--part N] [--connection cable|radio|modem|network] [--phone NUMBER] [--log FILE] [--yes]",
-         "read a collection unit into a new recording (FILE, or its default name in the folder FILE)",
+         "--port DEVICE --out FILE [--code N] [--part N] [--connection cable|radio|modem|network] "
+         "[--phone NUMBER] [--log FILE] [--yes]",
+         "read a collection unit into a new recording (FILE, or its default name in the folder "
+         "FILE)",
          runReadCuCommand},
+        {"setup-cu", "--port DEVICE --from FILE.scu [--keep-old-data] [--yes]",
+         "set up the collection unit on DEVICE from a set-up file (its data are cleared unless "
+         "--keep-old-data; without --yes nothing is sent)",
+         runSetupCuCommand},
+        {"search", "--port DEVICE --seconds N",
+         "search for radio transmitters through the collection unit on DEVICE for N seconds: one "
+         "line \"SERIALTEXT TYPE VALUE\" per transmitter, merged into vt.sen",
+         runSearchCommand},
+        {"live", "--port DEVICE --from FILE.scu --out FILE.vtd --for SECONDS",
+         "record live from the collection unit on DEVICE for SECONDS, set up from a set-up file; "
+         "saved to FILE.vtd with every record and at the end",
+         runLiveCommand},
     };
     return commands;
 }

@@ -21,7 +21,7 @@
 
 #include "CliCommand.h"
 #include "CliDocument.h"
-#include "CliUser.h"
+#include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "TerminalSessionView.h"
 #include "base/Clock.h"
@@ -54,9 +54,6 @@ namespace fs = std::filesystem;
 constexpr int kMaxCode = 0xFFFF;
 constexpr int kRadioBaud = 9600;
 constexpr int kCableBaud = 19200;
-// "Continue searching?" and "Continue trying?" are answered Yes this often with
-// --yes, then No, so that an absent unit ends the command.
-constexpr int kMostYesToOneQuestion = 3;
 
 struct ReadCuOptions {
     std::string port;
@@ -144,41 +141,6 @@ std::string parseReadCu(const std::vector<std::string>& args, ReadCuOptions& opt
         return loadString(str::ReadCuModemNeedsPhone);
     return "";
 }
-
-// The person at the terminal, as CliUser shows them, below the progress line; with
-// --yes a question that keeps coming back is answered No at last, so that an absent
-// unit is not sought for ever.
-class ReadCuUser final : public User {
-public:
-    ReadCuUser(bool yes, TerminalSessionView& progress)
-        : yes_(yes), progress_(progress), told_(false) {}
-
-    void message(std::string_view text) override {
-        progress_.clearLine();
-        told_.message(text);
-    }
-    bool askYesNo(std::string_view question) override {
-        progress_.clearLine();
-        return answerYes(question) ? yesUser_.askYesNo(question) : noUser_.askYesNo(question);
-    }
-    bool askRetryCancel(std::string_view question) override {
-        progress_.clearLine();
-        return answerYes(question) ? yesUser_.askRetryCancel(question)
-                                   : noUser_.askRetryCancel(question);
-    }
-
-private:
-    bool answerYes(std::string_view question) {
-        return yes_ && ++asked_[std::string(question)] <= kMostYesToOneQuestion;
-    }
-
-    bool yes_;
-    TerminalSessionView& progress_;
-    CliUser told_;
-    CliUser yesUser_{true};
-    CliUser noUser_{false};
-    std::map<std::string, int> asked_;
-};
 
 // Every link the conversation opens is written to the log file as well.
 class LoggingOpener final : public PortOpener {
@@ -299,7 +261,7 @@ int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
     view.cancelWhen([] { return InterruptSignals::received() != 0; });
-    ReadCuUser user(options.yes, view);
+    ConversationUser user(options.yes, view);
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
     const SystemClock clock;
