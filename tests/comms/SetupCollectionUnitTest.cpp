@@ -10,8 +10,10 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "comms/ByteRuns.h"
 #include "comms/PortSession.h"
 #include "comms/ProgramTaker.h"
+#include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
 #include "comms/cu/SetupCollectionUnit.h"
 #include "emulators/CollectionUnit.h"
@@ -65,7 +67,7 @@ struct SetupCommand {
     SetupCommand(const CuConfig& config, std::vector<bool> answers,
                  std::vector<std::optional<Time>> starts, FaultPlan faults = {})
         : cu(config, std::move(faults)),
-          unit(kCode, config.baud, {}, &cu),
+          unit(cu),
           comm(unit),
           user(std::move(answers)),
           doc(clock, user),
@@ -85,7 +87,7 @@ struct SetupCommand {
     }
 
     CollectionUnit cu;
-    test::ProgramTaker unit;  // takes a new program; the rest is the stand-in's
+    test::Listener unit;  // what the stand-in heard
     test::TestComm comm;
     test::ScriptedUser user;
     LoggerGroup units{""};
@@ -177,13 +179,15 @@ TEST(SetupCollectionUnit, AfterAnUpgradeTheWholeSetUpFollows) {
     ASSERT_EQ(UpgradeCU(c.session, c.doc, c.transmitters, c.clock, c.sheet, c.upgrade),
               CommResult::Ok)
         << ::testing::PrintToString(c.user.messages);
-    EXPECT_EQ(c.unit.program, test::imageOf(file));
+    EXPECT_EQ(c.cu.programImage(), test::imageOf(file));
     EXPECT_EQ(c.user.questions, (std::vector<std::string>{loadString(str::UpgradeOverwritesProgram),
                                                           loadString(str::SetupClearsStoredData)}));
     EXPECT_EQ(c.user.messages,
               (std::vector<std::string>{loadString(str::SetupOk), loadString(str::SetupOk)}));
     // The program went first, without the sheet; the set-up read the unit again.
-    EXPECT_EQ(c.unit.writeCommandsAt.size(), 2u);
+    const test::Bytes writeCommand = {'f', 'f',        'S',          'S',
+                                      'S', kCode >> 8, kCode & 0xFF, kCode & 0xFF};
+    EXPECT_EQ(test::countOf(c.unit.heard, writeCommand), 2u);
     EXPECT_EQ(c.sheet.titles.size(), 1u);
     EXPECT_EQ(c.sheet.projectsShown, std::vector<std::string>{"Cold store"});
     EXPECT_EQ(c.imageWord(9), 300);

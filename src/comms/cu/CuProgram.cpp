@@ -27,9 +27,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int kAttempts = 10;
-constexpr int kByteMs = 100;
-constexpr std::uint8_t kReady = 0x11;
 constexpr std::uint8_t kStart = 0xAA;
 constexpr int kBlocks = static_cast<int>(CuProgramImage::kSize) / CuProtocol::kUploadBlockSize;
 constexpr int kLastBlock = kBlocks - 1;
@@ -83,26 +80,7 @@ CommResult CuProgram::SendUpgrade() {
     if (!loadImage()) return CommResult::Failed;
 
     if (const CommResult open = s.OpenLink(); open != CommResult::Ok) return open;
-    CommResult last = CommResult::Failed;
-    bool done = false;
-    for (int n = 1; n <= kAttempts && !s.cancelled(); ++n) {
-        last = attempt(n);
-        if (last == CommResult::Ok) {
-            done = true;
-            break;
-        }
-    }
-
-    if (done) {
-        SyncWithUnit(s, 0);
-        s.user().message(loadString(str::SetupOk));
-    } else if (s.interactive()) {
-        const int text = s.cancelled() ? str::ConnectionAbandoned : messageIdOf(last);
-        s.user().message(loadString(text != 0 ? text : str::Error));
-    }
-    s.ClosePort(true);
-    if (done) return CommResult::Ok;
-    return s.cancelled() ? CommResult::ConnectionAbandoned : last;
+    return protocol_.UploadAttempts([this](int n) { return attempt(n); }, true);
 }
 
 CommResult CuProgram::attempt(int n) {
@@ -115,19 +93,9 @@ CommResult CuProgram::attempt(int n) {
             dialled != CommResult::Ok)
             return dialled;
     }
-    if (n >= 3 && s.onCuPort()) s.Delay(100);
     if (const CommResult started = protocol_.StartUpload('M'); started != CommResult::Ok)
         return started;
     return SendProgram();
-}
-
-CommResult CuProgram::waitReady(int waitMs) {
-    PortSession& s = session_;
-    if (SyncWithUnit(s, -waitMs) != CommResult::Ok)
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::NoResponse;
-    if (!s.WaitByte(kByteMs, 0).is(kReady))
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::BadResponse;
-    return CommResult::Ok;
 }
 
 CommResult CuProgram::SendProgram() {
@@ -136,11 +104,11 @@ CommResult CuProgram::SendProgram() {
     s.view().setItemText(kItemPackets, "");
 
     // The unit answers once it has erased its program memory.
-    if (const CommResult r = waitReady(kEraseWaitMs); r != CommResult::Ok) return r;
+    if (const CommResult r = protocol_.WaitUploadReady(kEraseWaitMs); r != CommResult::Ok) return r;
     s.view().setProgress(0);
     SendPreamble(s, true);
     s.PutByte(kStart);
-    if (const CommResult r = waitReady(kStartWaitMs); r != CommResult::Ok) return r;
+    if (const CommResult r = protocol_.WaitUploadReady(kStartWaitMs); r != CommResult::Ok) return r;
     SendPreamble(s, true);
 
     s.view().setItemText(kItemPackets, loadString(str::SendingNewProgram));

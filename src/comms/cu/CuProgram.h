@@ -57,7 +57,6 @@ private:
     CommResult askFirst();
     bool loadImage();
     CommResult attempt(int n);
-    CommResult waitReady(int waitMs);
 
     PortSession& session_;
     CuUpgradeChoices choices_;

@@ -37,6 +37,8 @@ constexpr std::uint8_t kSendStatus = 0x11;
 constexpr std::uint8_t kUploadEnd = 0xFF;
 constexpr int kReceiveAttempts = 20;
 constexpr int kSendAttempts = 10;
+constexpr int kUploadAttempts = 10;
+constexpr std::uint8_t kReady = 0x11;
 constexpr int kByteMs = 100;
 constexpr int kStatusFields = 15;  // status bytes the program reads
 
@@ -110,6 +112,41 @@ CommResult CuProtocol::StartUpload(char stage) {
     SendPreamble(s);
     s.PutByte(static_cast<std::uint8_t>(stage));
     return CommResult::Ok;
+}
+
+CommResult CuProtocol::WaitUploadReady(int waitMs) {
+    PortSession& s = session_;
+    if (SyncWithUnit(s, -waitMs) != CommResult::Ok)
+        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::NoResponse;
+    if (!s.WaitByte(kByteMs, 0).is(kReady))
+        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::BadResponse;
+    return CommResult::Ok;
+}
+
+CommResult CuProtocol::UploadAttempts(const std::function<CommResult(int n)>& attempt,
+                                      bool tellSetupOk) {
+    PortSession& s = session_;
+    CommResult last = CommResult::Failed;
+    bool done = false;
+    for (int n = 1; n <= kUploadAttempts && !s.cancelled(); ++n) {
+        if (n >= 3 && s.onCuPort()) s.Delay(100);
+        last = attempt(n);
+        if (last == CommResult::Ok) {
+            done = true;
+            break;
+        }
+    }
+
+    if (done) {
+        SyncWithUnit(s, 0);
+        if (tellSetupOk) s.user().message(loadString(str::SetupOk));
+    } else if (s.interactive()) {
+        const int text = s.cancelled() ? str::ConnectionAbandoned : messageIdOf(last);
+        s.user().message(loadString(text != 0 ? text : str::Error));
+    }
+    s.ClosePort(true);
+    if (done) return CommResult::Ok;
+    return s.cancelled() ? CommResult::ConnectionAbandoned : last;
 }
 
 CommResult CuProtocol::ReadStatusHeader(bool partialRead) {

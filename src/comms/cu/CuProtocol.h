@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "comms/CommResult.h"
@@ -50,6 +51,15 @@ public:
     // the blocks it wants), the second stage: "S" for set-up blocks, "M" for program
     // blocks. Ok, NoResponse, BadResponse or ConnectionAbandoned.
     CommResult StartUpload(char stage);
+    // The unit's readiness during an upload: the sync pattern within `waitMs`, then
+    // 0x11. Ok, NoResponse, BadResponse or ConnectionAbandoned.
+    CommResult WaitUploadReady(int waitMs);
+    // Up to ten attempts of a whole upload (`attempt(n)` from the write command on) on
+    // the open port; from the third on the CU port gets a pause first. Success is
+    // told "Setup OK" when `tellSetupOk`; a failure is told in interactive use. The
+    // port is closed after. Ok, ConnectionAbandoned when cancelled, or why the last
+    // attempt failed.
+    CommResult UploadAttempts(const std::function<CommResult(int n)>& attempt, bool tellSetupOk);
     // Asks for the status and checks it: Ok (`status` filled), NoResponse,
     // BadResponse or ConnectionAbandoned.
     CommResult ReadStatusHeader(bool partialRead = false);

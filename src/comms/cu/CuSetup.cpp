@@ -29,9 +29,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int kAttempts = 10;
-constexpr int kByteMs = 100;
-constexpr std::uint8_t kReady = 0x11;
 constexpr std::uint8_t kStart = 0xAA;
 constexpr int kBlocks = CuSetupImage::kSize / CuProtocol::kUploadBlockSize;
 constexpr int kPauseAfterFailedUploadMs = 5000;
@@ -64,27 +61,7 @@ CommResult CuSetup::SendSetup(int mode) {
     s.view().setItemText(kItemStatus, "");
     if (const CommResult open = s.OpenLink(); open != CommResult::Ok) return open;
 
-    CommResult last = CommResult::Failed;
-    bool done = false;
-    for (int n = 1; n <= kAttempts && !s.cancelled(); ++n) {
-        if (n >= 3 && s.onCuPort()) s.Delay(100);
-        last = attempt();
-        if (last == CommResult::Ok) {
-            done = true;
-            break;
-        }
-    }
-
-    if (done) {
-        SyncWithUnit(s, 0);
-        if (mode >= 0) s.user().message(loadString(str::SetupOk));
-    } else if (s.interactive()) {
-        const int text = s.cancelled() ? str::ConnectionAbandoned : messageIdOf(last);
-        s.user().message(loadString(text != 0 ? text : str::Error));
-    }
-    s.ClosePort(true);
-    if (done) return CommResult::Ok;
-    return s.cancelled() ? CommResult::ConnectionAbandoned : last;
+    return protocol_.UploadAttempts([this](int) { return attempt(); }, mode >= 0);
 }
 
 CommResult CuSetup::attempt() {
@@ -93,26 +70,17 @@ CommResult CuSetup::attempt() {
     return SendSetupBlocks();
 }
 
-CommResult CuSetup::waitReady(int waitMs) {
-    PortSession& s = session_;
-    if (SyncWithUnit(s, -waitMs) != CommResult::Ok)
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::NoResponse;
-    if (!s.WaitByte(kByteMs, 0).is(kReady))
-        return s.cancelled() ? CommResult::ConnectionAbandoned : CommResult::BadResponse;
-    return CommResult::Ok;
-}
-
 CommResult CuSetup::SendSetupBlocks() {
     PortSession& s = session_;
     s.view().setItemText(kItemPackets, "");
     s.view().setItemText(kItemStatus, loadString(str::PleaseWait));
     if (!putTexts()) return CommResult::NoGood;
 
-    if (const CommResult r = waitReady(2000); r != CommResult::Ok) return r;
+    if (const CommResult r = protocol_.WaitUploadReady(2000); r != CommResult::Ok) return r;
     s.view().setProgress(0);
     SendPreamble(s, true);
     s.PutByte(kStart);
-    if (const CommResult r = waitReady(1000); r != CommResult::Ok) return r;
+    if (const CommResult r = protocol_.WaitUploadReady(1000); r != CommResult::Ok) return r;
     SendPreamble(s, false);
 
     s.view().setItemText(kItemPackets, loadString(str::SendingSettings));

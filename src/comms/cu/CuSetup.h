@@ -36,7 +36,6 @@ public:
 private:
     // Fills the texts and zone bytes; tells the excess when they do not fit.
     bool putTexts();
-    CommResult waitReady(int waitMs);
     CommResult attempt();
 
     PortSession& session_;
