@@ -121,6 +121,9 @@ protected:
     QTemporaryDir dir_;
     // The environment of every run; a suite adds what its checks rely on.
     QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+    // How long a run may take before it counts as hung; a suite whose device makes
+    // the command try again and again raises it.
+    int runLimitMs_ = 30000;
 
 private:
     CliResult<QByteArray> runForBytes(const QStringList& args) {
@@ -129,7 +132,7 @@ private:
         process.setWorkingDirectory(dir_.path());
         process.start(QStringLiteral(VANTOR_CLI_PATH), args);
         CliResult<QByteArray> r;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        if (!process.waitForFinished(runLimitMs_) || process.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "vantor-cli did not finish normally";
             return r;
         }

@@ -1,9 +1,11 @@
 // vantor-cli setup-cu against the collection-unit stand-in behind a real
-// pseudo-terminal (vantor-emu), and against a terminal where nobody answers.
+// pseudo-terminal (vantor-emu), which writes each set-up it takes whole to a file
+// (--setup-out), and against a terminal where nobody answers.
 
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,24 @@ QByteArray setupFileBytes(const QString& scratch) {
     return f.readAll();
 }
 
+// The texts of a set-up image: from byte 256 on, NUL-terminated, the description of
+// each of the 32 channels of a standard unit and then the unit's own texts, the
+// project name first.
+std::vector<QByteArray> setupTexts(const QByteArray& image) {
+    std::vector<QByteArray> texts;
+    for (qsizetype at = 256; at < 992 && texts.size() < 33;) {
+        const qsizetype end = image.indexOf('\0', at);
+        if (end < 0 || end >= 992) break;
+        texts.push_back(image.mid(at, end - at));
+        at = end + 1;
+    }
+    return texts;
+}
+
+int word(const QByteArray& image, int at) {  // high byte first
+    return (static_cast<unsigned char>(image[at]) << 8) | static_cast<unsigned char>(image[at + 1]);
+}
+
 class SetupCuCli : public CliTest<std::string> {
 protected:
     void SetUp() override {
@@ -60,15 +80,20 @@ TEST_F(SetupCuCli, SetsTheUnitUpFromTheFile) {
     const std::string clear = "question: This command will clear all stored data";
     const struct {
         const char* name;
+        QStringList faults;
         QStringList options;
         bool asksToClear;
     } cases[] = {
-        {"data cleared", {"--yes"}, true},
-        {"old data kept", {"--yes", "--keep-old-data"}, false},
+        {"data cleared", {}, {"--yes"}, true},
+        {"old data kept", {}, {"--yes", "--keep-old-data"}, false},
+        // The unit stops listening after four blocks of the first upload; the next
+        // attempt sends the image whole.
+        {"first upload broken off", {"--fault", "break:4:1"}, {"--yes"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Emulator emu({"--code", "4321"});
+        const QString got = dir_.filePath(QString(c.name).replace(' ', '-') + ".img");
+        Emulator emu(QStringList{"--code", "4321", "--setup-out", got} + c.faults);
         ASSERT_FALSE(emu.pty().isEmpty());
         const Result r =
             run(QStringList{"setup-cu", "--port", emu.pty(), "--from", from_} + c.options);
@@ -83,6 +108,24 @@ TEST_F(SetupCuCli, SetsTheUnitUpFromTheFile) {
         EXPECT_EQ(r.err.find(clear) != std::string::npos, c.asksToClear) << r.err;
         EXPECT_EQ(bytesOf(from_), setup_);  // the set-up file is not rewritten
         EXPECT_TRUE(QFile::exists(unitList()));
+
+        // What the unit took is the file's set-up under the unit's own code.
+        const QByteArray image = bytesOf(got);
+        ASSERT_EQ(image.size(), 1024);
+        EXPECT_EQ(word(image, 0), 4321);  // the CU code
+        EXPECT_EQ(word(image, 9), 300);   // the interval
+        // Channel 0 of the channel table: serial bytes a, b, c, d.
+        EXPECT_EQ(static_cast<unsigned char>(image[88]), 20);
+        EXPECT_EQ(static_cast<unsigned char>(image[120]), 11);
+        EXPECT_EQ(static_cast<unsigned char>(image[152]), 3);
+        EXPECT_EQ(static_cast<unsigned char>(image[184]), 0);
+        // The old data are cleared (34) or kept (85).
+        EXPECT_EQ(static_cast<unsigned char>(image[252]), c.asksToClear ? 34 : 85);
+        const std::vector<QByteArray> texts = setupTexts(image);
+        ASSERT_EQ(texts.size(), 33u);
+        EXPECT_EQ(texts[0], "Chiller");
+        EXPECT_EQ(texts[1], "?");
+        EXPECT_EQ(texts[32], "Site B");
     }
 }
 
@@ -95,42 +138,43 @@ TEST_F(SetupCuCli, NothingIsSentAndNothingLost) {
     const QString missing = dir_.filePath("missing.scu");
     struct Case {
         const char* name;
-        bool emulator;
+        std::optional<QStringList> emulator;  // none: nobody answers
         QString from;
         QStringList options;
         std::vector<std::string> told;
     };
     const std::vector<Case> cases = {
         {"missing set-up file",
-         true,
+         QStringList{},
          missing,
          {"--yes"},
          {"message: Cannot open file " + missing.toStdString() + "\n"}},
         {"damaged set-up file",
-         true,
+         QStringList{},
          damaged,
          {"--yes"},
          {"message: Cannot open file " + damaged.toStdString() + "\n",
           "Reason: The file is damaged or ends early (in its unit record)."}},
         {"settings not confirmed",
-         true,
+         QStringList{},
          from_,
          {},
          {"question: All settings correct to send to recorder? -> No\n",
           "question: Cancel setting up of recorder? -> Yes\n",
           "vantor-cli: setup-cu: the unit was not set up\n"}},
         {"nobody answers",
-         false,
+         std::nullopt,
          from_,
          {"--yes"},
          {"Continue searching? -> No\n", "vantor-cli: setup-cu: the unit was not set up\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const QString got = dir_.filePath("got.img");
         std::unique_ptr<Emulator> emu;
         QString port = silent.path();
         if (c.emulator) {
-            emu = std::make_unique<Emulator>(QStringList{});
+            emu = std::make_unique<Emulator>(*c.emulator + QStringList{"--setup-out", got});
             port = emu->pty();
         }
         const QByteArray damagedBefore = bytesOf(damaged);
@@ -144,7 +188,30 @@ TEST_F(SetupCuCli, NothingIsSentAndNothingLost) {
         EXPECT_EQ(bytesOf(damaged), damagedBefore);
         EXPECT_FALSE(QFile::exists(missing));
         EXPECT_FALSE(QFile::exists(unitList()));
+        EXPECT_FALSE(QFile::exists(got));  // the unit took no set-up
     }
+}
+
+// A unit that stops listening half-way through every upload: each round of attempts
+// ends in "No good", and once trying again is declined the command says the unit was
+// not set up. The unit took nothing and no file was touched. Three rounds of ten
+// attempts at the line's pace take minutes, hence the long limit.
+TEST_F(SetupCuCli, AUnitThatStopsListeningHalfWayIsNotSetUp) {
+    runLimitMs_ = 15 * 60 * 1000;
+    const QString got = dir_.filePath("got.img");
+    Emulator emu({"--fault", "break:4", "--setup-out", got});
+    ASSERT_FALSE(emu.pty().isEmpty());
+    const Result r = run({"setup-cu", "--port", emu.pty(), "--from", from_, "--yes"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    for (const std::string text :
+         {"message: No good\n", "question: Not successful. Continue trying? -> Yes\n",
+          "vantor-cli: setup-cu: the unit was not set up\n"})
+        EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Setup OK"), std::string::npos) << r.err;
+    EXPECT_EQ(bytesOf(from_), setup_);
+    EXPECT_FALSE(QFile::exists(unitList()));
+    EXPECT_FALSE(QFile::exists(got));
 }
 
 TEST_F(SetupCuCli, UsageErrors) {

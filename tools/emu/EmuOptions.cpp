@@ -156,6 +156,7 @@ const char* emuUsage() {
            "                     [--fault "
            "checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K\n"
            "                             |refuse:N[:K]|break:N[:K]]...\n"
+           "                     [--setup-out FILE]\n"
            "Prints the pseudo-terminal's path on the first line and serves until killed or\n"
            "until standard input closes.\n";
 }
@@ -224,6 +225,10 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
             if (!ownTransmitters) c.transmitters.clear();
             ownTransmitters = true;
             c.transmitters.push_back(*t);
+        } else if (a == "--setup-out") {
+            const auto path = value();
+            if (!path || path->empty()) return error = "--setup-out takes a file", false;
+            o.setupOut = *path;
         } else if (a == "--alarm-call") {
             const auto spec = value();
             const auto call = spec ? alarmCall(*spec) : std::nullopt;
@@ -257,6 +262,8 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
         }
     }
     if (o.modem && o.radio) return error = "--modem and --radio exclude each other", false;
+    if (o.radio && !o.setupOut.empty())
+        return error = "--setup-out is for a collection unit, not --radio", false;
 
     c.channels = channels(channelCount);
     if (lost > 0) c.lost = {{c.records / 2, static_cast<int>(lost)}};

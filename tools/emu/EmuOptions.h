@@ -13,6 +13,7 @@ struct EmuOptions {
     FaultPlan faults;
     bool modem = false;
     bool radio = false;
+    std::string setupOut;  // where each set-up image the unit takes whole is written
 };
 
 // Reads the arguments after "cu"; false, with the reason in `error`, when they do

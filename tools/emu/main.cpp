@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "EmuOptions.h"
+#include "SetupImageOut.h"
 #include "emulators/HayesModem.h"
 #include "emulators/RadioReceiver.h"
+#include "platform/FileSync.h"
 #include "platform/PtyDeviceHost.h"
 
 namespace {
@@ -67,10 +69,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<Device> front;
     if (options.modem) front = std::make_unique<HayesModem>(unit);
     if (options.radio) front = std::make_unique<RadioReceiver>();
-    Device& device = front ? *front : unit;
+    Device* device = front ? front.get() : &unit;
+    std::unique_ptr<SetupImageOut> setupOut;
+    if (!options.setupOut.empty()) {
+        installFileSyncHook();
+        setupOut = std::make_unique<SetupImageOut>(*device, unit, options.setupOut);
+        device = setupOut.get();
+    }
 
     ::signal(SIGPIPE, SIG_IGN);
-    PtyDeviceHost host(device);
+    PtyDeviceHost host(*device);
     if (!host.open(error)) {
         std::cerr << "vantor-emu: " << error << "\n";
         return 1;
@@ -84,7 +92,7 @@ int main(int argc, char** argv) {
     std::cerr << "vantor-emu: " << (options.modem ? "modem and CU" : "CU") << " "
               << options.unit.code << ", "
               << (options.unit.model == CuModel::Standard ? "standard" : "100-series") << ", "
-              << device.baud() << " baud, " << options.unit.channels.size() << " channels, "
+              << device->baud() << " baud, " << options.unit.channels.size() << " channels, "
               << options.unit.records << " records, " << options.unit.transmitters.size()
               << " transmitters, " << options.unit.alarmCalls.size() << " alarm calls\n";
     host.run(watchedInput());
