@@ -66,6 +66,7 @@ CollectionUnit::CollectionUnit(const CuConfig& config, FaultPlan faults)
 
 void CollectionUnit::receive(std::span<const std::uint8_t> bytes, Micros now) {
     live_.emitDue(now, output_);  // what was due goes first
+    if (dead_) return;
     for (const std::uint8_t b : bytes) onByte(b, now);
 }
 
@@ -342,6 +343,11 @@ void CollectionUnit::onUploadBlock(const std::vector<std::uint8_t>& f, Micros no
                           uploadNext_ >= faults_.breakUploadAfter &&
                           (faults_.breakUploads == 0 || uploadsStarted_ <= faults_.breakUploads);
     if (breaking) {
+        dropUpload();
+        return;
+    }
+    if (faults_.dieAfterUploadBlocks >= 0 && uploadNext_ >= faults_.dieAfterUploadBlocks) {
+        dead_ = true;
         dropUpload();
         return;
     }

@@ -152,6 +152,7 @@ private:
     CuLiveOutput live_;
     Program program_;
     Micros deafUntil_{0};  // erasing or copying its program
+    bool dead_ = false;    // gone for good (a fault)
 
     UploadKind uploadKind_ = UploadKind::Setup;
     std::vector<std::uint8_t> pending_;  // the upload being received

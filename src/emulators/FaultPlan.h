@@ -36,6 +36,9 @@ struct FaultPlan {
     // (-1: never), for the first `breakUploads` uploads (0: every upload).
     int breakUploadAfter = -1;
     int breakUploads = 0;
+    // After acknowledging this many blocks of its first upload the unit hears nothing
+    // more at all, as if its power had gone (-1: never).
+    int dieAfterUploadBlocks = -1;
     // Every `badMessageEvery`-th transmitter message forwarded while reporting goes
     // out with a wrong checksum (0: none).
     int badMessageEvery = 0;

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -48,18 +47,29 @@ private:
 // settings of a first start. Its sensor records follow it.
 inline void coldStoreUnitRecord(ByteImage& f) {
     f.u16(7).str("Vantor").u16(32).u16(1234).u16(0).u16(1).u16(60).u16(0).u16(1).u16(0);
-    for (const char* text : {"Cold store", "Op", "?", "?", "ATX2V1E0S0=2&W0Z0", "", "?"}) f.str(text);
+    for (const char* text : {"Cold store", "Op", "?", "?", "ATX2V1E0S0=2&W0Z0", "", "?"})
+        f.str(text);
     f.u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
     f.u16(0).u16(0).u16(0).u16(8).u16(0);
 }
 
 // One sensor record of a recording file: a transmitter channel with its name, the
 // alarm delay 10 and the limits 0..255, in `zone`.
-inline void sensorRecord(ByteImage& f, std::uint32_t serial, int type, int channel, const QByteArray& name,
-                         int zone = 1) {
-    f.u16(2).u32(serial).u16(static_cast<unsigned>(type)).u16(static_cast<unsigned>(channel))
-        .u16(80).u16(0).str(name).u16(10).u16(1).u16(static_cast<unsigned>(channel))
-        .u16(static_cast<unsigned>(zone)).u16(0).u32(0x0000FF);
+inline void sensorRecord(ByteImage& f, std::uint32_t serial, int type, int channel,
+                         const QByteArray& name, int zone = 1) {
+    f.u16(2)
+        .u32(serial)
+        .u16(static_cast<unsigned>(type))
+        .u16(static_cast<unsigned>(channel))
+        .u16(80)
+        .u16(0)
+        .str(name)
+        .u16(10)
+        .u16(1)
+        .u16(static_cast<unsigned>(channel))
+        .u16(static_cast<unsigned>(zone))
+        .u16(0)
+        .u32(0x0000FF);
 }
 
 // What one run of vantor-cli gave back. Text is QByteArray or std::string, whichever
@@ -110,7 +120,8 @@ protected:
 
     // What `vantor-cli info PATH --json EXTRA...` says about a recording.
     QJsonObject info(const QString& path, const QStringList& extra = {}) {
-        const CliResult<QByteArray> r = runForBytes(QStringList{QStringLiteral("info"), path, QStringLiteral("--json")} + extra);
+        const CliResult<QByteArray> r = runForBytes(
+            QStringList{QStringLiteral("info"), path, QStringLiteral("--json")} + extra);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         QJsonParseError error{};
         const QJsonDocument json = QJsonDocument::fromJson(r.out, &error);

@@ -196,16 +196,18 @@ TEST_F(SetupCuCli, NothingIsSentAndNothingLost) {
 // ends in "No good", and once trying again is declined the command says the unit was
 // not set up. The unit took nothing and no file was touched. Three rounds of ten
 // attempts at the line's pace take minutes, hence the long limit.
-TEST_F(SetupCuCli, AUnitThatStopsListeningHalfWayIsNotSetUp) {
-    runLimitMs_ = 15 * 60 * 1000;
+// The unit goes quiet for good in the middle of the first upload: every later attempt
+// and search finds nobody.
+TEST_F(SetupCuCli, AUnitThatStopsAnsweringHalfWayIsNotSetUp) {
+    runLimitMs_ = 3 * 60 * 1000;
     const QString got = dir_.filePath("got.img");
-    Emulator emu({"--fault", "break:4", "--setup-out", got});
+    Emulator emu({"--fault", "die:4", "--setup-out", got});
     ASSERT_FALSE(emu.pty().isEmpty());
     const Result r = run({"setup-cu", "--port", emu.pty(), "--from", from_, "--yes"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     for (const std::string text :
-         {"message: No good\n", "question: Not successful. Continue trying? -> Yes\n",
+         {"message: No response\n", "question: Not successful. Continue trying? -> Yes\n",
           "vantor-cli: setup-cu: the unit was not set up\n"})
         EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Setup OK"), std::string::npos) << r.err;

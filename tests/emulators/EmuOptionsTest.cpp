@@ -41,7 +41,9 @@ TEST(EmuOptions, RadioProgramAndFaultOptions) {
                                  "--fault",
                                  "refuse:3:2",
                                  "--fault",
-                                 "break:100:1"},
+                                 "break:100:1",
+                                 "--fault",
+                                 "die:7"},
                                 o, error))
         << error;
     const CuConfig& c = o.unit;
@@ -72,6 +74,7 @@ TEST(EmuOptions, RadioProgramAndFaultOptions) {
     EXPECT_EQ(o.faults.refuseUpload[0].times, 2);
     EXPECT_EQ(o.faults.breakUploadAfter, 100);
     EXPECT_EQ(o.faults.breakUploads, 1);
+    EXPECT_EQ(o.faults.dieAfterUploadBlocks, 7);
 }
 
 TEST(EmuOptions, TransmittersByDefaultOrNone) {

@@ -30,7 +30,7 @@ std::vector<std::string> fields(const std::string& text) {
 }
 
 // One --fault: checksum:N[:K], repeat:N, silent:BAUD, late:MS[:K], nostatus:K,
-// refuse:N[:K], break:N[:K].
+// refuse:N[:K], break:N[:K], die:N.
 bool addFault(const std::string& spec, FaultPlan& plan) {
     const std::vector<std::string> f = fields(spec);
     std::vector<long long> n;
@@ -56,6 +56,8 @@ bool addFault(const std::string& spec, FaultPlan& plan) {
     } else if (f[0] == "break" && (n.size() == 1 || n.size() == 2)) {
         plan.breakUploadAfter = static_cast<int>(n[0]);
         plan.breakUploads = static_cast<int>(arg(1, 0));
+    } else if (f[0] == "die" && n.size() == 1) {
+        plan.dieAfterUploadBlocks = static_cast<int>(n[0]);
     } else {
         return false;
     }
@@ -155,7 +157,7 @@ const char* emuUsage() {
            "                     [--tune-rate N] [--alarm-call KIND@SECONDS]...\n"
            "                     [--fault "
            "checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K\n"
-           "                             |refuse:N[:K]|break:N[:K]]...\n"
+           "                             |refuse:N[:K]|break:N[:K]|die:N]...\n"
            "                     [--setup-out FILE]\n"
            "Prints the pseudo-terminal's path on the first line and serves until killed or\n"
            "until standard input closes.\n";
