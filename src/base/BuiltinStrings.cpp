@@ -743,7 +743,7 @@ constexpr BuiltinString kUpgradeCommand[] = {
      "upgrade-cu: --model needs 8 (the standard unit) or 16 (the 100-series unit)"},
     {str::UpgradeCuNoProgram, "upgrade-cu: %s: %s; nothing was sent to the unit"},
     {str::UpgradeCuProgramSize, "%s (%lld bytes; a program image has %d)"},
-    {str::UpgradeCuNotUpgraded, "upgrade-cu: the unit's program was not replaced"},
+    {str::UpgradeCuNotUpgraded, "upgrade-cu: the unit did not take the new program"},
     {str::UpgradeCuNotSetUp,
      "upgrade-cu: the unit took the new program but was not set up; it needs a set-up "
      "(setup-cu) before it records again"},

@@ -262,7 +262,7 @@ TEST_F(UpgradeCuCli, AUnitThatStopsAnsweringHalfWayLosesNothingOnDisk) {
     const Result r = finish(cli, err);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("vantor-cli: upgrade-cu: the unit's program was not replaced\n"),
+    EXPECT_NE(r.err.find("vantor-cli: upgrade-cu: the unit did not take the new program\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("Setup OK"), std::string::npos) << r.err;
