@@ -6,19 +6,24 @@
 // a byte, plus the pauses the conversation itself prescribes (the port's settling
 // time when it closes). The target is within 1.1 times that limit.
 //
-// The program upgrade (256 blocks of 128 bytes after the write command's "M", with the
-// unit's erase and its 18-second copy wait) is measured the same way once the unit
-// stand-in takes programs: BM_ProgramUpgrade belongs here, driving CuProgram::
-// SendUpgrade against it, with the copy wait added to the prescribed pauses.
+// The program upgrade (the 256 blocks of 128 bytes of the 32768-byte image after the
+// write command's "M") is measured the same way, with the unit's erase before its
+// first readiness and the PC's 18-second countdown while the unit copies the program
+// added to the prescribed pauses.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "base/Clock.h"
 #include "base/User.h"
 #include "comms/PortSession.h"
 #include "comms/TestComm.h"
+#include "comms/cu/CuProgram.h"
 #include "comms/cu/CuSetup.h"
 #include "emulators/CollectionUnit.h"
 #include "model/Logger.h"
@@ -31,6 +36,7 @@ namespace {
 constexpr double kBaud = 19200.0;
 constexpr double kBitsPerByte = 10.0;
 constexpr double kCloseSettleSeconds = 0.200;
+constexpr double kCopyWaitSeconds = 18.0;
 constexpr int kCode = 1234;
 
 // The least time `bytes` take on the line both ways, plus the prescribed pauses.
@@ -96,6 +102,66 @@ void BM_SetupTransfer(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SetupTransfer)->Unit(benchmark::kMillisecond);
+
+// A program file of the right size in a folder of its own.
+std::string programFolder() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "vantor-bench-program";
+    std::filesystem::create_directories(dir);
+    // Bytes clear of those that frame a command, as a program's mostly are.
+    std::ofstream out(dir / CuProgramFileName(CuModel::Standard),
+                      std::ios::binary | std::ios::trunc);
+    for (std::size_t i = 0; i < CuProgramImage::kFileSize; ++i)
+        out.put(static_cast<char>(i * 7 % 0x60));
+    return dir.string();
+}
+
+void BM_ProgramUpgrade(benchmark::State& state) {
+    CuConfig config;
+    config.code = kCode;
+    config.model = CuModel::Standard;
+    config.baud = static_cast<int>(kBaud);
+    CuUpgradeChoices choices;
+    choices.appDirectory = programFolder();
+
+    double virtualSeconds = 0;
+    double limitSeconds = 0;
+    double bytesOnWire = 0;
+    for (auto _ : state) {
+        CollectionUnit cu(config);
+        test::TestOpener opener(cu);
+        PortTable ports(opener);
+        CommSettings settings;
+        RecordingUser user(true);  // yes, the program may go
+        HiddenSessionView view;
+        CommContext context{ports, settings, user, view};
+        Logger unit;
+        unit.unitType = UnitType::CollectionUnit;
+        unit.serialNumber = kCode;
+        unit.baudRate = config.baud;
+        unit.cuModel = config.model;
+        PortSession session(context, unit);
+
+        const Micros start = opener.line.now();
+        const CommResult result = CuProgram(session, choices).SendUpgrade();
+        const Micros end = opener.line.now();
+        if (result != CommResult::Ok || cu.programImage().empty()) {
+            state.SkipWithError("the upgrade failed");
+            return;
+        }
+        bytesOnWire = static_cast<double>(opener.line.bytesWritten() + opener.line.bytesReceived());
+        virtualSeconds = std::chrono::duration<double>(end - start).count();
+        const double erase = std::chrono::duration<double>(config.eraseTime).count();
+        limitSeconds =
+            lineLimitSeconds(bytesOnWire, erase + kCopyWaitSeconds + kCloseSettleSeconds);
+    }
+    state.counters["virtual_s"] = virtualSeconds;
+    state.counters["line_limit_s"] = limitSeconds;
+    state.counters["ratio"] = virtualSeconds / limitSeconds;
+    state.counters["bytes_on_wire"] = bytesOnWire;
+}
+
+BENCHMARK(BM_ProgramUpgrade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantor

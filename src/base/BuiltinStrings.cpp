@@ -737,6 +737,18 @@ constexpr BuiltinString kSetupFilesAndCommands[] = {
     {str::StartLivePcTitle, "Start Live PC"},
 };
 
+// the command line's program upgrade
+constexpr BuiltinString kUpgradeCommand[] = {
+    {str::UpgradeCuBadModel,
+     "upgrade-cu: --model needs 8 (the standard unit) or 16 (the 100-series unit)"},
+    {str::UpgradeCuNoProgram, "upgrade-cu: %s: %s; nothing was sent to the unit"},
+    {str::UpgradeCuProgramSize, "%s (%lld bytes; a program image has %d)"},
+    {str::UpgradeCuNotUpgraded, "upgrade-cu: the unit did not take the new program"},
+    {str::UpgradeCuNotSetUp,
+     "upgrade-cu: the unit took the new program but was not set up; it needs a set-up "
+     "(setup-cu) before it records again"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -756,7 +768,7 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands);
+    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

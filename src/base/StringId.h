@@ -600,4 +600,11 @@ inline constexpr int SearchNoUnit = 31111;
 inline constexpr int LiveNotStarted = 31112;
 inline constexpr int StartLivePcTitle = 31113;
 
+// the command line's program upgrade (numbers 31150..31169)
+inline constexpr int UpgradeCuBadModel = 31150;
+inline constexpr int UpgradeCuNoProgram = 31151;
+inline constexpr int UpgradeCuProgramSize = 31152;
+inline constexpr int UpgradeCuNotUpgraded = 31153;
+inline constexpr int UpgradeCuNotSetUp = 31154;
+
 }  // namespace vantor::str

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "comms/ProgramTaker.h"
@@ -13,7 +14,14 @@
 #include "comms/TestComm.h"
 #include "comms/cu/CuProgram.h"
 #include "comms/cu/CuProgramFile.h"
+#include "comms/cu/SetupCollectionUnit.h"
+#include "emulators/CollectionUnit.h"
 #include "emulators/HayesModem.h"
+#include "model/DocumentLifecycle.h"
+#include "model/Logdata.h"
+#include "model/LoggerGroup.h"
+#include "sensors/Sensor.h"
+#include "sensors/SensorGroup.h"
 
 namespace vantor {
 namespace {
@@ -324,7 +332,92 @@ TEST(CuProgram, AUnitBehindAModemIsCalledBeforeTheFirstWriteCommandOnly) {
             ++dials;
         EXPECT_EQ(dials, 1u);
         EXPECT_EQ(static_cast<int>(taker.writeCommandsAt.size()), c.writeCommands);
-        if (c.result == CommResult::Ok) EXPECT_EQ(taker.program, imageOf(programFile(32769, 1)));
+        if (c.result == CommResult::Ok) {
+            EXPECT_EQ(taker.program, imageOf(programFile(32769, 1)));
+        }
+    }
+}
+
+// The set-up sheet of the set-up that follows an upgrade: it changes the interval and
+// starts at once.
+class IntervalSheet final : public CuSetupSheet {
+public:
+    explicit IntervalSheet(Time start) : start_(start) {}
+    std::optional<Time> Edit(std::string_view, Logger& unit, SensorGroup&) override {
+        ++shown;
+        unit.interval = 600;
+        return start_;
+    }
+    int shown = 0;
+
+private:
+    Time start_;
+};
+
+// "&Upgrade" against the collection-unit stand-in, which erases, takes and copies the
+// program as a unit does and then serves the read and takes the set-up. The read that
+// follows the upload compares the unit's program with the file's, sum included (test
+// mode): a unit still running its old program would be offered the upgrade again.
+TEST(CuProgram, TheUnitStandInRunsTheNewProgramAndTakesTheSetUpThatFollows) {
+    constexpr Time kNow = 1'700'000'000;
+    for (const CuModel model : {CuModel::Standard, CuModel::Series100}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        CuConfig config;
+        config.code = kCode;
+        config.model = model;
+        config.versionMajor = 4;
+        config.versionMinor = 2;
+        CuChannel channel;
+        channel.serial = Sensor::PackSerial(20, 11, 3, 0);
+        channel.type = SensorType::InternalMinus40;
+        channel.name = "Chiller";
+        config.channels = {channel};
+        CollectionUnit cu(config);
+        test::TestOpener opener(cu);
+        PortTable ports(opener);
+        CommSettings settings;
+        settings.testMode = 1;
+        RecordingUser user(true);
+        test::RecordingSessionView view;
+        CommContext context{ports, settings, user, view};
+        LoggerGroup units{""};
+        SensorGroup transmitters;
+        context.transmitters = &transmitters;
+        context.units = &units;
+        const fs::path dir = appDirectory();
+        const std::vector<std::uint8_t> file =
+            programFile(32769, model == CuModel::Series100 ? 9 : 5);
+        writeFile(dir / CuProgramFileName(model), file);
+        context.cuProgramImage = ProgramImagesIn(dir.string());
+        FixedClock clock(kNow);
+        Logdata doc(clock, user);
+        PrepareUnitRead(doc, UnitType::CollectionUnit);
+        PortSession session(context, doc.unit);
+        IntervalSheet sheet(kNow);
+        CuUpgradeChoices upgrade;
+        upgrade.appDirectory = dir.string();
+        upgrade.chooseCodeType = FixedCodeType(model);
+
+        ASSERT_EQ(UpgradeCU(session, doc, transmitters, clock, sheet, upgrade), CommResult::Ok)
+            << ::testing::PrintToString(user.messages);
+        EXPECT_EQ(cu.programImage(), imageOf(file));
+        EXPECT_EQ(doc.unit.cuModel, model);
+        EXPECT_EQ(user.questions,
+                  (std::vector<std::string>{loadString(str::UpgradeOverwritesProgram),
+                                            loadString(str::SetupClearsStoredData)}));
+        EXPECT_EQ(user.messages,
+                  (std::vector<std::string>{loadString(str::SetupOk), loadString(str::SetupOk)}));
+        EXPECT_EQ(sheet.shown, 1);
+        // The set-up built after the sheet: the unit's code and the interval changed on it.
+        const std::vector<std::uint8_t>& image = cu.setupImage();
+        ASSERT_EQ(image.size(), 1024u);
+        const auto word = [&](int variable) {
+            const int at = CuProtocol::VariableOffsetFor(variable, model);
+            return image[static_cast<std::size_t>(at)] << 8 |
+                   image[static_cast<std::size_t>(at) + 1];
+        };
+        EXPECT_EQ(word(1), kCode);
+        EXPECT_EQ(word(9), 600);
     }
 }
 

@@ -49,6 +49,7 @@ int runImportCommand(const GlobalOptions& options, const std::vector<std::string
 int runArchiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runReadCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSetupCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runUpgradeCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSearchCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runLiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 

@@ -28,6 +28,11 @@ const std::vector<CliCommand>& cliCommands() {
          "set up the collection unit on DEVICE from a set-up file (its data are cleared unless "
          "--keep-old-data; without --yes nothing is sent)",
          runSetupCuCommand},
+        {"upgrade-cu", "--port DEVICE --model 8|16 --from FILE.scu [--yes]",
+         "give the collection unit on DEVICE a new program (cu.cod for model 8, cu100.cod for "
+         "model 16, from the App Directory), then set it up from a set-up file (without --yes "
+         "nothing is sent)",
+         runUpgradeCuCommand},
         {"search", "--port DEVICE --seconds N",
          "search for radio transmitters through the collection unit on DEVICE for N seconds: one "
          "line \"SERIALTEXT TYPE VALUE\" per transmitter, merged into vt.sen",
