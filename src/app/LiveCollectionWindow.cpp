@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/CMonitorApp.h"
+#include "comms/cu/CuReporting.h"
 #include "model/Logdata.h"
 
 namespace vantor {
@@ -22,7 +23,7 @@ LiveCollectionWindow::LiveCollectionWindow(CMonitorApp& app, QObject* parent)
     context_.anyLiveDocument = [this] { return app_.anyDocumentLive(); };
     context_.keepAliveTimers = [this](bool on) {
         if (on && !pollTimer_->isActive())
-            pollTimer_->start(kPollMs);
+            pollTimer_->start(kPacketPollMs);
         else if (!on)
             pollTimer_->stop();
     };

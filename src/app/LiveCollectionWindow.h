@@ -25,7 +25,6 @@ class LiveCollectionWindow : public QObject {
 
 public:
     static constexpr int kTimerMs = 1300;
-    static constexpr int kPollMs = 1500;
 
     explicit LiveCollectionWindow(CMonitorApp& app, QObject* parent = nullptr);
     ~LiveCollectionWindow() override;

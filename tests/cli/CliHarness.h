@@ -118,6 +118,12 @@ protected:
         return file.fileName();
     }
 
+    // The bytes of a file; empty when it cannot be read.
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // What `vantor-cli info PATH --json EXTRA...` says about a recording.
     QJsonObject info(const QString& path, const QStringList& extra = {}) {
         const CliResult<QByteArray> r = runForBytes(

@@ -80,10 +80,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(appDir_));
     }
 
-    QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     Result runIn(const QStringList& args) { return run(QStringList{"--app-dir", appDir_} + args); }
 
     // A live set-up every `interval` seconds: channel 0 new style, 1 old style, 2

@@ -12,33 +12,12 @@
 #include "base/User.h"
 #include "cli/CliHarness.h"
 #include "cli/DeviceStandIns.h"
+#include "cli/SetupFileBytes.h"
 #include "model/Logger.h"
 #include "model/SetupFile.h"
 
 namespace vantor::test {
 namespace {
-
-// A set-up saved on unit 9-99: every 5 minutes for "Site B", one transmitter.
-QByteArray setupFileBytes(const QString& scratch) {
-    Logger unit;
-    unit.unitType = UnitType::CollectionUnit;
-    unit.serialNumber = 999;
-    unit.interval = 300;
-    unit.projectName = "Site B";
-    SensorGroup list;
-    auto s = std::make_unique<Sensor>();
-    s->serialNumber = Sensor::PackSerial(20, 11, 3, 0);
-    s->type = SensorType::InternalMinus40;
-    s->channelNumber = 0;
-    s->name = "Chiller";
-    list.Add(std::move(s));
-    unit.BuildChannels(list);
-    RecordingUser quiet;
-    EXPECT_TRUE(SaveSetupFile(scratch.toStdString(), unit, list, quiet));
-    QFile f(scratch);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
 
 // The texts of a set-up image: from byte 256 on, NUL-terminated, the description of
 // each of the 32 channels of a standard unit and then the unit's own texts, the
@@ -66,10 +45,6 @@ protected:
         from_ = write("site.scu", setup_);
     }
 
-    QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QString unitList() const { return dataHome() + "/Brackwater/Vantor/vt.cdu"; }
 
     QByteArray setup_;

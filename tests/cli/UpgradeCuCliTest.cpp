@@ -16,6 +16,7 @@
 #include "base/User.h"
 #include "cli/CliHarness.h"
 #include "cli/DeviceStandIns.h"
+#include "cli/SetupFileBytes.h"
 #include "model/Logger.h"
 #include "model/LoggerGroup.h"
 #include "model/SetupFile.h"
@@ -73,28 +74,6 @@ std::optional<StatusSeen> firstStatus(const std::vector<std::uint8_t>& bytes) {
     return StatusSeen{status[0], status[1], static_cast<unsigned>(status[12] << 8 | status[13])};
 }
 
-// A set-up saved on unit 9-99: every 10 minutes for "Upgraded site", one transmitter.
-QByteArray setupFileBytes(const QString& scratch) {
-    Logger unit;
-    unit.unitType = UnitType::CollectionUnit;
-    unit.serialNumber = 999;
-    unit.interval = 600;
-    unit.projectName = "Upgraded site";
-    SensorGroup list;
-    auto s = std::make_unique<Sensor>();
-    s->serialNumber = Sensor::PackSerial(20, 11, 3, 0);
-    s->type = SensorType::InternalMinus40;
-    s->channelNumber = 0;
-    s->name = "Chiller";
-    list.Add(std::move(s));
-    unit.BuildChannels(list);
-    RecordingUser quiet;
-    EXPECT_TRUE(SaveSetupFile(scratch.toStdString(), unit, list, quiet));
-    QFile f(scratch);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
 class UpgradeCuCli : public CliTest<std::string> {
 protected:
     void SetUp() override {
@@ -107,10 +86,6 @@ protected:
     // The App Directory the commands find without --app-dir.
     QString appDir() const { return dataHome() + "/Brackwater/Vantor"; }
     QString inApp(const QString& name) const { return appDir() + "/" + name; }
-    QByteArray bytesOf(const QString& path) const {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     void putFile(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

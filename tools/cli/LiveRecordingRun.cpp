@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TransmitterSearchRun.h"
 #include "comms/PortSession.h"
 #include "comms/Preamble.h"
 #include "comms/cu/CuDiscovery.h"
@@ -67,7 +66,7 @@ LiveOutcome RunLiveRecording(PortSession& session, Logdata& doc, int seconds,
     const Micros deadline = (link != nullptr ? link->now() : Micros(0)) +
                             Millis(static_cast<long long>(seconds) * 1000);
     while (!s.cancelled() && s.msUntil(deadline) > 0) {
-        s.Delay(std::min(kPollMs, s.msUntil(deadline)));
+        s.Delay(std::min(kPacketPollMs, s.msUntil(deadline)));
         for (const std::string& packet : PollPackets(s))
             collector.OnLiveReading(Sensor::Decode(packet), env);
         outcome.records += collector.OnLiveTimer(doc.clock().now(), env);

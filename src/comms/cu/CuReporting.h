@@ -7,6 +7,9 @@ namespace vantor {
 
 class PortSession;
 
+// How often the packets a reporting unit forwards are collected from the port.
+inline constexpr int kPacketPollMs = 1500;
+
 // Live reporting: a collection unit told to report forwards every transmitter message
 // it hears over the link as a short packet, until it is told to stop. The transmitter
 // search, live recording and the alarm calls of the automatic window are built on it.

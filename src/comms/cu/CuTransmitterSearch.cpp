@@ -1,4 +1,4 @@
-#include "TransmitterSearchRun.h"
+#include "comms/cu/CuTransmitterSearch.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "model/Logger.h"
 #include "sensors/TransmitterSearch.h"
 
-namespace vantor::cli {
+namespace vantor {
 
 namespace {
 
@@ -47,7 +47,7 @@ SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int 
     }
     const Micros deadline = link->now() + Millis(static_cast<long long>(seconds) * 1000);
     while (!s.cancelled() && s.msUntil(deadline) > 0) {
-        s.Delay(std::min(kPollMs, s.msUntil(deadline)));
+        s.Delay(std::min(kPacketPollMs, s.msUntil(deadline)));
         poll();
     }
     outcome.found = search.foundCount();
@@ -64,4 +64,4 @@ SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int 
     return outcome;
 }
 
-}  // namespace vantor::cli
+}  // namespace vantor

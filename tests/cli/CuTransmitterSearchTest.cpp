@@ -1,4 +1,4 @@
-// The command line's transmitter search, in-process: the collection-unit stand-in
+// The transmitter search from start to end, in-process: the collection-unit stand-in
 // reports the transmitter messages the test puts on the line.
 
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ReportingUnit.h"
-#include "TransmitterSearchRun.h"
 #include "comms/ScriptedDevice.h"
 #include "comms/TestComm.h"
+#include "comms/cu/CuTransmitterSearch.h"
 #include "sensors/SensorContext.h"
 #include "sensors/SensorGroup.h"
 
@@ -37,13 +37,13 @@ std::vector<std::string> names(const SensorGroup& list) {
     return out;
 }
 
-class TransmitterSearchRunTest : public ::testing::Test {
+class CuTransmitterSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { sensorContext().reset(); }
     void TearDown() override { sensorContext().reset(); }
 };
 
-TEST_F(TransmitterSearchRunTest, EachTransmitterHeardIsAnnouncedOnceAndMerged) {
+TEST_F(CuTransmitterSearchTest, EachTransmitterHeardIsAnnouncedOnceAndMerged) {
     CuConfig config;
     config.code = 1234;
     CollectionUnit cu(config);
@@ -65,7 +65,7 @@ TEST_F(TransmitterSearchRunTest, EachTransmitterHeardIsAnnouncedOnceAndMerged) {
     list.AddCopy(known);
 
     std::vector<std::string> lines;
-    const cli::SearchOutcome outcome = cli::RunTransmitterSearch(
+    const SearchOutcome outcome = RunTransmitterSearch(
         comm.session, list, 10,
         [&](const Sensor& s) { lines.push_back(s.SerialText() + " " + s.LongTypeName()); });
 
@@ -82,13 +82,13 @@ TEST_F(TransmitterSearchRunTest, EachTransmitterHeardIsAnnouncedOnceAndMerged) {
     EXPECT_LT(comm.now(), Micros(20'000'000));
 }
 
-TEST_F(TransmitterSearchRunTest, WithoutAUnitNothingIsSearched) {
+TEST_F(CuTransmitterSearchTest, WithoutAUnitNothingIsSearched) {
     test::ScriptedDevice nobody(19200);
     test::TestComm comm(nobody);
     SensorGroup list;
     int announced = 0;
-    const cli::SearchOutcome outcome =
-        cli::RunTransmitterSearch(comm.session, list, 10, [&](const Sensor&) { ++announced; });
+    const SearchOutcome outcome =
+        RunTransmitterSearch(comm.session, list, 10, [&](const Sensor&) { ++announced; });
     EXPECT_NE(outcome.result, CommResult::Ok);
     EXPECT_EQ(announced, 0);
     EXPECT_TRUE(list.empty());

@@ -5,22 +5,19 @@
 #include "comms/CommResult.h"
 
 namespace vantor {
+
 class PortSession;
 class Sensor;
 class SensorGroup;
-}  // namespace vantor
-
-namespace vantor::cli {
-
-// The milliseconds between two polls of the reported packets.
-inline constexpr int kPollMs = 1500;
 
 struct SearchOutcome {
     CommResult result = CommResult::Failed;  // Ok when the unit reported for the whole time
     int found = 0;                           // transmitters announced
 };
 
-// A search for radio transmitters through the collection unit on the session's port:
+// A search for radio transmitters through the collection unit on the session's port,
+// from start to end (the command line's search; a window drives TransmitterSearch
+// from its own poll timer):
 // the unit is found and told to report, the packets it forwards are polled every
 // 1500 ms of the link's clock for `seconds`, and each goes through the transmitter
 // search into `list`; `announce` is told each transmitter once, when it is first
@@ -29,4 +26,4 @@ struct SearchOutcome {
 SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int seconds,
                                    const std::function<void(const Sensor&)>& announce);
 
-}  // namespace vantor::cli
+}  // namespace vantor
