@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "comms/ProgramTaker.h"
@@ -358,10 +359,18 @@ private:
 // program as a unit does and then serves the read and takes the set-up. The read that
 // follows the upload compares the unit's program with the file's, sum included (test
 // mode): a unit still running its old program would be offered the upgrade again.
+// A set-up whose read finds the unit's program older than the file's offers the same
+// upgrade first.
 TEST(CuProgram, TheUnitStandInRunsTheNewProgramAndTakesTheSetUpThatFollows) {
     constexpr Time kNow = 1'700'000'000;
-    for (const CuModel model : {CuModel::Standard, CuModel::Series100}) {
-        SCOPED_TRACE(static_cast<int>(model));
+    const struct {
+        CuModel model;
+        bool fromSetup;  // "Set Up Collection Unit" rather than "&Upgrade"
+    } cases[] = {
+        {CuModel::Standard, false}, {CuModel::Series100, false}, {CuModel::Standard, true}};
+    for (const auto& k : cases) {
+        const CuModel model = k.model;
+        SCOPED_TRACE(static_cast<int>(model) + (k.fromSetup ? 100 : 0));
         CuConfig config;
         config.code = kCode;
         config.model = model;
@@ -396,15 +405,23 @@ TEST(CuProgram, TheUnitStandInRunsTheNewProgramAndTakesTheSetUpThatFollows) {
         IntervalSheet sheet(kNow);
         CuUpgradeChoices upgrade;
         upgrade.appDirectory = dir.string();
-        upgrade.chooseCodeType = FixedCodeType(model);
+        if (!k.fromSetup) upgrade.chooseCodeType = FixedCodeType(model);
 
-        ASSERT_EQ(UpgradeCU(session, doc, transmitters, clock, sheet, upgrade), CommResult::Ok)
-            << ::testing::PrintToString(user.messages);
+        const CommResult result =
+            k.fromSetup ? SetupCU(0, session, doc, transmitters, clock, sheet, upgrade)
+                        : UpgradeCU(session, doc, transmitters, clock, sheet, upgrade);
+        ASSERT_EQ(result, CommResult::Ok) << ::testing::PrintToString(user.messages);
         EXPECT_EQ(cu.programImage(), imageOf(file));
         EXPECT_EQ(doc.unit.cuModel, model);
-        EXPECT_EQ(user.questions,
-                  (std::vector<std::string>{loadString(str::UpgradeOverwritesProgram),
-                                            loadString(str::SetupClearsStoredData)}));
+        std::vector<std::string> questions = user.questions;
+        if (k.fromSetup) {
+            // The file's image begins 12, 19: its version.
+            ASSERT_FALSE(questions.empty());
+            EXPECT_EQ(questions.front(), formatString(str::CuNeedsUpgrade, {4LL, 2LL, 12LL, 19LL}));
+            questions.erase(questions.begin());
+        }
+        EXPECT_EQ(questions, (std::vector<std::string>{loadString(str::UpgradeOverwritesProgram),
+                                                       loadString(str::SetupClearsStoredData)}));
         EXPECT_EQ(user.messages,
                   (std::vector<std::string>{loadString(str::SetupOk), loadString(str::SetupOk)}));
         EXPECT_EQ(sheet.shown, 1);

@@ -13,7 +13,9 @@
 #include "UnitSetupRun.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "comms/cu/CuProgram.h"
 #include "comms/cu/SetupCollectionUnit.h"
+#include "shell/Settings.h"
 
 namespace vantor::cli {
 
@@ -33,8 +35,10 @@ int runSetupCuCommand(const GlobalOptions& global, const std::vector<std::string
     UnitSetupCommand command;
     command.name = kCommand;
     command.converse = [](PortSession& session, Logdata& doc, SensorGroup& transmitters,
-                          const Clock& clock, CuSetupSheet& sheet, const Settings&) {
-        return SetupCU(0, session, doc, transmitters, clock, sheet);
+                          const Clock& clock, CuSetupSheet& sheet, const Settings& settings) {
+        // An upgrade taken up when the unit's settings are read uses the unit's model.
+        const CuUpgradeChoices upgrade{settings.appDirectory, {}};
+        return SetupCU(0, session, doc, transmitters, clock, sheet, upgrade);
     };
     command.notDone = [](int) { return loadString(str::SetupCuNotSetUp); };
     return runUnitSetup(global, options, command);

@@ -15,6 +15,7 @@
 #include "comms/CommSettings.h"
 #include "comms/PortSession.h"
 #include "comms/PortTable.h"
+#include "comms/cu/CuProgramFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "model/LoggerGroup.h"
@@ -104,6 +105,9 @@ int runUnitSetup(const GlobalOptions& global, const PortCommandOptions& options,
     context.transmitters = &transmitters;
     context.units = &units;
     context.rememberedCuCode = settings.serialNumber;
+    // A unit whose program differs from the one in the App Directory is offered the
+    // upgrade when its settings are read.
+    context.cuProgramImage = ProgramImagesIn(settings.appDirectory);
 
     Logdata doc(clock, user);
     PrepareUnitRead(doc, UnitType::CollectionUnit);
