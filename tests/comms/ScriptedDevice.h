@@ -121,6 +121,7 @@ public:
     explicit Listener(Device& inner) : inner_(inner) {}
     void receive(std::span<const std::uint8_t> bytes, Micros now) override {
         heard.insert(heard.end(), bytes.begin(), bytes.end());
+        heardAt.insert(heardAt.end(), bytes.size(), now);
         inner_.receive(bytes, now);
     }
     void lineChanged(const LineState& line, Micros now) override { inner_.lineChanged(line, now); }
@@ -131,6 +132,7 @@ public:
     void callUnanswered(Micros now) override { inner_.callUnanswered(now); }
 
     Bytes heard;
+    std::vector<Micros> heardAt;  // when each byte of `heard` came
 
 private:
     Device& inner_;

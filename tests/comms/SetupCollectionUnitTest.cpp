@@ -166,6 +166,22 @@ TEST(SetupCollectionUnit, AFailedSendAsksWhetherToGoOn) {
     EXPECT_TRUE(c.cu.setupImage().empty());
 }
 
+// The unit is given eight seconds' rest before it is tried again.
+TEST(SetupCollectionUnit, GoingOnAfterAFailedSendPausesFirst) {
+    FaultPlan faults;
+    faults.refuseUpload = {{0, 100}};  // every attempt of the first round
+    SetupCommand c(unitConfig(), {true}, {kNow}, faults);
+    Micros askedAt{-1};
+    c.user.onQuestion = [&](std::string_view q) {
+        if (q == loadString(str::NotSuccessfulContinue)) askedAt = c.comm.now();
+    };
+    ASSERT_EQ(c.run(0), CommResult::Ok) << ::testing::PrintToString(c.user.messages);
+    ASSERT_GE(askedAt, Micros(0));
+    const auto next = std::upper_bound(c.unit.heardAt.begin(), c.unit.heardAt.end(), askedAt);
+    ASSERT_NE(next, c.unit.heardAt.end());
+    EXPECT_GE(*next - askedAt, Millis(8000));
+}
+
 TEST(SetupCollectionUnit, AfterAnUpgradeTheWholeSetUpFollows) {
     // The last word before the program goes, then the data-clearing question of the
     // set-up that follows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -204,10 +205,12 @@ public:
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+    std::function<void(std::string_view)> onQuestion;  // told each question as it is asked
 
 private:
     bool answer(std::string_view q) {
         questions.emplace_back(q);
+        if (onQuestion) onQuestion(q);
         const std::size_t i = std::min(questions.size(), answers_.size()) - 1;
         return answers_.empty() ? false : answers_[i];
     }

@@ -96,9 +96,11 @@ CommResult SetupCU(int mode, PortSession& session, Logdata& doc, SensorGroup& tr
             return CommResult::Ok;
         }
         if (!s.user().askYesNo(loadString(str::NotSuccessfulContinue))) return result;
-        s.CountdownWait(kPauseBeforeRetryMs);
+        // The failed send has closed the port, and a wait needs an open one: the unit
+        // gets its rest once the port is open again.
         s.ClosePort(false);
         if (const CommResult opened = s.OpenLink(); opened != CommResult::Ok) return opened;
+        s.CountdownWait(kPauseBeforeRetryMs);
     }
 }
 
