@@ -24,6 +24,7 @@
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "TerminalSessionView.h"
+#include "UnitListFile.h"
 #include "base/Clock.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -274,15 +275,7 @@ int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::
 
     // A damaged unit list is left as it is rather than replaced by this one unit.
     LoggerGroup units(settings.appDirectory);
-    bool unitsLoaded = true;
-    try {
-        units.Load();
-    } catch (const std::exception& e) {
-        unitsLoaded = false;
-        std::fprintf(stderr, "vantor-cli: %s: %s\n",
-                     (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
-                     e.what());
-    }
+    const bool unitsLoaded = loadUnitList(units, settings.appDirectory);
     ListedUnit listed;
     if (options.code != 0) listed = prepareCalledUnit(units, options, settings.cuPort);
 

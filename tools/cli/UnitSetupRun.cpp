@@ -8,6 +8,7 @@
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "TerminalSessionView.h"
+#include "UnitListFile.h"
 #include "base/Clock.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -86,15 +87,7 @@ int runUnitSetup(const GlobalOptions& global, const PortCommandOptions& options,
 
     // A damaged unit list is left as it is rather than replaced.
     LoggerGroup units(settings.appDirectory);
-    bool unitsLoaded = true;
-    try {
-        units.Load();
-    } catch (const std::exception& e) {
-        unitsLoaded = false;
-        std::fprintf(stderr, "vantor-cli: %s: %s\n",
-                     (fs::path(settings.appDirectory) / LoggerGroup::kFileName).string().c_str(),
-                     e.what());
-    }
+    const bool unitsLoaded = loadUnitList(units, settings.appDirectory);
 
     CommSettings comm = CommSettingsOf(settings);
     comm.linkKind = ConnectionKind::Cable;
