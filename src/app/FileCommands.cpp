@@ -28,6 +28,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
+#include "comms/cu/CuProgramFile.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Hint.h"
@@ -213,14 +214,17 @@ CMainFrame* mainFrameOf(QWidget* widget) {
 
 // --- About ------------------------------------------------------------------------------
 
-std::string programLine(const std::string& appDirectory, const char* file, int lineId) {
-    const std::string path =
-        toPath(QDir(fromPath(appDirectory)).filePath(QString::fromLatin1(file)));
-    const std::optional<ProgramImageVersion> version = ReadProgramImageVersion(path);
-    if (!version) return formatString(str::NoProgramFile, {std::string(file)});
-    return formatString(
-        lineId, {static_cast<long long>(version->major), static_cast<long long>(version->minor),
-                 static_cast<long long>(version->sum)});
+// The About box's sum leaves out the image's version and header bytes.
+constexpr std::size_t kAboutSumFrom = 5;
+
+// The line of a program file: its version and the sum of its image after the header.
+std::string programLine(const std::string& appDirectory, CuModel model, int lineId) {
+    const CuProgramFile file = LoadProgramFile(appDirectory, model);
+    if (!file.ok()) return formatString(str::NoProgramFile, {CuProgramFileName(model)});
+    const CuProgramImage& image = *file.image;
+    return formatString(lineId, {static_cast<long long>(image.versionMajor()),
+                                 static_cast<long long>(image.versionMinor()),
+                                 static_cast<long long>(image.sum(kAboutSumFrom))});
 }
 
 }  // namespace
@@ -310,24 +314,6 @@ QString FindHelpIndex(const std::string& appDirectory) {
     return {};
 }
 
-std::optional<ProgramImageVersion> ReadProgramImageVersion(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    // One byte more than a program file holds tells a longer file from a whole one.
-    std::vector<char> file(kProgramFileBytes + 1);
-    in.read(file.data(), static_cast<std::streamsize>(file.size()));
-    if (static_cast<std::size_t>(in.gcount()) != kProgramFileBytes) return std::nullopt;
-    const auto byte = [&file](std::size_t i) { return static_cast<unsigned char>(file[i]); };
-    // File byte 0 is not part of the image: image byte i is file byte i + 1.
-    ProgramImageVersion version;
-    version.major = byte(1);
-    version.minor = byte(2);
-    unsigned sum = 0;
-    for (std::size_t i = 5 + 1; i < kProgramFileBytes; ++i) sum += byte(i);
-    version.sum = static_cast<std::uint16_t>(sum & 0xFFFFu);
-    return version;
-}
-
 std::optional<std::uint64_t> FreePhysicalMemory() {
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
@@ -345,8 +331,8 @@ std::string AboutText(const std::string& appDirectory, std::optional<std::uint64
     std::string text = formatString(str::AboutVersion, {std::string(VANTOR_VERSION_TEXT)});
     text += freeMemory ? formatString(str::AboutFreeMemory, {std::to_string(*freeMemory / 1024)})
                        : loadString(str::AboutFreeMemoryUnknown);
-    text += "\n" + programLine(appDirectory, "cu.cod", str::CuCodeVersion);
-    text += "\n" + programLine(appDirectory, "cu100.cod", str::Cu100CodeVersion);
+    text += "\n" + programLine(appDirectory, CuModel::Standard, str::CuCodeVersion);
+    text += "\n" + programLine(appDirectory, CuModel::Series100, str::Cu100CodeVersion);
     return text;
 }
 

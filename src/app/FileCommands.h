@@ -41,19 +41,6 @@ QString FindHelpIndex(const std::string& appDirectory);
 
 // --- About --------------------------------------------------------------------------
 
-// A collection-unit program file: version major and minor (image bytes 0 and 1) and
-// the 16-bit sum of image bytes 5..32767.
-struct ProgramImageVersion {
-    int major = 0;
-    int minor = 0;
-    std::uint16_t sum = 0;
-};
-inline constexpr std::size_t kProgramFileBytes = 32769;
-
-// Reads "cu.cod" or "cu100.cod"; nothing when the file is missing or is not a program
-// file of 32769 bytes.
-std::optional<ProgramImageVersion> ReadProgramImageVersion(const std::string& path);
-
 // Bytes of physical memory not in use; nothing when it cannot be told.
 std::optional<std::uint64_t> FreePhysicalMemory();
 

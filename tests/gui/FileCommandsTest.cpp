@@ -34,6 +34,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "comms/cu/CuProgramFile.h"
 #include "gui/GuiFixture.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
@@ -795,7 +796,7 @@ TEST(FileCommandsHelp, TheManualExplainsEveryTopic) {
 TEST(FileCommandsAbout, ShowsVersionMemoryAndTheProgramFilesHeld) {
     QTemporaryDir appDir;
     const std::string folder = appDir.path().toStdString();
-    std::string image(kProgramFileBytes, '\0');
+    std::string image(CuProgramImage::kFileSize, '\0');
     image[1] = 4;
     image[2] = 21;
     unsigned sum = 0;
@@ -806,12 +807,12 @@ TEST(FileCommandsAbout, ShowsVersionMemoryAndTheProgramFilesHeld) {
     writeFile(folder + "/cu.cod", image);
     writeFile(folder + "/cu100.cod", image.substr(0, 100));  // not a program file
 
-    const std::optional<ProgramImageVersion> version = ReadProgramImageVersion(folder + "/cu.cod");
-    ASSERT_TRUE(version);
-    EXPECT_EQ(version->major, 4);
-    EXPECT_EQ(version->minor, 21);
-    EXPECT_EQ(version->sum, sum & 0xFFFF);
-    EXPECT_FALSE(ReadProgramImageVersion(folder + "/cu100.cod"));
+    const CuProgramFile version = LoadProgramFile(folder, CuModel::Standard);
+    ASSERT_TRUE(version.ok());
+    EXPECT_EQ(version.image->versionMajor(), 4);
+    EXPECT_EQ(version.image->versionMinor(), 21);
+    EXPECT_EQ(version.image->sum(5), sum & 0xFFFF);
+    EXPECT_FALSE(LoadProgramFile(folder, CuModel::Series100).ok());
 
     const std::string text = AboutText(folder, 5u * 1024 * 1024);
     EXPECT_NE(text.find("4.40.04"), std::string::npos);

@@ -23,6 +23,13 @@ struct CuProgramImage {
 
     int versionMajor() const { return bytes[0]; }
     int versionMinor() const { return bytes[1]; }
+    // The 16-bit sum of the image bytes from `first` on (the About box shows it from
+    // byte 5, after the version and header).
+    std::uint16_t sum(std::size_t first = 0) const {
+        unsigned total = 0;
+        for (std::size_t i = first; i < kSize; ++i) total += bytes[i];
+        return static_cast<std::uint16_t>(total & 0xFFFFu);
+    }
 };
 
 // What reading a program file found: the image, or the number of the text that says
