@@ -55,50 +55,72 @@ void fillTransmitters(SensorGroup& transmitters) {
     }
 }
 
-void BM_SetupTransfer(benchmark::State& state) {
-    CuConfig config;
-    config.code = kCode;
-    config.model = CuModel::Standard;
-    config.baud = static_cast<int>(kBaud);
-
-    double virtualSeconds = 0;
-    double limitSeconds = 0;
-    double bytesOnWire = 0;
-    for (auto _ : state) {
-        CollectionUnit cu(config);
-        test::TestOpener opener(cu);
-        PortTable ports(opener);
-        CommSettings settings;
-        RecordingUser user(true);  // yes, the unit's data may go
-        HiddenSessionView view;
-        CommContext context{ports, settings, user, view};
-        Logger unit;
+// A standard unit stand-in at the line's rate and a session that talks to it, with
+// every question answered Yes (the unit's data and program may go).
+struct UploadLine {
+    explicit UploadLine(const CuConfig& config) : cu(config), opener(cu) {
         unit.unitType = UnitType::CollectionUnit;
         unit.serialNumber = kCode;
         unit.baudRate = config.baud;
         unit.cuModel = config.model;
-        unit.interval = 60;
-        SensorGroup transmitters;
-        fillTransmitters(transmitters);
-        FixedClock clock(config.clock);
-        PortSession session(context, unit);
-        CuSetup setup(session, transmitters, clock);
-
-        const Micros start = opener.line.now();
-        const CommResult result = setup.SendSetup(0);
-        const Micros end = opener.line.now();
-        if (result != CommResult::Ok || cu.setupImage().empty()) {
-            state.SkipWithError("the set-up failed");
-            return;
-        }
-        bytesOnWire = static_cast<double>(opener.line.bytesWritten() + opener.line.bytesReceived());
-        virtualSeconds = std::chrono::duration<double>(end - start).count();
-        limitSeconds = lineLimitSeconds(bytesOnWire, kCloseSettleSeconds);
     }
+    double bytesOnWire() const {
+        return static_cast<double>(opener.line.bytesWritten() + opener.line.bytesReceived());
+    }
+
+    CollectionUnit cu;
+    test::TestOpener opener;
+    PortTable ports{opener};
+    CommSettings settings;
+    RecordingUser user{true};
+    HiddenSessionView view;
+    CommContext context{ports, settings, user, view};
+    Logger unit;
+};
+
+CuConfig standardUnit() {
+    CuConfig config;
+    config.code = kCode;
+    config.model = CuModel::Standard;
+    config.baud = static_cast<int>(kBaud);
+    return config;
+}
+
+// The last run's virtual time beside the line limit, so the ratio can be read off.
+void reportLineUse(benchmark::State& state, double virtualSeconds, double limitSeconds,
+                   double bytesOnWire) {
     state.counters["virtual_s"] = virtualSeconds;
     state.counters["line_limit_s"] = limitSeconds;
     state.counters["ratio"] = virtualSeconds / limitSeconds;
     state.counters["bytes_on_wire"] = bytesOnWire;
+}
+
+void BM_SetupTransfer(benchmark::State& state) {
+    const CuConfig config = standardUnit();
+    double virtualSeconds = 0;
+    double limitSeconds = 0;
+    double bytesOnWire = 0;
+    for (auto _ : state) {
+        UploadLine line(config);
+        line.unit.interval = 60;
+        SensorGroup transmitters;
+        fillTransmitters(transmitters);
+        FixedClock clock(config.clock);
+        PortSession session(line.context, line.unit);
+        CuSetup setup(session, transmitters, clock);
+
+        const Micros start = line.opener.line.now();
+        const CommResult result = setup.SendSetup(0);
+        const Micros end = line.opener.line.now();
+        if (result != CommResult::Ok || line.cu.setupImage().empty()) {
+            state.SkipWithError("the set-up failed");
+            return;
+        }
+        bytesOnWire = line.bytesOnWire();
+        virtualSeconds = std::chrono::duration<double>(end - start).count();
+        limitSeconds = lineLimitSeconds(bytesOnWire, kCloseSettleSeconds);
+    }
+    reportLineUse(state, virtualSeconds, limitSeconds, bytesOnWire);
 }
 
 BENCHMARK(BM_SetupTransfer)->Unit(benchmark::kMillisecond);
@@ -117,10 +139,7 @@ std::string programFolder() {
 }
 
 void BM_ProgramUpgrade(benchmark::State& state) {
-    CuConfig config;
-    config.code = kCode;
-    config.model = CuModel::Standard;
-    config.baud = static_cast<int>(kBaud);
+    const CuConfig config = standardUnit();
     CuUpgradeChoices choices;
     choices.appDirectory = programFolder();
 
@@ -128,37 +147,23 @@ void BM_ProgramUpgrade(benchmark::State& state) {
     double limitSeconds = 0;
     double bytesOnWire = 0;
     for (auto _ : state) {
-        CollectionUnit cu(config);
-        test::TestOpener opener(cu);
-        PortTable ports(opener);
-        CommSettings settings;
-        RecordingUser user(true);  // yes, the program may go
-        HiddenSessionView view;
-        CommContext context{ports, settings, user, view};
-        Logger unit;
-        unit.unitType = UnitType::CollectionUnit;
-        unit.serialNumber = kCode;
-        unit.baudRate = config.baud;
-        unit.cuModel = config.model;
-        PortSession session(context, unit);
+        UploadLine line(config);
+        PortSession session(line.context, line.unit);
 
-        const Micros start = opener.line.now();
+        const Micros start = line.opener.line.now();
         const CommResult result = CuProgram(session, choices).SendUpgrade();
-        const Micros end = opener.line.now();
-        if (result != CommResult::Ok || cu.programImage().empty()) {
+        const Micros end = line.opener.line.now();
+        if (result != CommResult::Ok || line.cu.programImage().empty()) {
             state.SkipWithError("the upgrade failed");
             return;
         }
-        bytesOnWire = static_cast<double>(opener.line.bytesWritten() + opener.line.bytesReceived());
+        bytesOnWire = line.bytesOnWire();
         virtualSeconds = std::chrono::duration<double>(end - start).count();
         const double erase = std::chrono::duration<double>(config.eraseTime).count();
         limitSeconds =
             lineLimitSeconds(bytesOnWire, erase + kCopyWaitSeconds + kCloseSettleSeconds);
     }
-    state.counters["virtual_s"] = virtualSeconds;
-    state.counters["line_limit_s"] = limitSeconds;
-    state.counters["ratio"] = virtualSeconds / limitSeconds;
-    state.counters["bytes_on_wire"] = bytesOnWire;
+    reportLineUse(state, virtualSeconds, limitSeconds, bytesOnWire);
 }
 
 BENCHMARK(BM_ProgramUpgrade)->Unit(benchmark::kMillisecond);
