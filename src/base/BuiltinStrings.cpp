@@ -226,6 +226,16 @@ constexpr BuiltinString kRecorders[] = {
     {str::RecorderDateIncorrect, "The time and/or date stored in the recorder is incorrect."},
     {str::DataNotVerified, "This data has not been verified correctly. Please read unit again."},
     {str::SetupXcTitle, "Setup Vantor XC No: "},
+    {str::RecorderConnectHelp,
+     "Check that the recorder is plugged into the cable, that the cable is plugged into "
+     "the PC, and that the COM port chosen under \"&Com Ports\" is the one the cable "
+     "is on."},
+    {str::BadCalibration, "Bad calibration: setting to 0, please check!"},
+    {str::TooManyPrinterStrings, "Too many printer strings!"},
+    {str::SetupStringsTooLong, "Setup strings too long!"},
+    {str::PrinterStringsTooLong, "Printer strings too long!"},
+    {str::RecordsSoFar, "%d records"},
+    {str::CannotOpenComport, "Cannot open Comport"},
 };
 
 // texts printed by an XB recorder

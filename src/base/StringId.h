@@ -161,6 +161,13 @@ inline constexpr int SendingCalibration = 61243;
 inline constexpr int RecorderDateIncorrect = 61222;
 inline constexpr int DataNotVerified = 20156;
 inline constexpr int SetupXcTitle = 20195;
+inline constexpr int RecorderConnectHelp = 20132;
+inline constexpr int BadCalibration = 31200;
+inline constexpr int TooManyPrinterStrings = 31201;
+inline constexpr int SetupStringsTooLong = 31202;
+inline constexpr int PrinterStringsTooLong = 31203;
+inline constexpr int RecordsSoFar = 31204;
+inline constexpr int CannotOpenComport = 31205;
 
 // texts printed by an XB recorder
 inline constexpr int PrintSerialLabel = 20190;
