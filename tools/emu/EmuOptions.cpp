@@ -158,9 +158,7 @@ const char* emuUsage() {
            "                     [--fault "
            "checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K\n"
            "                             |refuse:N[:K]|break:N[:K]|die:N]...\n"
-           "                     [--setup-out FILE]\n"
-           "Prints the pseudo-terminal's path on the first line and serves until killed or\n"
-           "until standard input closes.\n";
+           "                     [--setup-out FILE]\n";
 }
 
 bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::string& error) {

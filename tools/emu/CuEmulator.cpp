@@ -1,0 +1,49 @@
+// `vantor-emu cu`: a collection unit, or a modem or radio receiver in front of one.
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EmuHost.h"
+#include "EmuOptions.h"
+#include "SetupImageOut.h"
+#include "emulators/HayesModem.h"
+#include "emulators/RadioReceiver.h"
+#include "platform/FileSync.h"
+
+namespace vantor {
+
+int runCuEmulator(const std::vector<std::string>& args) {
+    EmuOptions options;
+    options.unit.clock = localWallClock();
+    std::string error;
+    if (!parseEmuOptions(args, options, error)) {
+        std::cerr << "vantor-emu: " << error << "\n" << emuUsage();
+        return 2;
+    }
+
+    CollectionUnit unit(options.unit, options.faults);
+    std::unique_ptr<Device> front;
+    if (options.modem) front = std::make_unique<HayesModem>(unit);
+    if (options.radio) front = std::make_unique<RadioReceiver>();
+    Device* device = front ? front.get() : &unit;
+    std::unique_ptr<SetupImageOut> setupOut;
+    if (!options.setupOut.empty()) {
+        installFileSyncHook();
+        setupOut = std::make_unique<SetupImageOut>(*device, unit, options.setupOut);
+        device = setupOut.get();
+    }
+
+    if (options.radio) return serveOnPty(*device, "radio receiver, 9600 baud");
+    std::ostringstream banner;
+    banner << (options.modem ? "modem and CU" : "CU") << " " << options.unit.code << ", "
+           << (options.unit.model == CuModel::Standard ? "standard" : "100-series") << ", "
+           << device->baud() << " baud, " << options.unit.channels.size() << " channels, "
+           << options.unit.records << " records, " << options.unit.transmitters.size()
+           << " transmitters, " << options.unit.alarmCalls.size() << " alarm calls";
+    return serveOnPty(*device, banner.str());
+}
+
+}  // namespace vantor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Time.h"
+
+namespace vantor {
+
+class Device;
+
+// What every device served by vantor-emu shares: the wall clock as a unit shows it,
+// and serving a device behind a pseudo-terminal.
+
+// The machine's wall clock as a unit's calendar shows it: local calendar fields.
+Time localWallClock();
+
+// Serves `device` behind a new pseudo-terminal: prints the slave's path on the first
+// line of standard output and `banner` on standard error, then serves until killed or
+// until standard input closes. The process's exit code.
+int serveOnPty(Device& device, const std::string& banner);
+
+// One device kind of vantor-emu: its name (the first argument), its usage lines, and
+// what runs it on the arguments after the name.
+struct EmuKind {
+    const char* name;
+    const char* usage;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+// `vantor-emu cu`: a collection unit, or a modem or radio receiver in front of one.
+int runCuEmulator(const std::vector<std::string>& args);
+
+}  // namespace vantor
