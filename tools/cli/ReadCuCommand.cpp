@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "CliDocument.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
+#include "NewRecordingSave.h"
 #include "TerminalSessionView.h"
 #include "UnitListFile.h"
 #include "base/Clock.h"
@@ -34,23 +34,17 @@
 #include "comms/LoggingLink.h"
 #include "comms/PortTable.h"
 #include "comms/cu/ReadCollectionUnit.h"
-#include "model/DocumentEnvironment.h"
-#include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "model/LoggerGroup.h"
-#include "model/SaveFile.h"
 #include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
-#include "shell/DefaultFileName.h"
 #include "shell/Settings.h"
 
 namespace vantor::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMaxCode = 0xFFFF;
 constexpr int kRadioBaud = 9600;
@@ -219,42 +213,6 @@ void giveBackCalledUnit(LoggerGroup& units, int code, const ListedUnit& before) 
     entry->baudRate = before.baudRate;
 }
 
-// The stale-data warning of a new reading: the last record is long before the read.
-void warnIfDataMissing(Logdata& doc, Time readStarted, bool automaticReading) {
-    const Time behind = readStarted - doc.endTime;
-    const Time recordSpan = static_cast<Time>(doc.channelCount()) * doc.unit.interval;
-    if (recordSpan <= 0) return;
-    if (behind / recordSpan > 2 && behind > 1000 && automaticReading && doc.unit.statusBit0 == 0) {
-        doc.user().message(loadString(str::DataAppearsMissing));
-    }
-}
-
-// FILE, replaced when it is there; or, when FILE is a folder, the default name in it,
-// which never replaces a recording (" #n" is added to it as for the automatic
-// saves): the name is taken by an empty file until the save. Nothing when the name
-// the unit's texts give is not a file name (told).
-std::optional<OutputFile> outputFileOf(Logdata& doc, const std::string& out,
-                                       const std::string& name, bool& claimed) {
-    claimed = false;
-    std::error_code error;
-    if (!fs::is_directory(out, error)) return outputFile(out, out);
-    const std::string stem = (fs::path(out) / name).string();
-    if (name.empty() || name.find('/') != std::string::npos) {
-        doc.user().message(formatString(str::IncorrectFileName, {stem + "." + kDocumentExtension}));
-        return std::nullopt;
-    }
-    const std::string path = ClaimFreeFileName(stem, kDocumentExtension, claimed);
-    return OutputFile{path, path, false};
-}
-
-// Saves the recording; a name taken for it is given up when the save fails.
-bool saveRecording(const Logdata& doc, const OutputFile& output, bool claimed) {
-    if (saveDocumentFile(doc, output.path)) return true;
-    std::error_code error;
-    if (claimed && fs::file_size(output.path, error) == 0 && !error) fs::remove(output.path, error);
-    return false;
-}
-
 // Reads the unit and saves the recording; the exit status. With `log`, every byte of
 // the conversation is written to it as well.
 int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::ostream* log) {
@@ -295,25 +253,7 @@ int readAndSave(const GlobalOptions& global, const ReadCuOptions& options, std::
         return exitStatusOfSignal(signal);
     }
 
-    DocumentEnvironment env;
-    env.dataDirectory = settings.dataDirectory;
-    env.appDirectory = settings.appDirectory;
-    env.store = &store;
-    env.fileNameType = settings.fileNameType;
-    env.lastContactedUnit = read.cuCode;
-    // Nobody clicks Cancel here: a read that ended on a question answered No is an
-    // invalid reading like any other that failed.
-    ReadOutcome outcome = read.outcome;
-    if (outcome.result != 1) outcome.result = 0;
-    const NewDocumentResult finished = FinishNewDocument(doc, outcome, env);
-    if (finished.step != NewDocumentStep::AskForName) return kExitFailure;
-
-    warnIfDataMissing(doc, read.outcome.started, settings.autoReadEnabled > 0);
-    doc.RebuildAlarms();
-    bool claimed = false;
-    const std::optional<OutputFile> output = outputFileOf(doc, options.outPath, doc.title, claimed);
-    if (!output) return reportSaved(OutputFile{options.outPath, options.outPath}, false);
-    return reportSaved(*output, saveRecording(doc, *output, claimed));
+    return saveNewRecording(doc, read.outcome, settings, store, options.outPath, read.cuCode);
 }
 
 }  // namespace
