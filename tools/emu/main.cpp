@@ -15,6 +15,7 @@ using vantor::EmuKind;
 
 const EmuKind kKinds[] = {
     {"cu", vantor::emuUsage(), vantor::runCuEmulator},
+    {"printer", vantor::printerEmuUsage(), vantor::runPrinterEmulator},
 };
 
 void printUsage(std::ostream& out) {
