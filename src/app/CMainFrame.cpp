@@ -33,6 +33,7 @@
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
 #include "app/LiveCollectionWindow.h"
+#include "app/PrinterSimulationWindow.h"
 #include "app/ProgramIcon.h"
 #include "base/FileMessages.h"
 #include "base/StringId.h"
@@ -110,6 +111,12 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     fillHooks();
     documentActions_ = new DocumentActions(*this);
     buildMenus();
+    // The printer simulation has no menu item: only its key opens it.
+    auto* printer = new QAction(this);
+    printer->setObjectName(QStringLiteral("printerSimulation"));
+    printer->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    addAction(printer);
+    connect(printer, &QAction::triggered, this, [this] { OpenPrinterSimulation(*this); });
     buildToolBar();
     buildStatusBar();
     heartbeat_ = new HeartbeatTimer(

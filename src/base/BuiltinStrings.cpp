@@ -759,6 +759,15 @@ constexpr BuiltinString kUpgradeCommand[] = {
      "(setup-cu) before it records again"},
 };
 
+constexpr BuiltinString kPrinterSimulation[] = {
+    {str::PrinterSimulationTitle, "Printer Simulation"},
+    {str::PrinterStart, "&Start"},
+    {str::PrinterStop, "Stop"},
+    {str::PrinterPulse, "&Pulse"},
+    {str::PrinterClear, "Clear"},
+    {str::CommandBadLineCount, "%s: %s needs a number of lines from 1 to %d"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -778,7 +787,8 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand);
+    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand,
+    kPrinterSimulation);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -614,4 +614,12 @@ inline constexpr int UpgradeCuProgramSize = 31152;
 inline constexpr int UpgradeCuNotUpgraded = 31153;
 inline constexpr int UpgradeCuNotSetUp = 31154;
 
+// the printer simulation, its window and its command (numbers 31210..31229)
+inline constexpr int PrinterSimulationTitle = 31210;
+inline constexpr int PrinterStart = 31211;
+inline constexpr int PrinterStop = 31212;
+inline constexpr int PrinterPulse = 31213;
+inline constexpr int PrinterClear = 31214;
+inline constexpr int CommandBadLineCount = 31215;
+
 }  // namespace vantor::str

@@ -13,12 +13,13 @@
 
 namespace vantor::test {
 
-// A running `vantor-emu cu ARGS`, stopped when it goes out of scope (it ends when its
-// standard input closes; a kill makes sure).
+// A running `vantor-emu KIND ARGS` (the collection unit unless another kind is named),
+// stopped when it goes out of scope (it ends when its standard input closes; a kill
+// makes sure).
 class Emulator {
 public:
-    explicit Emulator(const QStringList& args) {
-        process_.start(QStringLiteral(VANTOR_EMU_PATH), QStringList{QStringLiteral("cu")} + args);
+    explicit Emulator(const QStringList& args, const QString& kind = QStringLiteral("cu")) {
+        process_.start(QStringLiteral(VANTOR_EMU_PATH), QStringList{kind} + args);
         if (!process_.waitForStarted(10000)) return;
         while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
         }

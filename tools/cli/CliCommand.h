@@ -52,5 +52,6 @@ int runSetupCuCommand(const GlobalOptions& options, const std::vector<std::strin
 int runUpgradeCuCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSearchCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runLiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runPrinterCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -41,6 +41,10 @@ const std::vector<CliCommand>& cliCommands() {
          "record live from the collection unit on DEVICE for SECONDS, set up from a set-up file; "
          "saved to FILE.vtd with every record and at the end",
          runLiveCommand},
+        {"printer", "--port DEVICE [--lines N]",
+         "stand in for the printer of the unit on DEVICE: each line it prints, on standard "
+         "output, until N lines have come or the command is interrupted",
+         runPrinterCommand},
     };
     return commands;
 }

@@ -31,4 +31,8 @@ struct EmuKind {
 // `vantor-emu cu`: a collection unit, or a modem or radio receiver in front of one.
 int runCuEmulator(const std::vector<std::string>& args);
 
+// `vantor-emu printer`: a unit's printer output.
+const char* printerEmuUsage();
+int runPrinterEmulator(const std::vector<std::string>& args);
+
 }  // namespace vantor

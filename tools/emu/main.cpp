@@ -17,6 +17,7 @@ using vantor::EmuKind;
 const EmuKind kKinds[] = {
     {"cu", vantor::emuUsage(), vantor::runCuEmulator},
     {"xc", vantor::xcEmuUsage(), vantor::runXcEmulator},
+    {"printer", vantor::printerEmuUsage(), vantor::runPrinterEmulator},
 };
 
 void printUsage(std::ostream& out) {
