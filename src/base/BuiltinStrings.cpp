@@ -759,6 +759,17 @@ constexpr BuiltinString kUpgradeCommand[] = {
      "(setup-cu) before it records again"},
 };
 
+// the command line's recorder set-up sheet
+constexpr BuiltinString kRecorderSheetCommand[] = {
+    {str::SetupFileForOtherKind,
+     "The set-up file %s is for %s, not for %s; nothing was sent to the recorder"},
+    {str::KindXbRecorder, "an XB recorder"},
+    {str::KindXcRecorder, "an XC recorder"},
+    {str::KindCollectionUnit, "a collection unit"},
+    {str::BadRecorderStart,
+     "--start \"%s\": give now, hour or a local time as YYYY-MM-DDTHH:MM:SS"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -778,7 +789,8 @@ constexpr auto kStrings = sortedByNumber(
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand);
+    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand,
+    kRecorderSheetCommand);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

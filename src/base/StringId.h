@@ -614,4 +614,11 @@ inline constexpr int UpgradeCuProgramSize = 31152;
 inline constexpr int UpgradeCuNotUpgraded = 31153;
 inline constexpr int UpgradeCuNotSetUp = 31154;
 
+// the command line's recorder set-up sheet (numbers 31270..31289)
+inline constexpr int SetupFileForOtherKind = 31270;
+inline constexpr int KindXbRecorder = 31271;
+inline constexpr int KindXcRecorder = 31272;
+inline constexpr int KindCollectionUnit = 31273;
+inline constexpr int BadRecorderStart = 31274;
+
 }  // namespace vantor::str
