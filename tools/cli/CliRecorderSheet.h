@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Time.h"
 #include "recorders/RecorderSetupSheet.h"
