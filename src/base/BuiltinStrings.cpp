@@ -766,6 +766,15 @@ constexpr BuiltinString kPrinterSimulation[] = {
     {str::PrinterPulse, "&Pulse"},
     {str::PrinterClear, "Clear"},
     {str::CommandBadLineCount, "%s: %s needs a number of lines from 1 to %d"},
+// the command line's recorder set-up sheet
+constexpr BuiltinString kRecorderSheetCommand[] = {
+    {str::SetupFileForOtherKind,
+     "The set-up file %s is for %s, not for %s; nothing was sent to the recorder"},
+    {str::KindXbRecorder, "an XB recorder"},
+    {str::KindXcRecorder, "an XC recorder"},
+    {str::KindCollectionUnit, "a collection unit"},
+    {str::BadRecorderStart,
+     "--start \"%s\": give now, hour or a local time as YYYY-MM-DDTHH:MM:SS"},
 };
 
 template <std::size_t... N>
@@ -788,7 +797,7 @@ constexpr auto kStrings = sortedByNumber(
     kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
     kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand,
-    kPrinterSimulation);
+    kPrinterSimulation, kRecorderSheetCommand);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

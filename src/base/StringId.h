@@ -621,5 +621,11 @@ inline constexpr int PrinterStop = 31212;
 inline constexpr int PrinterPulse = 31213;
 inline constexpr int PrinterClear = 31214;
 inline constexpr int CommandBadLineCount = 31215;
+// the command line's recorder set-up sheet (numbers 31270..31289)
+inline constexpr int SetupFileForOtherKind = 31270;
+inline constexpr int KindXbRecorder = 31271;
+inline constexpr int KindXcRecorder = 31272;
+inline constexpr int KindCollectionUnit = 31273;
+inline constexpr int BadRecorderStart = 31274;
 
 }  // namespace vantor::str

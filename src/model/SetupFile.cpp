@@ -149,4 +149,18 @@ bool RestoreSetupFile(const std::string& path, Logger& unit, SensorGroup& transm
     return true;
 }
 
+std::optional<UnitType> SetupFileUnitType(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    Logger unit;
+    SilentUser quiet;
+    try {
+        ArchiveReader archive(in);
+        unit.Serialize(archive, quiet);
+    } catch (const ArchiveError&) {
+        return std::nullopt;
+    }
+    return unit.unitType;
+}
+
 }  // namespace vantor

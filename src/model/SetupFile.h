@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sensors/UnitType.h"
@@ -30,5 +31,10 @@ bool SaveSetupFile(const std::string& path, const Logger& unit, const SensorGrou
 // "Cannot open file %s" (with the reason when the file is damaged), when the file
 // cannot be read whole; unit and list are then unchanged.
 bool RestoreSetupFile(const std::string& path, Logger& unit, SensorGroup& transmitters, User& user);
+
+// The kind of unit whose settings the file holds, read from its unit record: a set-up
+// restored onto the other kind of recorder would be refused by it. Nothing when the
+// unit record cannot be read.
+std::optional<UnitType> SetupFileUnitType(const std::string& path);
 
 }  // namespace vantor
