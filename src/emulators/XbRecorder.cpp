@@ -30,7 +30,7 @@ constexpr std::size_t kImageBytes = 256;
 constexpr std::size_t kTableBytes = 1024;
 // Bytes a pass keeps: the ring less the end mark and the byte the PC does not read,
 // a whole number of records for one, two or three channels.
-constexpr int kPassBytes = XbRecorder::kCapacity - 2;
+constexpr int kPassBytes = XbRecorderDevice::kCapacity - 2;
 constexpr int kStringTable = 50;
 constexpr int kTextStart = 90;
 
@@ -47,14 +47,14 @@ Time calendarTime(int year, int month, int day, int hour, int minute, int second
 }
 
 // year - 2000, month, day, hour, minute, second.
-void putTime(std::array<std::uint8_t, XbRecorder::kBlockSize>& b, int at, Time t) {
+void putTime(std::array<std::uint8_t, XbRecorderDevice::kBlockSize>& b, int at, Time t) {
     const std::array<int, 6> f = CuImage::clockFields(t);
     b[at] = lowByte(f[0]);
     b[at + 1] = lowByte(f[1] + 1);
     for (int i = 2; i < 6; ++i) b[at + i] = lowByte(f[i]);
 }
 
-Time takeTime(const std::array<std::uint8_t, XbRecorder::kBlockSize>& b, int at) {
+Time takeTime(const std::array<std::uint8_t, XbRecorderDevice::kBlockSize>& b, int at) {
     const int month = std::clamp<int>(b[at + 1], 1, 12);
     const int day = std::clamp<int>(b[at + 2], 1, 28);
     return calendarTime(2000 + b[at], month, day, b[at + 3] % 24, b[at + 4] % 60, b[at + 5] % 60);
@@ -108,7 +108,7 @@ XbConfig XbConfig::demonstration() {
     return c;
 }
 
-XbRecorder::XbRecorder(const XbConfig& config, XbFaults faults)
+XbRecorderDevice::XbRecorderDevice(const XbConfig& config, XbFaults faults)
     : config_(config), faults_(std::move(faults)), output_(config.baud) {
     for (auto& b : memory_) b.fill(0);
     auto& s = memory_[0];
@@ -170,7 +170,7 @@ XbRecorder::XbRecorder(const XbConfig& config, XbFaults faults)
 
 // --- the data area ------------------------------------------------------------------
 
-void XbRecorder::layOutData() {
+void XbRecorderDevice::layOutData() {
     for (int n = kFirstDataBlock; n < kBlocks; ++n) memory_[n].fill(kEndMark);
     auto put = [this](int pos, std::uint8_t b) {
         memory_[kFirstDataBlock + pos / kBlockSize][pos % kBlockSize] = b;
@@ -275,7 +275,7 @@ void XbRecorder::layOutData() {
     bytesUsed_ = pos % kBlockSize;
 }
 
-void XbRecorder::recordSince(Time start, Micros now) {
+void XbRecorderDevice::recordSince(Time start, Micros now) {
     const Time clockNow =
         config_.clock + std::chrono::duration_cast<std::chrono::seconds>(now).count();
     config_.memory.reset();
@@ -290,7 +290,7 @@ void XbRecorder::recordSince(Time start, Micros now) {
 
 // --- the conversation -------------------------------------------------------------
 
-std::vector<std::uint8_t> XbRecorder::identification(Micros now) const {
+std::vector<std::uint8_t> XbRecorderDevice::identification(Micros now) const {
     const Time clockNow =
         config_.clock + std::chrono::duration_cast<std::chrono::seconds>(now).count();
     const std::array<int, 6> f = CuImage::clockFields(clockNow);
@@ -309,13 +309,13 @@ std::vector<std::uint8_t> XbRecorder::identification(Micros now) const {
             lowByte(config_.identByte12)};
 }
 
-void XbRecorder::lineChanged(const LineState&, Micros) {}
+void XbRecorderDevice::lineChanged(const LineState&, Micros) {}
 
-void XbRecorder::receive(std::span<const std::uint8_t> bytes, Micros now) {
+void XbRecorderDevice::receive(std::span<const std::uint8_t> bytes, Micros now) {
     for (const std::uint8_t b : bytes) onByte(b, now);
 }
 
-void XbRecorder::onByte(std::uint8_t b, Micros now) {
+void XbRecorderDevice::onByte(std::uint8_t b, Micros now) {
     if (dead_) return;
     if (state_ == State::SetupBytes) {
         setupBytes_.push_back(b);
@@ -397,7 +397,7 @@ void XbRecorder::onByte(std::uint8_t b, Micros now) {
     aas_ = 0;
 }
 
-void XbRecorder::onRequest(int block, Micros now) {
+void XbRecorderDevice::onRequest(int block, Micros now) {
     if (block == kEndOfTransfer) {
         state_ = State::Asleep;
         return;
@@ -406,7 +406,7 @@ void XbRecorder::onRequest(int block, Micros now) {
     sendBlock(block, now);
 }
 
-void XbRecorder::sendBlock(int block, Micros now) {
+void XbRecorderDevice::sendBlock(int block, Micros now) {
     if (block < 0 || block >= kBlocks) return;
     if (faults_.stopAfterBlocks >= 0 && blocksSent_ >= faults_.stopAfterBlocks) {
         dead_ = true;
@@ -426,14 +426,14 @@ void XbRecorder::sendBlock(int block, Micros now) {
     answer(bytes, now);
 }
 
-void XbRecorder::answer(const std::vector<std::uint8_t>& bytes, Micros now) {
+void XbRecorderDevice::answer(const std::vector<std::uint8_t>& bytes, Micros now) {
     output_.cancelAfter(now);
     std::vector<std::uint8_t> out(kSync.begin(), kSync.end());
     out.insert(out.end(), bytes.begin(), bytes.end());
     output_.send(out, now + config_.answerDelay);
 }
 
-void XbRecorder::takeSetup(Micros now) {
+void XbRecorderDevice::takeSetup(Micros now) {
     state_ = State::Asleep;
     const std::vector<std::uint8_t>& f = setupBytes_;
     const int sum = std::accumulate(f.begin(), f.end() - 1, 0);

@@ -110,7 +110,7 @@ struct XbFaults {
 // conversion tables (second option byte bit 1) and the running sum; a set-up whose sum
 // is right becomes block 0 and the recorder starts recording afresh at the start time
 // of the image. Every answer comes a few milliseconds after the request.
-class XbRecorder final : public Device {
+class XbRecorderDevice final : public Device {
 public:
     static constexpr int kBlockSize = 256;
     static constexpr int kFirstDataBlock = 6;
@@ -118,7 +118,7 @@ public:
     static constexpr int kCapacity = (kBlocks - kFirstDataBlock) * kBlockSize;
     static constexpr std::array<std::uint8_t, 4> kSync{0xF0, 0xF0, 0xAA, 0xAA};
 
-    explicit XbRecorder(const XbConfig& config, XbFaults faults = {});
+    explicit XbRecorderDevice(const XbConfig& config, XbFaults faults = {});
 
     void receive(std::span<const std::uint8_t> bytes, Micros now) override;
     void lineChanged(const LineState& line, Micros now) override;
