@@ -293,7 +293,11 @@ void XbRecorderDevice::recordSince(Time start, Micros now) {
 std::vector<std::uint8_t> XbRecorderDevice::identification(Micros now) const {
     const Time clockNow =
         config_.clock + std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    const std::array<int, 6> f = CuImage::clockFields(clockNow);
+    std::array<int, 6> f = CuImage::clockFields(clockNow);
+    if (config_.clockBytes) {
+        const auto& c = *config_.clockBytes;
+        f = {c[5], c[4] - 1, c[3], c[2], c[1], c[0]};
+    }
     return {lowByte(config_.version),
             lowByte(config_.serial >> 8),
             lowByte(config_.serial),

@@ -28,6 +28,9 @@ struct XbConfig {
     int identByte3 = 0;          // kept by the PC in the unit descriptor
     int identByte12 = 0;         // kept but not used
     Time clock = 1'700'000'000;  // the recorder's clock when the device's time is zero
+    // A faulty clock: the six clock bytes of the identification as they are sent
+    // (second, minute, hour, day, month, year - 2000) instead of the clock's.
+    std::optional<std::array<int, 6>> clockBytes;
 
     // --- block 0, the settings ---------------------------------------------------
     int interval = 600;       // seconds (minutes and seconds in the block)
