@@ -8,6 +8,7 @@
 
 #include "EmuHost.h"
 #include "EmuOptions.h"
+#include "XbEmuOptions.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using vantor::EmuKind;
 
 const EmuKind kKinds[] = {
     {"cu", vantor::emuUsage(), vantor::runCuEmulator},
+    {"xb", vantor::xbEmuUsage(), vantor::runXbEmulator},
 };
 
 void printUsage(std::ostream& out) {
