@@ -167,8 +167,10 @@ int XbRecorder::ReadXbBlock(int n, int numerator, int denominator) {
     }
     if (denominator > 0) {
         session_.view().setProgress(static_cast<int>(100LL * numerator / denominator));
-        const int perRecord =
-            version >= kXbFirstPt100Version ? 3 : std::max(1, static_cast<int>(doc_.unit.size()));
+        int used = 0;
+        for (std::size_t i = 0; i < doc_.unit.size(); ++i)
+            used += doc_.unit.at(i).type != SensorType::NotUsed;
+        const int perRecord = version >= kXbFirstPt100Version ? 3 : std::max(1, used);
         session_.view().setItemText(kItemPackets,
                                     formatString(str::RecordsSoFar, {numerator / perRecord}));
     } else {
