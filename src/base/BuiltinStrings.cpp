@@ -239,6 +239,10 @@ constexpr BuiltinString kRecorders[] = {
 };
 
 // texts printed by an XB recorder
+constexpr BuiltinString kXbRecorder[] = {
+    {str::SetupXbTitle, "Setup Vantor XB No: "},
+};
+
 constexpr BuiltinString kRecorderPrintout[] = {
     {str::PrintSerialLabel, "Vantor No: "},
     {str::PrintAlarmsLabel, "  Alarms: "},
@@ -794,7 +798,7 @@ constexpr auto kStrings = sortedByNumber(
     // the rest of the program
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
-    kSensorsAndSearch, kRecorders, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
+    kSensorsAndSearch, kRecorders, kXbRecorder, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
     kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
     kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand,
     kPrinterSimulation, kRecorderSheetCommand);

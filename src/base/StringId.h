@@ -169,6 +169,9 @@ inline constexpr int PrinterStringsTooLong = 31203;
 inline constexpr int RecordsSoFar = 31204;
 inline constexpr int CannotOpenComport = 31205;
 
+// the XB recorder
+inline constexpr int SetupXbTitle = 31230;
+
 // texts printed by an XB recorder
 inline constexpr int PrintSerialLabel = 20190;
 inline constexpr int PrintAlarmsLabel = 20181;

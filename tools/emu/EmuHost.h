@@ -30,6 +30,8 @@ struct EmuKind {
 
 // `vantor-emu cu`: a collection unit, or a modem or radio receiver in front of one.
 int runCuEmulator(const std::vector<std::string>& args);
+// `vantor-emu xb`: an XB cable recorder.
+int runXbEmulator(const std::vector<std::string>& args);
 
 // `vantor-emu printer`: a unit's printer output.
 const char* printerEmuUsage();

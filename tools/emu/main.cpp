@@ -8,6 +8,7 @@
 
 #include "EmuHost.h"
 #include "EmuOptions.h"
+#include "XbEmuOptions.h"
 #include "XcEmuOptions.h"
 
 namespace {
@@ -16,6 +17,7 @@ using vantor::EmuKind;
 
 const EmuKind kKinds[] = {
     {"cu", vantor::emuUsage(), vantor::runCuEmulator},
+    {"xb", vantor::xbEmuUsage(), vantor::runXbEmulator},
     {"xc", vantor::xcEmuUsage(), vantor::runXcEmulator},
     {"printer", vantor::printerEmuUsage(), vantor::runPrinterEmulator},
 };

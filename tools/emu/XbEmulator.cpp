@@ -1,0 +1,34 @@
+// `vantor-emu xb`: an XB cable recorder.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EmuHost.h"
+#include "XbEmuOptions.h"
+
+namespace vantor {
+
+int runXbEmulator(const std::vector<std::string>& args) {
+    XbEmuOptions options;
+    // The demonstration's recording ends now on the wall clock.
+    const Time shift = localWallClock() - options.recorder.clock;
+    options.recorder.clock += shift;
+    options.recorder.setupTime += shift;
+    options.recorder.startTime += shift;
+    std::string error;
+    if (!parseXbEmuOptions(args, options, error)) {
+        std::cerr << "vantor-emu: " << error << "\n" << xbEmuUsage();
+        return 2;
+    }
+    XbRecorderDevice recorder(options.recorder, options.faults);
+    std::ostringstream banner;
+    banner << "XB recorder version " << options.recorder.version << ", serial "
+           << options.recorder.serial << ", " << recorder.baud() << " baud, "
+           << options.recorder.records << " records every " << options.recorder.interval << " s"
+           << (options.recorder.overwrite() ? ", overwrite mode" : "");
+    return serveOnPty(recorder, banner.str());
+}
+
+}  // namespace vantor
