@@ -44,6 +44,8 @@ bool RunComPortsCommand(CMainFrame& frame);
 
 // Reading units (ReadCommands.cpp).
 void RunReadCollectionUnitCommand(CMainFrame& frame);
+void RunReadXbCommand(CMainFrame& frame);
+void RunReadXcCommand(CMainFrame& frame);
 // The tool bar's "Read": the one installed type, or the type the user chooses.
 void RunReadToolbarCommand(CMainFrame& frame);
 void RunDemonstrationModeCommand(CMainFrame& frame);

@@ -269,6 +269,10 @@ void CMainFrame::buildFileMenu() {
 void CMainFrame::buildReadMenu() {
     QMenu* read = menuBar()->addMenu(qtString(str::MenuRead));
     addCommand(
+        read, str::MenuReadXc, [this] { RunReadXcCommand(*this); }, AppCommand::ReadXC);
+    addCommand(
+        read, str::MenuReadXb, [this] { RunReadXbCommand(*this); }, AppCommand::ReadXB);
+    addCommand(
         read, str::MenuReadCollectionUnit, [this] { RunReadCollectionUnitCommand(*this); },
         AppCommand::ReadCollectionUnit);
     read->addSeparator();

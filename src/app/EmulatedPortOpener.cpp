@@ -5,61 +5,100 @@
 
 #include "base/LocalTime.h"
 #include "emulators/CollectionUnit.h"
+#include "emulators/XbRecorder.h"
+#include "emulators/XcRecorder.h"
 #include "platform/PtyDeviceHost.h"
 
 namespace vantor {
 
+namespace {
+
+// A unit has no time zone: its clock holds the local calendar fields, which the
+// stand-ins take as UTC.
+Time unitClock(Time now) {
+    std::tm local = localCalendar(now);
+    return static_cast<Time>(::timegm(&local));
+}
+
+}  // namespace
+
+EmulatedPortOpener::Emulation::Emulation() = default;
+
+EmulatedPortOpener::Emulation::~Emulation() {
+    if (host != nullptr) host->stop();
+    if (serving.joinable()) serving.join();
+}
+
 EmulatedPortOpener::EmulatedPortOpener(const Settings& settings, const Clock& clock)
     : settings_(settings), clock_(clock), devices_(settings) {}
 
-EmulatedPortOpener::~EmulatedPortOpener() {
-    if (host_ != nullptr) host_->stop();
-    if (serving_.joinable()) serving_.join();
-}
+EmulatedPortOpener::~EmulatedPortOpener() = default;
 
 CuConfig EmulatedPortOpener::EmulatedUnitConfig(Time now) {
     CuConfig config = CuConfig::demonstration();
-    // The unit has no time zone: its clock holds the local calendar fields, which the
-    // unit's encoding takes as UTC.
-    std::tm local = localCalendar(now);
-    config.clock = static_cast<Time>(::timegm(&local));
+    config.clock = unitClock(now);
     return config;
 }
 
-bool EmulatedPortOpener::isEmulated(int comNumber) const {
-    return ComDevicePath(settings_, comNumber) == kEmulatedCuDevice;
+XbConfig EmulatedPortOpener::EmulatedXbConfig(Time now) {
+    XbConfig config = XbConfig::demonstration();
+    config.moveClockTo(unitClock(now));
+    return config;
 }
 
-bool EmulatedPortOpener::startEmulatedUnit(PortOpenError& error) {
-    if (host_ != nullptr) return true;
-    unit_ = std::make_unique<CollectionUnit>(EmulatedUnitConfig(clock_.now()));
-    auto host = std::make_unique<PtyDeviceHost>(*unit_);
+XcConfig EmulatedPortOpener::EmulatedXcConfig(Time now) {
+    XcConfig config = XcConfig::demonstration();
+    config.endRecordingAt(unitClock(now));
+    return config;
+}
+
+std::unique_ptr<Device> EmulatedPortOpener::makeStandIn(const std::string& deviceName) const {
+    const Time now = clock_.now();
+    if (deviceName == kEmulatedCuDevice)
+        return std::make_unique<CollectionUnit>(EmulatedUnitConfig(now));
+    if (deviceName == kEmulatedXbDevice)
+        return std::make_unique<XbRecorderDevice>(EmulatedXbConfig(now));
+    if (deviceName == kEmulatedXcDevice)
+        return std::make_unique<XcRecorderDevice>(EmulatedXcConfig(now));
+    return nullptr;
+}
+
+EmulatedPortOpener::Emulation* EmulatedPortOpener::startEmulation(const std::string& deviceName,
+                                                                  PortOpenError& error) {
+    if (auto running = running_.find(deviceName); running != running_.end())
+        return running->second.get();
+    auto emulation = std::make_unique<Emulation>();
+    emulation->device = makeStandIn(deviceName);
+    auto host = std::make_unique<PtyDeviceHost>(*emulation->device);
     std::string why;
     if (!host->open(why)) {
         error.kind = PortOpenError::Kind::Other;
         error.code = errno != 0 ? errno : ENODEV;
         error.detail = why;
-        unit_.reset();
-        return false;
+        return nullptr;
     }
-    host_ = std::move(host);
-    ptyPath_ = host_->slavePath();
-    serving_ = std::thread([host = host_.get()] { host->run(); });
-    return true;
+    emulation->host = std::move(host);
+    emulation->ptyPath = emulation->host->slavePath();
+    emulation->serving = std::thread([host = emulation->host.get()] { host->run(); });
+    return running_.emplace(deviceName, std::move(emulation)).first->second.get();
 }
 
 std::unique_ptr<Link> EmulatedPortOpener::open(int comNumber, const LineSettings& settings,
                                                PortOpenError& error) {
     error = {};
-    if (!isEmulated(comNumber)) return devices_.open(comNumber, settings, error);
-    if (!startEmulatedUnit(error)) return nullptr;
-    DevicePortOpener pty(settings_, ptyPath_);
+    const std::string name = ComDevicePath(settings_, comNumber);
+    if (!IsEmulatedDevice(name)) return devices_.open(comNumber, settings, error);
+    Emulation* emulation = startEmulation(name, error);
+    if (emulation == nullptr) return nullptr;
+    DevicePortOpener pty(settings_, emulation->ptyPath);
     return pty.open(comNumber, settings, error);
 }
 
 std::string EmulatedPortOpener::deviceName(int comNumber) const {
-    if (isEmulated(comNumber)) return ptyPath_.empty() ? std::string(kEmulatedCuDevice) : ptyPath_;
-    return devices_.deviceName(comNumber);
+    const std::string name = ComDevicePath(settings_, comNumber);
+    if (!IsEmulatedDevice(name)) return devices_.deviceName(comNumber);
+    const auto running = running_.find(name);
+    return running == running_.end() ? name : running->second->ptyPath;
 }
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,14 +13,17 @@
 
 namespace vantor {
 
-class CollectionUnit;
+class Device;
 class PtyDeviceHost;
+struct XbConfig;
+struct XcConfig;
 
 // Opens the device of a COM number as DevicePortOpener does, except for a COM number
-// whose device is "emulated-cu": the built-in emulated collection unit is started
-// behind a pseudo-terminal (once; it serves until the opener is destroyed) and the
-// pseudo-terminal's device is opened through the same serial path, so a read of the
-// emulated unit runs exactly as a read of a unit on a cable.
+// whose device is one of the built-in stand-ins ("emulated-cu", "emulated-xb",
+// "emulated-xc"): the stand-in is started behind a pseudo-terminal (once; it serves
+// until the opener is destroyed) and the pseudo-terminal's device is opened through
+// the same serial path, so a read of the emulated unit runs exactly as a read of a
+// unit on a cable.
 //
 // `settings` and `clock` must outlive the opener; the device names are read at every
 // open, so a change made in the settings takes effect with the next conversation.
@@ -34,25 +38,34 @@ public:
                                PortOpenError& error) override;
     std::string deviceName(int comNumber) const override;
 
-    // The pseudo-terminal of the emulated unit; empty until it has been started.
-    const std::string& emulatedDevice() const { return ptyPath_; }
-
     // The unit the emulation serves: the demonstration unit (CU code 1234, eight
     // channels of several kinds with names and limits, 300 records a minute apart)
     // whose clock shows the local wall time of `now`.
     static CuConfig EmulatedUnitConfig(Time now);
+    // The demonstration recorders, their recordings ending at the local wall time of
+    // `now`.
+    static XbConfig EmulatedXbConfig(Time now);
+    static XcConfig EmulatedXcConfig(Time now);
 
 private:
-    bool isEmulated(int comNumber) const;
-    bool startEmulatedUnit(PortOpenError& error);
+    // A stand-in served behind its pseudo-terminal.
+    struct Emulation {
+        Emulation();
+        ~Emulation();
+        std::unique_ptr<Device> device;
+        std::unique_ptr<PtyDeviceHost> host;
+        std::thread serving;
+        std::string ptyPath;
+    };
+
+    // The stand-in a device name asks for; nothing for a real device.
+    std::unique_ptr<Device> makeStandIn(const std::string& deviceName) const;
+    Emulation* startEmulation(const std::string& deviceName, PortOpenError& error);
 
     const Settings& settings_;
     const Clock& clock_;
     DevicePortOpener devices_;
-    std::unique_ptr<CollectionUnit> unit_;
-    std::unique_ptr<PtyDeviceHost> host_;
-    std::thread serving_;
-    std::string ptyPath_;
+    std::map<std::string, std::unique_ptr<Emulation>> running_;
 };
 
 }  // namespace vantor

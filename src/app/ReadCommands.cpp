@@ -1,5 +1,5 @@
-// The read commands: "&Read Collection Unit", the tool bar's "Read" and
-// "&Demonstration mode". A read makes a new recording from a unit (or, in
+// The read commands: "Rea&d XC", "&Read XB", "&Read Collection Unit", the tool bar's
+// "Read" and "&Demonstration mode". A read makes a new recording from a unit (or, in
 // demonstration mode, from the demonstration document of the unit's type) and shows
 // it in a new frame.
 
@@ -22,6 +22,9 @@
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "platform/AppPaths.h"
+#include "recorders/RecorderRequest.h"
+#include "recorders/xb/XbOperations.h"
+#include "recorders/xc/XcOperations.h"
 #include "sensors/SensorUnit.h"
 #include "setup/WhichTypeDialog.h"
 #include "shell/Settings.h"
@@ -65,6 +68,23 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
     request.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
     const CuReadResult read = ReadCollectionUnit(request, doc);
     if (read.result == CommResult::Ok) app.settings.serialNumber = read.cuCode;
+    return read.outcome;
+}
+
+// An XB or XC recorder read into `doc` behind the communications window.
+ReadOutcome readRecorder(CMainFrame& frame, Logdata& doc, UnitType unitType) {
+    CMonitorApp& app = frame.app();
+    CommProgressDialog dialog(&frame);
+    dialog.setPortStatusSink(
+        [&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
+    dialog.show();
+
+    RecorderRequest request(app.ports().opener(), CommSettingsOf(app.settings), app.user(), dialog,
+                            app.clock());
+    request.ports = &app.ports();
+    request.appDirectory = app.appDirectory();
+    const RecorderReadResult read =
+        unitType == UnitType::XB ? ReadXB(request, doc) : ReadXC(request, doc);
     return read.outcome;
 }
 
@@ -112,9 +132,7 @@ void readUnit(CMainFrame& frame, UnitType unitType) {
     } else if (unitType == UnitType::CollectionUnit) {
         outcome = readCollectionUnit(frame, *doc);
     } else {
-        app.user().message(loadString(unitType == UnitType::XB ? str::XbReadNotAvailable
-                                                               : str::XcReadNotAvailable));
-        return;
+        outcome = readRecorder(frame, *doc, unitType);
     }
 
     const NewDocumentResult finished = FinishNewDocument(*doc, outcome, app.environment());
@@ -130,6 +148,14 @@ bool singleType(int types) {
 
 void RunReadCollectionUnitCommand(CMainFrame& frame) {
     readUnit(frame, UnitType::CollectionUnit);
+}
+
+void RunReadXbCommand(CMainFrame& frame) {
+    readUnit(frame, UnitType::XB);
+}
+
+void RunReadXcCommand(CMainFrame& frame) {
+    readUnit(frame, UnitType::XC);
 }
 
 void RunReadToolbarCommand(CMainFrame& frame) {

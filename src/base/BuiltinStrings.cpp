@@ -236,6 +236,8 @@ constexpr BuiltinString kRecorders[] = {
     {str::PrinterStringsTooLong, "Printer strings too long!"},
     {str::RecordsSoFar, "%d records"},
     {str::CannotOpenComport, "Cannot open Comport"},
+    {str::RecorderReadInterrupted, "%s: interrupted; the port was closed and nothing saved"},
+    {str::RecorderNotSetUp, "%s: the recorder was not set up"},
 };
 
 // texts printed by an XB recorder
@@ -410,12 +412,6 @@ constexpr BuiltinString kConversations[] = {
     {str::UnitNotAnswering,
      "The unit did not answer: trying again. Check the cable and that the unit is switched "
      "on."},
-    {str::XbReadNotAvailable,
-     "Reading an XB recorder is not available in this version yet. Demonstration mode shows "
-     "an XB recording."},
-    {str::XcReadNotAvailable,
-     "Reading an XC recorder is not available in this version yet. Demonstration mode shows "
-     "an XC recording."},
     {str::ReadCuTakesNoFile, "read-cu takes no file; give --out FILE"},
     {str::ReadCuNeedsValue, "read-cu: %s needs a value"},
     {str::ReadCuBadCode, "read-cu: --code needs a CU code from 1 to 65535"},
@@ -468,6 +464,8 @@ constexpr BuiltinString kMenus[] = {
     {str::MenuExit, "E&xit"},
     {str::MenuRead, "&Read"},
     {str::MenuReadCollectionUnit, "&Read Collection Unit"},
+    {str::MenuReadXb, "&Read XB"},
+    {str::MenuReadXc, "Rea&d XC"},
     {str::MenuDemonstrationMode, "&Demonstration mode"},
     {str::MenuSetup, "&Setup"},
     {str::MenuComPorts, "&Com Ports..."},
@@ -770,6 +768,8 @@ constexpr BuiltinString kPrinterSimulation[] = {
     {str::PrinterPulse, "&Pulse"},
     {str::PrinterClear, "Clear"},
     {str::CommandBadLineCount, "%s: %s needs a number of lines from 1 to %d"},
+};
+
 // the command line's recorder set-up sheet
 constexpr BuiltinString kRecorderSheetCommand[] = {
     {str::SetupFileForOtherKind,
@@ -798,10 +798,10 @@ constexpr auto kStrings = sortedByNumber(
     // the rest of the program
     kFiles, kMerging, kTextExport, kColumnHeadings, kShell, kPasswordAndWatchdog,
     kSerialPortAndModem, kLinkErrors, kUnitListDialog, kDownload, kUnitSetup, kLiveCollection,
-    kSensorsAndSearch, kRecorders, kXbRecorder, kRecorderPrintout, kAlarmKinds, kAlarmViews, kViewsAndPrinting,
-    kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations, kArchiving,
-    kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands, kUpgradeCommand,
-    kPrinterSimulation, kRecorderSheetCommand);
+    kSensorsAndSearch, kRecorders, kXbRecorder, kRecorderPrintout, kAlarmKinds, kAlarmViews,
+    kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
+    kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
+    kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

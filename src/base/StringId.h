@@ -168,6 +168,8 @@ inline constexpr int SetupStringsTooLong = 31202;
 inline constexpr int PrinterStringsTooLong = 31203;
 inline constexpr int RecordsSoFar = 31204;
 inline constexpr int CannotOpenComport = 31205;
+inline constexpr int RecorderReadInterrupted = 31290;
+inline constexpr int RecorderNotSetUp = 31293;
 
 // the XB recorder
 inline constexpr int SetupXbTitle = 31230;
@@ -313,8 +315,6 @@ inline constexpr int ProgressPercent = 30017;
 inline constexpr int BadVariableOffset = 30018;
 inline constexpr int ChannelNumbersCorrupted = 30019;
 inline constexpr int UnitNotAnswering = 30020;
-inline constexpr int XbReadNotAvailable = 30021;
-inline constexpr int XcReadNotAvailable = 30022;
 inline constexpr int ReadCuTakesNoFile = 30040;
 inline constexpr int ReadCuNeedsValue = 30041;
 inline constexpr int ReadCuBadCode = 30042;
@@ -361,6 +361,8 @@ inline constexpr int MenuArchive = 30206;
 inline constexpr int MenuExit = 30207;
 inline constexpr int MenuRead = 30208;
 inline constexpr int MenuReadCollectionUnit = 30209;
+inline constexpr int MenuReadXb = 31291;
+inline constexpr int MenuReadXc = 31292;
 inline constexpr int MenuDemonstrationMode = 30210;
 inline constexpr int MenuSetup = 30211;
 inline constexpr int MenuComPorts = 30212;
@@ -624,6 +626,7 @@ inline constexpr int PrinterStop = 31212;
 inline constexpr int PrinterPulse = 31213;
 inline constexpr int PrinterClear = 31214;
 inline constexpr int CommandBadLineCount = 31215;
+
 // the command line's recorder set-up sheet (numbers 31270..31289)
 inline constexpr int SetupFileForOtherKind = 31270;
 inline constexpr int KindXbRecorder = 31271;

@@ -91,6 +91,14 @@ struct XbConfig {
     // A realistic recording: a PT100 recorder of version 101 on a chiller, two days
     // of ten-minute records, the chiller warming whenever its door was opened.
     static XbConfig demonstration();
+
+    // Sets the recorder's clock to `t`, its set-up and start times moving with it.
+    void moveClockTo(Time t) {
+        const Time shift = t - clock;
+        clock += shift;
+        setupTime += shift;
+        startTime += shift;
+    }
 };
 
 // What the stand-in does wrong on purpose.

@@ -60,6 +60,12 @@ struct XcConfig {
     // A recorder to show: a 4 KB model in a cold room, a 15-minute interval, a week of
     // readings with a door left open one afternoon and a defrost each night.
     static XcConfig demonstration();
+
+    // Moves the recording so that its last reading is taken at `t`.
+    void endRecordingAt(Time t) {
+        const auto taken = static_cast<Time>(readings.empty() ? 0 : readings.size() - 1);
+        clock = t - taken * interval;
+    }
 };
 
 // Where a model keeps its readings: the settings first, the readings from the data

@@ -66,7 +66,8 @@ std::vector<std::string> SerialDeviceCandidates() {
         {QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
         QDir::System | QDir::Files, QDir::Name);
     for (const QString& n : names) out.push_back(("/dev/" + n).toStdString());
-    out.push_back(kEmulatedCuDevice);
+    for (const char* emulated : {kEmulatedCuDevice, kEmulatedXbDevice, kEmulatedXcDevice})
+        out.push_back(emulated);
     return out;
 }
 

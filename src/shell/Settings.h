@@ -25,9 +25,16 @@ inline constexpr std::string_view kPortsSection = "Ports";
 // Serial ports are device paths here: "COM1".."COM19" of the "Ports" section name
 // the device behind each COM number.
 inline constexpr int kComPortCount = 19;
-// The device name of a COM number that stands for the built-in emulated collection
-// unit, so that a machine without hardware can read a unit.
+// The device names of a COM number that stand for the built-in emulated units (a
+// collection unit, an XB and an XC recorder), so that a machine without hardware can
+// read a unit.
 inline constexpr const char* kEmulatedCuDevice = "emulated-cu";
+inline constexpr const char* kEmulatedXbDevice = "emulated-xb";
+inline constexpr const char* kEmulatedXcDevice = "emulated-xc";
+inline bool IsEmulatedDevice(std::string_view device) {
+    return device == kEmulatedCuDevice || device == kEmulatedXbDevice ||
+           device == kEmulatedXcDevice;
+}
 
 inline constexpr std::string_view kDefaultShortDateFormat = "dd/MM/yy";
 inline constexpr std::size_t kShortDateFormatMax = 80;

@@ -249,10 +249,14 @@ TEST_F(CliRecorderSheetTest, TheRecordingStartsAsTheOptionSays) {
         SheetRun r(path, c.type, true, c.start);
         const std::optional<RecorderSetupChoice> choice = r.edit();
         ASSERT_EQ(choice.has_value(), c.startsAt.has_value());
-        if (choice) EXPECT_EQ(choice->recordingStart, *c.startsAt);
+        if (choice) {
+            EXPECT_EQ(choice->recordingStart, *c.startsAt);
+        }
         EXPECT_EQ(r.user.messages, c.told);
         // A refused start is told before the settings are put to the user.
-        if (!choice) EXPECT_TRUE(r.user.questions.empty());
+        if (!choice) {
+            EXPECT_TRUE(r.user.questions.empty());
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
@@ -294,17 +295,40 @@ TEST_F(ReadCommandsTest, TheCommandsFollowADemonstrationReadAtOnce) {
     EXPECT_TRUE(grid->isEnabled());
 }
 
-TEST_F(ReadCommandsTest, RecorderReadsOutsideDemonstrationModeAreNotAvailableYet) {
-    for (const UnitType type : {UnitType::XB, UnitType::XC}) {
-        SCOPED_TRACE(storedNumber(type));
-        app.settings.recorderTypes = unitTypeSet({type});
-        const std::size_t told = user.messages.size();
-        RunReadToolbarCommand(*frame);
-        ASSERT_EQ(user.messages.size(), told + 1);
-        EXPECT_NE(user.messages.back().find("not available"), std::string::npos);
-        EXPECT_NE(user.messages.back().find(type == UnitType::XB ? "XB" : "XC"), std::string::npos);
-        EXPECT_TRUE(app.documents().empty());
+struct RecorderReadCase {
+    UnitType unitType;
+    const char* device;
+    void (*command)(CMainFrame&);
+    int channels;
+    int records;
+    std::vector<std::string> names;
+};
+
+// "&Read XB" and "Rea&d XC" read the emulated recorders behind real pseudo-terminals,
+// through the communications window, into new frames.
+TEST_F(ReadCommandsTest, ReadsTheEmulatedRecordersIntoNewFrames) {
+    app.settings.xbPort = 3;
+    app.settings.comDevices[2] = kEmulatedXbDevice;
+    app.settings.xcPort = 4;
+    app.settings.comDevices[3] = kEmulatedXcDevice;
+    const RecorderReadCase cases[] = {
+        {UnitType::XB, kEmulatedXbDevice, RunReadXbCommand, 2, 288, {"Ambient", "Chiller probe"}},
+        {UnitType::XC, kEmulatedXcDevice, RunReadXcCommand, 1, 672, {"Cold room 2"}},
+    };
+    for (const RecorderReadCase& c : cases) {
+        SCOPED_TRACE(c.device);
+        const int before = frames();
+        ModalWatcher watcher;
+        c.command(*frame);
+        EXPECT_TRUE(watcher.commWindowSeen);
         EXPECT_FALSE(app.readingInProgress);
+        ASSERT_EQ(frames(), before + 1);
+        const Logdata& doc = frame->activeFrame()->document();
+        EXPECT_EQ(doc.unit.unitType, c.unitType);
+        EXPECT_EQ(doc.channelCount(), c.channels);
+        EXPECT_EQ(doc.recordCount, c.records);
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(doc.unit.at(i).name, c.names[i]);
+        EXPECT_FALSE(told(str::InvalidRecorderReading));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "comms/cu/CuDecode.h"
 #include "emulators/CuImage.h"
 #include "emulators/XbRecorder.h"
+#include "model/DocumentEnvironment.h"
+#include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
 #include "model/SetupFile.h"
 #include "recorders/RecorderSetupSheet.h"
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"Pt100", 100, 0x01, {SensorType::InternalMinus40, SensorType::PT100}},
         VersionCase{
             "Pt100Calibrated", 101, 0x01, {SensorType::InternalMinus40, SensorType::PT100}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- the memory: overwrite, full, time marks --------------------------------------------
 
@@ -379,6 +381,23 @@ TEST(XbSetup, DemonstrationModeTakesTheUnitFromItsSetupFile) {
     EXPECT_EQ(SetUpXB(request, line.doc, sheet), CommResult::Ok);
     EXPECT_EQ(sheet.seenOperator, "From the file");
     std::filesystem::remove_all(dir);
+}
+
+// The recording a read makes is one a window can show: its channels keep their channel
+// numbers, so the new-document steps count its records.
+TEST(XbReadTest, TheDemonstrationRecorderMakesARecordingOfItsChannelsInUse) {
+    XbConfig c = XbConfig::demonstration();
+    c.moveClockTo(kPcTime);
+    XbLine line(c);
+    ASSERT_EQ(line.read().outcome.result, 1);
+    const NewDocumentResult finished =
+        FinishNewDocument(line.doc, ReadOutcome{1, true, false, kPcTime}, DocumentEnvironment{});
+    EXPECT_EQ(finished.step, NewDocumentStep::AskForName);
+    ASSERT_EQ(line.doc.channelCount(), 2);
+    EXPECT_EQ(line.doc.unit.at(0).channelNumber, 0);
+    EXPECT_EQ(line.doc.unit.at(1).channelNumber, 1);
+    EXPECT_EQ(line.doc.recordCount, c.records);
+    EXPECT_TRUE(line.user.messages.empty());
 }
 
 }  // namespace

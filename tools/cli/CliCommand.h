@@ -53,5 +53,9 @@ int runUpgradeCuCommand(const GlobalOptions& options, const std::vector<std::str
 int runSearchCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runLiveCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runPrinterCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runReadXbCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runReadXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runSetupXbCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runSetupXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

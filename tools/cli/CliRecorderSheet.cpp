@@ -104,16 +104,15 @@ Time RecorderStartTime(const RecorderStart& start, Time now) {
     return now;
 }
 
-bool CliRecorderSheet::fileFitsUnit(const Logger& unit) const {
+bool SetupFileFitsRecorder(const std::string& path, UnitType recorder, User& user) {
     // The unit record decides; a file it cannot be read from is left to the restore,
     // which tells what is wrong with it.
-    std::optional<UnitType> fileKind = SetupFileUnitType(setupFile_);
+    std::optional<UnitType> fileKind = SetupFileUnitType(path);
     if (!fileKind) return true;
-    if (*fileKind == unit.unitType) fileKind = kindOfExtension(setupFile_);
-    if (!fileKind || *fileKind == unit.unitType) return true;
-    user_.message(formatString(
-        str::SetupFileForOtherKind,
-        {fileNameForMessage(setupFile_), kindText(*fileKind), kindText(unit.unitType)}));
+    if (*fileKind == recorder) fileKind = kindOfExtension(path);
+    if (!fileKind || *fileKind == recorder) return true;
+    user.message(formatString(str::SetupFileForOtherKind,
+                              {fileNameForMessage(path), kindText(*fileKind), kindText(recorder)}));
     return false;
 }
 
@@ -136,7 +135,7 @@ std::optional<Time> CliRecorderSheet::startTime(const RecorderStart& choice,
 
 std::optional<RecorderSetupChoice> CliRecorderSheet::Edit(std::string_view, Logger& unit) {
     if (!restored_) {
-        if (!fileFitsUnit(unit)) return std::nullopt;
+        if (!SetupFileFitsRecorder(setupFile_, unit.unitType, user_)) return std::nullopt;
         // A recorder keeps no transmitter list: an XC file's list is read and dropped.
         SensorGroup transmitters;
         if (!RestoreSetupFile(setupFile_, unit, transmitters, user_)) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "base/Time.h"
 #include "recorders/RecorderSetupSheet.h"
+#include "sensors/UnitType.h"
 
 namespace vantor {
 class Clock;
@@ -32,6 +33,11 @@ std::string BadRecorderStartMessage(std::string_view text);
 // The start time chosen, as the sheet's start choices give it at `now`.
 Time RecorderStartTime(const RecorderStart& start, Time now);
 
+// Whether the set-up file is one for `recorder`, judged by the unit record in it (and
+// by its extension); false, after telling the user, when it holds the set-up of
+// another kind of unit. A file that cannot be read is left to the restore.
+bool SetupFileFitsRecorder(const std::string& path, UnitType recorder, User& user);
+
 // The recorder set-up sheet of the command line: nobody edits it. The set-up file is
 // restored onto the unit read from the recorder (the unit keeps its type, model code,
 // connection, serial number and prefix); a file for another kind of unit is refused.
@@ -50,7 +56,6 @@ public:
     bool restored() const { return restored_; }
 
 private:
-    bool fileFitsUnit(const Logger& unit) const;
     std::optional<Time> startTime(const RecorderStart& choice, const Logger& unit) const;
 
     std::string setupFile_;

@@ -45,6 +45,22 @@ const std::vector<CliCommand>& cliCommands() {
          "stand in for the printer of the unit on DEVICE: each line it prints, on standard "
          "output, until N lines have come or the command is interrupted",
          runPrinterCommand},
+        {"read-xb", "--port DEVICE --out FILE [--yes]",
+         "read the XB recorder on DEVICE into a new recording (FILE, or its default name in the "
+         "folder FILE)",
+         runReadXbCommand},
+        {"read-xc", "--port DEVICE --out FILE [--yes]",
+         "read the XC recorder on DEVICE into a new recording (FILE, or its default name in the "
+         "folder FILE)",
+         runReadXcCommand},
+        {"setup-xb", "--port DEVICE --from FILE.sxb [--start now|hour|YYYY-MM-DDTHH:MM:SS] [--yes]",
+         "set up the XB recorder on DEVICE from a set-up file, to start recording at the time "
+         "given (without --yes nothing is sent)",
+         runSetupXbCommand},
+        {"setup-xc", "--port DEVICE --from FILE.sxc [--start now|hour|YYYY-MM-DDTHH:MM:SS] [--yes]",
+         "set up the XC recorder on DEVICE from a set-up file, to start recording at the time "
+         "given (without --yes nothing is sent)",
+         runSetupXcCommand},
     };
     return commands;
 }

@@ -13,10 +13,7 @@ namespace vantor {
 int runXbEmulator(const std::vector<std::string>& args) {
     XbEmuOptions options;
     // The demonstration's recording ends now on the wall clock.
-    const Time shift = localWallClock() - options.recorder.clock;
-    options.recorder.clock += shift;
-    options.recorder.setupTime += shift;
-    options.recorder.startTime += shift;
+    options.recorder.moveClockTo(localWallClock());
     std::string error;
     if (!parseXbEmuOptions(args, options, error)) {
         std::cerr << "vantor-emu: " << error << "\n" << xbEmuUsage();

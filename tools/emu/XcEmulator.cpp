@@ -17,7 +17,7 @@ int runXcEmulator(const std::vector<std::string>& args) {
     }
     XcConfig& c = options.recorder;
     // The recording ends now on the wall clock.
-    c.clock = localWallClock() - static_cast<Time>(c.readings.size()) * c.interval;
+    c.endRecordingAt(localWallClock());
     XcRecorderDevice recorder(c, options.faults);
     std::ostringstream banner;
     banner << "XC model " << c.model << ", serial " << c.serial << ", " << c.baud << " baud, "

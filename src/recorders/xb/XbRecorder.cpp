@@ -9,6 +9,7 @@
 #include "recorders/xb/XbRecorder.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -280,12 +281,18 @@ int XbRecorder::readOnce(bool withData) {
     else
         doc_.AppendCode(kEndOfData);
 
-    // Only the channels in use stay with the unit.
-    std::vector<Sensor> kept;
-    for (std::size_t i = 0; i < unit.size(); ++i)
-        if (unit.at(i).type != SensorType::NotUsed) kept.push_back(unit.at(i));
+    // Only the channels in use stay with the unit. A copy of a sensor takes its
+    // settings, not its place: the channel number (internal 0, external 1, door 2)
+    // goes with it by hand.
+    std::vector<std::unique_ptr<Sensor>> kept;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const Sensor& channel = unit.at(i);
+        if (channel.type == SensorType::NotUsed) continue;
+        kept.push_back(std::make_unique<Sensor>(channel));
+        kept.back()->channelNumber = channel.channelNumber;
+    }
     unit.RemoveAll();
-    for (const Sensor& s : kept) unit.AddChannel(std::make_unique<Sensor>(s));
+    for (auto& channel : kept) unit.AddChannel(std::move(channel));
     return 1;
 }
 
