@@ -1,9 +1,11 @@
 // vantor-demo-docs FOLDER: writes the three demonstration documents that the program
-// loads in place of a unit's data in demonstration mode: "democdu.vtd" (a collection
-// unit's recording, read from the emulated unit over a simulated cable), "demosen.vtd"
-// (an XB recorder) and "demo-xc.vtd" (an XC recorder). Each holds a few days of
-// readings on named channels with alarm limits, one excursion above a limit and a
-// note. The output is the same on every run.
+// loads in place of a unit's data in demonstration mode, each read from an emulated
+// unit over a simulated cable: "democdu.vtd" (a collection unit), "demosen.vtd" (an XB
+// recorder) and "demo-xc.vtd" (an XC recorder); and the demonstration set-ups that a
+// recorder set-up starts from in demonstration mode: "demosetup." + the serial text of
+// a recorder not yet read (XB) and "demo.su1" (XC). Each recording holds days of
+// readings on named channels with alarm limits and a note. The output is the same on
+// every run.
 
 #include <cmath>
 #include <cstdio>
@@ -23,9 +25,15 @@
 #include "comms/cu/ReadCollectionUnit.h"
 #include "emulators/CollectionUnit.h"
 #include "emulators/SimulatedLink.h"
+#include "emulators/XbRecorder.h"
+#include "emulators/XcRecorder.h"
 #include "model/DocumentFile.h"
 #include "model/DocumentLifecycle.h"
 #include "model/Logdata.h"
+#include "model/SetupFile.h"
+#include "recorders/RecorderRequest.h"
+#include "recorders/xb/XbOperations.h"
+#include "recorders/xc/XcOperations.h"
 #include "sensors/Sensor.h"
 #include "sensors/SensorUnit.h"
 
@@ -171,67 +179,57 @@ bool writeCollectionUnitDocument(const fs::path& folder, ToolUser& user) {
 
 // --- the recorders -------------------------------------------------------------------
 
-struct ChannelPlan {
-    const char* name;
-    SensorType type;
-    int high;
-    int low;
-    int mid;
-    int swing;
-};
-
-// A recorder's recording built reading by reading, as the recorder stores it: one
-// byte a reading, turned into a code by the channel's own conversion.
-bool writeRecorderDocument(const fs::path& folder, ToolUser& user, UnitType unitType, int serial,
-                           int interval, int days, const std::vector<ChannelPlan>& plans,
-                           int excursionChannel, int excursionPeak, const char* note) {
+// A recorder's demonstration document: the emulated recorder read over a simulated
+// cable as "&Read XB" / "Rea&d XC" read one, and its settings kept as the
+// demonstration set-up file that a set-up in demonstration mode starts from.
+bool writeRecorderDocument(const fs::path& folder, ToolUser& user, Device& recorder,
+                           UnitType unitType, const std::string& setupFileName, int noteRecord,
+                           const char* note) {
+    SimulatedOpener opener(recorder);
+    CommSettings comm;
+    HiddenSessionView view;
     const FixedClock clock(kEnd);
     Logdata doc(clock, user);
-    doc.ResetData();
-    doc.unit.unitType = unitType;
-    doc.unit.interval = interval;
-    doc.unit.serialNumber = serial;
-    doc.unit.projectName = "Demonstration Store";
-    doc.unit.operatorName = "Duty Manager";
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        const ChannelPlan& p = plans[i];
-        const int channel = static_cast<int>(i);
-        auto sensor = std::make_unique<Sensor>(
-            &doc.unit, channel, Sensor::PackSerial(0, 0, channel, storedNumber(p.type)), p.type,
-            p.high, p.low, 10);
-        sensor->SetName(p.name);
-        sensor->zone = 1;
-        doc.unit.AddChannel(std::move(sensor));
+    const RecorderRequest request(opener, comm, user, view, clock);
+    const RecorderReadResult read =
+        unitType == UnitType::XB ? ReadXB(request, doc) : ReadXC(request, doc);
+    if (read.outcome.result != 1) {
+        std::fprintf(stderr, "vantor-demo-docs: the emulated recorder could not be read\n");
+        return false;
     }
-    doc.unit.Renumber();
-
-    const int perDay = 86400 / interval;
-    const int records = days * perDay;
-    const int from = perDay + perDay * 14 / 24;   // the second afternoon
-    const int length = std::max(perDay / 12, 4);  // about two hours
-    for (int r = 0; r < records; ++r) {
-        for (std::size_t i = 0; i < plans.size(); ++i) {
-            const ChannelPlan& p = plans[i];
-            const bool hot = static_cast<int>(i) == excursionChannel;
-            // Each channel's day starts at another hour.
-            const int value = dailyWave(r + static_cast<int>(i) * perDay / 5, perDay, p.mid,
-                                        p.swing, hot ? from + static_cast<int>(i) * perDay / 5 : 0,
-                                        hot ? from + length + static_cast<int>(i) * perDay / 5 : 0,
-                                        excursionPeak);
-            Sensor& sensor = doc.unit.at(i);
-            doc.AppendCode(sensor.ByteToCode(sensor.ValueToByte(value)));
-        }
-    }
-    doc.AppendCode(kEndOfData);
-    doc.startTime = kEnd - static_cast<Time>(records - 1) * interval;
-    doc.unit.setupTime = doc.startTime;
-
-    DocumentEnvironment env;
-    const NewDocumentResult finished =
-        FinishNewDocument(doc, ReadOutcome{1, false, false, kEnd}, env);
+    ReadOutcome outcome = read.outcome;
+    outcome.manual = false;  // nobody asked for it: nothing to tell a person
+    const NewDocumentResult finished = FinishNewDocument(doc, outcome, DocumentEnvironment{});
     if (finished.step == NewDocumentStep::Failed) return false;
-    doc.notes.SetNote(from + length / 2, note, CNote::kNoLevel);
-    return save(doc, folder / DemonstrationFileName(unitType));
+    doc.notes.SetNote(noteRecord, note, CNote::kNoLevel);
+    doc.display.showGrid = 1;
+    if (!save(doc, folder / DemonstrationFileName(unitType))) return false;
+
+    const fs::path setup = folder / setupFileName;
+    if (!SaveSetupFile(setup.string(), doc.unit, SensorGroup{}, user)) return false;
+    std::printf("%s: the set-up of %s\n", setup.string().c_str(), doc.unit.SerialText().c_str());
+    return true;
+}
+
+bool writeXbDocument(const fs::path& folder, ToolUser& user) {
+    XbConfig config = XbConfig::demonstration();
+    config.moveClockTo(kEnd);
+    XbRecorderDevice recorder(config);
+    // A set-up in demonstration mode starts from the unit of a recorder not yet read.
+    Logger blank;
+    blank.unitType = UnitType::XB;
+    return writeRecorderDocument(folder, user, recorder, UnitType::XB,
+                                 "demosetup." + blank.SerialText(), config.records / 2,
+                                 "Chiller door propped open for cleaning");
+}
+
+bool writeXcDocument(const fs::path& folder, ToolUser& user) {
+    XcConfig config = XcConfig::demonstration();
+    config.endRecordingAt(kEnd);
+    XcRecorderDevice recorder(config);
+    return writeRecorderDocument(folder, user, recorder, UnitType::XC, "demo.su1",
+                                 static_cast<int>(config.readings.size()) / 2,
+                                 "Delivery checked in at the cold room");
 }
 
 }  // namespace
@@ -256,16 +254,7 @@ int main(int argc, char** argv) {
 
     ToolUser user;
     bool ok = writeCollectionUnitDocument(folder, user);
-    ok = writeRecorderDocument(folder, user, UnitType::XB, 0x2417, 900, 4,
-                               {{"Freezer Room", SensorType::InternalMinus40, -150, -300, -220, 20},
-                                {"Chill Store", SensorType::InternalMinus40, 50, 0, 25, 8},
-                                {"Produce", SensorType::InternalMinus40, 100, 20, 60, 12},
-                                {"Dispatch Bay", SensorType::InternalMinus40, 150, 0, 80, 25}},
-                               1, 85, "Compressor serviced") &&
-         ok;
-    ok = writeRecorderDocument(folder, user, UnitType::XC, 0x1103, 300, 3,
-                               {{"Delivery Van 3", SensorType::InternalMinus40, 80, 0, 40, 15}}, 0,
-                               120, "Van doors open at the depot") &&
-         ok;
+    ok = writeXbDocument(folder, user) && ok;
+    ok = writeXcDocument(folder, user) && ok;
     return ok ? 0 : 1;
 }

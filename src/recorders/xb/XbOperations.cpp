@@ -7,9 +7,8 @@
 #include "comms/PortSession.h"
 #include "comms/PortTable.h"
 #include "model/Logdata.h"
-#include "model/SetupFile.h"
+#include "recorders/DemonstrationSetup.h"
 #include "recorders/xb/XbRecorder.h"
-#include "sensors/SensorGroup.h"
 
 namespace vantor {
 
@@ -59,14 +58,14 @@ CommResult SetUpXB(const RecorderRequest& request, Logdata& doc, RecorderSetupSh
     doc.unit.unitType = UnitType::XB;
     std::optional<Logger> fromFile;
     if (request.demonstrationMode) {
-        fromFile.emplace();
-        fromFile->CopyFrom(doc.unit);
-        fromFile->unitType = UnitType::XB;
+        // The file is named after the unit as the caller has it (a recorder not yet
+        // read: "00-00-00").
+        Logger asGiven;
+        asGiven.CopyFrom(doc.unit);
         const std::string path =
-            (std::filesystem::path(request.appDirectory) / ("demosetup." + fromFile->SerialText()))
+            (std::filesystem::path(request.appDirectory) / ("demosetup." + asGiven.SerialText()))
                 .string();
-        SensorGroup noTransmitters;
-        if (!RestoreSetupFile(path, *fromFile, noTransmitters, request.user))
+        if (!LoadDemonstrationSetup(path, fromFile.emplace(), request.user))
             return CommResult::Failed;
     }
     return OnXbPort(request, doc, [&](PortSession& session) {

@@ -1,11 +1,8 @@
 #include "recorders/xc/XcOperations.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
-#include "archive/ArchiveError.h"
-#include "archive/ArchiveReader.h"
 #include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -14,6 +11,7 @@
 #include "comms/PortSession.h"
 #include "comms/PortTable.h"
 #include "model/Logdata.h"
+#include "recorders/DemonstrationSetup.h"
 #include "recorders/RecorderSetupSheet.h"
 #include "recorders/xc/XcRecorder.h"
 
@@ -51,26 +49,6 @@ std::string XcDemonstrationSetupPath(const std::string& appDirectory) {
     return (std::filesystem::path(appDirectory) / kDemonstrationSetup).string();
 }
 
-bool LoadXcDemonstrationSetup(const std::string& path, Logger& unit, User& user) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    if (in.is_open() && !std::filesystem::is_directory(path, error)) {
-        Logger loaded;
-        SilentUser quiet;
-        try {
-            ArchiveReader archive(in);
-            loaded.Serialize(archive, quiet);
-            loaded.printHours = archive.readWord();
-            loaded.printoutOption = archive.readWord();
-            unit.CopyFrom(loaded);
-            return true;
-        } catch (const ArchiveError&) {
-        }
-    }
-    user.message(formatString(str::CannotOpenFile, {fileNameForMessage(path)}));
-    return false;
-}
-
 RecorderReadResult ReadXC(const RecorderRequest& request, Logdata& doc) {
     RecorderReadResult read;
     read.outcome.started = PrepareUnitRead(doc, UnitType::XC);
@@ -100,8 +78,8 @@ CommResult SetUpXC(const RecorderRequest& request, Logdata& doc, RecorderSetupSh
         XcRecorder recorder(session, doc);
         bool haveUnit = false;
         if (request.demonstrationMode) {
-            haveUnit = LoadXcDemonstrationSetup(XcDemonstrationSetupPath(request.appDirectory),
-                                                doc.unit, request.user);
+            haveUnit = LoadDemonstrationSetup(XcDemonstrationSetupPath(request.appDirectory),
+                                              doc.unit, request.user);
             doc.unit.unitType = UnitType::XC;
         } else {
             const int read = recorder.ReadXcRecorder(false);

@@ -24,10 +24,6 @@ RecorderReadResult ReadXC(const RecorderRequest& request, Logdata& doc);
 // sheet; otherwise why it failed (told where it arose).
 CommResult SetUpXC(const RecorderRequest& request, Logdata& doc, RecorderSetupSheet& sheet);
 
-// The demonstration set-up file of an XC recorder (a set-up file as "Save set-up"
-// writes it) into `unit`, whole; false after "Cannot open file %s".
-bool LoadXcDemonstrationSetup(const std::string& path, Logger& unit, User& user);
-
 // "demo.su1" in the program folder.
 std::string XcDemonstrationSetupPath(const std::string& appDirectory);
 
