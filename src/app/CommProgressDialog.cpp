@@ -1,5 +1,6 @@
 #include "app/CommProgressDialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -74,11 +75,16 @@ void CommProgressDialog::setTitle(std::string_view title) {
 
 QLabel* CommProgressDialog::labelOf(int item) const {
     switch (item) {
-        case kItemStatus: return status_;
-        case kItemPortName: return portName_;
-        case kItemConnection: return connection_;
-        case kItemPackets: return packets_;
-        default: return nullptr;
+        case kItemStatus:
+            return status_;
+        case kItemPortName:
+            return portName_;
+        case kItemConnection:
+            return connection_;
+        case kItemPackets:
+            return packets_;
+        default:
+            return nullptr;
     }
 }
 
@@ -91,13 +97,21 @@ QString CommProgressDialog::itemText(int item) const {
     return label != nullptr ? label->text() : QString();
 }
 
-void CommProgressDialog::setProgress(int percent) { bar_->setValue(std::clamp(percent, 0, 100)); }
+void CommProgressDialog::setProgress(int percent) {
+    bar_->setValue(std::clamp(percent, 0, 100));
+}
 
-int CommProgressDialog::progress() const { return bar_->value(); }
+int CommProgressDialog::progress() const {
+    return bar_->value();
+}
 
-void CommProgressDialog::showRetryControls(bool shown) { retry_->setVisible(shown); }
+void CommProgressDialog::showRetryControls(bool shown) {
+    retry_->setVisible(shown);
+}
 
-bool CommProgressDialog::retryControlsShown() const { return !retry_->isHidden(); }
+bool CommProgressDialog::retryControlsShown() const {
+    return !retry_->isHidden();
+}
 
 void CommProgressDialog::setPortStatus(std::string_view text) {
     const QString shown = qt(text);
@@ -105,7 +119,9 @@ void CommProgressDialog::setPortStatus(std::string_view text) {
     if (portStatusSink_) portStatusSink_(shown);
 }
 
-QString CommProgressDialog::portStatus() const { return portStatus_->text(); }
+QString CommProgressDialog::portStatus() const {
+    return portStatus_->text();
+}
 
 bool CommProgressDialog::pollCancel() {
     // Painting, timers and the click on Cancel are handled here; the window being
@@ -122,6 +138,12 @@ void CommProgressDialog::sessionEnded() {
 
 void CommProgressDialog::reject() {}
 
-void CommProgressDialog::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void CommProgressDialog::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+}
+
+void CommProgressDialog::beep(int times) {
+    for (int i = 0; i < times; ++i) QApplication::beep();
+}
 
 }  // namespace vantor

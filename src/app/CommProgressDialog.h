@@ -36,9 +36,12 @@ public:
     bool pollCancel() override;
     // The conversation is over: the window is hidden.
     void sessionEnded() override;
+    void beep(int times) override;
 
     // Where the port status goes besides the window (the main window's status bar).
-    void setPortStatusSink(std::function<void(const QString&)> sink) { portStatusSink_ = std::move(sink); }
+    void setPortStatusSink(std::function<void(const QString&)> sink) {
+        portStatusSink_ = std::move(sink);
+    }
 
     // What the window shows, for the tests and for accessibility tools.
     QString itemText(int item) const;

@@ -31,6 +31,10 @@ public:
 
     // The conversation is over and its port closed: the window goes away.
     virtual void sessionEnded() {}
+
+    // The information beep, `times` over: a recorder read whole is announced so
+    // that someone who left the PC during a long read hears it.
+    virtual void beep(int times) { (void)times; }
 };
 
 // A window nobody sees: nothing is shown and nothing cancels.

@@ -144,6 +144,7 @@ public:
     void setPortStatus(std::string_view text) override { portStatus.emplace_back(text); }
     bool pollCancel() override { return ++polls == cancelAtPoll; }
     void sessionEnded() override { ++sessionsEnded; }
+    void beep(int times) override { beeps += times; }
 
     std::string title() const { return titles.empty() ? std::string() : titles.back(); }
     std::string item(int id) const {
@@ -162,6 +163,7 @@ public:
     int polls = 0;
     int cancelAtPoll = 0;
     int sessionsEnded = 0;
+    int beeps = 0;
 };
 
 // A conversation with `device` in three lines:

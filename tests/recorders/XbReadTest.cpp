@@ -398,6 +398,7 @@ TEST(XbReadTest, TheDemonstrationRecorderMakesARecordingOfItsChannelsInUse) {
     EXPECT_EQ(line.doc.unit.at(1).channelNumber, 1);
     EXPECT_EQ(line.doc.recordCount, c.records);
     EXPECT_TRUE(line.user.messages.empty());
+    EXPECT_EQ(line.view.beeps, 1);  // a read whole is announced
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     void setPortStatus(std::string_view) override {}
     bool pollCancel() override { return ++polls == cancelAtPoll; }
     void sessionEnded() override { ++sessionsEnded; }
+    void beep(int times) override { beeps += times; }
 
     std::string item(int id) const {
         auto i = items.find(id);
@@ -52,6 +53,7 @@ public:
     std::vector<int> progress;
     int polls = 0;
     int cancelAtPoll = 0;
+    int beeps = 0;
     int sessionsEnded = 0;
 };
 
@@ -125,6 +127,7 @@ TEST(XcReadTest, ReadsEveryModelInBothModes) {
         EXPECT_EQ(bench.codes(), bench.expectedCodes(c.read)) << c.model << " " << c.overwrite;
         EXPECT_TRUE(bench.user.messages.empty());
         EXPECT_EQ(bench.view.sessionsEnded, 1);
+        EXPECT_EQ(bench.view.beeps, 3);  // a read whole is announced
         EXPECT_EQ(bench.view.progress.back(), 100);
         EXPECT_EQ(bench.view.item(kItemPackets), formatString(str::RecordsSoFar, {c.read}));
     }

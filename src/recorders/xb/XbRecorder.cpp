@@ -293,6 +293,7 @@ int XbRecorder::readOnce(bool withData) {
     }
     unit.RemoveAll();
     for (auto& channel : kept) unit.AddChannel(std::move(channel));
+    session_.view().beep(1);
     return 1;
 }
 

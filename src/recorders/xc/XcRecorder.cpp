@@ -213,6 +213,7 @@ int XcRecorder::ReadXcRecorder(bool withData) {
             return 0;
         }
         doc_.AppendCode(kEndOfData);
+        session_.view().beep(3);
         if (unverified_) user.message(loadString(str::DataNotVerified));
         XcWake(session_);
         return session_.cancelled() ? -2 : 1;
