@@ -66,7 +66,9 @@ int setUpRecorder(const GlobalOptions& global, const std::vector<std::string>& a
                          {"--port", "--from"}, options);
     if (!problem.empty()) return usageError(problem);
     const std::optional<RecorderStart> start = ParseRecorderStart(options.value("--start"));
-    if (!start) return usageError(BadRecorderStartMessage(options.value("--start")));
+    if (!start)
+        return usageError(std::string(command.name) + ": " +
+                          BadRecorderStartMessage(options.value("--start")));
 
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
