@@ -153,6 +153,9 @@ TEST_F(RecorderCli, SetsTheRecorderUpFromTheFile) {
 TEST_F(RecorderCli, AReadThatFailsLeavesNoRecording) {
     // Each case tries the recorder again and again, with rests of seconds between.
     runLimitMs_ = 3 * 60 * 1000;
+    QStringList manyBadChecks;
+    for (int send = 1; send <= 200; ++send)
+        manyBadChecks << "--fault" << QString("check2:%1").arg(send);
     struct Case {
         const char* name;
         const Kind& kind;
@@ -175,6 +178,16 @@ TEST_F(RecorderCli, AReadThatFailsLeavesNoRecording) {
          {"--records", "600", "--fault", "stop-after:2"},
          true,
          {notRead, gaveUp, invalid}},
+        {"an XB whose check bytes stay wrong",
+         kXb,
+         QStringList{"--records", "40"} + manyBadChecks,
+         false,
+         {notRead, invalid}},
+        {"an XC whose first data block stays wrong",
+         kXc,
+         {"--records", "600", "--fault", "bad-check:1:1000"},
+         true,
+         {notRead, invalid}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

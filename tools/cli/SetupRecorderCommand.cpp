@@ -72,9 +72,11 @@ int setUpRecorder(const GlobalOptions& global, const std::vector<std::string>& a
 
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
-    view.cancelWhen([] { return InterruptSignals::received() != 0; });
     // Nobody can change the sheet here: cancelling it is the only way on.
     ConversationUser user(options.has("--yes"), view, {loadString(str::CancelSetup)});
+    // A recorder read again and again without success is given up as a cancel would.
+    user.giveUpWhenRepeated(loadString(str::RecorderNotRead));
+    view.cancelWhen([&user] { return InterruptSignals::received() != 0 || user.gaveUp(); });
     const std::string from = options.value("--from");
     if (!setupFileUsable(from, command.unitType, user)) return kExitFailure;
 
