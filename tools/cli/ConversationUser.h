@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "CliUser.h"
 #include "TerminalSessionView.h"
@@ -14,7 +15,10 @@ namespace vantor::cli {
 // them, below the progress line. With --yes a question that keeps coming back is
 // answered No at last, so that an absent unit is not sought for ever. The questions
 // given as `alwaysYes` get Yes whatever the options: they offer the only way out
-// (nobody can change the set-up sheet here, so cancelling it is confirmed).
+// (nobody can change the set-up sheet here, so cancelling it is confirmed). A message
+// given to giveUpWhenRepeated says the device is being tried again from the start (a
+// recorder whose blocks keep coming garbled): told more often than a question may be
+// answered Yes, the conversation is given up (gaveUp), for nobody is there to cancel.
 class ConversationUser final : public User {
 public:
     static constexpr int kMostYesToOneQuestion = 3;
@@ -25,6 +29,8 @@ public:
     void message(std::string_view text) override {
         progress_.clearLine();
         told_.message(text);
+        const std::string m(text);
+        if (startingOver_.contains(m) && ++toldTimes_[m] > kMostYesToOneQuestion) gaveUp_ = true;
     }
     bool askYesNo(std::string_view question) override {
         progress_.clearLine();
@@ -35,6 +41,9 @@ public:
         return answerYes(question) ? yesUser_.askRetryCancel(question)
                                    : noUser_.askRetryCancel(question);
     }
+
+    void giveUpWhenRepeated(std::string message) { startingOver_.insert(std::move(message)); }
+    bool gaveUp() const { return gaveUp_; }
 
 private:
     bool answerYes(std::string_view question) {
@@ -50,6 +59,9 @@ private:
     CliUser yesUser_{true};
     CliUser noUser_{false};
     std::map<std::string, int> asked_;
+    std::set<std::string> startingOver_;
+    std::map<std::string, int> toldTimes_;
+    bool gaveUp_ = false;
 };
 
 }  // namespace vantor::cli

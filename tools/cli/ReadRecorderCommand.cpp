@@ -46,8 +46,10 @@ int readRecorder(const GlobalOptions& global, const std::vector<std::string>& ar
     // A signal cancels the conversation; the port is given back before the program ends.
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
-    view.cancelWhen([] { return InterruptSignals::received() != 0; });
     ConversationUser user(options.has("--yes"), view);
+    // A recorder read again and again without success is given up as a cancel would.
+    user.giveUpWhenRepeated(loadString(str::RecorderNotRead));
+    view.cancelWhen([&user] { return InterruptSignals::received() != 0 || user.gaveUp(); });
     QSettingsStore store;
     const AppPaths paths(global.appDirectory);
     const SystemClock clock;

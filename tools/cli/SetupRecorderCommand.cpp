@@ -66,13 +66,17 @@ int setUpRecorder(const GlobalOptions& global, const std::vector<std::string>& a
                          {"--port", "--from"}, options);
     if (!problem.empty()) return usageError(problem);
     const std::optional<RecorderStart> start = ParseRecorderStart(options.value("--start"));
-    if (!start) return usageError(BadRecorderStartMessage(options.value("--start")));
+    if (!start)
+        return usageError(std::string(command.name) + ": " +
+                          BadRecorderStartMessage(options.value("--start")));
 
     const InterruptSignals interrupts;
     TerminalSessionView view = TerminalSessionView::forStderr();
-    view.cancelWhen([] { return InterruptSignals::received() != 0; });
     // Nobody can change the sheet here: cancelling it is the only way on.
     ConversationUser user(options.has("--yes"), view, {loadString(str::CancelSetup)});
+    // A recorder read again and again without success is given up as a cancel would.
+    user.giveUpWhenRepeated(loadString(str::RecorderNotRead));
+    view.cancelWhen([&user] { return InterruptSignals::received() != 0 || user.gaveUp(); });
     const std::string from = options.value("--from");
     if (!setupFileUsable(from, command.unitType, user)) return kExitFailure;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,10 @@ public:
     void setProgress(int percent) override;
     void showRetryControls(bool) override {}
     void setPortStatus(std::string_view) override {}
-    bool pollCancel() override { return cancelled_ != nullptr && cancelled_(); }
+    bool pollCancel() override { return cancelled_ && cancelled_(); }
     void sessionEnded() override { clearLine(); }
 
-    void cancelWhen(bool (*cancelled)()) { cancelled_ = cancelled; }
+    void cancelWhen(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 
     // Takes the line away, so that a message is written on a line of its own; the
     // next change draws it again.
@@ -45,7 +46,7 @@ private:
     std::string status_;
     std::string packets_;
     int percent_ = -1;
-    bool (*cancelled_)() = nullptr;
+    std::function<bool()> cancelled_;
 };
 
 }  // namespace vantor::cli
