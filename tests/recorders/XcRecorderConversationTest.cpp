@@ -164,6 +164,18 @@ TEST(XcReadTest, TenFailuresStartTheReadAgain) {
     EXPECT_EQ(bench.codes(), bench.expectedCodes(300));
 }
 
+// The settings block is read three times over (each read asking for it ten times);
+// then the read starts again from the wake-up, and the user is told, as when a data
+// block does not come.
+TEST(XcReadTest, SettingsThatNeverComeWholeAreToldBeforeTheReadStartsAgain) {
+    XcFaults faults;
+    faults.badCheck = {{0, 30}};
+    XcBench bench(recorder(20, 300), faults);
+    EXPECT_EQ(bench.read().outcome.result, 1);
+    EXPECT_EQ(bench.user.messages, std::vector<std::string>{loadString(str::RecorderNotRead)});
+    EXPECT_EQ(bench.codes(), bench.expectedCodes(300));
+}
+
 TEST(XcReadTest, ARecorderThatStopsAnsweringEndsWhenTheUserGivesUp) {
     XcFaults faults;
     faults.stopAfterBlocks = 2;

@@ -1,5 +1,6 @@
 // `vantor-emu xb`: an XB cable recorder.
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,11 @@ int runXbEmulator(const std::vector<std::string>& args) {
         std::cerr << "vantor-emu: " << error << "\n" << xbEmuUsage();
         return 2;
     }
+    // However many records were asked for, the last one was taken just now.
+    XbConfig& c = options.recorder;
+    const Time setupBeforeStart = c.startTime - c.setupTime;
+    c.startTime = c.clock - static_cast<Time>(std::max(c.records - 1, 0)) * c.interval;
+    c.setupTime = c.startTime - setupBeforeStart;
     XbRecorderDevice recorder(options.recorder, options.faults);
     std::ostringstream banner;
     banner << "XB recorder version " << options.recorder.version << ", serial "

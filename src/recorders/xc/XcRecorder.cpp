@@ -188,6 +188,9 @@ int XcRecorder::ReadXcRecorder(bool withData) {
         }
         if (readSettingsBlock() != CommResult::Ok) {
             if (session_.cancelled()) return -2;
+            // Said as for the data, so that a recorder whose settings never come whole
+            // is not tried again and again in silence.
+            user.message(loadString(str::RecorderNotRead));
             session_.Delay(kRestartMs);
             if (session_.cancelled()) return -2;
             continue;
