@@ -1,8 +1,8 @@
 #include "EmuOptions.h"
 
-#include <charconv>
 #include <optional>
 
+#include "EmuNumber.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
@@ -10,11 +10,7 @@ namespace vantor {
 namespace {
 
 std::optional<long long> number(const std::string& text) {
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || p != end) return std::nullopt;
-    return v;
+    return wholeNumber(text);
 }
 
 // "a:b:c" split at the colons.

@@ -1,7 +1,6 @@
 // `vantor-emu printer`: a unit's printer output, printing a printout (an XB's, or the
 // lines of a text file) at a printer's pace.
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "EmuHost.h"
+#include "EmuNumber.h"
 #include "emulators/PrinterOutput.h"
 
 namespace vantor {
@@ -17,10 +17,8 @@ namespace vantor {
 namespace {
 
 std::optional<long long> count(const std::string& text, long long most) {
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || p != end || v < 0 || v > most) return std::nullopt;
+    const std::optional<long long> v = wholeNumber(text);
+    if (!v || *v < 0 || *v > most) return std::nullopt;
     return v;
 }
 

@@ -1,19 +1,16 @@
 #include "XbEmuOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+
+#include "EmuNumber.h"
 
 namespace vantor {
 
 namespace {
 
 std::optional<long long> number(const std::string& text) {
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || p != end) return std::nullopt;
-    return v;
+    return wholeNumber(text);
 }
 
 // One --fault: check1:SEND, check2:SEND, silent:N, stop:BLOCKS.

@@ -1,15 +1,20 @@
 #include "XcEmuOptions.h"
 
-#include <charconv>
+#include <limits>
+#include <optional>
+
+#include "EmuNumber.h"
 
 namespace vantor {
 
 namespace {
 
 bool toInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && at == end;
+    const std::optional<long long> v = wholeNumber(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(*v);
+    return true;
 }
 
 // A model number, or ")" / "Q" for the models with the 0/+90 sensor.
