@@ -677,8 +677,8 @@ bool CMainFrame::closeAllFrames() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (app_.settings.autoReadEnabled != 0 || app_.anyDocumentLive()) {
-        // The access password is asked here once passwords are kept.
-        if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive))) {
+        if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive)) ||
+            !app_.CheckPassword(true)) {
             event->ignore();
             return;
         }

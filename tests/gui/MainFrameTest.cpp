@@ -695,6 +695,35 @@ protected:
     MainFrameYes() : MainFrame(true) {}
 };
 
+TEST_F(MainFrameYes, AutomaticReadingStopsWithTheWindowOnlyWithThePassword) {
+    app.settings.autoReadEnabled = 1;
+    WritePassword(store, "abc");
+    show(recording(2));
+    std::vector<bool> typeIt;  // per dialog shown: the right password, or Cancel
+    auto answerer = [&typeIt](QWidget* w) {
+        auto* dialog = qobject_cast<PasswordDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        typeIt.push_back(!typeIt.empty());
+        if (!typeIt.back()) return dialog->reject();
+        dialog->enteredEdit()->setText(QStringLiteral("abc"));
+        dialog->accept();
+    };
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_FALSE(frame->close());
+    }
+    EXPECT_EQ(typeIt.size(), 1u);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(store.contains("Options", "Recorder Types")) << "the settings are not saved";
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_TRUE(frame->close());
+    }
+    EXPECT_EQ(typeIt.size(), 2u);
+    EXPECT_EQ(user.questions, std::vector<std::string>(2, loadString(str::StopAutomaticOrLive)));
+    EXPECT_TRUE(store.contains("Options", "Recorder Types")) << "the settings are saved";
+}
+
 TEST_F(MainFrameYes, UnderTheWatchdogALiveRecordingStopsOnlyWithThePassword) {
     app.settings.watchdog = 1;
     WritePassword(store, "abc");

@@ -1,10 +1,14 @@
 // The password dialog, the access password as the window asks for it, and Halt.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,23 @@ TEST_F(Password, HaltAnsweredNoGoesOn) {
     app.HaltProgram();
     EXPECT_EQ(user.questions, std::vector<std::string>{"Halt this program?"});
     EXPECT_EQ(halted, 0);
+}
+
+TEST(HaltProcess, EndsAsAFailureWithoutCleanUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MemoryStore store;
+    RecordingUser yes(true);
+    FixedClock clock{1'700'000'000};
+    CMonitorApp app(store, QDir::tempPath().toStdString(), yes, clock);
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fputs("clean-up ran", stderr); });
+            app.HaltProgram();
+            std::fputs("went on", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE),
+        ::testing::Not(::testing::HasSubstr("clean-up ran")));
 }
 
 }  // namespace
