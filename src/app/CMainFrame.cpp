@@ -42,6 +42,7 @@
 #include "model/Logdata.h"
 #include "platform/QtText.h"
 #include "setup/AnnotateDialog.h"
+#include "setup/PasswordDialog.h"
 #include "shell/LiveDocuments.h"
 #include "views/DocumentSignals.h"
 
@@ -117,6 +118,13 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     printer->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     addAction(printer);
     connect(printer, &QAction::triggered, this, [this] { OpenPrinterSimulation(*this); });
+    // Halt has no menu item either.
+    auto* halt = new QAction(this);
+    halt->setObjectName(QStringLiteral("haltProgram"));
+    halt->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::KeypadModifier | Qt::Key_Asterisk));
+    addAction(halt);
+    connect(halt, &QAction::triggered, this, [this] { app_.HaltProgram(); });
+    app_.setPasswordPrompt(std::make_unique<PasswordDialogPrompt>(this));
     buildToolBar();
     buildStatusBar();
     heartbeat_ = new HeartbeatTimer(
@@ -138,6 +146,8 @@ CMainFrame::~CMainFrame() {
     // tell on their way out reaches no command.
     disconnect(mdi_, nullptr, this, nullptr);
     disconnect(&app_, nullptr, this, nullptr);
+    // The password dialog no longer has this window to show over.
+    app_.setPasswordPrompt(std::make_unique<PasswordDialogPrompt>(nullptr));
     delete heartbeat_;
     heartbeat_ = nullptr;
     delete documentActions_;
@@ -171,11 +181,11 @@ void CMainFrame::fillHooks() {
     };
     app_.hooks.addRecentFile = [this](const std::string& path) { AddRecentFile(path); };
     app_.hooks.saveSettings = [this] { app_.SaveChangedSettings(); };
-    // Under the watchdog a live recording is stopped only on purpose; the access
-    // password follows with the watchdog itself.
+    // Under the watchdog a live recording is stopped only on purpose, and only by
+    // someone who knows the password.
     app_.hooks.mayStopLive = [this](Logdata&) {
         if (app_.settings.watchdog == 0 && !app_.commandLine.watchdog) return true;
-        return app_.user().askYesNo(loadString(str::StopLiveQuestion));
+        return app_.user().askYesNo(loadString(str::StopLiveQuestion)) && app_.CheckPassword(true);
     };
 
     // The live collection window goes with the last live recording.
@@ -667,8 +677,8 @@ bool CMainFrame::closeAllFrames() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (app_.settings.autoReadEnabled != 0 || app_.anyDocumentLive()) {
-        // The access password is asked here once passwords are kept.
-        if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive))) {
+        if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive)) ||
+            !app_.CheckPassword(true)) {
             event->ignore();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "base/FileMessages.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
+#include "base/StringTable.h"
 #include "base/Text.h"
 #include "comms/PortTable.h"
 #include "model/FileArchive.h"
@@ -20,6 +22,7 @@
 #include "platform/AppPaths.h"
 #include "platform/SystemLanguage.h"
 #include "setup/MissingRecordsDialog.h"
+#include "setup/PasswordDialog.h"
 #include "shell/LiveDocuments.h"
 
 namespace vantor {
@@ -29,9 +32,29 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
       store_(store),
       appDirectory_(std::move(appDirectory)),
       user_(user),
-      clock_(clock) {}
+      clock_(clock),
+      password_(store, user),
+      passwordPrompt_(std::make_unique<PasswordDialogPrompt>(nullptr)) {
+    haltProcess = [] { std::_Exit(EXIT_FAILURE); };
+}
 
 CMonitorApp::~CMonitorApp() = default;
+
+bool CMonitorApp::CheckPassword(bool alwaysAsk) {
+    return password_.CheckPassword(alwaysAsk, *passwordPrompt_);
+}
+
+void CMonitorApp::SetPassword() {
+    password_.SetPassword(*passwordPrompt_);
+}
+
+void CMonitorApp::setPasswordPrompt(std::unique_ptr<PasswordPrompt> prompt) {
+    passwordPrompt_ = std::move(prompt);
+}
+
+void CMonitorApp::HaltProgram() {
+    if (user_.askYesNo(loadString(str::HaltQuestion))) haltProcess();
+}
 
 PortTable& CMonitorApp::ports() {
     if (!ports_) {

@@ -15,6 +15,7 @@
 #include "model/DocumentEnvironment.h"
 #include "model/LoggerGroup.h"
 #include "sensors/SensorGroup.h"
+#include "shell/AccessPassword.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
 #include "views/ViewContext.h"
@@ -60,6 +61,22 @@ public:
     bool demonstrationMode() const { return demonstrationMode_; }
     void setDemonstrationMode(bool on);
 
+    // The access password: true when a guarded operation may go ahead (the password
+    // dialog decides when a password is stored; `alwaysAsk` false lets the right
+    // password entered earlier in the run count).
+    bool CheckPassword(bool alwaysAsk);
+    // The password dialog, with "&New" to store a new password.
+    void SetPassword();
+    const AccessPassword& accessPassword() const { return password_; }
+    // The password dialog used from now on (the main window shows it over itself).
+    void setPasswordPrompt(std::unique_ptr<PasswordPrompt> prompt);
+
+    // "Halt this program?"; Yes ends the process at once through `haltProcess`.
+    void HaltProgram();
+    // Ends the process at once as a failure does: no document or setting is saved
+    // and nothing is cleaned up, so the watchdog sees the program die. Tests replace it.
+    std::function<void()> haltProcess;
+
     // After a command changed `settings`, as every settings dialog does on OK: they are
     // written to the store and the window is told.
     void SaveChangedSettings();
@@ -103,6 +120,8 @@ private:
     std::unique_ptr<EmulatedPortOpener> portOpener_;
     std::unique_ptr<PortTable> ports_;
     bool demonstrationMode_ = false;
+    AccessPassword password_;
+    std::unique_ptr<PasswordPrompt> passwordPrompt_;
 };
 
 // What start-up takes from parts of the program that tests replace: the two dialogs

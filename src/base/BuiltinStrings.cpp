@@ -102,6 +102,20 @@ constexpr BuiltinString kPasswordAndWatchdog[] = {
     {str::CannotFindWatchdog, "Cannot find watchdog program"},
 };
 
+// the password dialog, Halt and the demonstration set-up
+constexpr BuiltinString kPasswordDialogAndHalt[] = {
+    {str::PasswordTitle, "Password"},
+    {str::PasswordLabel, "&Password:"},
+    {str::NewPasswordLabel, "New password:"},
+    {str::PasswordAgainLabel, "Again:"},
+    {str::PasswordNewButton, "&New"},
+    {str::PasswordNote,
+     "A blank password is never asked for. The password protects the set-up of recorders and "
+     "collection units, stopping automatic reading and live recording, and clearing the alarm "
+     "list."},
+    {str::HaltQuestion, "Halt this program?"},
+};
+
 // serial port and modem
 constexpr BuiltinString kSerialPortAndModem[] = {
     {str::CancelReadingAllUnits, "Cancel reading all units?"},
@@ -801,7 +815,7 @@ constexpr auto kStrings = sortedByNumber(
     kSensorsAndSearch, kRecorders, kXbRecorder, kRecorderPrintout, kAlarmKinds, kAlarmViews,
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
-    kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand);
+    kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -634,4 +634,13 @@ inline constexpr int KindXcRecorder = 31272;
 inline constexpr int KindCollectionUnit = 31273;
 inline constexpr int BadRecorderStart = 31274;
 
+// the password dialog, Halt and the demonstration set-up (numbers 31430..31459)
+inline constexpr int PasswordTitle = 31430;
+inline constexpr int PasswordLabel = 31431;
+inline constexpr int NewPasswordLabel = 31432;
+inline constexpr int PasswordAgainLabel = 31433;
+inline constexpr int PasswordNewButton = 31434;
+inline constexpr int PasswordNote = 31435;
+inline constexpr int HaltQuestion = 31436;
+
 }  // namespace vantor::str

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,8 +41,10 @@
 #include "model/RecordingBuilder.h"
 #include "platform/SystemLanguage.h"
 #include "setup/AnnotateDialog.h"
+#include "setup/PasswordDialog.h"
 #include "shell/HelpContext.h"
 #include "shell/LiveDocuments.h"
+#include "shell/StoredPassword.h"
 #include "views/CListView.h"
 #include "views/CNowView.h"
 
@@ -691,6 +694,72 @@ class MainFrameYes : public MainFrame {
 protected:
     MainFrameYes() : MainFrame(true) {}
 };
+
+TEST_F(MainFrameYes, AutomaticReadingStopsWithTheWindowOnlyWithThePassword) {
+    app.settings.autoReadEnabled = 1;
+    WritePassword(store, "abc");
+    show(recording(2));
+    std::vector<bool> typeIt;  // per dialog shown: the right password, or Cancel
+    auto answerer = [&typeIt](QWidget* w) {
+        auto* dialog = qobject_cast<PasswordDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        typeIt.push_back(!typeIt.empty());
+        if (!typeIt.back()) return dialog->reject();
+        dialog->enteredEdit()->setText(QStringLiteral("abc"));
+        dialog->accept();
+    };
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_FALSE(frame->close());
+    }
+    EXPECT_EQ(typeIt.size(), 1u);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(store.contains("Options", "Recorder Types")) << "the settings are not saved";
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_TRUE(frame->close());
+    }
+    EXPECT_EQ(typeIt.size(), 2u);
+    EXPECT_EQ(user.questions, std::vector<std::string>(2, loadString(str::StopAutomaticOrLive)));
+    EXPECT_TRUE(store.contains("Options", "Recorder Types")) << "the settings are saved";
+}
+
+TEST_F(MainFrameYes, UnderTheWatchdogALiveRecordingStopsOnlyWithThePassword) {
+    app.settings.watchdog = 1;
+    WritePassword(store, "abc");
+    auto doc = recording(2, true, "Freezer.vtd");
+    doc->SetModifiedFlag(false);
+    RegisterLiveDocument(store, "Freezer.vtd");
+    C3WaySplitterFrame* docFrame = show(std::move(doc));
+    // The right password entered earlier does not count: stopping is always asked.
+    ASSERT_TRUE(app.accessPassword().lastEnteredPassword().empty());
+
+    std::vector<std::string> typed = {"cba", "", "abc"};  // "": Cancel
+    std::size_t next = 0;
+    auto answerer = [&](QWidget* w) {
+        auto* dialog = qobject_cast<PasswordDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_LT(next, typed.size());
+        const std::string text = typed[next++];
+        if (text.empty()) return dialog->reject();
+        dialog->enteredEdit()->setText(QString::fromStdString(text));
+        dialog->accept();
+    };
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_FALSE(docFrame->subWindow()->close());
+    }
+    EXPECT_EQ(next, 2u);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Incorrect password"});
+    EXPECT_EQ(docFrame->document().unit.live, 2);
+    {
+        ModalAnswerer answer(answerer);
+        EXPECT_TRUE(docFrame->subWindow()->close());
+    }
+    EXPECT_EQ(next, 3u);
+    EXPECT_EQ(user.questions.size(), 2u) << "each close asked whether to stop first";
+    EXPECT_TRUE(LiveDocumentTitles(store).empty());
+}
 
 TEST_F(MainFrameYes, AnOrderlyCloseSavesTheSettingsAndLeavesNoLiveRecordingToResume) {
     app.settings.dataDirectory = dir.path().toStdString();
