@@ -779,6 +779,20 @@ constexpr BuiltinString kRecorderSheetCommand[] = {
     {str::KindCollectionUnit, "a collection unit"},
     {str::BadRecorderStart,
      "--start \"%s\": give now, hour or a local time as YYYY-MM-DDTHH:MM:SS"},
+
+    // alarm paging by modem
+    {str::PagingCallingService, "Calling service %s"},
+    {str::PagingAsciiRecipient, "Text Messaging %s"},
+    {str::PagingTapRecipient, "TAP Text Messaging %s"},
+    {str::AlarmSendSoon, "Alarm will be sent soon..."},
+    {str::AlarmSendIn, "Alarm will be sent in < %d min"},
+    {str::SendingAlarmTitle, "Sending alarm"},
+    {str::ServiceProvidersTitle, "Service Providers for text messages and pagers"},
+    {str::ServiceGroupAscii, "ASCII protocol"},
+    {str::ServiceGroupTap, "TAP  protocol"},
+    {str::ServiceGroupUcp, "UCP  protocol"},
+    {str::PageNotAcknowledged, "The message service did not acknowledge the message"},
+    {str::PageAcknowledged, "The message service acknowledged the message"},
 };
 
 template <std::size_t... N>
