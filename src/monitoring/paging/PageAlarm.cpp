@@ -44,7 +44,7 @@ constexpr Answer kUcpAnswer{"/A", 3, 3000};
 
 class Pager {
 public:
-    Pager(PortSession& session) : session_(session), modem_(session) {}
+    explicit Pager(PortSession& session) : session_(session), modem_(session) {}
 
     void show(const std::string& text) { session_.view().setItemText(kItemPackets, text); }
 
