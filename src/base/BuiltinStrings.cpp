@@ -795,6 +795,22 @@ constexpr BuiltinString kRecorderSheetCommand[] = {
      "--start \"%s\": give now, hour or a local time as YYYY-MM-DDTHH:MM:SS"},
 };
 
+// alarm paging by modem
+constexpr BuiltinString kAlarmPaging[] = {
+    {str::PagingCallingService, "Calling service %s"},
+    {str::PagingAsciiRecipient, "Text Messaging %s"},
+    {str::PagingTapRecipient, "TAP Text Messaging %s"},
+    {str::AlarmSendSoon, "Alarm will be sent soon..."},
+    {str::AlarmSendIn, "Alarm will be sent in < %d min"},
+    {str::SendingAlarmTitle, "Sending alarm"},
+    {str::ServiceProvidersTitle, "Service Providers for text messages and pagers"},
+    {str::ServiceGroupAscii, "ASCII protocol"},
+    {str::ServiceGroupTap, "TAP  protocol"},
+    {str::ServiceGroupUcp, "UCP  protocol"},
+    {str::PageNotAcknowledged, "The message service did not acknowledge the message"},
+    {str::PageAcknowledged, "The message service acknowledged the message"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -815,7 +831,8 @@ constexpr auto kStrings = sortedByNumber(
     kSensorsAndSearch, kRecorders, kXbRecorder, kRecorderPrintout, kAlarmKinds, kAlarmViews,
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
-    kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt);
+    kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
+    kAlarmPaging);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

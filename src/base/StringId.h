@@ -643,4 +643,18 @@ inline constexpr int PasswordNewButton = 31434;
 inline constexpr int PasswordNote = 31435;
 inline constexpr int HaltQuestion = 31436;
 
+// alarm paging by modem (numbers 31400..31429)
+inline constexpr int PagingCallingService = 31400;
+inline constexpr int PagingAsciiRecipient = 31401;
+inline constexpr int PagingTapRecipient = 31402;
+inline constexpr int AlarmSendSoon = 31403;
+inline constexpr int AlarmSendIn = 31404;
+inline constexpr int SendingAlarmTitle = 31405;
+inline constexpr int ServiceProvidersTitle = 31406;
+inline constexpr int ServiceGroupAscii = 31407;
+inline constexpr int ServiceGroupTap = 31408;
+inline constexpr int ServiceGroupUcp = 31409;
+inline constexpr int PageNotAcknowledged = 31410;
+inline constexpr int PageAcknowledged = 31411;
+
 }  // namespace vantor::str

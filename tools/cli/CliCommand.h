@@ -57,5 +57,6 @@ int runReadXbCommand(const GlobalOptions& options, const std::vector<std::string
 int runReadXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSetupXbCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSetupXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runPageCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

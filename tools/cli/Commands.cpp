@@ -61,6 +61,10 @@ const std::vector<CliCommand>& cliCommands() {
          "set up the XC recorder on DEVICE from a set-up file, to start recording at the time "
          "given (without --yes nothing is sent)",
          runSetupXcCommand},
+        {"page", "--port MODEM --service ascii|tap|ucp --number SERVICE --recipient R --text TEXT",
+         "send TEXT for R through the modem on MODEM to the message service at SERVICE (exit "
+         "code 0 only when the service acknowledged it)",
+         runPageCommand},
     };
     return commands;
 }

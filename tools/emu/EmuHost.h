@@ -37,4 +37,8 @@ int runXbEmulator(const std::vector<std::string>& args);
 const char* printerEmuUsage();
 int runPrinterEmulator(const std::vector<std::string>& args);
 
+// `vantor-emu centre`: a message-service centre behind a modem.
+const char* centreEmuUsage();
+int runCentreEmulator(const std::vector<std::string>& args);
+
 }  // namespace vantor

@@ -20,6 +20,7 @@ const EmuKind kKinds[] = {
     {"xb", vantor::xbEmuUsage(), vantor::runXbEmulator},
     {"xc", vantor::xcEmuUsage(), vantor::runXcEmulator},
     {"printer", vantor::printerEmuUsage(), vantor::runPrinterEmulator},
+    {"centre", vantor::centreEmuUsage(), vantor::runCentreEmulator},
 };
 
 void printUsage(std::ostream& out) {
