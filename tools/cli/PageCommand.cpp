@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CommandSettings.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "PortCommandOptions.h"
@@ -22,7 +23,6 @@
 #include "comms/PortTable.h"
 #include "model/Logger.h"
 #include "monitoring/paging/PageAlarm.h"
-#include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
 #include "shell/Settings.h"
@@ -57,15 +57,11 @@ int page(const GlobalOptions& global, const PortCommandOptions& options, Message
     view.cancelWhen([] { return InterruptSignals::received() != 0; });
     ConversationUser user(false, view);
     QSettingsStore store;
-    const AppPaths paths(global.appDirectory);
     const SystemClock clock;
-    Settings settings = LoadSettings(store, clock, paths.dataDirectory());
-    settings.appDirectory = paths.appDirectory();
+    Settings settings = LoadCommandSettings(global, store, clock);
 
     DevicePortOpener devices(settings, options.value("--port"));
-    CommSettings comm = CommSettingsOf(settings);
-    comm.linkKind = ConnectionKind::Modem;
-    comm.automaticMode = 0;
+    CommSettings comm = CommandCommSettings(settings, ConnectionKind::Modem);
     PortTable ports(devices);
     CommContext context(ports, comm, user, view);
     Logger unit;

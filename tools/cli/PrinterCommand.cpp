@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CommandSettings.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "PortCommandOptions.h"
@@ -19,7 +20,6 @@
 #include "comms/PortSession.h"
 #include "comms/PortTable.h"
 #include "model/Logger.h"
-#include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
 #include "recorders/printer/PrinterLines.h"
@@ -61,14 +61,11 @@ int listen(const GlobalOptions& global, const PortCommandOptions& options, int w
     view.cancelWhen([] { return InterruptSignals::received() != 0; });
     ConversationUser user(false, view);
     QSettingsStore store;
-    const AppPaths paths(global.appDirectory);
     const SystemClock clock;
-    Settings settings = LoadSettings(store, clock, paths.dataDirectory());
+    Settings settings = LoadCommandSettings(global, store, clock);
 
     DevicePortOpener devices(settings, options.value("--port"));
-    CommSettings comm = CommSettingsOf(settings);
-    comm.linkKind = ConnectionKind::Cable;
-    comm.automaticMode = 0;
+    CommSettings comm = CommandCommSettings(settings, ConnectionKind::Cable);
     PortTable ports(devices);
     CommContext context(ports, comm, user, view);
     // The printer line of an XB recorder, on the XB's port.

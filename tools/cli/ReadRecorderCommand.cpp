@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CommandSettings.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "NewRecordingSave.h"
@@ -22,7 +23,6 @@
 #include "base/StringTable.h"
 #include "comms/CommSettings.h"
 #include "model/Logdata.h"
-#include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
 #include "recorders/RecorderRequest.h"
@@ -51,15 +51,11 @@ int readRecorder(const GlobalOptions& global, const std::vector<std::string>& ar
     user.giveUpWhenRepeated(loadString(str::RecorderNotRead));
     view.cancelWhen([&user] { return InterruptSignals::received() != 0 || user.gaveUp(); });
     QSettingsStore store;
-    const AppPaths paths(global.appDirectory);
     const SystemClock clock;
-    Settings settings = LoadSettings(store, clock, paths.dataDirectory());
-    settings.appDirectory = paths.appDirectory();
+    Settings settings = LoadCommandSettings(global, store, clock);
 
     DevicePortOpener devices(settings, options.value("--port"));
-    CommSettings comm = CommSettingsOf(settings);
-    comm.linkKind = ConnectionKind::Cable;  // a recorder is always on its cable
-    comm.automaticMode = 0;                 // a read from the command line is interactive use
+    CommSettings comm = CommandCommSettings(settings, ConnectionKind::Cable);
     RecorderRequest request(devices, comm, user, view, clock);
     request.appDirectory = settings.appDirectory;
 

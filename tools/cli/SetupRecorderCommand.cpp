@@ -15,6 +15,7 @@
 
 #include "CliCommand.h"
 #include "CliRecorderSheet.h"
+#include "CommandSettings.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "PortCommandOptions.h"
@@ -26,7 +27,6 @@
 #include "comms/CommSettings.h"
 #include "model/Logdata.h"
 #include "model/SetupFile.h"
-#include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
 #include "platform/QSettingsStore.h"
 #include "recorders/RecorderRequest.h"
@@ -81,14 +81,10 @@ int setUpRecorder(const GlobalOptions& global, const std::vector<std::string>& a
     if (!setupFileUsable(from, command.unitType, user)) return kExitFailure;
 
     QSettingsStore store;
-    const AppPaths paths(global.appDirectory);
     const SystemClock clock;
-    Settings settings = LoadSettings(store, clock, paths.dataDirectory());
-    settings.appDirectory = paths.appDirectory();
+    Settings settings = LoadCommandSettings(global, store, clock);
     DevicePortOpener devices(settings, options.value("--port"));
-    CommSettings comm = CommSettingsOf(settings);
-    comm.linkKind = ConnectionKind::Cable;  // a recorder is always on its cable
-    comm.automaticMode = 0;
+    CommSettings comm = CommandCommSettings(settings, ConnectionKind::Cable);
     RecorderRequest request(devices, comm, user, view, clock);
     request.appDirectory = settings.appDirectory;
 
