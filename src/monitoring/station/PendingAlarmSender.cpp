@@ -19,18 +19,6 @@ namespace vantor {
 
 namespace {
 
-// The conversation's context with the page's own window.
-CommContext withView(const CommContext& base, SessionView& view) {
-    CommContext context(base.ports, base.settings, base.user, view);
-    context.transmitters = base.transmitters;
-    context.units = base.units;
-    context.demonstrationMode = base.demonstrationMode;
-    context.anyLiveDocument = base.anyLiveDocument;
-    context.anyAutoReadSlotInUse = base.anyAutoReadSlotInUse;
-    context.keepAliveTimers = base.keepAliveTimers;
-    return context;
-}
-
 // For one attempt every open goes to "COM port for Modem", whatever the unit's own
 // connection; the choice is given back however the attempt ends.
 class ModemPortChoice {
@@ -121,18 +109,24 @@ PendingAlarmSender::Outcome PendingAlarmSender::page(Logdata& document) {
     const std::optional<MessageService> service = MessageServiceOf(settings_.messageService);
     if (!service) return Outcome::NotTried;
     const ModemPortChoice modemPort(context_.settings);
-    CommContext context = withView(context_, view_);
+    CommContext context = context_.withView(view_);
     Logger unit;
     unit.CopyFrom(document.unit);
     unit.connection = ConnectionKind::Modem;
     view_.setTitle(loadString(str::SendingAlarmTitle));
 
-    PortSession session(context, unit);
-    if (session.OpenLink() != CommResult::Ok) return Outcome::NotTried;
-    const CommResult paged = PageAlarm(session, *service, settings_.smsServiceNumber,
-                                       settings_.alarmNumber, AlarmPageText(document.unit));
-    session.ClosePort(false);
-    return paged == CommResult::Ok ? Outcome::Delivered : Outcome::Failed;
+    Outcome outcome = Outcome::NotTried;
+    {
+        PortSession session(context, unit);
+        if (session.OpenLink() == CommResult::Ok) {
+            const CommResult paged = PageAlarm(session, *service, settings_.smsServiceNumber,
+                                               settings_.alarmNumber, AlarmPageText(document.unit));
+            session.ClosePort(false);
+            outcome = paged == CommResult::Ok ? Outcome::Delivered : Outcome::Failed;
+        }
+    }
+    view_.sessionEnded();
+    return outcome;
 }
 
 bool PendingAlarmSender::everyWayDelivered(const Delivered& done) const {
