@@ -111,11 +111,15 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What the exchange with the server showed: the last command sent and the last reply.
+// What the exchange with the server showed: the last command sent, the last reply,
+// and the first command the server refused with its reply (curl says QUIT after it).
 struct Exchange {
     std::string lastCommand;
     std::string lastArgument;
     std::string lastReply;
+    std::string refusedCommand;
+    std::string refusedArgument;
+    std::string refusal;
     std::string upload;
     std::size_t uploaded = 0;
 };
@@ -138,6 +142,12 @@ int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user)
         exchange->lastArgument = addressIn(line);
     } else if (type == CURLINFO_HEADER_IN) {
         exchange->lastReply = line;
+        const bool refused = !line.empty() && (line[0] == '4' || line[0] == '5');
+        if (refused && exchange->refusal.empty()) {
+            exchange->refusedCommand = exchange->lastCommand;
+            exchange->refusedArgument = exchange->lastArgument;
+            exchange->refusal = line;
+        }
     }
     return 0;
 }
@@ -178,10 +188,9 @@ MailResult failure(MailFailure kind, int id, std::initializer_list<MessageArg> a
 
 MailResult resultOf(CURLcode code, const Exchange& exchange, const MailServer& server,
                     const char* curlText) {
-    const std::string detail =
-        !exchange.lastReply.empty() && code != CURLE_COULDNT_CONNECT
-            ? exchange.lastReply
-            : std::string(*curlText != '\0' ? curlText : curl_easy_strerror(code));
+    const std::string curlDetail = *curlText != '\0' ? curlText : curl_easy_strerror(code);
+    // The server's own words where it refused something.
+    const std::string detail = exchange.refusal.empty() ? curlDetail : exchange.refusal;
     switch (code) {
         case CURLE_OK:
             return {};
@@ -189,7 +198,7 @@ MailResult resultOf(CURLcode code, const Exchange& exchange, const MailServer& s
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_CONNECT:
             return failure(MailFailure::CannotConnect, str::MailCannotConnect,
-                           {server.host, detail});
+                           {server.host, curlDetail});
         case CURLE_LOGIN_DENIED:
         case CURLE_AUTH_ERROR:
             return failure(MailFailure::Authentication, str::MailLoginRefused, {detail});
@@ -197,17 +206,18 @@ MailResult resultOf(CURLcode code, const Exchange& exchange, const MailServer& s
             break;
     }
     if (isTlsFailure(code))
-        return failure(MailFailure::Tls, str::MailTlsFailed, {server.host, detail});
+        return failure(MailFailure::Tls, str::MailTlsFailed, {server.host, curlDetail});
     // A server that never answered is as good as unreachable.
     if (code == CURLE_OPERATION_TIMEDOUT && exchange.lastReply.empty())
-        return failure(MailFailure::CannotConnect, str::MailCannotConnect, {server.host, detail});
-    if (exchange.lastCommand == "MAIL")
+        return failure(MailFailure::CannotConnect, str::MailCannotConnect,
+                       {server.host, curlDetail});
+    if (exchange.refusedCommand == "MAIL")
         return failure(MailFailure::RefusedSender, str::MailSenderRefused,
-                       {exchange.lastArgument, detail});
-    if (exchange.lastCommand == "RCPT")
+                       {exchange.refusedArgument, detail});
+    if (exchange.refusedCommand == "RCPT")
         return failure(MailFailure::RefusedRecipient, str::MailRecipientRefused,
-                       {exchange.lastArgument, detail});
-    if (exchange.lastCommand == "AUTH")
+                       {exchange.refusedArgument, detail});
+    if (exchange.refusedCommand == "AUTH")
         return failure(MailFailure::Authentication, str::MailLoginRefused, {detail});
     return failure(MailFailure::Other, str::MailNotSent, {detail});
 }
@@ -281,6 +291,7 @@ MailResult SmtpMailer::Send(const MailMessage& message) const {
         curl_easy_setopt(curl, CURLOPT_USERNAME, server_.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, server_.password.c_str());
     }
+    if (!server_.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, server_.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, onRead);
     curl_easy_setopt(curl, CURLOPT_READDATA, &exchange);

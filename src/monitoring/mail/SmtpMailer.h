@@ -13,6 +13,9 @@ struct MailServer {
     int port = 587;    // 465 is taken as a server that speaks TLS from the start
     std::string user;  // no login when empty
     std::string password;
+    // The certificate authorities to trust instead of the system's, for a site whose
+    // server has a certificate of its own; empty for the system's.
+    std::string caFile;
     // An unreachable server must not hold up the program: the connection and the whole
     // exchange each have a limit.
     std::chrono::milliseconds connectTimeout{15000};
