@@ -673,4 +673,15 @@ inline constexpr int MailFileLine = 31548;
 inline constexpr int AlarmNotificationSummary = 31549;
 inline constexpr int AlarmNotificationValue = 31550;
 
+// vantor-cli monitor, the station without a window (numbers 31660..31699)
+inline constexpr int MonitorBadMode = 31660;
+inline constexpr int MonitorNeedsMode = 31661;
+inline constexpr int MonitorNothingToWatch = 31662;
+inline constexpr int MonitorWaitingForCalls = 31663;
+inline constexpr int MonitorNextReading = 31664;
+inline constexpr int MonitorStopped = 31665;
+inline constexpr int MonitorRouteFailed = 31666;
+inline constexpr int MonitorStarted = 31667;
+inline constexpr int MonitorLastEvent = 31668;
+
 }  // namespace vantor::str
