@@ -66,7 +66,9 @@ int runCuEmulator(const std::vector<std::string>& args) {
     if (centre)
         banner << "; message centre at " << options.centreNumber
                << (options.centre->refuse ? ", refusing" : "");
-    return serveOnPty(*device, banner.str());
+    // The PC hangs a modem up by dropping DTR, which a pseudo-terminal cannot carry: its
+    // closing of the port stands for it.
+    return serveOnPty(*device, banner.str(), options.modem);
 }
 
 }  // namespace vantor
