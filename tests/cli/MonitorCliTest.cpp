@@ -28,6 +28,8 @@ namespace {
 constexpr int kCode = 1234;
 const QString kCentreNumber = QStringLiteral("0000000011");
 const QString kPager = QStringLiteral("5550123");
+// The project the stand-in unit reports; the list's entry is replaced by what was read.
+const std::string kProject = "Demonstration";
 
 class MonitorCli : public CliTest<std::string> {
 protected:
@@ -92,7 +94,7 @@ TEST_F(MonitorCli, AUnitsAlarmCallIsReadLoggedPagedAndMailed) {
     ASSERT_TRUE(QDir().mkpath(dataDir()));
     {
         LoggerGroup units(appDir().toStdString());
-        units.Update(kCode, "Cold store", "?", "", ConnectionKind::Modem, false);
+        units.Update(kCode, "Old name", "?", "", ConnectionKind::Modem, false);
         SilentUser user;
         ASSERT_NE(units.Save(user), 0);
     }
@@ -143,14 +145,15 @@ TEST_F(MonitorCli, AUnitsAlarmCallIsReadLoggedPagedAndMailed) {
     const Alarm& event = station.at(0);
     EXPECT_EQ(event.serialNumber, static_cast<std::uint32_t>(kCode));
     EXPECT_EQ(event.kind, kAlarmKindAllSignalsLost);
-    EXPECT_EQ(event.projectName, "Cold store");
+    EXPECT_EQ(event.projectName, kProject);
     const QString recording = QDir(dataDir()).filePath(QString::fromStdString(event.fileName));
     EXPECT_TRUE(QFileInfo(recording).isFile() && QFileInfo(recording).size() > 0)
         << event.fileName << "\n"
         << QDir(dataDir()).entryList().join(' ').toStdString();
 
-    EXPECT_NE(out.find("\t" + std::to_string(kCode) + "\t" + event.fileName + "\tCold store\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("\t" + std::to_string(kCode) + "\t" + event.fileName + "\t" + kProject + "\n"),
+        std::string::npos)
         << out;
     EXPECT_TRUE(CliTest::bytesOf(pages).startsWith((kPager + "\t").toUtf8()))
         << CliTest::bytesOf(pages).toStdString();
