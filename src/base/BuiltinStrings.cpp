@@ -811,6 +811,11 @@ constexpr BuiltinString kAlarmPaging[] = {
     {str::PageAcknowledged, "The message service acknowledged the message"},
 };
 
+// the station's alarm handling and automatic reading
+constexpr BuiltinString kStationAlarms[] = {
+    {str::AlarmSubject, "Alarm at %s"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -832,7 +837,7 @@ constexpr auto kStrings = sortedByNumber(
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
-    kAlarmPaging);
+    kAlarmPaging, kStationAlarms);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -657,4 +657,7 @@ inline constexpr int ServiceGroupUcp = 31409;
 inline constexpr int PageNotAcknowledged = 31410;
 inline constexpr int PageAcknowledged = 31411;
 
+// the station's alarm handling and automatic reading (numbers 31500..31539)
+inline constexpr int AlarmSubject = 31500;
+
 }  // namespace vantor::str

@@ -24,6 +24,14 @@ struct CommContext {
     CommContext(PortTable& portTable, CommSettings& commSettings, User& person, SessionView& window)
         : ports(portTable), settings(commSettings), user(person), view(window) {}
 
+    // The same context for a conversation shown in a window of its own.
+    CommContext withView(SessionView& window) const { return CommContext(*this, window, settings); }
+    // The same with settings of its own, for a connection that sets its link kind
+    // while others keep theirs.
+    CommContext withViewAndSettings(SessionView& window, CommSettings& ownSettings) const {
+        return CommContext(*this, window, ownSettings);
+    }
+
     PortTable& ports;
     CommSettings& settings;
     User& user;
@@ -47,6 +55,21 @@ struct CommContext {
     // The PC's CU program image (file byte 0 dropped: 32768 bytes), for the version
     // check of a settings-only read; nothing when the file is missing.
     std::function<std::optional<std::vector<std::uint8_t>>(CuModel cuModel)> cuProgramImage;
+
+private:
+    // Every member of `other` but its window (keep in step with the members above).
+    CommContext(const CommContext& other, SessionView& window, CommSettings& commSettings)
+        : ports(other.ports), settings(commSettings), user(other.user), view(window) {
+        transmitters = other.transmitters;
+        units = other.units;
+        demonstrationMode = other.demonstrationMode;
+        rememberedCuCode = other.rememberedCuCode;
+        anyLiveDocument = other.anyLiveDocument;
+        anyAutoReadSlotInUse = other.anyAutoReadSlotInUse;
+        keepAliveTimers = other.keepAliveTimers;
+        editConnection = other.editConnection;
+        cuProgramImage = other.cuProgramImage;
+    }
 };
 
 }  // namespace vantor

@@ -100,6 +100,10 @@ ByteResult failed(CommResult why) {
 
 }  // namespace
 
+int ExtraPortNumber(const std::string& text) {
+    return portNumberIn(text);
+}
+
 PortSession::PortSession(CommContext& context, Logger& unit) : context_(context), unit_(unit) {
     txBuffer_.reserve(kTxBufferSize);
 }

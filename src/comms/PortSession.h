@@ -17,6 +17,9 @@ namespace vantor {
 
 class Logger;
 
+// The COM number in a unit's extra-port text ("COM5" gives 5); 0 when it names none.
+int ExtraPortNumber(const std::string& text);
+
 // One conversation with a device on one port: what every conversation shares, whatever
 // the device. It chooses and opens the port through its slot (a port kept open for
 // incoming calls is found and shared), closes it, offers the byte operations with
