@@ -818,18 +818,27 @@ constexpr BuiltinString kStationAlarms[] = {
 
 // the "Alarms" window, the automatic reading set-up and the automatic-modem window
 constexpr BuiltinString kAutomaticReadingWindows[] = {
-    {str::CannotFindFile, "Cannot find file"}, {str::CannotOpenAlarmList, "Cannot open alarm list"},
-    {str::AlarmListClear, "&Clear"}, {str::AlarmListLoad, "&Load"}, {str::AlarmListSave, "&Save"},
+    {str::CannotFindFile, "Cannot find file"},
+    {str::CannotOpenAlarmList, "Cannot open alarm list"},
+    {str::AlarmListClear, "&Clear"},
+    {str::AlarmListLoad, "&Load"},
+    {str::AlarmListSave, "&Save"},
     {str::AutoReadSetupTitle, "Automatic Reading Setup"},
     {str::AutoReadModeNone, "N&o Automatic Reading"},
     {str::AutoReadModeUnits, "&Collection units request reads (alarm or timed) "},
-    {str::AutoReadModePc, "&PC requests reads"}, {str::AutoReadStartNow, "&Now"},
-    {str::AutoReadRepeatEvery, "Repeat Every:"}, {str::AutoReadHours, "hours"},
-    {str::AutoReadPartOnly, "Read &Part of data only"}, {str::AutoReadReadLast, "Read last"},
-    {str::AutoReadRecords, "records"}, {str::AutoReadRequestSetup, "Request &Setup after read"},
+    {str::AutoReadModePc, "&PC requests reads"},
+    {str::AutoReadStartNow, "&Now"},
+    {str::AutoReadRepeatEvery, "Repeat Every:"},
+    {str::AutoReadHours, "hours"},
+    {str::AutoReadPartOnly, "Read &Part of data only"},
+    {str::AutoReadReadLast, "Read last"},
+    {str::AutoReadRecords, "records"},
+    {str::AutoReadRequestSetup, "Request &Setup after read"},
     {str::AutoReadAllowAccess, "&Allow other computers to access Vantor data via modem"},
-    {str::MessageServiceNone, "&No message Service"}, {str::MessageServiceAscii, "ASCII SMS Text"},
-    {str::MessageServiceTap, "TAP  SMS Text"}, {str::MessageServiceUcp, "UCP SMS Text"},
+    {str::MessageServiceNone, "&No message Service"},
+    {str::MessageServiceAscii, "ASCII SMS Text"},
+    {str::MessageServiceTap, "TAP  SMS Text"},
+    {str::MessageServiceUcp, "UCP SMS Text"},
     {str::MessageServiceSpecial, "Special"},
     {str::MessageServiceNumberLabel, "Number for Message Service:"},
     {str::AlarmRecipientLabel, "Number for recipient of Alarm:"},
@@ -837,22 +846,25 @@ constexpr BuiltinString kAutomaticReadingWindows[] = {
     {str::WatchdogNote,
      "Automatic reading is not protected: start the watchdog program so that Vantor is "
      "restarted if it stops."},
-    {str::AutoReadWindowTitle, "Vantor AutoRead"}, {str::AutoReadStartBox, "Start"},
+    {str::AutoReadWindowTitle, "Vantor AutoRead"},
+    {str::AutoReadStartBox, "Start"},
     {str::MessageServiceBox, "Send alarms by"},
-    // alarms by e-mail and on the desktop
-    constexpr BuiltinString kAlarmMail[] = {
-        {str::MailCannotConnect, "Cannot connect to the mail server %s: %s"},
-        {str::MailSenderRefused, "The mail server refused the sender %s: %s"},
-        {str::MailRecipientRefused, "The mail server refused the recipient %s: %s"},
-        {str::MailLoginRefused, "The mail server did not accept the user name or password: %s"},
-        {str::MailTlsFailed, "No secure connection to the mail server %s: %s"},
-        {str::MailNotSent, "The e-mail could not be sent: %s"},
-        {str::MailNotSetUp, "No mail server, sender or recipient is set for alarms"},
-        {str::MailProjectLine, "Project: %s"},
-        {str::MailFileLine, "File: %s"},
-        {str::AlarmNotificationSummary, "Vantor alarm"},
-        {str::AlarmNotificationValue, "Value: %s"},
-    };
+};
+
+// alarms by e-mail and on the desktop
+constexpr BuiltinString kAlarmMail[] = {
+    {str::MailCannotConnect, "Cannot connect to the mail server %s: %s"},
+    {str::MailSenderRefused, "The mail server refused the sender %s: %s"},
+    {str::MailRecipientRefused, "The mail server refused the recipient %s: %s"},
+    {str::MailLoginRefused, "The mail server did not accept the user name or password: %s"},
+    {str::MailTlsFailed, "No secure connection to the mail server %s: %s"},
+    {str::MailNotSent, "The e-mail could not be sent: %s"},
+    {str::MailNotSetUp, "No mail server, sender or recipient is set for alarms"},
+    {str::MailProjectLine, "Project: %s"},
+    {str::MailFileLine, "File: %s"},
+    {str::AlarmNotificationSummary, "Vantor alarm"},
+    {str::AlarmNotificationValue, "Value: %s"},
+};
 
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
