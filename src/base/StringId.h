@@ -690,6 +690,7 @@ inline constexpr int WatchdogNote = 31605;
 inline constexpr int AutoReadWindowTitle = 31606;
 inline constexpr int AutoReadStartBox = 31607;
 inline constexpr int MessageServiceBox = 31608;
+
 // alarms by e-mail and on the desktop (numbers 31540..31579)
 inline constexpr int MailCannotConnect = 31540;
 inline constexpr int MailSenderRefused = 31541;
@@ -702,5 +703,16 @@ inline constexpr int MailProjectLine = 31547;
 inline constexpr int MailFileLine = 31548;
 inline constexpr int AlarmNotificationSummary = 31549;
 inline constexpr int AlarmNotificationValue = 31550;
+
+// vantor-cli monitor, the station without a window (numbers 31660..31699)
+inline constexpr int MonitorBadMode = 31660;
+inline constexpr int MonitorNeedsMode = 31661;
+inline constexpr int MonitorNothingToWatch = 31662;
+inline constexpr int MonitorWaitingForCalls = 31663;
+inline constexpr int MonitorNextReading = 31664;
+inline constexpr int MonitorStopped = 31665;
+inline constexpr int MonitorRouteFailed = 31666;
+inline constexpr int MonitorStarted = 31667;
+inline constexpr int MonitorLastEvent = 31668;
 
 }  // namespace vantor::str
