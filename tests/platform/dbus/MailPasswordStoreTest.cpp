@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "monitoring/mail/MailPassword.h"
+#include "mail/MailPassword.h"
 #include "support/TempFolder.h"
 
 namespace {

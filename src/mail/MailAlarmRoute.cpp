@@ -1,4 +1,4 @@
-#include "monitoring/mail/MailAlarmRoute.h"
+#include "mail/MailAlarmRoute.h"
 
 #include <QString>
 #include <utility>

@@ -8,7 +8,7 @@
 
 #include "base/Clock.h"
 #include "base/MemoryStore.h"
-#include "monitoring/mail/MailPassword.h"
+#include "mail/MailPassword.h"
 #include "platform/QSettingsStore.h"
 #include "shell/Settings.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "monitoring/mail/SmtpMailer.h"
+#include "mail/SmtpMailer.h"
 
 #include <curl/curl.h>
 

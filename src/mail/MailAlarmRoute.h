@@ -5,7 +5,7 @@
 
 #include "base/Clock.h"
 #include "monitoring/AlarmRoute.h"
-#include "monitoring/mail/SmtpMailer.h"
+#include "mail/SmtpMailer.h"
 
 namespace vantor {
 

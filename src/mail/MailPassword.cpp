@@ -1,4 +1,4 @@
-#include "monitoring/mail/MailPassword.h"
+#include "mail/MailPassword.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 
 #include "base/Clock.h"
 #include "mail/SmtpServer.h"
-#include "monitoring/mail/MailAlarmRoute.h"
-#include "monitoring/mail/SmtpMailer.h"
+#include "mail/MailAlarmRoute.h"
+#include "mail/SmtpMailer.h"
 #include "support/TempFolder.h"
 
 namespace vantor {
