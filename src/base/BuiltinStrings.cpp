@@ -816,6 +816,41 @@ constexpr BuiltinString kStationAlarms[] = {
     {str::AlarmSubject, "Alarm at %s"},
 };
 
+// the "Alarms" window, the automatic reading set-up and the automatic-modem window
+constexpr BuiltinString kAutomaticReadingWindows[] = {
+    {str::CannotFindFile, "Cannot find file"},
+    {str::CannotOpenAlarmList, "Cannot open alarm list"},
+    {str::AlarmListClear, "&Clear"},
+    {str::AlarmListLoad, "&Load"},
+    {str::AlarmListSave, "&Save"},
+    {str::AutoReadSetupTitle, "Automatic Reading Setup"},
+    {str::AutoReadModeNone, "N&o Automatic Reading"},
+    {str::AutoReadModeUnits, "&Collection units request reads (alarm or timed) "},
+    {str::AutoReadModePc, "&PC requests reads"},
+    {str::AutoReadStartNow, "&Now"},
+    {str::AutoReadRepeatEvery, "Repeat Every:"},
+    {str::AutoReadHours, "hours"},
+    {str::AutoReadPartOnly, "Read &Part of data only"},
+    {str::AutoReadReadLast, "Read last"},
+    {str::AutoReadRecords, "records"},
+    {str::AutoReadRequestSetup, "Request &Setup after read"},
+    {str::AutoReadAllowAccess, "&Allow other computers to access Vantor data via modem"},
+    {str::MessageServiceNone, "&No message Service"},
+    {str::MessageServiceAscii, "ASCII SMS Text"},
+    {str::MessageServiceTap, "TAP  SMS Text"},
+    {str::MessageServiceUcp, "UCP SMS Text"},
+    {str::MessageServiceSpecial, "Special"},
+    {str::MessageServiceNumberLabel, "Number for Message Service:"},
+    {str::AlarmRecipientLabel, "Number for recipient of Alarm:"},
+    {str::MessageServicesButton, "? Message Services"},
+    {str::WatchdogNote,
+     "Automatic reading is not protected: start the watchdog program so that Vantor is "
+     "restarted if it stops."},
+    {str::AutoReadWindowTitle, "Vantor AutoRead"},
+    {str::AutoReadStartBox, "Start"},
+    {str::MessageServiceBox, "Send alarms by"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -837,7 +872,7 @@ constexpr auto kStrings = sortedByNumber(
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
-    kAlarmPaging, kStationAlarms);
+    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -660,4 +660,36 @@ inline constexpr int PageAcknowledged = 31411;
 // the station's alarm handling and automatic reading (numbers 31500..31539)
 inline constexpr int AlarmSubject = 31500;
 
+// the "Alarms" window, the automatic reading set-up and the automatic-modem window
+// (numbers 31580..31619)
+inline constexpr int CannotFindFile = 31580;
+inline constexpr int CannotOpenAlarmList = 31581;
+inline constexpr int AlarmListClear = 31582;
+inline constexpr int AlarmListLoad = 31583;
+inline constexpr int AlarmListSave = 31584;
+inline constexpr int AutoReadSetupTitle = 31585;
+inline constexpr int AutoReadModeNone = 31586;
+inline constexpr int AutoReadModeUnits = 31587;
+inline constexpr int AutoReadModePc = 31588;
+inline constexpr int AutoReadStartNow = 31589;
+inline constexpr int AutoReadRepeatEvery = 31590;
+inline constexpr int AutoReadHours = 31591;
+inline constexpr int AutoReadPartOnly = 31592;
+inline constexpr int AutoReadReadLast = 31593;
+inline constexpr int AutoReadRecords = 31594;
+inline constexpr int AutoReadRequestSetup = 31595;
+inline constexpr int AutoReadAllowAccess = 31596;
+inline constexpr int MessageServiceNone = 31597;
+inline constexpr int MessageServiceAscii = 31598;
+inline constexpr int MessageServiceTap = 31599;
+inline constexpr int MessageServiceUcp = 31600;
+inline constexpr int MessageServiceSpecial = 31601;
+inline constexpr int MessageServiceNumberLabel = 31602;
+inline constexpr int AlarmRecipientLabel = 31603;
+inline constexpr int MessageServicesButton = 31604;
+inline constexpr int WatchdogNote = 31605;
+inline constexpr int AutoReadWindowTitle = 31606;
+inline constexpr int AutoReadStartBox = 31607;
+inline constexpr int MessageServiceBox = 31608;
+
 }  // namespace vantor::str
