@@ -17,6 +17,14 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The number as the modem dials it: digits, '*' and '#'.
+std::string dialled(const std::string& text) {
+    std::string number;
+    for (const char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') number += c;
+    return number;
+}
+
 // The digits of a number after a command letter, or `fallback` when there are none.
 int numberAt(const std::string& s, std::size_t& i, int fallback) {
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
@@ -32,8 +40,21 @@ HayesModem::HayesModem(Device& farEnd) : HayesModem(farEnd, Config{}) {}
 
 HayesModem::HayesModem(Device& farEnd, Config config)
     : farEnd_(farEnd),
+      current_(&farEnd),
       config_(std::move(config)),
       output_(config_.baud != 0 ? config_.baud : 9600) {}
+
+void HayesModem::addNumber(const std::string& number, Device& device) {
+    phoneBook_.emplace_back(dialled(number), &device);
+}
+
+std::vector<Device*> HayesModem::farEnds() const {
+    std::vector<Device*> all{&farEnd_};
+    for (const auto& entry : phoneBook_)
+        if (std::find(all.begin(), all.end(), entry.second) == all.end())
+            all.push_back(entry.second);
+    return all;
+}
 
 void HayesModem::receive(std::span<const std::uint8_t> bytes, Micros now) {
     advance(now);
@@ -45,7 +66,7 @@ void HayesModem::receive(std::span<const std::uint8_t> bytes, Micros now) {
             case Mode::Dialling:
                 // Any key aborts the dialling.
                 dialDoneAt_.reset();
-                mode_ = Mode::Command;
+                lineFree(now);
                 respond("NO CARRIER", now);
                 break;
             case Mode::Online:
@@ -66,7 +87,7 @@ void HayesModem::lineChanged(const LineState& line, Micros now) {
         endCall("NO CARRIER", now);
     } else if (mode_ == Mode::Dialling) {
         dialDoneAt_.reset();
-        mode_ = Mode::Command;
+        lineFree(now);
         respond("NO CARRIER", now);
     }
 }
@@ -74,9 +95,12 @@ void HayesModem::lineChanged(const LineState& line, Micros now) {
 std::vector<std::uint8_t> HayesModem::takeOutput(Micros now) {
     advance(now);
     std::vector<std::uint8_t> out = output_.take(now);
-    std::vector<std::uint8_t> far = farEnd_.takeOutput(now);
-    // Without a call what the far device says goes nowhere.
-    if (mode_ == Mode::Online) out.insert(out.end(), far.begin(), far.end());
+    for (Device* device : farEnds()) {
+        std::vector<std::uint8_t> far = device->takeOutput(now);
+        // Without a call what a far device says goes nowhere.
+        if (mode_ == Mode::Online && device == current_)
+            out.insert(out.end(), far.begin(), far.end());
+    }
     return out;
 }
 
@@ -86,29 +110,39 @@ std::optional<Micros> HayesModem::nextOutputTime() const {
         if (t && (!next || *t < *next)) next = t;
     };
     consider(nextEvent());
-    consider(farEnd_.nextOutputTime());
+    for (const Device* device : farEnds()) consider(device->nextOutputTime());
     return next;
 }
 
 void HayesModem::ring(Micros now) {
     advance(now);
-    startRinging(now, false);
+    startRinging(now, nullptr);
     advance(now);
 }
 
-void HayesModem::startRinging(Micros at, bool farEndCalls) {
+void HayesModem::startRinging(Micros at, Device* caller) {
     if (mode_ != Mode::Command || nextRingAt_) return;
     rings_ = 0;
     nextRingAt_ = at;
-    farEndCalling_ = farEndCalls;
+    caller_ = caller;
 }
 
-std::optional<Micros> HayesModem::farEndCall() const {
+void HayesModem::lineFree(Micros at) {
+    mode_ = Mode::Command;
+    freeSince_ = at;
+}
+
+std::optional<std::pair<Micros, Device*>> HayesModem::farEndCall() const {
     if (mode_ != Mode::Command || nextRingAt_) return std::nullopt;
-    const std::optional<Micros> t = farEnd_.callTime();
-    // A call placed once is not placed again unless the far end asks anew.
-    if (!t || t == lastFarEndCall_) return std::nullopt;
-    return t;
+    std::optional<std::pair<Micros, Device*>> first;
+    for (Device* device : farEnds()) {
+        const std::optional<Micros> t = device->callTime();
+        // A call placed once is not placed again unless the far end asks anew.
+        const auto last = lastFarEndCall_.find(device);
+        if (!t || (last != lastFarEndCall_.end() && last->second == *t)) continue;
+        if (!first || *t < first->first) first = std::pair(*t, device);
+    }
+    return first;
 }
 
 // --- command mode ------------------------------------------------------------------
@@ -138,16 +172,15 @@ void HayesModem::runCommandLine(const std::string& text, Micros now) {
         const char command = line[i++];
         switch (command) {
             case 'D': {
-                number_.clear();
-                for (; i < line.size(); ++i) {
-                    const char c = line[i];
-                    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#')
-                        number_ += c;
-                }
+                number_ = dialled(line.substr(i));
+                i = line.size();
                 if (number_.empty()) {
                     respond("ERROR", now);
                     return;
                 }
+                current_ = &farEnd_;
+                for (const auto& [number, device] : phoneBook_)
+                    if (number == number_) current_ = device;
                 mode_ = Mode::Dialling;
                 dialDoneAt_ = now + config_.dialTime;
                 return;
@@ -155,6 +188,7 @@ void HayesModem::runCommandLine(const std::string& text, Micros now) {
             case 'A':
                 if (nextRingAt_) {
                     nextRingAt_.reset();
+                    current_ = caller_ ? caller_ : &farEnd_;
                     connect(now + config_.responseDelay);
                     return;
                 }
@@ -204,14 +238,14 @@ void HayesModem::connect(Micros at) {
     escapeAt_.reset();
     lastOnlineByte_ = at;
     respond(config_.connectText, at);
-    farEnd_.lineChanged(LineState{farEnd_.baud(), true, true, false}, at);
+    current_->lineChanged(LineState{current_->baud(), true, true, false}, at);
 }
 
 void HayesModem::endCall(const std::string& result, Micros at) {
-    mode_ = Mode::Command;
+    lineFree(at);
     escapeAt_.reset();
     plusCount_ = 0;
-    farEnd_.lineChanged(LineState{farEnd_.baud(), false, false, false}, at);
+    current_->lineChanged(LineState{current_->baud(), false, false, false}, at);
     respond(result, at);
 }
 
@@ -225,12 +259,16 @@ void HayesModem::onOnlineByte(std::uint8_t b, Micros now) {
         plusCount_ = 0;
         escapeAt_.reset();
     }
-    farEnd_.receive(std::span(&b, 1), now);
+    current_->receive(std::span(&b, 1), now);
 }
 
 std::optional<Micros> HayesModem::nextEvent() const {
     std::optional<Micros> next;
-    for (const auto& t : {dialDoneAt_, escapeAt_, nextRingAt_, farEndCall()})
+    const auto call = farEndCall();
+    // A call that fell due while the line was busy rings once the line is free.
+    const std::optional<Micros> callAt =
+        call ? std::optional(std::max(call->first, freeSince_)) : std::nullopt;
+    for (const auto& t : {dialDoneAt_, escapeAt_, nextRingAt_, callAt})
         if (t && (!next || *t < *next)) next = t;
     return next;
 }
@@ -240,7 +278,7 @@ void HayesModem::advance(Micros now) {
         const Micros at = *t;
         if (dialDoneAt_ == t) {
             dialDoneAt_.reset();
-            mode_ = Mode::Command;
+            lineFree(at);
             switch (config_.result) {
                 case DialResult::Connect:
                     connect(at);
@@ -261,18 +299,21 @@ void HayesModem::advance(Micros now) {
         } else if (escapeAt_ == t) {
             endCall("OK", at);
         } else if (!nextRingAt_) {
-            // The device at the far end calls.
-            lastFarEndCall_ = t;
-            startRinging(at, true);
+            // A device at the far end calls.
+            const auto [callTime, caller] = *farEndCall();
+            lastFarEndCall_[caller] = callTime;
+            startRinging(at, caller);
         } else {
             ++rings_;
             respond("RING", at);
             if (s0_ > 0 && rings_ >= s0_) {
                 nextRingAt_.reset();
+                current_ = caller_ ? caller_ : &farEnd_;
                 connect(at + config_.responseDelay);
             } else if (rings_ >= config_.maxRings) {
                 nextRingAt_.reset();
-                if (farEndCalling_) farEnd_.callUnanswered(at);
+                freeSince_ = at;
+                if (caller_) caller_->callUnanswered(at);
             } else {
                 nextRingAt_ = at + config_.ringInterval;
             }

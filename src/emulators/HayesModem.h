@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "emulators/Device.h"
 #include "emulators/LineOutput.h"
@@ -19,6 +22,9 @@ namespace vantor {
 // after which an incoming call is answered ("ATA" answers a ringing call at once).
 // The far device may call too (Device::callTime): the telephone rings as for any
 // incoming call, and the far device is told when nobody answered it.
+// More far ends may sit behind one line, each reached by its telephone number (a
+// phone book); a number not in the book reaches the far end given first. Any of them
+// may call in, one call at a time; the others' calls wait until the line is free.
 class HayesModem final : public Device {
 public:
     enum class DialResult { Connect, Busy, NoCarrier, NoDialtone, NoAnswer };
@@ -39,6 +45,10 @@ public:
 
     explicit HayesModem(Device& farEnd);
     HayesModem(Device& farEnd, Config config);
+
+    // `device` answers when `number` is dialled (only its digits, '*' and '#' count).
+    // The device must outlive the modem.
+    void addNumber(const std::string& number, Device& device);
 
     void receive(std::span<const std::uint8_t> bytes, Micros now) override;
     void lineChanged(const LineState& line, Micros now) override;
@@ -65,10 +75,15 @@ private:
     void endCall(const std::string& result, Micros at);
     void advance(Micros now);
     std::optional<Micros> nextEvent() const;
-    void startRinging(Micros at, bool farEndCalls);
-    std::optional<Micros> farEndCall() const;
+    void lineFree(Micros at);
+    void startRinging(Micros at, Device* caller);
+    std::optional<std::pair<Micros, Device*>> farEndCall() const;
+    std::vector<Device*> farEnds() const;
 
     Device& farEnd_;
+    std::vector<std::pair<std::string, Device*>> phoneBook_;
+    Device* current_;           // the far end of the call, or of the one being dialled
+    Device* caller_ = nullptr;  // the far end whose call rings; none for another caller
     Config config_;
     LineOutput output_;
     int lineBaud_ = 9600;
@@ -83,8 +98,8 @@ private:
     std::optional<Micros> escapeAt_;
     std::optional<Micros> nextRingAt_;
     int rings_ = 0;
-    bool farEndCalling_ = false;
-    std::optional<Micros> lastFarEndCall_;
+    Micros freeSince_{0};  // when the line was last left free for a call in
+    std::map<const Device*, Micros> lastFarEndCall_;
     int plusCount_ = 0;
     Micros lastOnlineByte_{0};
 };

@@ -113,5 +113,49 @@ TEST(EmuOptions, BadRadioOptionsAreRefused) {
     }
 }
 
+TEST(EmuOptions, AMessageCentreOnTheUnitsModemLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        MessageCentre::Protocol protocol;
+        bool refuse;
+    };
+    using P = MessageCentre::Protocol;
+    const std::vector<std::string> call = {"--alarm-call", "254@5"};
+    auto with = [&call](std::vector<std::string> args) {
+        args.insert(args.begin(), call.begin(), call.end());
+        return args;
+    };
+    const Case cases[] = {
+        {with({"--centre", "tap", "--centre-number", "555 0100"}), true, P::Tap, false},
+        {with({"--modem", "--centre", "ucp", "--centre-number", "0800", "--centre-refuse"}), true,
+         P::Ucp, true},
+        {with({"--centre-refuse", "--centre-number", "1", "--centre", "ascii"}), true, P::Ascii,
+         true},
+        {with({"--centre", "tap"}), false, P::Tap, false},
+        {with({"--centre", "fax", "--centre-number", "1"}), false, P::Tap, false},
+        {with({"--centre", "tap", "--centre-number", "--"}), false, P::Tap, false},
+        {with({"--centre-number", "555"}), false, P::Tap, false},
+        {with({"--centre-refuse"}), false, P::Tap, false},
+        {with({"--radio", "--centre", "tap", "--centre-number", "1"}), false, P::Tap, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.args));
+        EmuOptions o;
+        std::string error;
+        ASSERT_EQ(parseEmuOptions(k.args, o, error), k.ok) << error;
+        if (!k.ok) {
+            EXPECT_NE(error, "");
+            continue;
+        }
+        ASSERT_TRUE(o.centre.has_value());
+        EXPECT_TRUE(o.modem) << "the centre is reached through the modem";
+        EXPECT_EQ(o.centre->protocol, k.protocol);
+        EXPECT_EQ(o.centre->refuse, k.refuse);
+        EXPECT_FALSE(o.centreNumber.empty());
+        EXPECT_EQ(o.unit.alarmCalls.size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace vantor

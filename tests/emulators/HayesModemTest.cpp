@@ -2,7 +2,9 @@
 
 #include "emulators/CollectionUnit.h"
 #include "emulators/HayesModem.h"
+#include "emulators/MessageCentre.h"
 #include "emulators/PcSide.h"
+#include "emulators/TransmitterMessage.h"
 
 namespace vantor {
 namespace {
@@ -166,6 +168,67 @@ TEST(HayesModemTest, IncomingCallIsAnsweredAfterTheRingsOfRegisterS0) {
         EXPECT_EQ(text(line.pc.drainAll(4000ms)), k.output);
         EXPECT_EQ(line.modem.online(), k.online);
     }
+}
+
+// One line with two far ends: a message centre at 555 0100 and, at any other number,
+// a collection unit that may call in.
+struct SharedLine {
+    explicit SharedLine(std::vector<AlarmCall> calls = {}) : unit(config(std::move(calls))) {
+        modem.addNumber("555 0100", centre);
+        pc.link.setDtr(true);
+    }
+    static CuConfig config(std::vector<AlarmCall> calls) {
+        CuConfig c = unitConfig();
+        c.alarmCalls = std::move(calls);
+        return c;
+    }
+    std::string say(const std::string& s, Millis quiet = 300ms) {
+        pc.link.write(text(s));
+        return text(pc.drainAll(quiet));
+    }
+    CollectionUnit unit;
+    MessageCentre centre{MessageCentre::Config{}};
+    HayesModem modem{unit};
+    test::PcSide pc{modem, 9600};
+};
+
+TEST(HayesModemTest, TheDialledNumberChoosesTheFarEnd) {
+    struct Case {
+        const char* dial;
+        bool centre;
+    };
+    for (const Case& k : {Case{"ATDTW5550100\r", true}, Case{"ATDT 555-0100\r", true},
+                          Case{"ATDTW0123456\r", false}, Case{"ATDTW555\r", false}}) {
+        SCOPED_TRACE(k.dial);
+        SharedLine line;
+        line.say("ATE0\r");
+        ASSERT_EQ(line.say(k.dial, 4000ms), "\r\nCONNECT 9600\r\n");
+        if (k.centre) {
+            EXPECT_EQ(line.say("07700900123\rFreezer 2 high\r", 1000ms), "\r\nMESSAGE SENT\r\n");
+            EXPECT_EQ(line.centre.accepted(),
+                      (std::vector<MessageCentre::Message>{{"07700900123", "Freezer 2 high"}}));
+        } else {
+            line.pc.send(test::identifyFrame());
+            EXPECT_TRUE(line.pc.answer(4, 2000ms).has_value()) << "the unit answers";
+            EXPECT_TRUE(line.centre.heard().empty());
+        }
+    }
+}
+
+TEST(HayesModemTest, AUnitBehindASharedLineCallsInAndIsReadInTheSameCall) {
+    SharedLine line({{2000ms, 254}});
+    // A page goes out first; the unit's call waits for the line to be free.
+    line.say("ATE0S0=1\r");
+    ASSERT_EQ(line.say("ATDTW5550100\r", 4000ms), "\r\nCONNECT 9600\r\n");
+    line.pc.link.setDtr(false);
+    line.pc.link.setDtr(true);
+    EXPECT_EQ(text(line.pc.drainAll(5000ms)), "\r\nNO CARRIER\r\n\r\nRING\r\n\r\nCONNECT 9600\r\n" +
+                                                  text(alarmCallPacket(1234, 254)));
+    EXPECT_TRUE(line.centre.heard().empty()) << "the unit's packet is not the centre's";
+    line.pc.send(test::identifyFrame());
+    const auto answer = line.pc.answer(4, 2000ms);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, (Bytes{'R', 'R', 0x04, 0xD2}));
 }
 
 }  // namespace

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "EmuHost.h"
+#include "EmuOptions.h"
 #include "emulators/HayesModem.h"
 #include "emulators/MessageCentre.h"
 
 namespace vantor {
 
 namespace {
-
-const std::map<std::string, MessageCentre::Protocol> kProtocols = {
-    {"ascii", MessageCentre::Protocol::Ascii},
-    {"tap", MessageCentre::Protocol::Tap},
-    {"ucp", MessageCentre::Protocol::Ucp}};
 
 const std::map<std::string, HayesModem::DialResult> kDialResults = {
     {"busy", HayesModem::DialResult::Busy},
@@ -43,8 +39,8 @@ int runCentreEmulator(const std::vector<std::string>& args) {
             continue;
         }
         const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
-        if (args[i] == "--service" && kProtocols.contains(value)) {
-            centre.protocol = kProtocols.at(value);
+        if (args[i] == "--service" && centreProtocol(value)) {
+            centre.protocol = *centreProtocol(value);
             serviceGiven = true;
         } else if (args[i] == "--dial" && kDialResults.contains(value)) {
             modem.result = kDialResults.at(value);

@@ -10,6 +10,7 @@
 #include "EmuOptions.h"
 #include "SetupImageOut.h"
 #include "emulators/HayesModem.h"
+#include "emulators/MessageCentre.h"
 #include "emulators/RadioReceiver.h"
 #include "platform/FileSync.h"
 
@@ -25,8 +26,14 @@ int runCuEmulator(const std::vector<std::string>& args) {
     }
 
     CollectionUnit unit(options.unit, options.faults);
+    std::unique_ptr<MessageCentre> centre;
+    if (options.centre) centre = std::make_unique<MessageCentre>(*options.centre);
     std::unique_ptr<Device> front;
-    if (options.modem) front = std::make_unique<HayesModem>(unit);
+    if (options.modem) {
+        auto modem = std::make_unique<HayesModem>(unit);
+        if (centre) modem->addNumber(options.centreNumber, *centre);
+        front = std::move(modem);
+    }
     if (options.radio) front = std::make_unique<RadioReceiver>();
     Device* device = front ? front.get() : &unit;
     std::unique_ptr<SetupImageOut> setupOut;
@@ -43,6 +50,9 @@ int runCuEmulator(const std::vector<std::string>& args) {
            << device->baud() << " baud, " << options.unit.channels.size() << " channels, "
            << options.unit.records << " records, " << options.unit.transmitters.size()
            << " transmitters, " << options.unit.alarmCalls.size() << " alarm calls";
+    if (centre)
+        banner << "; message centre at " << options.centreNumber
+               << (options.centre->refuse ? ", refusing" : "");
     return serveOnPty(*device, banner.str());
 }
 

@@ -141,6 +141,13 @@ std::vector<CuChannel> channels(int count) {
 
 }  // namespace
 
+std::optional<MessageCentre::Protocol> centreProtocol(const std::string& name) {
+    if (name == "ascii") return MessageCentre::Protocol::Ascii;
+    if (name == "tap") return MessageCentre::Protocol::Tap;
+    if (name == "ucp") return MessageCentre::Protocol::Ucp;
+    return std::nullopt;
+}
+
 const char* emuUsage() {
     return "usage: vantor-emu cu [--code N] [--model standard|100] [--baud 9600|19200]\n"
            "                     [--channels N] [--records N] [--interval S] [--wrap] [--lost N]\n"
@@ -154,7 +161,8 @@ const char* emuUsage() {
            "                     [--fault "
            "checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K\n"
            "                             |refuse:N[:K]|break:N[:K]|die:N]...\n"
-           "                     [--setup-out FILE]\n";
+           "                     [--setup-out FILE]\n"
+           "                     [--centre ascii|tap|ucp --centre-number N [--centre-refuse]]\n";
 }
 
 bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::string& error) {
@@ -163,6 +171,7 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
     bool wrap = false;
     long long lost = 0;
     bool ownTransmitters = false;
+    bool centreRefuse = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -230,6 +239,18 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
             const auto call = spec ? alarmCall(*spec) : std::nullopt;
             if (!call) return error = "bad --alarm-call " + spec.value_or(""), false;
             c.alarmCalls.push_back(*call);
+        } else if (a == "--centre") {
+            const auto protocol = centreProtocol(value().value_or(""));
+            if (!protocol) return error = "--centre takes ascii, tap or ucp", false;
+            o.centre = o.centre.value_or(MessageCentre::Config{});
+            o.centre->protocol = *protocol;
+        } else if (a == "--centre-number") {
+            const auto number = value();
+            if (!number || number->find_first_of("0123456789") == std::string::npos)
+                return error = "--centre-number takes a telephone number", false;
+            o.centreNumber = *number;
+        } else if (a == "--centre-refuse") {
+            centreRefuse = true;
         } else if (a == "--model") {
             const auto m = value();
             if (m == "standard")
@@ -258,6 +279,15 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
         }
     }
     if (o.modem && o.radio) return error = "--modem and --radio exclude each other", false;
+    if (!o.centre && (centreRefuse || !o.centreNumber.empty()))
+        return error = "--centre-number and --centre-refuse go with --centre", false;
+    if (o.centre) {
+        // The centre is reached by telephone: the unit's line is a modem line.
+        if (o.radio) return error = "--centre needs a modem line, not --radio", false;
+        if (o.centreNumber.empty()) return error = "--centre needs --centre-number", false;
+        o.modem = true;
+        o.centre->refuse = centreRefuse;
+    }
     if (o.radio && !o.setupOut.empty())
         return error = "--setup-out is for a collection unit, not --radio", false;
 
