@@ -35,6 +35,13 @@ function(vantor_core_library name)
 
   file(GLOB_RECURSE checked CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A subfolder with its own CMakeLists.txt is a library of its own (one that may use
+  # Qt or the system beside the core), checked by its own rules.
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS own_lists)
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER checked EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes-checked)
   add_custom_command(
     OUTPUT ${stamp}

@@ -851,6 +851,21 @@ constexpr BuiltinString kAutomaticReadingWindows[] = {
     {str::MessageServiceBox, "Send alarms by"},
 };
 
+// alarms by e-mail and on the desktop
+constexpr BuiltinString kAlarmMail[] = {
+    {str::MailCannotConnect, "Cannot connect to the mail server %s: %s"},
+    {str::MailSenderRefused, "The mail server refused the sender %s: %s"},
+    {str::MailRecipientRefused, "The mail server refused the recipient %s: %s"},
+    {str::MailLoginRefused, "The mail server did not accept the user name or password: %s"},
+    {str::MailTlsFailed, "No secure connection to the mail server %s: %s"},
+    {str::MailNotSent, "The e-mail could not be sent: %s"},
+    {str::MailNotSetUp, "No mail server, sender or recipient is set for alarms"},
+    {str::MailProjectLine, "Project: %s"},
+    {str::MailFileLine, "File: %s"},
+    {str::AlarmNotificationSummary, "Vantor alarm"},
+    {str::AlarmNotificationValue, "Value: %s"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -872,7 +887,7 @@ constexpr auto kStrings = sortedByNumber(
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
-    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows);
+    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

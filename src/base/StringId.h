@@ -692,4 +692,17 @@ inline constexpr int AutoReadWindowTitle = 31606;
 inline constexpr int AutoReadStartBox = 31607;
 inline constexpr int MessageServiceBox = 31608;
 
+// alarms by e-mail and on the desktop (numbers 31540..31579)
+inline constexpr int MailCannotConnect = 31540;
+inline constexpr int MailSenderRefused = 31541;
+inline constexpr int MailRecipientRefused = 31542;
+inline constexpr int MailLoginRefused = 31543;
+inline constexpr int MailTlsFailed = 31544;
+inline constexpr int MailNotSent = 31545;
+inline constexpr int MailNotSetUp = 31546;
+inline constexpr int MailProjectLine = 31547;
+inline constexpr int MailFileLine = 31548;
+inline constexpr int AlarmNotificationSummary = 31549;
+inline constexpr int AlarmNotificationValue = 31550;
+
 }  // namespace vantor::str

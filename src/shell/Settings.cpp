@@ -192,6 +192,16 @@ void addAutoRead(std::vector<Field<Settings>>& f) {
          }});
 }
 
+void addMail(std::vector<Field<Settings>>& f) {
+    const auto m = kMailSection;
+    f.push_back(intField<Settings>(m, "enabled", MEMBER(mailEnabled)));
+    f.push_back(textField<Settings>(m, "server", MEMBER(mailServer)));
+    f.push_back(intField<Settings>(m, "port", MEMBER(mailPort)));
+    f.push_back(textField<Settings>(m, "from", MEMBER(mailFrom)));
+    f.push_back(textField<Settings>(m, "to", MEMBER(mailTo)));
+    f.push_back(textField<Settings>(m, "user", MEMBER(mailUser)));
+}
+
 void addPorts(std::vector<Field<Settings>>& f) {
     for (int com = 1; com <= kComPortCount; ++com) {
         const auto i = static_cast<std::size_t>(com - 1);
@@ -210,6 +220,7 @@ const std::vector<Field<Settings>>& settingsFields() {
         addColours(f);
         addAutoRead(f);
         addPorts(f);
+        addMail(f);
         return f;
     }();
     return fields;

@@ -21,6 +21,8 @@ inline constexpr std::string_view kOptionsSection = "Options";
 inline constexpr std::string_view kColoursSection = "Colours";
 inline constexpr std::string_view kAutoReadSection = "AutoRead";
 inline constexpr std::string_view kPortsSection = "Ports";
+inline constexpr std::string_view kMailSection = "Mail";
+inline constexpr int kDefaultMailPort = 587;  // mail submission, STARTTLS
 
 // Serial ports are device paths here: "COM1".."COM19" of the "Ports" section name
 // the device behind each COM number.
@@ -125,6 +127,15 @@ struct Settings {
     std::string smsServiceNumber;
     // Only its hour is stored ("Autoread time").
     Time nextAutoReadTime = 0;
+
+    // "Mail": waiting alarms sent by e-mail, for a site without a paging service. The
+    // server's password is kept apart (MailPassword.h), never here.
+    int mailEnabled = 0;
+    std::string mailServer;
+    int mailPort = kDefaultMailPort;
+    std::string mailFrom;
+    std::string mailTo;  // the recipients, separated by commas
+    std::string mailUser;
 
     // "Ports": the device of COM1..COM19.
     std::array<std::string, kComPortCount> comDevices = defaultComDevices();

@@ -85,6 +85,12 @@ std::map<std::string, Value> expectedDefaults() {
         {"AutoRead/Alarm number", ""},
         {"AutoRead/SMS service number", ""},
         {"AutoRead/Autoread time", 0},
+        {"Mail/enabled", 0},
+        {"Mail/server", ""},
+        {"Mail/port", 587},
+        {"Mail/from", ""},
+        {"Mail/to", ""},
+        {"Mail/user", ""},
     };
     const char* colours[16] = {"001 001 001", "004 091 000", "236 000 000", "255 128 000",
                                "228 192 020", "012 169 032", "017 028 238", "128 000 255",
@@ -175,6 +181,12 @@ Settings changedSettings() {
     for (std::size_t i = 0; i < s.comDevices.size(); ++i) {
         s.comDevices[i] = "/dev/ttyUSB" + std::to_string(i);
     }
+    s.mailEnabled = 1;
+    s.mailServer = "mail.example.org";
+    s.mailPort = 2525;
+    s.mailFrom = "station@example.org";
+    s.mailTo = "a@example.org, b@example.org";
+    s.mailUser = "station";
     return s;
 }
 
