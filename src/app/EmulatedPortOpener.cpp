@@ -52,8 +52,18 @@ XcConfig EmulatedPortOpener::EmulatedXcConfig(Time now) {
     return config;
 }
 
+void EmulatedPortOpener::addStandIn(const std::string& deviceName, MakeStandIn make) {
+    added_[deviceName] = std::move(make);
+}
+
+bool EmulatedPortOpener::isStandIn(const std::string& deviceName) const {
+    return IsEmulatedDevice(deviceName) || added_.contains(deviceName);
+}
+
 std::unique_ptr<Device> EmulatedPortOpener::makeStandIn(const std::string& deviceName) const {
     const Time now = clock_.now();
+    if (const auto added = added_.find(deviceName); added != added_.end())
+        return added->second(now);
     if (deviceName == kEmulatedCuDevice)
         return std::make_unique<CollectionUnit>(EmulatedUnitConfig(now));
     if (deviceName == kEmulatedXbDevice)
@@ -87,7 +97,7 @@ std::unique_ptr<Link> EmulatedPortOpener::open(int comNumber, const LineSettings
                                                PortOpenError& error) {
     error = {};
     const std::string name = ComDevicePath(settings_, comNumber);
-    if (!IsEmulatedDevice(name)) return devices_.open(comNumber, settings, error);
+    if (!isStandIn(name)) return devices_.open(comNumber, settings, error);
     Emulation* emulation = startEmulation(name, error);
     if (emulation == nullptr) return nullptr;
     DevicePortOpener pty(settings_, emulation->ptyPath);
@@ -96,7 +106,7 @@ std::unique_ptr<Link> EmulatedPortOpener::open(int comNumber, const LineSettings
 
 std::string EmulatedPortOpener::deviceName(int comNumber) const {
     const std::string name = ComDevicePath(settings_, comNumber);
-    if (!IsEmulatedDevice(name)) return devices_.deviceName(comNumber);
+    if (!isStandIn(name)) return devices_.deviceName(comNumber);
     const auto running = running_.find(name);
     return running == running_.end() ? name : running->second->ptyPath;
 }

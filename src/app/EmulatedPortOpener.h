@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ public:
                                PortOpenError& error) override;
     std::string deviceName(int comNumber) const override;
 
+    // A stand-in of one's own under a device name of one's own: a COM number whose
+    // device is `deviceName` reaches the device `make` returns (made at the first open,
+    // with the time of the program's clock), served as the built-in ones are.
+    using MakeStandIn = std::function<std::unique_ptr<Device>(Time now)>;
+    void addStandIn(const std::string& deviceName, MakeStandIn make);
+
     // The unit the emulation serves: the demonstration unit (CU code 1234, eight
     // channels of several kinds with names and limits, 300 records a minute apart)
     // whose clock shows the local wall time of `now`.
@@ -60,11 +67,13 @@ private:
 
     // The stand-in a device name asks for; nothing for a real device.
     std::unique_ptr<Device> makeStandIn(const std::string& deviceName) const;
+    bool isStandIn(const std::string& deviceName) const;
     Emulation* startEmulation(const std::string& deviceName, PortOpenError& error);
 
     const Settings& settings_;
     const Clock& clock_;
     DevicePortOpener devices_;
+    std::map<std::string, MakeStandIn> added_;
     std::map<std::string, std::unique_ptr<Emulation>> running_;
 };
 

@@ -705,4 +705,11 @@ inline constexpr int MailFileLine = 31548;
 inline constexpr int AlarmNotificationSummary = 31549;
 inline constexpr int AlarmNotificationValue = 31550;
 
+// the window's unattended-monitoring commands (numbers 31700..31739)
+inline constexpr int MenuAutomaticReading = 31700;
+inline constexpr int MenuAlarms = 31701;
+inline constexpr int MenuStartWatchdog = 31702;
+inline constexpr int StartWatchdogTip = 31703;
+inline constexpr int AlarmsTip = 31704;
+
 }  // namespace vantor::str
