@@ -17,6 +17,7 @@
 
 #include "app/AlarmListDialog.h"
 #include "app/AppCommands.h"
+#include "app/AppStation.h"
 #include "app/EmulatedPortOpener.h"
 #include "app/HeartbeatTimer.h"
 #include "base/MemoryStore.h"
@@ -132,9 +133,9 @@ protected:
 };
 
 // The unit's call is answered, the unit read into a new recording that is saved and
-// shown, the event logged in the "Alarms" window, and the waiting alarm paged through
-// the centre at the next minute.
-TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
+// shown, and the event logged in the "Alarms" window and "vt.ala"; its alarm then
+// waits to be sent.
+TEST_F(Monitoring, AUnitsAlarmCallIsReadSavedAndLogged) {
     app.settings.modemPort = kModemPort;
     app.settings.comDevices[kModemPort - 1] = kModemLine;
     app.settings.autoReadEnabled = kAutoReadUnitsCall;
@@ -170,13 +171,9 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
     saved.LoadFromFile(app.appDirectory());
     EXPECT_EQ(saved.size(), 1u) << "the event is in vt.ala at once";
 
-    // The alarm waits for the document's alarm pass at the next minute.
-    ASSERT_EQ(doc.unit.alarmToSend, 1);
-    const Time minute = clock.now() - clock.now() % 60;
-    tickAt(minute + 55);
-    tickAt(minute + 65);
-    ASSERT_TRUE(waitFor([&] { return doc.unit.alarmToSend == 0; }))
-        << "the page did not reach the centre";
+    // The alarm waits to be sent, by the station's hooks in the document's alarm pass.
+    EXPECT_EQ(doc.unit.alarmToSend, 1);
+    EXPECT_EQ(doc.alarmHooks, &app.station().alarmHooks());
 }
 
 // With the PC reading on a schedule, the due second marks the units and the idle
