@@ -193,7 +193,10 @@ AlarmListDialog::AlarmListDialog(QWidget* parent, AppAlarmList& list, std::strin
     layout->addLayout(buttons);
     resize(600, 300);
 
-    Load();
+    // The window opens on its own when an event arrives at an unattended station: the
+    // file it shows is read without asking for the password, which only guards the
+    // user's "&Load" replacing the list.
+    list_.LoadFromFile(appDirectory_);
     Refresh();
 }
 

@@ -25,7 +25,12 @@ struct CommContext {
         : ports(portTable), settings(commSettings), user(person), view(window) {}
 
     // The same context for a conversation shown in a window of its own.
-    CommContext withView(SessionView& window) const { return CommContext(*this, window); }
+    CommContext withView(SessionView& window) const { return CommContext(*this, window, settings); }
+    // The same with settings of its own, for a connection that sets its link kind
+    // while others keep theirs.
+    CommContext withViewAndSettings(SessionView& window, CommSettings& ownSettings) const {
+        return CommContext(*this, window, ownSettings);
+    }
 
     PortTable& ports;
     CommSettings& settings;
@@ -53,8 +58,8 @@ struct CommContext {
 
 private:
     // Every member of `other` but its window (keep in step with the members above).
-    CommContext(const CommContext& other, SessionView& window)
-        : ports(other.ports), settings(other.settings), user(other.user), view(window) {
+    CommContext(const CommContext& other, SessionView& window, CommSettings& commSettings)
+        : ports(other.ports), settings(commSettings), user(other.user), view(window) {
         transmitters = other.transmitters;
         units = other.units;
         demonstrationMode = other.demonstrationMode;

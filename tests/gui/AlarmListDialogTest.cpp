@@ -208,7 +208,7 @@ TEST_F(AlarmsWindow, ClickOnARowOpensItsFileAndAcknowledgesItEitherWay) {
 
 TEST_F(AlarmsWindow, ButtonsWaitForThePasswordAndClearLeavesTheFile) {
     AlarmListDialog& d = open({{kAlarmKindAlarm, 1, "a.vtd", "p", kNow}});
-    EXPECT_EQ(passwordAsked, std::vector<bool>{false}) << "loading on opening is checked too";
+    EXPECT_TRUE(passwordAsked.empty()) << "an event opening the window waits for nobody";
     d.saveButton()->click();
     ASSERT_TRUE(fileSaved());
 
@@ -224,7 +224,7 @@ TEST_F(AlarmsWindow, ButtonsWaitForThePasswordAndClearLeavesTheFile) {
     EXPECT_EQ(savedAcknowledgements().size(), 1u) << "the file keeps the alarm until a save";
     d.loadButton()->click();
     EXPECT_EQ(d.model()->rowCount(), 1);
-    EXPECT_EQ(passwordAsked, (std::vector<bool>(5, false)));
+    EXPECT_EQ(passwordAsked, (std::vector<bool>(4, false)));
 }
 
 TEST_F(AlarmsWindow, EscClosesWithoutSavingAndTheCloseBoxSaves) {

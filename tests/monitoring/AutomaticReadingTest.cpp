@@ -156,6 +156,13 @@ TEST(AutomaticReading, ConnectionsThatDoNotOpenAreDroppedWithTheirMessage) {
         }
         EXPECT_EQ(told, c.message.empty() ? std::vector<std::string>{}
                                           : std::vector<std::string>{c.message});
+        if (c.failingPort == 0) {
+            // Each connection keeps the link of its own unit.
+            EXPECT_EQ(s.reading.slot(AutomaticReading::kRadioSlot)->session().settings().linkKind,
+                      ConnectionKind::Radio);
+            EXPECT_EQ(s.reading.slot(AutomaticReading::kModemSlot)->session().settings().linkKind,
+                      ConnectionKind::Modem);
+        }
         EXPECT_EQ(s.units.at(1).baudRate, 9600) << "the radio unit";
         EXPECT_EQ(s.units.at(3).baudRate, 19200);
         s.reading.StopAutomaticConnections();

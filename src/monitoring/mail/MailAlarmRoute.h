@@ -21,7 +21,8 @@ struct MailSetup {
     bool complete() const;
 };
 
-// The "Mail" settings with the server's password (kept apart from them).
+// The "Mail" settings with the server's password (kept apart from them, see
+// MailPassword). Whether mail is on ("enabled") is for the caller to heed.
 MailSetup MailSetupOf(const Settings& settings, std::string password);
 
 // The e-mail of a waiting alarm: its subject line, a body with the page text, the

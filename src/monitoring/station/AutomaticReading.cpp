@@ -36,10 +36,14 @@ struct AutomaticReading::Slot {
     Slot(const CommContext& base, std::unique_ptr<SessionView> ownView, const Logger& unit,
          AlarmHooks& alarms)
         : view(std::move(ownView)),
-          context(base.withView(view ? *view : base.view)),
+          settings(base.settings),
+          context(base.withViewAndSettings(view ? *view : base.view, settings)),
           watcher(context, unit, alarms) {}
 
     std::unique_ptr<SessionView> view;
+    // A connection sets the link kind of its unit: its own copy keeps the radio slot
+    // a radio link while the modem slot opens as a modem.
+    CommSettings settings;
     CommContext context;
     AutoCallWatcher watcher;
 };
