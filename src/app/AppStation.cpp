@@ -14,6 +14,16 @@
 
 namespace vantor {
 
+namespace {
+
+// What the e-mail route is made from: a change of it changes the ways out.
+std::string mailSettingsKey(const Settings& s) {
+    return std::to_string(s.mailEnabled) + '\n' + s.mailServer + '\n' + std::to_string(s.mailPort) +
+           '\n' + s.mailFrom + '\n' + s.mailTo + '\n' + s.mailUser;
+}
+
+}  // namespace
+
 // The "Sending alarm" window: shown when a page starts and hidden when it ends.
 class AppStation::PageView final : public SessionView {
 public:
@@ -108,6 +118,7 @@ void AppStation::setPageWindow(CommProgressDialog* window) {
 void AppStation::rebuildSender() {
     mailRoute_.reset();
     const Settings& settings = app_.settings;
+    mailKey_ = mailSettingsKey(settings);
     if (settings.mailEnabled != 0) {
         // The password is looked up only for a server that asks for one.
         std::string password;
@@ -127,8 +138,11 @@ void AppStation::rebuildSender() {
 
 void AppStation::SettingsChanged() {
     commSettings_ = CommSettingsOf(app_.settings);
-    // Not under an attempt that is using them.
-    if (!sender_->sendingAlarm) rebuildSender();
+    // Only a change of the ways out starts the sender afresh (it would forget what was
+    // delivered), and not under an attempt that is using them.
+    const std::string key = mailSettingsKey(app_.settings);
+    if (key == mailKey_ || sender_->sendingAlarm) return;
+    rebuildSender();
 }
 
 bool AppStation::busy() const {

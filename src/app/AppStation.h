@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <string>
 
 #include "comms/CommContext.h"
 #include "comms/CommSettings.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<CommContext> context_;
     std::unique_ptr<AlarmEventHandler> handler_;
     std::unique_ptr<AlarmRoute> mailRoute_;
+    std::string mailKey_;  // the "Mail" settings the route was made from
     std::unique_ptr<PendingAlarmSender> sender_;
     std::unique_ptr<StationAlarmHooks> alarmHooks_;
     std::unique_ptr<CurrentAlarmHooks> documentHooks_;

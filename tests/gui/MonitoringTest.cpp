@@ -29,6 +29,7 @@
 #include "gui/GuiFixture.h"
 #include "model/Alarm.h"
 #include "model/Logdata.h"
+#include "monitoring/AlarmRoute.h"
 #include "monitoring/AutomaticReadingSetup.h"
 #include "monitoring/station/AlarmEventHandler.h"
 #include "platform/WatchdogLink.h"
@@ -199,6 +200,28 @@ TEST_F(Monitoring, AScheduledReadingAtItsDueSecondIsATimerEventWithAReading) {
     EXPECT_EQ(logged.fileName, AlarmEventHandler::AlarmFileName(app.documents().front()->title));
     EXPECT_EQ(savedRecordings().size(), 1u);
     EXPECT_NE(frame->alarmsWindow(), nullptr) << "an event opens the Alarms window";
+}
+
+// Waiting alarms go out by e-mail too while the "Mail" settings are on; a change of
+// other settings keeps the sender (and what it has delivered so far).
+TEST_F(Monitoring, TheMailSettingsAddTheEmailRoute) {
+    EXPECT_EQ(app.station().mailRoute(), nullptr);
+    app.settings.mailEnabled = 1;
+    app.settings.mailServer = "localhost";
+    app.settings.mailFrom = "station@example.org";
+    app.settings.mailTo = "duty@example.org";
+    app.SaveChangedSettings();
+    const AlarmRoute* route = app.station().mailRoute();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->name(), "e-mail");
+
+    app.settings.fileNameType = 3;
+    app.SaveChangedSettings();
+    EXPECT_EQ(app.station().mailRoute(), route) << "the same route, not a new one";
+
+    app.settings.mailEnabled = 0;
+    app.SaveChangedSettings();
+    EXPECT_EQ(app.station().mailRoute(), nullptr);
 }
 
 // "&Automatic Reading" asks for the password, every time, while automatic reading
