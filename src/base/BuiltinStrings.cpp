@@ -875,6 +875,24 @@ constexpr BuiltinString kMonitoringCommands[] = {
     {str::AlarmsTip, "Show the station's log of alarms and events"},
 };
 
+// vantor-cli monitor, the station without a window
+constexpr BuiltinString kMonitor[] = {
+    {str::MonitorBadMode,
+     "monitor: --mode takes 1 (the units call in) or 2 (the PC reads them on its schedule)"},
+    {str::MonitorNeedsMode,
+     "monitor: automatic reading is off (AutoRead \"enabled\" is 0): turn it on in the settings "
+     "or give --mode 1 (the units call in) or --mode 2 (the PC reads them on its schedule)"},
+    {str::MonitorNothingToWatch,
+     "No connection is open for the units' calls: the collection-unit list has no unit, or none "
+     "of their ports opened"},
+    {str::MonitorWaitingForCalls, "Waiting for calls on %d connection(s)"},
+    {str::MonitorNextReading, "Next reading at %s"},
+    {str::MonitorStopped, "Monitoring stopped"},
+    {str::MonitorRouteFailed, "The alarm was not sent by %s: %s"},
+    {str::MonitorStarted, "Monitoring in mode %d (App Directory %s)"},
+    {str::MonitorLastEvent, "%s; last event: %s"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -896,7 +914,8 @@ constexpr auto kStrings = sortedByNumber(
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
-    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands);
+    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
+    kMonitor);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

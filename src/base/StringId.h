@@ -712,4 +712,15 @@ inline constexpr int MenuStartWatchdog = 31702;
 inline constexpr int StartWatchdogTip = 31703;
 inline constexpr int AlarmsTip = 31704;
 
+// vantor-cli monitor, the station without a window (numbers 31660..31699)
+inline constexpr int MonitorBadMode = 31660;
+inline constexpr int MonitorNeedsMode = 31661;
+inline constexpr int MonitorNothingToWatch = 31662;
+inline constexpr int MonitorWaitingForCalls = 31663;
+inline constexpr int MonitorNextReading = 31664;
+inline constexpr int MonitorStopped = 31665;
+inline constexpr int MonitorRouteFailed = 31666;
+inline constexpr int MonitorStarted = 31667;
+inline constexpr int MonitorLastEvent = 31668;
+
 }  // namespace vantor::str

@@ -103,6 +103,7 @@ void MessageCentre::take(Message message, const std::string& yes, const std::str
         answer(no, now);
         return;
     }
+    if (config_.onAccepted) config_.onAccepted(message);
     accepted_.push_back(std::move(message));
     answer(yes, now);
 }

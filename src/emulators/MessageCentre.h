@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,16 +25,18 @@ class MessageCentre final : public Device {
 public:
     enum class Protocol { Ascii, Tap, Ucp };
 
-    struct Config {
-        Protocol protocol = Protocol::Ascii;
-        bool refuse = false;
-        Millis responseDelay{300};
-    };
-
     struct Message {
         std::string recipient;
         std::string text;
         friend bool operator==(const Message&, const Message&) = default;
+    };
+
+    struct Config {
+        Protocol protocol = Protocol::Ascii;
+        bool refuse = false;
+        Millis responseDelay{300};
+        // Told of each message as it is accepted (a stand-in's log of what came).
+        std::function<void(const Message&)> onAccepted;
     };
 
     explicit MessageCentre(Config config);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,16 +48,21 @@ speed_t codeOf(int baud) {
     return B9600;
 }
 
-std::string reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string reason(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
-PtyDeviceHost::PtyDeviceHost(Device& device) : device_(device), epoch_(std::chrono::steady_clock::now()) {}
+PtyDeviceHost::PtyDeviceHost(Device& device)
+    : device_(device), epoch_(std::chrono::steady_clock::now()) {}
 
-PtyDeviceHost::~PtyDeviceHost() { closeAll(); }
+PtyDeviceHost::~PtyDeviceHost() {
+    closeAll();
+}
 
 void PtyDeviceHost::closeAll() {
-    for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+    for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1], &watch_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -94,6 +100,16 @@ bool PtyDeviceHost::open(std::string& error) {
         ::cfsetospeed(&t, codeOf(device_.baud()));
         ::tcsetattr(slave_, TCSANOW, &t);
     }
+    // Watched only after the host's own open of the slave, which is no program's.
+    if (hangUpWhenClosed_) {
+        watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch_ < 0 || ::inotify_add_watch(watch_, slavePath_.c_str(),
+                                              IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+            error = reason("inotify");
+            closeAll();
+            return false;
+        }
+    }
     epoch_ = std::chrono::steady_clock::now();
     baud_ = lineBaud();
     device_.lineChanged(LineState{baud_, true, true, false}, now());
@@ -127,12 +143,30 @@ void PtyDeviceHost::readMaster() {
     }
 }
 
+// The events come in the order the program opened and closed the slave, so that a
+// close and a quick reopen are a drop of DTR followed by its rise.
+void PtyDeviceHost::readOpensAndCloses() {
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(watch_, buffer.data(), buffer.size());
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            inotify_event event{};
+            std::memcpy(&event, buffer.data() + at, sizeof event);
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            const bool opened = (event.mask & IN_OPEN) != 0;
+            device_.lineChanged(LineState{baud_, opened, opened, false}, now());
+        }
+    }
+}
+
 void PtyDeviceHost::collectOutput() {
     const std::vector<std::uint8_t> out = device_.takeOutput(now());
     if (out.empty() || baud_ != device_.baud()) return;
     pending_.insert(pending_.end(), out.begin(), out.end());
     if (pending_.size() > kMaxPending)
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(pending_.size() - kMaxPending));
+        pending_.erase(pending_.begin(),
+                       pending_.begin() + static_cast<long>(pending_.size() - kMaxPending));
 }
 
 void PtyDeviceHost::writePending() {
@@ -153,11 +187,16 @@ void PtyDeviceHost::run(int watchFd) {
         writePending();
 
         Micros wait = kSettingsPoll;
-        if (const auto next = device_.nextOutputTime()) wait = std::clamp(*next - now(), Micros(0), wait);
-        std::array<pollfd, 3> fds{{{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {watchFd, POLLIN, 0}}};
+        if (const auto next = device_.nextOutputTime())
+            wait = std::clamp(*next - now(), Micros(0), wait);
+        // A descriptor of -1 is left out of the poll.
+        std::array<pollfd, 4> fds{{{master_, POLLIN, 0},
+                                   {wake_[0], POLLIN, 0},
+                                   {watchFd, POLLIN, 0},
+                                   {watch_, POLLIN, 0}}};
         if (!pending_.empty()) fds[0].events |= POLLOUT;
         const timespec timeout{0, static_cast<long>(wait.count()) * 1000};
-        const int ready = ::ppoll(fds.data(), watchFd >= 0 ? 3 : 2, &timeout, nullptr);
+        const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         if (fds[1].revents != 0) return;
@@ -166,6 +205,7 @@ void PtyDeviceHost::run(int watchFd) {
             const ssize_t n = ::read(watchFd, sink.data(), sink.size());
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
         }
+        if (fds[3].revents != 0) readOpensAndCloses();
         if (fds[0].revents & POLLIN) {
             checkLine();  // a new rate set just before the bytes were written
             readMaster();

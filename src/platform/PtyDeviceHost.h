@@ -23,13 +23,20 @@ namespace vantor {
 // bytes and at least every 20 ms; a change is reported to the device as a line
 // change, and bytes in either direction are dropped while the rate differs from the
 // device's, as they would be garbled on a wire. A pseudo-terminal has no
-// modem-control lines: DTR and RTS are reported on.
+// modem-control lines: DTR and RTS are reported on, unless the host is told to take
+// the program's closing of the slave for a drop of DTR (hangUpWhenClosed).
 class PtyDeviceHost {
 public:
     explicit PtyDeviceHost(Device& device);
     ~PtyDeviceHost();
     PtyDeviceHost(const PtyDeviceHost&) = delete;
     PtyDeviceHost& operator=(const PtyDeviceHost&) = delete;
+
+    // Before open(): each time a program closes the slave, the device sees DTR and RTS
+    // drop (as a serial port's close drops them), and rise when a program opens it. A
+    // modem stand-in then hangs up when the program closes its port, as the program's
+    // hang-up by DTR cannot reach it otherwise.
+    void hangUpWhenClosed() { hangUpWhenClosed_ = true; }
 
     // Creates the pseudo-terminal; false, with the reason in `error`, when it cannot.
     bool open(std::string& error);
@@ -54,12 +61,15 @@ private:
     void collectOutput();
     void writePending();
     void closeAll();
+    void readOpensAndCloses();
 
     Device& device_;
     std::chrono::steady_clock::time_point epoch_;
     int master_ = -1;
     int slave_ = -1;
     int wake_[2] = {-1, -1};
+    bool hangUpWhenClosed_ = false;
+    int watch_ = -1;  // inotify: the program's opens and closes of the slave
     std::string slavePath_;
     int baud_ = 0;
     std::deque<std::uint8_t> pending_;

@@ -137,6 +137,10 @@ TEST(EmuOptions, AMessageCentreOnTheUnitsModemLine) {
         {with({"--centre", "tap", "--centre-number", "--"}), false, P::Tap, false},
         {with({"--centre-number", "555"}), false, P::Tap, false},
         {with({"--centre-refuse"}), false, P::Tap, false},
+        {with({"--centre", "ucp", "--centre-number", "1", "--centre-log", "pages.txt"}), true,
+         P::Ucp, false},
+        {with({"--centre-log", "pages.txt"}), false, P::Tap, false},
+        {with({"--centre", "ucp", "--centre-number", "1", "--centre-log"}), false, P::Tap, false},
         {with({"--radio", "--centre", "tap", "--centre-number", "1"}), false, P::Tap, false},
     };
     for (const Case& k : cases) {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -126,6 +129,58 @@ TEST(PtyDeviceHostRunTest, ServesUntilTheWatchedDescriptorCloses) {
     ::close(pipeFds[1]);
     server.join();  // returns once the pipe is closed
     ::close(pipeFds[0]);
+}
+
+// The DTR states the host reports, in order.
+class DtrLog final : public Device {
+public:
+    void receive(std::span<const std::uint8_t>, Micros) override {}
+    void lineChanged(const LineState& line, Micros) override {
+        const std::lock_guard lock(mutex_);
+        states_.push_back(line.dtr);
+    }
+    std::vector<std::uint8_t> takeOutput(Micros) override { return {}; }
+    std::optional<Micros> nextOutputTime() const override { return std::nullopt; }
+    int baud() const override { return 19200; }
+
+    std::vector<bool> states() const {
+        const std::lock_guard lock(mutex_);
+        return states_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<bool> states_;
+};
+
+// A program closing the slave and opening it again: with hangUpWhenClosed the device sees
+// DTR drop and rise (a modem behind it hangs up); without, DTR stays on throughout.
+TEST(PtyDeviceHostRunTest, ClosingThePortDropsDtrOnlyWhenAsked) {
+    const struct {
+        bool hangUp;
+        std::vector<bool> states;  // from the host's own open on
+    } cases[] = {
+        {true, {true, true, false, true}},
+        {false, {true, true}},  // the second: the new rate the program set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hangUp);
+        DtrLog device;
+        PtyDeviceHost host(device);
+        if (c.hangUp) host.hangUpWhenClosed();
+        std::string error;
+        ASSERT_TRUE(host.open(error)) << error;
+        std::thread server([&] { host.run(); });
+        { const Client first(host.slavePath()); }
+        Client second(host.slavePath());
+        // Without the watch nothing else reaches the device: a new rate marks the end.
+        if (!c.hangUp) ASSERT_TRUE(second.setBaud(B9600));
+        for (int i = 0; i < 500 && device.states().size() < c.states.size(); ++i)
+            std::this_thread::sleep_for(10ms);
+        host.stop();
+        server.join();
+        EXPECT_EQ(device.states(), c.states);
+    }
 }
 
 }  // namespace

@@ -58,5 +58,6 @@ int runReadXcCommand(const GlobalOptions& options, const std::vector<std::string
 int runSetupXbCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runSetupXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runPageCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runMonitorCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

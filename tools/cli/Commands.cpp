@@ -65,6 +65,12 @@ const std::vector<CliCommand>& cliCommands() {
          "send TEXT for R through the modem on MODEM to the message service at SERVICE (exit "
          "code 0 only when the service acknowledged it)",
          runPageCommand},
+        {"monitor", "[--port DEVICE] [--mode 1|2]",
+         "run the station without a window until stopped: the units' alarm calls (mode 1) or "
+         "the scheduled readings (mode 2; the settings' AutoRead \"enabled\" unless --mode), "
+         "each event a line on standard output and in vt.ala, waiting alarms paged and mailed; "
+         "--port DEVICE for every COM port",
+         runMonitorCommand},
     };
     return commands;
 }

@@ -1,5 +1,6 @@
 // `vantor-emu cu`: a collection unit, or a modem or radio receiver in front of one.
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -26,6 +27,18 @@ int runCuEmulator(const std::vector<std::string>& args) {
     }
 
     CollectionUnit unit(options.unit, options.faults);
+    std::ofstream centreLog;
+    if (!options.centreLog.empty()) {
+        centreLog.open(options.centreLog, std::ios::app);
+        if (!centreLog) {
+            std::cerr << "vantor-emu: cannot write " << options.centreLog << "\n";
+            return 1;
+        }
+        // Flushed at once: whoever watches the file sees each message as it is accepted.
+        options.centre->onAccepted = [&centreLog](const MessageCentre::Message& m) {
+            centreLog << m.recipient << '\t' << m.text << std::endl;
+        };
+    }
     std::unique_ptr<MessageCentre> centre;
     if (options.centre) centre = std::make_unique<MessageCentre>(*options.centre);
     std::unique_ptr<Device> front;
@@ -53,7 +66,9 @@ int runCuEmulator(const std::vector<std::string>& args) {
     if (centre)
         banner << "; message centre at " << options.centreNumber
                << (options.centre->refuse ? ", refusing" : "");
-    return serveOnPty(*device, banner.str());
+    // The PC hangs a modem up by dropping DTR, which a pseudo-terminal cannot carry: its
+    // closing of the port stands for it.
+    return serveOnPty(*device, banner.str(), options.modem);
 }
 
 }  // namespace vantor

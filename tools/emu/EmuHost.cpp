@@ -33,9 +33,10 @@ Time localWallClock() {
     return static_cast<Time>(t) + local.tm_gmtoff;
 }
 
-int serveOnPty(Device& device, const std::string& banner) {
+int serveOnPty(Device& device, const std::string& banner, bool hangUpWhenClosed) {
     ::signal(SIGPIPE, SIG_IGN);
     PtyDeviceHost host(device);
+    if (hangUpWhenClosed) host.hangUpWhenClosed();
     std::string error;
     if (!host.open(error)) {
         std::cerr << "vantor-emu: " << error << "\n";

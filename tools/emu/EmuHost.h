@@ -17,8 +17,9 @@ Time localWallClock();
 
 // Serves `device` behind a new pseudo-terminal: prints the slave's path on the first
 // line of standard output and `banner` on standard error, then serves until killed or
-// until standard input closes. The process's exit code.
-int serveOnPty(Device& device, const std::string& banner);
+// until standard input closes. With `hangUpWhenClosed` the device sees DTR drop each
+// time the program closes the port (a modem hangs up). The process's exit code.
+int serveOnPty(Device& device, const std::string& banner, bool hangUpWhenClosed = false);
 
 // One device kind of vantor-emu: its name (the first argument), its usage lines, and
 // what runs it on the arguments after the name.

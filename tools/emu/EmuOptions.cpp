@@ -162,7 +162,8 @@ const char* emuUsage() {
            "checksum:N[:K]|repeat:N|silent:BAUD|late:MS[:K]|nostatus:K\n"
            "                             |refuse:N[:K]|break:N[:K]|die:N]...\n"
            "                     [--setup-out FILE]\n"
-           "                     [--centre ascii|tap|ucp --centre-number N [--centre-refuse]]\n";
+           "                     [--centre ascii|tap|ucp --centre-number N [--centre-refuse] "
+           "[--centre-log FILE]]\n";
 }
 
 bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::string& error) {
@@ -249,6 +250,10 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
             if (!number || number->find_first_of("0123456789") == std::string::npos)
                 return error = "--centre-number takes a telephone number", false;
             o.centreNumber = *number;
+        } else if (a == "--centre-log") {
+            const auto path = value();
+            if (!path || path->empty()) return error = "--centre-log takes a file", false;
+            o.centreLog = *path;
         } else if (a == "--centre-refuse") {
             centreRefuse = true;
         } else if (a == "--model") {
@@ -279,8 +284,8 @@ bool parseEmuOptions(const std::vector<std::string>& args, EmuOptions& o, std::s
         }
     }
     if (o.modem && o.radio) return error = "--modem and --radio exclude each other", false;
-    if (!o.centre && (centreRefuse || !o.centreNumber.empty()))
-        return error = "--centre-number and --centre-refuse go with --centre", false;
+    if (!o.centre && (centreRefuse || !o.centreNumber.empty() || !o.centreLog.empty()))
+        return error = "--centre-number, --centre-refuse and --centre-log go with --centre", false;
     if (o.centre) {
         // The centre is reached by telephone: the unit's line is a modem line.
         if (o.radio) return error = "--centre needs a modem line, not --radio", false;

@@ -20,6 +20,7 @@ struct EmuOptions {
     // answering when `centreNumber` is dialled; every other number reaches the unit.
     std::optional<MessageCentre::Config> centre;
     std::string centreNumber;
+    std::string centreLog;  // where each message the centre accepts is written, one a line
 };
 
 // "ascii", "tap" or "ucp": the protocol of a message centre.
