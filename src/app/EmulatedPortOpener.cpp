@@ -52,8 +52,9 @@ XcConfig EmulatedPortOpener::EmulatedXcConfig(Time now) {
     return config;
 }
 
-void EmulatedPortOpener::addStandIn(const std::string& deviceName, MakeStandIn make) {
-    added_[deviceName] = std::move(make);
+void EmulatedPortOpener::addStandIn(const std::string& deviceName, MakeStandIn make,
+                                    bool hangsUpWhenClosed) {
+    added_[deviceName] = AddedStandIn{std::move(make), hangsUpWhenClosed};
 }
 
 bool EmulatedPortOpener::isStandIn(const std::string& deviceName) const {
@@ -63,7 +64,7 @@ bool EmulatedPortOpener::isStandIn(const std::string& deviceName) const {
 std::unique_ptr<Device> EmulatedPortOpener::makeStandIn(const std::string& deviceName) const {
     const Time now = clock_.now();
     if (const auto added = added_.find(deviceName); added != added_.end())
-        return added->second(now);
+        return added->second.make(now);
     if (deviceName == kEmulatedCuDevice)
         return std::make_unique<CollectionUnit>(EmulatedUnitConfig(now));
     if (deviceName == kEmulatedXbDevice)
@@ -80,6 +81,9 @@ EmulatedPortOpener::Emulation* EmulatedPortOpener::startEmulation(const std::str
     auto emulation = std::make_unique<Emulation>();
     emulation->device = makeStandIn(deviceName);
     auto host = std::make_unique<PtyDeviceHost>(*emulation->device);
+    if (const auto added = added_.find(deviceName);
+        added != added_.end() && added->second.hangsUpWhenClosed)
+        host->hangUpWhenClosed();
     std::string why;
     if (!host->open(why)) {
         error.kind = PortOpenError::Kind::Other;

@@ -41,9 +41,12 @@ public:
 
     // A stand-in of one's own under a device name of one's own: a COM number whose
     // device is `deviceName` reaches the device `make` returns (made at the first open,
-    // with the time of the program's clock), served as the built-in ones are.
+    // with the time of the program's clock), served as the built-in ones are. A modem
+    // stand-in `hangsUpWhenClosed`: the program's closing of the port counts as the
+    // drop of DTR that a pseudo-terminal cannot carry.
     using MakeStandIn = std::function<std::unique_ptr<Device>(Time now)>;
-    void addStandIn(const std::string& deviceName, MakeStandIn make);
+    void addStandIn(const std::string& deviceName, MakeStandIn make,
+                    bool hangsUpWhenClosed = false);
 
     // The unit the emulation serves: the demonstration unit (CU code 1234, eight
     // channels of several kinds with names and limits, 300 records a minute apart)
@@ -73,7 +76,11 @@ private:
     const Settings& settings_;
     const Clock& clock_;
     DevicePortOpener devices_;
-    std::map<std::string, MakeStandIn> added_;
+    struct AddedStandIn {
+        MakeStandIn make;
+        bool hangsUpWhenClosed = false;
+    };
+    std::map<std::string, AddedStandIn> added_;
     std::map<std::string, std::unique_ptr<Emulation>> running_;
 };
 

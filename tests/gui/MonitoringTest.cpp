@@ -134,9 +134,9 @@ protected:
 };
 
 // The unit's call is answered, the unit read into a new recording that is saved and
-// shown, and the event logged in the "Alarms" window and "vt.ala"; its alarm then
-// waits to be sent.
-TEST_F(Monitoring, AUnitsAlarmCallIsReadSavedAndLogged) {
+// shown, the event logged in the "Alarms" window and "vt.ala", and the waiting alarm
+// paged through the centre at the next minute.
+TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
     app.settings.modemPort = kModemPort;
     app.settings.comDevices[kModemPort - 1] = kModemLine;
     app.settings.autoReadEnabled = kAutoReadUnitsCall;
@@ -144,11 +144,14 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadSavedAndLogged) {
     app.settings.smsServiceNumber = kCentreNumber;
     app.settings.alarmNumber = "0777123";
     app.units.Update(kCode, "Store", "", "", ConnectionKind::Modem, true);
-    app.portOpener().addStandIn(kModemLine, [](Time now) {
-        CuConfig unit = EmulatedPortOpener::EmulatedUnitConfig(now);
-        unit.alarmCalls = {{1500ms, kAlarmChannel}};
-        return std::make_unique<ModemLine>(unit);
-    });
+    app.portOpener().addStandIn(
+        kModemLine,
+        [](Time now) {
+            CuConfig unit = EmulatedPortOpener::EmulatedUnitConfig(now);
+            unit.alarmCalls = {{1500ms, kAlarmChannel}};
+            return std::make_unique<ModemLine>(unit);
+        },
+        true);
 
     StartMonitoring(app, *frame);
     ASSERT_TRUE(waitFor([this] { return app.documents().size() == 1 && !app.readingInProgress; }))
@@ -172,9 +175,15 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadSavedAndLogged) {
     saved.LoadFromFile(app.appDirectory());
     EXPECT_EQ(saved.size(), 1u) << "the event is in vt.ala at once";
 
-    // The alarm waits to be sent, by the station's hooks in the document's alarm pass.
-    EXPECT_EQ(doc.unit.alarmToSend, 1);
+    // The alarm waits for the document's alarm pass (through the station's hooks) at
+    // the next minute, which pages it through the centre on the same line.
+    ASSERT_EQ(doc.unit.alarmToSend, 1);
     EXPECT_EQ(doc.alarmHooks, &app.station().alarmHooks());
+    const Time minute = clock.now() - clock.now() % 60;
+    tickAt(minute + 55);
+    tickAt(minute + 65);
+    EXPECT_TRUE(waitFor([&] { return doc.unit.alarmToSend == 0; }, 60s))
+        << "the page did not reach the centre";
 }
 
 // With the PC reading on a schedule, the due second marks the units and the idle
