@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -8,6 +9,7 @@ namespace vantor {
 
 class CMainFrame;
 class C3WaySplitterFrame;
+class Logdata;
 
 // The commands of the menus and the tool bar. CMainFrame builds the menus and calls
 // these; each group lives in its own file.
@@ -49,5 +51,17 @@ void RunReadXcCommand(CMainFrame& frame);
 // The tool bar's "Read": the one installed type, or the type the user chooses.
 void RunReadToolbarCommand(CMainFrame& frame);
 void RunDemonstrationModeCommand(CMainFrame& frame);
+// An automatic reading of the collection unit with `serialNumber` (called by it),
+// through `portOverride` when that is not 0: the new recording is saved by the
+// automatic rules and shown in a new frame. Null when the reading failed or another
+// one is running.
+Logdata* ReadUnitAutomatically(CMainFrame& frame, std::uint32_t serialNumber, int portOverride);
+
+// Unattended monitoring (MonitoringCommands.cpp): "&Automatic Reading" (behind the
+// access password while automatic reading or a live recording runs), the "Alarms"
+// window and "Start &Watchdog".
+void RunAutomaticReadingCommand(CMainFrame& frame);
+void RunAlarmsCommand(CMainFrame& frame);
+void RunStartWatchdogCommand(CMainFrame& frame);
 
 }  // namespace vantor

@@ -25,9 +25,12 @@
 #include <optional>
 #include <system_error>
 
+#include "app/AlarmListDialog.h"
 #include "app/AppCommands.h"
+#include "app/AppStation.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/CommProgressDialog.h"
 #include "app/DialogHelp.h"
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
@@ -38,9 +41,13 @@
 #include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "model/Alarm.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/QtText.h"
+#include "platform/ServiceNotify.h"
+#include "platform/WatchdogLink.h"
 #include "setup/AnnotateDialog.h"
 #include "setup/PasswordDialog.h"
 #include "shell/LiveDocuments.h"
@@ -110,6 +117,7 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     qApp->installEventFilter(new DialogHelpFilter(this));
     loadRecentFiles();
     fillHooks();
+    fillStationHooks();
     documentActions_ = new DocumentActions(*this);
     buildMenus();
     // The printer simulation has no menu item: only its key opens it.
@@ -146,6 +154,9 @@ CMainFrame::~CMainFrame() {
     // tell on their way out reaches no command.
     disconnect(mdi_, nullptr, this, nullptr);
     disconnect(&app_, nullptr, this, nullptr);
+    // The station outlives the window: nothing of it reaches this window any more.
+    app_.station().hooks = StationHooks{};
+    app_.station().setPageWindow(nullptr);
     // The password dialog no longer has this window to show over.
     app_.setPasswordPrompt(std::make_unique<PasswordDialogPrompt>(nullptr));
     delete heartbeat_;
@@ -203,6 +214,7 @@ void CMainFrame::fillHooks() {
                 alarm.acknowledgedTime = now;
         }
         app_.alarmLog.SaveToFile(app_.appDirectory(), now, app_.user());
+        if (alarmsWindow_ != nullptr) alarmsWindow_->Refresh();
     };
     views.documentMoved = [this] { refreshCommands(); };
     views.annotate = [this](Logdata& doc) {
@@ -212,6 +224,71 @@ void CMainFrame::fillHooks() {
         readOutDocument_ = &doc;
         setStatusText(1, qt(text));
     };
+}
+
+// --- what the station needs of the window ---------------------------------------------
+
+void CMainFrame::fillStationHooks() {
+    pageWindow_ = new CommProgressDialog(this);
+    pageWindow_->setObjectName(QStringLiteral("sendingAlarm"));
+    pageWindow_->setPortStatusSink([this](const QString& text) { setStatusText(1, text); });
+    AppStation& station = app_.station();
+    station.setPageWindow(pageWindow_);
+
+    StationHooks& hooks = station.hooks;
+    hooks.readUnit = [this](std::uint32_t serialNumber, int portOverride) {
+        return ReadUnitAutomatically(*this, serialNumber, portOverride);
+    };
+    hooks.beepExclamation = [] { QApplication::beep(); };
+    hooks.beepInformation = [] { QApplication::beep(); };
+    // No summary window yet: nothing to rebuild.
+    hooks.refreshSummary = [] {};
+    hooks.alarmsWindowOpen = [this] { return alarmsWindow_ != nullptr; };
+    hooks.openAlarmsWindow = [this] { OpenAlarmsWindow(); };
+    hooks.refreshAlarmsWindow = [this] {
+        if (alarmsWindow_ != nullptr) alarmsWindow_->Refresh();
+    };
+    hooks.setAlarmsTitle = [this](std::string_view title) {
+        if (alarmsWindow_ != nullptr) alarmsWindow_->setTitle(std::string(title));
+    };
+    hooks.openDocumentCount = [this] { return static_cast<int>(app_.documents().size()); };
+    notifyAlarm = [this](const Alarm& alarm) {
+        if (!notifier_) notifier_ = std::make_unique<DesktopNotifier>();
+        notifier_->Notify(alarm);
+    };
+    hooks.alarmLogged = [this](const Alarm& alarm) {
+        if (notifyAlarm) notifyAlarm(alarm);
+    };
+}
+
+void CMainFrame::OpenAlarmsWindow() {
+    if (alarmsWindow_ != nullptr) {
+        alarmsWindow_->raise();
+        alarmsWindow_->activateWindow();
+        return;
+    }
+    AlarmListHooks hooks;
+    hooks.checkPassword = [this](bool alwaysAsk) { return app_.CheckPassword(alwaysAsk); };
+    hooks.openFile = [this](const std::string& fileName) {
+        const std::filesystem::path path =
+            std::filesystem::path(app_.settings.dataDirectory) / fileName;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return false;
+        return OpenDocument(path.string());
+    };
+    hooks.showOpenedAt = [this](Time) {
+        if (C3WaySplitterFrame* opened = activeFrame()) opened->subWindow()->showMaximized();
+    };
+    hooks.closed = [this] {
+        if (alarmsWindow_ == nullptr) return;
+        alarmsWindow_->deleteLater();
+        alarmsWindow_ = nullptr;
+    };
+    alarmsWindow_ =
+        new AlarmListDialog(this, app_.alarmLog, app_.appDirectory(), app_.clock(), app_.user(),
+                            app_.settings.shortDateFormat, std::move(hooks));
+    alarmsWindow_->setObjectName(QStringLiteral("alarmsWindow"));
+    alarmsWindow_->show();
 }
 
 // --- menus, tool bar, status bar ------------------------------------------------------
@@ -310,6 +387,13 @@ void CMainFrame::buildSetupMenu() {
     }
     setup->addSeparator();
     addCommand(
+        setup, str::MenuAutomaticReading, [this] { RunAutomaticReadingCommand(*this); },
+        AppCommand::AutomaticReading);
+    QAction* watchdog =
+        addMenuAction(setup, str::MenuStartWatchdog, [this] { RunStartWatchdogCommand(*this); });
+    watchdog->setStatusTip(qtString(str::StartWatchdogTip));
+    setup->addSeparator();
+    addCommand(
         setup, str::MenuChangeFont, [this] { RunChangeFontCommand(*this); },
         AppCommand::ChangeFont);
     averageAction_ = addMenuAction(setup, str::MenuAverageReadings,
@@ -373,6 +457,8 @@ void CMainFrame::buildToolBar() {
 
     if (QMenu* view = documentActions_->viewMenu()) {
         view->addSeparator();
+        QAction* alarms = addMenuAction(view, str::MenuAlarms, [this] { RunAlarmsCommand(*this); });
+        alarms->setStatusTip(qtString(str::AlarmsTip));
         QAction* bar = toolBar_->toggleViewAction();
         bar->setText(qtString(str::MenuToolbar));
         view->addAction(bar);
@@ -675,13 +761,24 @@ bool CMainFrame::closeAllFrames() {
     return true;
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+bool CMainFrame::mayCloseMonitoring() {
+    WatchdogLink& watchdog = app_.watchdog();
     if (app_.settings.autoReadEnabled != 0 || app_.anyDocumentLive()) {
         if (!app_.user().askYesNo(loadString(str::StopAutomaticOrLive)) ||
-            !app_.CheckPassword(true)) {
-            event->ignore();
-            return;
-        }
+            !app_.CheckPassword(true))
+            return false;
+        // Stopped on purpose: the watchdog must not start the program again.
+        if (watchdog.watchdogEnabled()) watchdog.DisableWatchdog();
+    } else if (watchdog.watchdogEnabled() && watchdog.watchdogWindow() != 0) {
+        watchdog.DisableWatchdog();
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!mayCloseMonitoring()) {
+        event->ignore();
+        return;
     }
     // Every frame closes first (a live recording may still ask about its changes); only
     // a close that will happen stops the heartbeat.
@@ -691,6 +788,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     delete heartbeat_;
     heartbeat_ = nullptr;
+    app_.serviceNotify().Stopping();
+    app_.StopAutomaticConnections();
     storeWindowRectangle();
     app_.SaveState();
     // An orderly end: nothing is left to resume at the next start.

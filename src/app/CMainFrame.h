@@ -19,8 +19,12 @@ class QToolBar;
 
 namespace vantor {
 
+class Alarm;
+class AlarmListDialog;
 class CMonitorApp;
 class C3WaySplitterFrame;
+class CommProgressDialog;
+class DesktopNotifier;
 class DocumentActions;
 class HeartbeatTimer;
 class LiveCollectionWindow;
@@ -81,6 +85,14 @@ public:
     // there is none.
     QAction* action(const QString& text) const;
 
+    // The "Alarms" window over the station alarm list: opened (loading "vt.ala") unless
+    // it is open already, and brought to the front.
+    void OpenAlarmsWindow();
+    AlarmListDialog* alarmsWindow() const { return alarmsWindow_; }
+    // Tells the desktop of an alarm that reached the station list; tests replace it.
+    std::function<void(const Alarm&)> notifyAlarm;
+    HeartbeatTimer* heartbeat() const { return heartbeat_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -92,6 +104,10 @@ protected:
 
 private:
     void fillHooks();
+    void fillStationHooks();
+    // Whether closing may go ahead as far as automatic reading, live recordings and
+    // the watchdog go; the watchdog is told to stop when it may.
+    bool mayCloseMonitoring();
     void buildMenus();
     void buildFileMenu();
     void buildReadMenu();
@@ -133,6 +149,9 @@ private:
     DocumentActions* documentActions_ = nullptr;
     HeartbeatTimer* heartbeat_ = nullptr;
     LiveCollectionWindow* liveWindow_ = nullptr;  // while a live recording is open
+    AlarmListDialog* alarmsWindow_ = nullptr;     // while the "Alarms" window is open
+    CommProgressDialog* pageWindow_ = nullptr;    // "Sending alarm"
+    std::unique_ptr<DesktopNotifier> notifier_;
     bool closing_ = false;
 };
 

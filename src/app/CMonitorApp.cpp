@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/AppCommands.h"
+#include "app/AppStation.h"
 #include "app/CMainFrame.h"
 #include "app/EmulatedPortOpener.h"
 #include "archive/ArchiveError.h"
@@ -16,11 +19,16 @@
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "comms/PortTable.h"
+#include "model/Alarm.h"
 #include "model/FileArchive.h"
 #include "model/LiveRecording.h"
 #include "model/Logdata.h"
+#include "monitoring/AutomaticReadingSetup.h"
+#include "monitoring/station/StationHooks.h"
 #include "platform/AppPaths.h"
+#include "platform/ServiceNotify.h"
 #include "platform/SystemLanguage.h"
+#include "platform/WatchdogLink.h"
 #include "setup/MissingRecordsDialog.h"
 #include "setup/PasswordDialog.h"
 #include "shell/LiveDocuments.h"
@@ -34,8 +42,12 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
       user_(user),
       clock_(clock),
       password_(store, user),
-      passwordPrompt_(std::make_unique<PasswordDialogPrompt>(nullptr)) {
+      passwordPrompt_(std::make_unique<PasswordDialogPrompt>(nullptr)),
+      serviceNotify_(std::make_unique<ServiceNotify>()) {
     haltProcess = [] { std::_Exit(EXIT_FAILURE); };
+    setWatchdogLink(std::make_unique<WatchdogLink>(user_));
+    station_ = new AppStation(*this);
+    connect(this, &CMonitorApp::settingsChanged, station_, &AppStation::SettingsChanged);
 }
 
 CMonitorApp::~CMonitorApp() = default;
@@ -54,6 +66,41 @@ void CMonitorApp::setPasswordPrompt(std::unique_ptr<PasswordPrompt> prompt) {
 
 void CMonitorApp::HaltProgram() {
     if (user_.askYesNo(loadString(str::HaltQuestion))) haltProcess();
+}
+
+void CMonitorApp::setWatchdogLink(std::unique_ptr<WatchdogLink> link) {
+    watchdog_ = std::move(link);
+    // Enabling or disabling the watchdog keeps the setting for the next start.
+    watchdog_->hooks.saveWatchdogSetting = [this](int on) {
+        settings.watchdog = on;
+        SaveChangedSettings();
+    };
+}
+
+void CMonitorApp::WatchdogHeartbeat() {
+    watchdog_->WatchdogHeartbeat(anyDocumentLive(), settings.autoReadEnabled);
+}
+
+void CMonitorApp::HandleAlarmEvent(std::unique_ptr<Alarm> event) {
+    station_->handler().HandleAlarmEvent(std::move(event));
+}
+
+int CMonitorApp::StartAutomaticReading() {
+    return station_->StartAutomaticReading();
+}
+
+void CMonitorApp::StopAutomaticConnections() {
+    station_->StopAutomaticConnections();
+}
+
+void CMonitorApp::RunIdle() {
+    WatchdogHeartbeat();
+    station_->RunIdle();
+}
+
+EmulatedPortOpener& CMonitorApp::portOpener() {
+    ports();
+    return *portOpener_;
 }
 
 PortTable& CMonitorApp::ports() {
@@ -101,6 +148,7 @@ void CMonitorApp::LoadState() {
     if (!alarmLog.LoadFromFile(appDirectory_)) keepUnreadableList(AppAlarmList::kFileName);
     viewContext.settings = &settings;
     viewContext.user = &user_;
+    if (station_ != nullptr) station_->SettingsChanged();
 }
 
 // The list's next save replaces its file: a file that is there but could not be read
@@ -141,6 +189,8 @@ bool CMonitorApp::anyDocumentLive() const {
 }
 
 void CMonitorApp::addDocument(Logdata* doc) {
+    // Whatever opened it, a document's alarms reach the station.
+    doc->alarmHooks = &station_->alarmHooks();
     documents_.push_front(doc);
     emit documentsChanged();
 }
@@ -216,7 +266,30 @@ std::optional<int> RunStartUp(CMonitorApp& app, CMainFrame& frame, const StartUp
 
     const std::string& file = app.commandLine.fileToOpen;
     if (!file.empty() && !OpenFileByKind(frame, file)) return 1;
+    StartMonitoring(app, frame);
     return std::nullopt;
+}
+
+void StartMonitoring(CMonitorApp& app, CMainFrame& frame) {
+    app.watchdog().StartUp(app.commandLine.watchdog, app.settings.watchdog);
+    const Settings& settings = app.settings;
+    if (settings.autoReadEnabled == kAutoReadPcReads) {
+        // A reading asked for before the program stopped is not made up for.
+        for (std::size_t i = 0; i < app.units.size(); ++i) app.units.at(i).timerEvent = 0;
+    }
+    QPointer<CMainFrame> window(&frame);
+    if (settings.autoReadEnabled == kAutoReadUnitsCall) {
+        QTimer::singleShot(kMonitoringStartDelayMs, &frame, [&app, window] {
+            if (window && app.settings.autoReadEnabled == kAutoReadUnitsCall)
+                app.StartAutomaticReading();
+        });
+    }
+    if (settings.allowAccess != 0 || PagesByModem(settings)) {
+        QTimer::singleShot(kMonitoringStartDelayMs, &frame, [window] {
+            if (window) window->OpenAlarmsWindow();
+        });
+    }
+    app.serviceNotify().Ready();
 }
 
 }  // namespace vantor

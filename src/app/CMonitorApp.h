@@ -22,10 +22,14 @@
 
 namespace vantor {
 
+class Alarm;
+class AppStation;
 class CMainFrame;
 class EmulatedPortOpener;
 class Logdata;
 class PortTable;
+class ServiceNotify;
+class WatchdogLink;
 
 // The program-wide state of a run: the settings, the station's transmitter and unit
 // lists and alarm log, the open documents and the run flags. It lives for the whole
@@ -88,6 +92,31 @@ public:
     // The program's port slots, shared by every conversation: a port kept open for
     // live data or incoming calls is found by the next conversation on its COM number.
     PortTable& ports();
+    // The opener behind the port slots (its stand-ins can be added to).
+    EmulatedPortOpener& portOpener();
+
+    // The station: the single handler of alarm events, every document's alarm hooks,
+    // the sender of waiting alarms and the automatic reading.
+    AppStation& station() { return *station_; }
+    void HandleAlarmEvent(std::unique_ptr<Alarm> event);
+    // Opens the connections on which collection units call in (and the "Alarms"
+    // window); returns the connections open.
+    int StartAutomaticReading();
+    void StopAutomaticConnections();
+
+    // The companion that restarts the program when it stops ("-w", "Watchdog").
+    WatchdogLink& watchdog() { return *watchdog_; }
+    // Replaces the companion's link (tests give one on a socket of their own).
+    void setWatchdogLink(std::unique_ptr<WatchdogLink> link);
+    // The heartbeat to the companion, as the program stands now.
+    void WatchdogHeartbeat();
+    // Word to the service manager when the program runs as its service.
+    ServiceNotify& serviceNotify() { return *serviceNotify_; }
+
+    // The work after each heartbeat tick: the heartbeat to the watchdog, the due
+    // readings and the clean-up of connections nobody needs. Not while a reading, an
+    // alarm event or a page is under way.
+    void RunIdle();
 
     Settings settings;
     CommandLine commandLine;
@@ -122,6 +151,9 @@ private:
     bool demonstrationMode_ = false;
     AccessPassword password_;
     std::unique_ptr<PasswordPrompt> passwordPrompt_;
+    std::unique_ptr<WatchdogLink> watchdog_;
+    std::unique_ptr<ServiceNotify> serviceNotify_;
+    AppStation* station_ = nullptr;  // a child, made last
 };
 
 // What start-up takes from parts of the program that tests replace: the two dialogs
@@ -133,12 +165,20 @@ struct StartUpHooks {
     std::function<bool(Logdata&)> openLiveWindow;
 };
 
+// The start-up steps that start unattended monitoring, after the documents: the
+// watchdog ("-w" or the "Watchdog" setting); with the PC reading on a schedule, no unit
+// left marked for reading; with units calling in, the connections opened after two
+// seconds; with access by modem or a paging service, the "Alarms" window after two
+// seconds. Then the service manager is told the program is ready.
+void StartMonitoring(CMonitorApp& app, CMainFrame& frame);
+inline constexpr int kMonitoringStartDelayMs = 2000;
+
 // The start-up steps with the main window, in order: while no unit type is installed,
 // the "&Recorder Types" and "&Com Ports" dialogs again and again; the live recordings
 // left open by an abnormal end resumed, their missed intervals filled as gaps (with a
 // progress window that can cancel), and restarted; the frames tiled; then the file
 // named on the command line opened. Returns the exit code when the program is to end
-// (the named file could not be opened), nothing to go on.
+// (the named file could not be opened), nothing to go on. Then StartMonitoring.
 std::optional<int> RunStartUp(CMonitorApp& app, CMainFrame& frame, const StartUpHooks& hooks = {});
 
 }  // namespace vantor

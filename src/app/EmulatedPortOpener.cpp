@@ -52,8 +52,19 @@ XcConfig EmulatedPortOpener::EmulatedXcConfig(Time now) {
     return config;
 }
 
+void EmulatedPortOpener::addStandIn(const std::string& deviceName, MakeStandIn make,
+                                    bool hangsUpWhenClosed) {
+    added_[deviceName] = AddedStandIn{std::move(make), hangsUpWhenClosed};
+}
+
+bool EmulatedPortOpener::isStandIn(const std::string& deviceName) const {
+    return IsEmulatedDevice(deviceName) || added_.contains(deviceName);
+}
+
 std::unique_ptr<Device> EmulatedPortOpener::makeStandIn(const std::string& deviceName) const {
     const Time now = clock_.now();
+    if (const auto added = added_.find(deviceName); added != added_.end())
+        return added->second.make(now);
     if (deviceName == kEmulatedCuDevice)
         return std::make_unique<CollectionUnit>(EmulatedUnitConfig(now));
     if (deviceName == kEmulatedXbDevice)
@@ -70,6 +81,9 @@ EmulatedPortOpener::Emulation* EmulatedPortOpener::startEmulation(const std::str
     auto emulation = std::make_unique<Emulation>();
     emulation->device = makeStandIn(deviceName);
     auto host = std::make_unique<PtyDeviceHost>(*emulation->device);
+    if (const auto added = added_.find(deviceName);
+        added != added_.end() && added->second.hangsUpWhenClosed)
+        host->hangUpWhenClosed();
     std::string why;
     if (!host->open(why)) {
         error.kind = PortOpenError::Kind::Other;
@@ -87,7 +101,7 @@ std::unique_ptr<Link> EmulatedPortOpener::open(int comNumber, const LineSettings
                                                PortOpenError& error) {
     error = {};
     const std::string name = ComDevicePath(settings_, comNumber);
-    if (!IsEmulatedDevice(name)) return devices_.open(comNumber, settings, error);
+    if (!isStandIn(name)) return devices_.open(comNumber, settings, error);
     Emulation* emulation = startEmulation(name, error);
     if (emulation == nullptr) return nullptr;
     DevicePortOpener pty(settings_, emulation->ptyPath);
@@ -96,7 +110,7 @@ std::unique_ptr<Link> EmulatedPortOpener::open(int comNumber, const LineSettings
 
 std::string EmulatedPortOpener::deviceName(int comNumber) const {
     const std::string name = ComDevicePath(settings_, comNumber);
-    if (!IsEmulatedDevice(name)) return devices_.deviceName(comNumber);
+    if (!isStandIn(name)) return devices_.deviceName(comNumber);
     const auto running = running_.find(name);
     return running == running_.end() ? name : running->second->ptyPath;
 }

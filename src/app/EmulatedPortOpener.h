@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,15 @@ public:
                                PortOpenError& error) override;
     std::string deviceName(int comNumber) const override;
 
+    // A stand-in of one's own under a device name of one's own: a COM number whose
+    // device is `deviceName` reaches the device `make` returns (made at the first open,
+    // with the time of the program's clock), served as the built-in ones are. A modem
+    // stand-in `hangsUpWhenClosed`: the program's closing of the port counts as the
+    // drop of DTR that a pseudo-terminal cannot carry.
+    using MakeStandIn = std::function<std::unique_ptr<Device>(Time now)>;
+    void addStandIn(const std::string& deviceName, MakeStandIn make,
+                    bool hangsUpWhenClosed = false);
+
     // The unit the emulation serves: the demonstration unit (CU code 1234, eight
     // channels of several kinds with names and limits, 300 records a minute apart)
     // whose clock shows the local wall time of `now`.
@@ -60,11 +70,17 @@ private:
 
     // The stand-in a device name asks for; nothing for a real device.
     std::unique_ptr<Device> makeStandIn(const std::string& deviceName) const;
+    bool isStandIn(const std::string& deviceName) const;
     Emulation* startEmulation(const std::string& deviceName, PortOpenError& error);
 
     const Settings& settings_;
     const Clock& clock_;
     DevicePortOpener devices_;
+    struct AddedStandIn {
+        MakeStandIn make;
+        bool hangsUpWhenClosed = false;
+    };
+    std::map<std::string, AddedStandIn> added_;
     std::map<std::string, std::unique_ptr<Emulation>> running_;
 };
 

@@ -8,6 +8,8 @@
 #include "app/CMonitorApp.h"
 #include "base/Text.h"
 #include "model/Logdata.h"
+#include "platform/ServiceNotify.h"
+#include "platform/WatchdogLink.h"
 
 namespace vantor {
 
@@ -22,8 +24,12 @@ void HeartbeatTimer::OnTimer() {
     // The application keeps its documents most recent first.
     const std::deque<Logdata*>& documents = app_.documents();
     const std::vector<Logdata*> oldestFirst(documents.rbegin(), documents.rend());
+    // The heartbeat also takes what the companion sent, its identity among it.
+    app_.WatchdogHeartbeat();
+    app_.serviceNotify().WatchdogPing();
     Heartbeat::Watchdog watchdog;
-    watchdog.enabled = app_.settings.watchdog != 0;
+    watchdog.enabled = app_.watchdog().watchdogEnabled();
+    watchdog.windowKnown = app_.watchdog().watchdogWindow() != 0;
     const HeartbeatTick tick =
         heartbeat_.Tick(app_.clock().now(), app_.settings, app_.units, oldestFirst, watchdog);
     if (!tick.ran) return;
@@ -38,6 +44,21 @@ void HeartbeatTimer::OnTimer() {
         if (work.hint && open()) work.doc->UpdateAllViews(Hint{*work.hint});
     }
     if (showStatus_) showStatus_(QString::fromStdString(latin1ToUtf8(tick.status)));
+
+    // Qt has no idle handler: a zero timer runs once the events waiting now are done.
+    if (idlePending_) return;
+    idlePending_ = true;
+    QTimer::singleShot(0, this, &HeartbeatTimer::runIdle);
+}
+
+void HeartbeatTimer::runIdle() {
+    idlePending_ = false;
+    // A reading started here lets timers run; their ticks do not start another one.
+    if (inIdle_) return;
+    inIdle_ = true;
+    app_.RunIdle();
+    inIdle_ = false;
+    emit idleDone();
 }
 
 }  // namespace vantor

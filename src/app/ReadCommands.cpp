@@ -50,8 +50,11 @@ private:
     CMonitorApp& app_;
 };
 
-// The collection unit read into `doc` behind the communications window.
-ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
+// The collection unit read into `doc` behind the communications window: the unit
+// found on the port, or the one with `unitCode` through `overridePort` when they are
+// not 0.
+ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc, int unitCode = 0,
+                               int overridePort = 0) {
     CMonitorApp& app = frame.app();
     CommProgressDialog dialog(&frame);
     dialog.setPortStatusSink(
@@ -66,6 +69,8 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc) {
     request.units = &app.units;
     request.transmitters = &app.transmitters;
     request.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
+    request.unitCode = unitCode;
+    request.settings.overridePort = overridePort;
     const CuReadResult read = ReadCollectionUnit(request, doc);
     if (read.result == CommResult::Ok) app.settings.serialNumber = read.cuCode;
     return read.outcome;
@@ -106,13 +111,15 @@ void closeOtherFramesTitled(CMainFrame& frame, C3WaySplitterFrame* kept) {
     }
 }
 
-void showNewDocument(CMainFrame& frame, std::unique_ptr<Logdata> doc, NewDocumentStep step) {
+Logdata* showNewDocument(CMainFrame& frame, std::unique_ptr<Logdata> doc, NewDocumentStep step) {
     C3WaySplitterFrame* shown = frame.ShowDocument(std::move(doc));
+    if (shown == nullptr) return nullptr;
     // A demonstration document is only shown.
-    if (shown == nullptr || step == NewDocumentStep::Shown) return;
+    if (step == NewDocumentStep::Shown) return &shown->document();
     // A manual reading is named by the user ("&Save"); an automatic one is saved.
     if (step == NewDocumentStep::AskForName) RunSaveCommand(frame);
     closeOtherFramesTitled(frame, shown);
+    return &shown->document();
 }
 
 void readUnit(CMainFrame& frame, UnitType unitType) {
@@ -139,6 +146,25 @@ void readUnit(CMainFrame& frame, UnitType unitType) {
     if (finished.step == NewDocumentStep::Failed) return;
     showNewDocument(frame, std::move(doc), finished.step);
 }
+
+}  // namespace
+
+Logdata* ReadUnitAutomatically(CMainFrame& frame, std::uint32_t serialNumber, int portOverride) {
+    CMonitorApp& app = frame.app();
+    if (app.readingInProgress) return nullptr;
+    const ReadInProgress reading(app);
+    app.requestedUnitType = UnitType::CollectionUnit;
+
+    auto doc = std::make_unique<Logdata>(app.clock(), app.user());
+    ReadOutcome outcome =
+        readCollectionUnit(frame, *doc, static_cast<int>(serialNumber), portOverride);
+    outcome.manual = false;
+    const NewDocumentResult finished = FinishNewDocument(*doc, outcome, app.environment());
+    if (finished.step == NewDocumentStep::Failed) return nullptr;
+    return showNewDocument(frame, std::move(doc), finished.step);
+}
+
+namespace {
 
 bool singleType(int types) {
     return types != 0 && (types & (types - 1)) == 0;

@@ -866,6 +866,15 @@ constexpr BuiltinString kAlarmMail[] = {
     {str::AlarmNotificationValue, "Value: %s"},
 };
 
+// the window's unattended-monitoring commands
+constexpr BuiltinString kMonitoringCommands[] = {
+    {str::MenuAutomaticReading, "&Automatic Reading..."},
+    {str::MenuAlarms, "&Alarms"},
+    {str::MenuStartWatchdog, "Start &Watchdog"},
+    {str::StartWatchdogTip, "Protect Automatic reading and Live PC with a watchdog program"},
+    {str::AlarmsTip, "Show the station's log of alarms and events"},
+};
+
 // vantor-cli monitor, the station without a window
 constexpr BuiltinString kMonitor[] = {
     {str::MonitorBadMode,
@@ -905,7 +914,8 @@ constexpr auto kStrings = sortedByNumber(
     kViewsAndPrinting, kChannelSelection, kSetupSheets, kTransmitterSetup, kDialogs, kConversations,
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
-    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitor);
+    kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
+    kMonitor);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

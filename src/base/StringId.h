@@ -659,6 +659,7 @@ inline constexpr int PageAcknowledged = 31411;
 
 // the station's alarm handling and automatic reading (numbers 31500..31539)
 inline constexpr int AlarmSubject = 31500;
+
 // the "Alarms" window, the automatic reading set-up and the automatic-modem window
 // (numbers 31580..31619)
 inline constexpr int CannotFindFile = 31580;
@@ -703,6 +704,13 @@ inline constexpr int MailProjectLine = 31547;
 inline constexpr int MailFileLine = 31548;
 inline constexpr int AlarmNotificationSummary = 31549;
 inline constexpr int AlarmNotificationValue = 31550;
+
+// the window's unattended-monitoring commands (numbers 31700..31739)
+inline constexpr int MenuAutomaticReading = 31700;
+inline constexpr int MenuAlarms = 31701;
+inline constexpr int MenuStartWatchdog = 31702;
+inline constexpr int StartWatchdogTip = 31703;
+inline constexpr int AlarmsTip = 31704;
 
 // vantor-cli monitor, the station without a window (numbers 31660..31699)
 inline constexpr int MonitorBadMode = 31660;
