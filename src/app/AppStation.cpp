@@ -6,11 +6,11 @@
 #include "app/CMonitorApp.h"
 #include "app/CommProgressDialog.h"
 #include "comms/PortTable.h"
+#include "mail/MailAlarmRoute.h"
+#include "mail/MailPassword.h"
 #include "model/Alarm.h"
 #include "model/AlarmHooks.h"
 #include "model/Logdata.h"
-#include "monitoring/mail/MailAlarmRoute.h"
-#include "monitoring/mail/MailPassword.h"
 
 namespace vantor {
 
