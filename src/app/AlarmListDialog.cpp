@@ -86,6 +86,9 @@ int AlarmListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant AlarmListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
+    // The station list may shrink (emptied, or loaded again) before the rows are
+    // rebuilt: a row past its end shows nothing until the next Refresh.
+    if (rows_.at(static_cast<std::size_t>(index.row())) >= list_.size()) return {};
     return qt(text(index.row(), static_cast<AlarmColumn>(index.column())));
 }
 

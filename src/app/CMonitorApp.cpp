@@ -50,7 +50,12 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
     connect(this, &CMonitorApp::settingsChanged, station_, &AppStation::SettingsChanged);
 }
 
-CMonitorApp::~CMonitorApp() = default;
+CMonitorApp::~CMonitorApp() {
+    // The station's connections hold slots of the port table and the settings: it
+    // goes before the members it uses, not with the other children after them.
+    delete station_;
+    station_ = nullptr;
+}
 
 bool CMonitorApp::CheckPassword(bool alwaysAsk) {
     return password_.CheckPassword(alwaysAsk, *passwordPrompt_);

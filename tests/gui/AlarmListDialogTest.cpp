@@ -184,6 +184,7 @@ TEST_F(AlarmsWindow, ClickOnARowOpensItsFileAndAcknowledgesItEitherWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opens ? "file opens" : "file missing");
+        dialog.reset();
         std::filesystem::remove(appDir() + "/vt.ala");
         list.RemoveAllAlarms();
         user.messages.clear();
