@@ -27,6 +27,7 @@
 #include "emulators/HayesModem.h"
 #include "emulators/MessageCentre.h"
 #include "gui/GuiFixture.h"
+#include "mail/SmtpServer.h"
 #include "model/Alarm.h"
 #include "model/Logdata.h"
 #include "monitoring/AlarmRoute.h"
@@ -135,8 +136,19 @@ protected:
 
 // The unit's call is answered, the unit read into a new recording that is saved and
 // shown, the event logged in the "Alarms" window and "vt.ala", and the waiting alarm
-// paged through the centre at the next minute.
-TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
+// paged through the centre and mailed to the duty address at the next minute.
+TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedPagedAndMailed) {
+    const auto python = PythonWithAiosmtpd();
+    if (!python) GTEST_SKIP() << "python3-aiosmtpd is not installed: no local mail server";
+    const std::filesystem::path mailDir = std::filesystem::path(dir.path().toStdString()) / "mail";
+    std::filesystem::create_directory(mailDir);
+    SmtpServer mail(*python, mailDir);
+    ASSERT_TRUE(mail.ready());
+    app.settings.mailEnabled = 1;
+    app.settings.mailServer = "127.0.0.1";
+    app.settings.mailPort = mail.port();
+    app.settings.mailFrom = "station@example.org";
+    app.settings.mailTo = "cold-store@example.org";
     app.settings.modemPort = kModemPort;
     app.settings.comDevices[kModemPort - 1] = kModemLine;
     app.settings.autoReadEnabled = kAutoReadUnitsCall;
@@ -152,6 +164,8 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
             return std::make_unique<ModemLine>(unit);
         },
         true);
+    app.SaveChangedSettings();
+    ASSERT_NE(app.station().mailRoute(), nullptr);
 
     StartMonitoring(app, *frame);
     ASSERT_TRUE(waitFor([this] { return app.documents().size() == 1 && !app.readingInProgress; }))
@@ -184,6 +198,12 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
     tickAt(minute + 65);
     EXPECT_TRUE(waitFor([&] { return doc.unit.alarmToSend == 0; }, 60s))
         << "the page did not reach the centre";
+    ASSERT_EQ(mail.messages().size(), 1u) << "the alarm was not mailed";
+    const QJsonObject sent = mail.messages().front();
+    EXPECT_EQ(sent["rcpt_tos"].toArray().first().toString(),
+              QStringLiteral("cold-store@example.org"));
+    EXPECT_NE(sent["body"].toString().toStdString().find(logged.fileName), std::string::npos)
+        << sent["body"].toString().toStdString();
 }
 
 // With the PC reading on a schedule, the due second marks the units and the idle
