@@ -27,6 +27,7 @@
 #include "emulators/HayesModem.h"
 #include "emulators/MessageCentre.h"
 #include "gui/GuiFixture.h"
+#include "gui/ModemLine.h"
 #include "mail/SmtpServer.h"
 #include "model/Alarm.h"
 #include "model/Logdata.h"
@@ -46,7 +47,6 @@ constexpr int kCode = 1234;
 constexpr int kCuPort = 2;
 constexpr int kModemPort = 4;
 constexpr const char* kModemLine = "test-modem-line";
-constexpr const char* kCentreNumber = "0800";
 constexpr int kAlarmChannel = 2;
 
 // Runs the event loop until `done` or the deadline; true when it was done.
@@ -59,39 +59,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds deadline = 
     }
     return true;
 }
-
-// The telephone line of the PC's modem: the collection unit behind its own modem
-// (which calls with an alarm a moment after the line is first used) and a message
-// centre reached by its number.
-class ModemLine final : public Device {
-public:
-    explicit ModemLine(CuConfig unit)
-        : unit_(std::move(unit)),
-          centre_(MessageCentre::Config{MessageCentre::Protocol::Ascii, false, 50ms}),
-          modem_(unit_, modemConfig()) {
-        modem_.addNumber(kCentreNumber, centre_);
-    }
-
-    void receive(std::span<const std::uint8_t> bytes, Micros now) override {
-        modem_.receive(bytes, now);
-    }
-    void lineChanged(const LineState& line, Micros now) override { modem_.lineChanged(line, now); }
-    std::vector<std::uint8_t> takeOutput(Micros now) override { return modem_.takeOutput(now); }
-    std::optional<Micros> nextOutputTime() const override { return modem_.nextOutputTime(); }
-    int baud() const override { return modem_.baud(); }
-
-private:
-    static HayesModem::Config modemConfig() {
-        HayesModem::Config config;
-        config.dialTime = 200ms;
-        config.ringInterval = 300ms;
-        return config;
-    }
-
-    CollectionUnit unit_;
-    MessageCentre centre_;
-    HayesModem modem_;
-};
 
 // Answers every password request with Cancel, counting them.
 class CancelledPrompt final : public PasswordPrompt {
