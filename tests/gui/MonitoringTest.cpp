@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
@@ -35,6 +36,8 @@
 #include "monitoring/AutomaticReadingSetup.h"
 #include "monitoring/station/AlarmEventHandler.h"
 #include "platform/WatchdogLink.h"
+#include "sensors/SensorContext.h"
+#include "setup/AutomaticReadingDialog.h"
 #include "shell/AccessPassword.h"
 #include "shell/Settings.h"
 
@@ -239,6 +242,28 @@ TEST_F(Monitoring, TheSetUpIsBehindThePasswordWhileAutomaticReadingRuns) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(cancel.answered, c.dialogs);
         EXPECT_EQ(app.settings.autoReadEnabled, c.mode) << "nothing changed";
+    }
+}
+
+// The set-up's repeat goes down to 0 hours only in the program's test operational mode.
+TEST_F(Monitoring, TheSetUpsShortestRepeatFollowsTheOperationalMode) {
+    const struct {
+        int testMode;
+        int minimum;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.testMode);
+        sensorContext().testMode = c.testMode;
+        int minimum = -1;
+        ModalAnswerer look([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<AutomaticReadingDialog*>(w))
+                minimum = dialog->repeatBar()->minimum();
+            w->close();
+        });
+        RunAutomaticReadingCommand(*frame);
+        sensorContext().reset();
+        EXPECT_EQ(look.answered, 1);
+        EXPECT_EQ(minimum, c.minimum);
     }
 }
 
