@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "app/AutoReadWindow.h"
 #include "app/CMonitorApp.h"
 #include "app/CommProgressDialog.h"
 #include "comms/PortTable.h"
@@ -86,7 +87,8 @@ AppStation::AppStation(CMonitorApp& app)
                                                    app.user(), app.clock(), hooks);
     rebuildSender();
     reading_ = std::make_unique<AutomaticReading>(*context_, app.settings, app.units, *handler_,
-                                                  *documentHooks_, app.clock(), hooks);
+                                                  *documentHooks_, app.clock(), hooks,
+                                                  [this](int slot) { return makeSlotView(slot); });
 
     autoTimer_->setInterval(AutomaticReading::kAutoTimerMs);
     pollTimer_->setInterval(AutomaticReading::kPollTimerMs);
@@ -160,6 +162,37 @@ void AppStation::StopAutomaticConnections() {
     reading_->StopAutomaticConnections();
     autoTimer_->stop();
     pollTimer_->stop();
+}
+
+// Each connection shows in a window of its own, which goes with the connection.
+std::unique_ptr<SessionView> AppStation::makeSlotView(int slot) {
+    auto* window = new AutoReadWindow;
+    window->cancelRequested = [this, slot] { return CancelSlot(slot); };
+    slotWindows_[slot] = window;
+    window->show();
+    return std::make_unique<AutoReadWindow::View>(window);
+}
+
+AutoReadWindow* AppStation::slotWindow(int slot) const {
+    if (slot < 0 || slot >= AutomaticReading::kSlots) return nullptr;
+    AutoReadWindow* window = slotWindows_[slot];
+    return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
+bool AppStation::CancelSlot(int slot) {
+    AutoCallWatcher* watcher = reading_->slot(slot);
+    if (watcher == nullptr) return true;
+    bool switchedOff = false;
+    watcher->accessAllowed = [this] { return app_.CheckPassword(true); };
+    // The connections close once the watcher is done with its own.
+    watcher->switchAutomaticReadingOff = [this, &switchedOff] {
+        app_.settings.autoReadEnabled = 0;
+        app_.SaveChangedSettings();
+        switchedOff = true;
+    };
+    if (!watcher->CancelAuto()) return false;
+    if (switchedOff) StopAutomaticConnections();
+    return true;
 }
 
 void AppStation::RunIdle() {

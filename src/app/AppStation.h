@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace vantor {
 
 class Alarm;
 class AlarmRoute;
+class AutoReadWindow;
 class CMonitorApp;
 class CommProgressDialog;
 
@@ -52,6 +54,12 @@ public:
     int StartAutomaticReading();
     // Closes every connection and stops their timers.
     void StopAutomaticConnections();
+    // Cancel in the window of connection `slot`: the connection's question and the
+    // access password; when both agree automatic reading is switched off (and saved)
+    // and every connection closed. True when it was.
+    bool CancelSlot(int slot);
+    // The "Vantor AutoRead" window of connection `slot`; null while it is closed.
+    AutoReadWindow* slotWindow(int slot) const;
 
     // The work after a heartbeat tick: the due readings, then the clean-up of slots
     // nobody needs. Skipped while an event or a page is under way (its conversation
@@ -69,6 +77,7 @@ public:
 private:
     class PageView;
     class CurrentAlarmHooks;
+    std::unique_ptr<SessionView> makeSlotView(int slot);
     void startSlotTimers();
     void stopSlotTimersWhenIdle();
     void rebuildSender();
@@ -85,6 +94,7 @@ private:
     std::unique_ptr<StationAlarmHooks> alarmHooks_;
     std::unique_ptr<CurrentAlarmHooks> documentHooks_;
     std::unique_ptr<AutomaticReading> reading_;
+    std::array<QPointer<AutoReadWindow>, AutomaticReading::kSlots> slotWindows_;
     QTimer* autoTimer_ = nullptr;
     QTimer* pollTimer_ = nullptr;
 };

@@ -1,87 +1,68 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
-#include "comms/CommContext.h"
-#include "comms/CommResult.h"
 #include "comms/SessionView.h"
-#include "comms/cu/AutoCallWatcher.h"
 
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace vantor {
 
-class AlarmHooks;
-class Clock;
-class Logger;
-class PortTable;
-class User;
-struct CommSettings;
-
-// "Vantor AutoRead": the window of a link kept open for units that call in, with a
-// status line and Cancel. The 1300 ms timer keeps the port (and the modem in answer
-// mode); the 1500 ms poll hands each call to the station's alarm handling. The rules
-// live in AutoCallWatcher; this only drives it.
+// "Vantor AutoRead": the window of a connection kept open for units that call in, with
+// a status line and Cancel. It only shows: the connection, its timers and what Cancel
+// does belong to the station, which hands the window to the connection as its View.
 class AutoReadWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kAutoTimerMs = 1300;
-
-    // The ports, settings, user, clock and alarm handling must outlive the window;
-    // the unit (whose connection is watched) is copied.
-    AutoReadWindow(PortTable& ports, CommSettings& settings, User& user, const Clock& clock,
-                   const Logger& unit, AlarmHooks& alarms, QWidget* parent = nullptr);
-    ~AutoReadWindow() override;
-
-    // Opens the port for calls and starts the timers; the window is of no use when
-    // this fails (the program then drops it with its message).
-    CommResult Open();
-    // One tick of each timer (the timers call them; tests may too).
-    void OnAutoTimer();
-    int OnPollTimer();
-    // Cancel: when the watcher agrees (asked, and the password), the window closes.
-    bool Cancel();
-
-    // The watcher's decisions (password check, switching automatic reading off) are
-    // set on it by the program.
-    AutoCallWatcher& watcher() { return *watcher_; }
-    QLabel* statusLine() const { return status_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QTimer* autoTimer() const { return autoTimer_; }
-    QTimer* pollTimer() const { return pollTimer_; }
-
-signals:
-    // Cancel was accepted: automatic reading is off and the port closed.
-    void cancelled();
-
-private:
-    // What the conversation shows goes to the status line.
-    class StatusLine final : public SessionView {
+    // What the connection's conversation shows goes to the window's status line. The
+    // connection owns its View; the window goes with it.
+    class View final : public SessionView {
     public:
-        explicit StatusLine(QLabel*& label) : label_(label) {}
+        explicit View(AutoReadWindow* window) : window_(window) {}
+        ~View() override;
+        View(const View&) = delete;
+        View& operator=(const View&) = delete;
+
+        AutoReadWindow* window() const { return window_; }
+
         void setTitle(std::string_view) override {}
-        void setItemText(int, std::string_view text) override;
+        void setItemText(int item, std::string_view text) override;
         void setProgress(int) override {}
         void showRetryControls(bool) override {}
         void setPortStatus(std::string_view) override {}
+        // Cancel is the station's question, not an abort of the conversation.
         bool pollCancel() override { return false; }
 
     private:
-        QLabel*& label_;
+        QPointer<AutoReadWindow> window_;
     };
 
-    const Clock& clock_;
+    explicit AutoReadWindow(QWidget* parent = nullptr);
+
+    // Cancel: asks the connection to stop (its question and the password); true when
+    // it agreed, and the window then closes. Unset, Cancel only closes.
+    std::function<bool()> cancelRequested;
+    bool Cancel();
+
+    QLabel* statusLine() const { return status_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+protected:
+    // Closing the window is Cancel.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* status_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    QTimer* autoTimer_ = nullptr;
-    QTimer* pollTimer_ = nullptr;
-    StatusLine view_{status_};
-    CommContext context_;
-    std::unique_ptr<AutoCallWatcher> watcher_;
+    // The connection may be dropped while its Cancel runs: the window then goes once
+    // the click is over.
+    bool inCancel_ = false;
+    bool agreed_ = false;
 };
 
 }  // namespace vantor

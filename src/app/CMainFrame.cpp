@@ -42,6 +42,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "model/Alarm.h"
+#include "model/DocumentCommands.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "platform/DesktopNotifier.h"
@@ -276,8 +277,13 @@ void CMainFrame::OpenAlarmsWindow() {
         if (!std::filesystem::is_regular_file(path, error)) return false;
         return OpenDocument(path.string());
     };
-    hooks.showOpenedAt = [this](Time) {
-        if (C3WaySplitterFrame* opened = activeFrame()) opened->subWindow()->showMaximized();
+    // The whole recording is shown with the views at the alarm's time.
+    hooks.showOpenedAt = [this](Time raised) {
+        C3WaySplitterFrame* opened = activeFrame();
+        if (opened == nullptr) return;
+        opened->subWindow()->showMaximized();
+        ShowAllData(opened->document());
+        MoveToTime(opened->document(), raised);
     };
     hooks.closed = [this] {
         if (alarmsWindow_ == nullptr) return;

@@ -8,6 +8,7 @@
 #include "app/CMonitorApp.h"
 #include "monitoring/AutomaticReadingSetup.h"
 #include "platform/WatchdogLink.h"
+#include "sensors/SensorContext.h"
 #include "setup/AutomaticReadingDialog.h"
 
 namespace vantor {
@@ -21,8 +22,9 @@ void RunAutomaticReadingCommand(CMainFrame& frame) {
     AutomaticReadingDialogHooks dialogHooks;
     dialogHooks.stopAutomaticConnections = [&app] { app.StopAutomaticConnections(); };
     AutomaticReadingDialog dialog(&frame, AutomaticReadingFromSettings(app.settings), app.clock(),
-                                  app.user(), app.settings.shortDateFormat, false,
-                                  app.watchdog().watchdogEnabled(), std::move(dialogHooks));
+                                  app.user(), app.settings.shortDateFormat,
+                                  sensorContext().testMode != 0, app.watchdog().watchdogEnabled(),
+                                  std::move(dialogHooks));
     if (dialog.exec() != QDialog::Accepted) return;
 
     AutomaticReadingHooks hooks;

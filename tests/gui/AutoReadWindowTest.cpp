@@ -1,87 +1,128 @@
-// "Vantor AutoRead" on a simulated modem line: a unit's alarm call reaches the
-// station's alarm handling through the window's poll, and Cancel closes the window
-// only when the watcher agrees.
+// "Vantor AutoRead" as the program shows it for the connection on which units call in
+// through the PC's modem: the unit's alarm call becomes an event, and Cancel closes
+// the window and switches automatic reading off only on the user's Yes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
-#include <string_view>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/AppStation.h"
 #include "app/AutoReadWindow.h"
+#include "app/CMainFrame.h"
+#include "app/CMonitorApp.h"
+#include "app/EmulatedPortOpener.h"
 #include "base/Clock.h"
-#include "comms/ScriptedDevice.h"
-#include "comms/TestComm.h"
+#include "base/MemoryStore.h"
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/User.h"
+#include "gui/ModemLine.h"
 #include "model/Alarm.h"
-#include "model/RecordingAlarmHooks.h"
+#include "monitoring/AutomaticReadingSetup.h"
+#include "monitoring/station/AutomaticReading.h"
 
 namespace vantor::test {
 namespace {
 
-constexpr Time kNow = 1'700'000'000;
-constexpr int kModemPort = 3;
+using namespace std::chrono_literals;
 
-Bytes text(std::string_view s) {
-    return Bytes(s.begin(), s.end());
+constexpr int kCode = 1234;
+constexpr int kModemPort = 4;
+constexpr const char* kModemLine = "test-modem-line";
+constexpr int kAlarmChannel = 3;
+
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds deadline = 90s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
-// Channel 5 of unit 0x1234 in alarm, framed as the unit sends it ("q" "q", 32 bytes).
-Bytes alarmCall() {
-    Bytes packet = {'q', 'q', '9', '9', '9', '9', '9', 0x12, 0x34, 0x12, 0x34, 5, 5};
-    packet.resize(2 + 32, 0x00);
-    return packet;
-}
+// Says what `answer` holds to every question.
+class AnsweringUser final : public User {
+public:
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    bool askYesNo(std::string_view q) override {
+        questions.emplace_back(q);
+        return answer;
+    }
+    bool askRetryCancel(std::string_view q) override { return askYesNo(q); }
 
-TEST(AutoReadWindowOnAModem, AnAlarmCallBecomesAnEventAndCancelNeedsTheUsersYes) {
-    ScriptedDevice modem;
-    modem.on(text("TUS5Y8W4=4\r"), text("\r\nOK\r\n"));
-    modem.on(text("ATS0=2\r"), text("\r\nOK\r\n"));
-    TestComm comm(modem);
-    comm.settings.modemPort = kModemPort;
-    Logger unit;
-    unit.connection = ConnectionKind::Modem;
-    unit.baudRate = 9600;
-    unit.serialNumber = 0x1234;
-    FixedClock clock{kNow};
-    ScriptedUser user({false, true});
-    RecordingAlarmHooks alarms;
+    bool answer = false;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+};
 
-    AutoReadWindow window(comm.ports, comm.settings, user, clock, unit, alarms);
-    bool switchedOff = false;
-    window.watcher().accessAllowed = [] { return true; };
-    window.watcher().switchAutomaticReadingOff = [&] { switchedOff = true; };
-    int cancelled = 0;
-    QObject::connect(&window, &AutoReadWindow::cancelled, [&] { ++cancelled; });
-    window.show();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantor AutoRead"));
+TEST(AutoReadWindowInTheProgram, AnAlarmCallBecomesAnEventAndCancelNeedsTheUsersYes) {
+    QTemporaryDir dir;
+    MemoryStore store;
+    AnsweringUser user;
+    FixedClock clock{1'700'000'000};
+    CMonitorApp app(store, dir.path().toStdString(), user, clock);
+    app.LoadState();
+    CMainFrame frame(app);
+    frame.notifyAlarm = [](const Alarm&) {};
+    frame.show();
+    app.settings.dataDirectory = dir.path().toStdString();
+    app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
+    app.settings.modemPort = kModemPort;
+    app.settings.comDevices[kModemPort - 1] = kModemLine;
+    app.settings.autoReadEnabled = kAutoReadUnitsCall;
+    app.units.Update(kCode, "Store", "", "", ConnectionKind::Modem, true);
+    app.portOpener().addStandIn(
+        kModemLine,
+        [](Time now) {
+            CuConfig unit = EmulatedPortOpener::EmulatedUnitConfig(now);
+            unit.alarmCalls = {{1500ms, kAlarmChannel}};
+            return std::make_unique<ModemLine>(unit);
+        },
+        true);
+    app.SaveChangedSettings();
 
-    ASSERT_EQ(window.Open(), CommResult::Ok);
-    EXPECT_EQ(window.autoTimer()->interval(), 1300);
-    EXPECT_TRUE(window.autoTimer()->isActive());
-    EXPECT_EQ(window.pollTimer()->interval(), 1500);
-    EXPECT_TRUE(window.pollTimer()->isActive());
+    StartMonitoring(app, frame);
+    ASSERT_TRUE(waitFor([&] { return app.station().reading().AnySlotInUse(); }, 30s));
+    const QPointer<AutoReadWindow> window = app.station().slotWindow(AutomaticReading::kModemSlot);
+    ASSERT_NE(window, nullptr) << "the modem's connection shows its window";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantor AutoRead"));
 
-    modem.sendAt(comm.now(), alarmCall());
-    window.watcher().session().Delay(200);
-    EXPECT_EQ(window.OnPollTimer(), 1);
-    ASSERT_EQ(alarms.events.size(), 1u);
-    EXPECT_EQ(alarms.events[0]->kind, kAlarmKindAlarm);
-    EXPECT_EQ(alarms.events[0]->channel, 5);
-    EXPECT_EQ(alarms.events[0]->serialNumber, 0x1234u);
-    EXPECT_EQ(alarms.events[0]->portNumber, kModemPort);
-    EXPECT_EQ(alarms.events[0]->raisedTime, kNow);
+    ASSERT_TRUE(waitFor([&] { return app.alarmLog.size() == 1 && !app.readingInProgress; }))
+        << "the unit's call was not handled";
+    const Alarm& event = app.alarmLog.at(0);
+    EXPECT_EQ(event.kind, kAlarmKindAlarm);
+    EXPECT_EQ(event.serialNumber, static_cast<std::uint32_t>(kCode));
+    EXPECT_EQ(event.portNumber, kModemPort);
 
-    window.cancelButton()->click();  // "No"
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(switchedOff);
-    EXPECT_EQ(cancelled, 0);
-    window.cancelButton()->click();  // "Yes"
-    EXPECT_EQ(user.questions.size(), 2u);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(switchedOff);
-    EXPECT_EQ(cancelled, 1);
-    EXPECT_FALSE(window.pollTimer()->isActive());
-    EXPECT_EQ(window.watcher().session().link(), nullptr) << "the port is closed";
+    const std::string question = loadString(str::CancelAutomaticReading);
+    user.questions.clear();
+    window->cancelButton()->click();  // "No"
+    EXPECT_EQ(user.questions, std::vector<std::string>{question});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(app.settings.autoReadEnabled, kAutoReadUnitsCall);
+    EXPECT_TRUE(app.station().reading().AnySlotInUse());
+
+    user.answer = true;
+    window->cancelButton()->click();  // "Yes"
+    EXPECT_EQ(user.questions, (std::vector<std::string>{question, question}));
+    EXPECT_EQ(app.settings.autoReadEnabled, 0);
+    EXPECT_EQ(store.readInt("AutoRead", "enabled"), 0) << "the switch is saved";
+    EXPECT_FALSE(app.station().reading().AnySlotInUse()) << "the connections are closed";
+    EXPECT_EQ(app.station().slotWindow(AutomaticReading::kModemSlot), nullptr);
+    // The click came from outside an event loop: what it left to delete goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window, nullptr) << "the window goes with its slot";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AlarmListDialog.h"
 #include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
 #include "app/DocumentActions.h"
@@ -36,6 +38,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
+#include "model/Alarm.h"
 #include "model/DocumentFile.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
@@ -776,6 +779,42 @@ TEST_F(MainFrameYes, AnOrderlyCloseSavesTheSettingsAndLeavesNoLiveRecordingToRes
     EXPECT_EQ(store.getInt("Options", "Lwidth", 0), 37) << "settings saved";
     settle();
     EXPECT_TRUE(app.documents().empty());
+}
+
+// A click on an alarm in the "Alarms" window opens its recording whole, with the views
+// at the alarm's time.
+TEST_F(MainFrame, AnAlarmsRowOpensItsRecordingAtTheRaisedTime) {
+    constexpr Time kFirst = 1'700'000'000 - 600 * 60;
+    auto doc = std::make_unique<Logdata>(clock, user);
+    test::AddChannels(doc->unit, {1, 1});
+    test::FillRecords(*doc, std::vector<test::Record>(600, test::Record(2, 1200)), kFirst, 60);
+    app.settings.dataDirectory = dir.path().toStdString();
+    ASSERT_TRUE(saveDocumentFile(*doc, dir.filePath(QStringLiteral("store.vtd")).toStdString()));
+    const Time raised = kFirst + 200 * 60;
+    auto alarm = std::make_unique<Alarm>(raised);
+    alarm->kind = kAlarmKindAlarm;
+    alarm->fileName = "store.vtd";
+    alarm->raisedTime = raised;
+
+    // The window loads the App Directory's list first.
+    frame->OpenAlarmsWindow();
+    AlarmListDialog* alarms = frame->alarmsWindow();
+    ASSERT_NE(alarms, nullptr);
+    app.alarmLog.AddAlarm(std::move(alarm));
+    alarms->Refresh();
+    settle();
+    QTreeView* view = alarms->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(alarms->model()->index(0, 0)).center());
+    settle();
+
+    ASSERT_EQ(frame->frames().size(), 1u) << testing::PrintToString(user.messages);
+    const Logdata& opened = frame->frames().front()->document();
+    EXPECT_EQ(opened.display.firstShownRecord, 1);
+    EXPECT_EQ(opened.display.lastShownRecord, 600);
+    EXPECT_EQ(opened.display.cursorRecord, 201);
+    EXPECT_EQ(opened.display.cursorTime, raised);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(MainFrame, OnlyALiveRecordingAsksAboutItsChangesBeforeItCloses) {

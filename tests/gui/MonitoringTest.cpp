@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
@@ -27,12 +28,16 @@
 #include "emulators/HayesModem.h"
 #include "emulators/MessageCentre.h"
 #include "gui/GuiFixture.h"
+#include "gui/ModemLine.h"
+#include "mail/SmtpServer.h"
 #include "model/Alarm.h"
 #include "model/Logdata.h"
 #include "monitoring/AlarmRoute.h"
 #include "monitoring/AutomaticReadingSetup.h"
 #include "monitoring/station/AlarmEventHandler.h"
 #include "platform/WatchdogLink.h"
+#include "sensors/SensorContext.h"
+#include "setup/AutomaticReadingDialog.h"
 #include "shell/AccessPassword.h"
 #include "shell/Settings.h"
 
@@ -45,7 +50,6 @@ constexpr int kCode = 1234;
 constexpr int kCuPort = 2;
 constexpr int kModemPort = 4;
 constexpr const char* kModemLine = "test-modem-line";
-constexpr const char* kCentreNumber = "0800";
 constexpr int kAlarmChannel = 2;
 
 // Runs the event loop until `done` or the deadline; true when it was done.
@@ -58,39 +62,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds deadline = 
     }
     return true;
 }
-
-// The telephone line of the PC's modem: the collection unit behind its own modem
-// (which calls with an alarm a moment after the line is first used) and a message
-// centre reached by its number.
-class ModemLine final : public Device {
-public:
-    explicit ModemLine(CuConfig unit)
-        : unit_(std::move(unit)),
-          centre_(MessageCentre::Config{MessageCentre::Protocol::Ascii, false, 50ms}),
-          modem_(unit_, modemConfig()) {
-        modem_.addNumber(kCentreNumber, centre_);
-    }
-
-    void receive(std::span<const std::uint8_t> bytes, Micros now) override {
-        modem_.receive(bytes, now);
-    }
-    void lineChanged(const LineState& line, Micros now) override { modem_.lineChanged(line, now); }
-    std::vector<std::uint8_t> takeOutput(Micros now) override { return modem_.takeOutput(now); }
-    std::optional<Micros> nextOutputTime() const override { return modem_.nextOutputTime(); }
-    int baud() const override { return modem_.baud(); }
-
-private:
-    static HayesModem::Config modemConfig() {
-        HayesModem::Config config;
-        config.dialTime = 200ms;
-        config.ringInterval = 300ms;
-        return config;
-    }
-
-    CollectionUnit unit_;
-    MessageCentre centre_;
-    HayesModem modem_;
-};
 
 // Answers every password request with Cancel, counting them.
 class CancelledPrompt final : public PasswordPrompt {
@@ -135,8 +106,19 @@ protected:
 
 // The unit's call is answered, the unit read into a new recording that is saved and
 // shown, the event logged in the "Alarms" window and "vt.ala", and the waiting alarm
-// paged through the centre at the next minute.
-TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
+// paged through the centre and mailed to the duty address at the next minute.
+TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedPagedAndMailed) {
+    const auto python = PythonWithAiosmtpd();
+    if (!python) GTEST_SKIP() << "python3-aiosmtpd is not installed: no local mail server";
+    const std::filesystem::path mailDir = std::filesystem::path(dir.path().toStdString()) / "mail";
+    std::filesystem::create_directory(mailDir);
+    SmtpServer mail(*python, mailDir);
+    ASSERT_TRUE(mail.ready());
+    app.settings.mailEnabled = 1;
+    app.settings.mailServer = "127.0.0.1";
+    app.settings.mailPort = mail.port();
+    app.settings.mailFrom = "station@example.org";
+    app.settings.mailTo = "cold-store@example.org";
     app.settings.modemPort = kModemPort;
     app.settings.comDevices[kModemPort - 1] = kModemLine;
     app.settings.autoReadEnabled = kAutoReadUnitsCall;
@@ -152,6 +134,8 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
             return std::make_unique<ModemLine>(unit);
         },
         true);
+    app.SaveChangedSettings();
+    ASSERT_NE(app.station().mailRoute(), nullptr);
 
     StartMonitoring(app, *frame);
     ASSERT_TRUE(waitFor([this] { return app.documents().size() == 1 && !app.readingInProgress; }))
@@ -184,6 +168,12 @@ TEST_F(Monitoring, AUnitsAlarmCallIsReadLoggedAndPaged) {
     tickAt(minute + 65);
     EXPECT_TRUE(waitFor([&] { return doc.unit.alarmToSend == 0; }, 60s))
         << "the page did not reach the centre";
+    ASSERT_EQ(mail.messages().size(), 1u) << "the alarm was not mailed";
+    const QJsonObject sent = mail.messages().front();
+    EXPECT_EQ(sent["rcpt_tos"].toArray().first().toString(),
+              QStringLiteral("cold-store@example.org"));
+    EXPECT_NE(sent["body"].toString().toStdString().find(logged.fileName), std::string::npos)
+        << sent["body"].toString().toStdString();
 }
 
 // With the PC reading on a schedule, the due second marks the units and the idle
@@ -252,6 +242,28 @@ TEST_F(Monitoring, TheSetUpIsBehindThePasswordWhileAutomaticReadingRuns) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(cancel.answered, c.dialogs);
         EXPECT_EQ(app.settings.autoReadEnabled, c.mode) << "nothing changed";
+    }
+}
+
+// The set-up's repeat goes down to 0 hours only in the program's test operational mode.
+TEST_F(Monitoring, TheSetUpsShortestRepeatFollowsTheOperationalMode) {
+    const struct {
+        int testMode;
+        int minimum;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.testMode);
+        sensorContext().testMode = c.testMode;
+        int minimum = -1;
+        ModalAnswerer look([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<AutomaticReadingDialog*>(w))
+                minimum = dialog->repeatBar()->minimum();
+            w->close();
+        });
+        RunAutomaticReadingCommand(*frame);
+        sensorContext().reset();
+        EXPECT_EQ(look.answered, 1);
+        EXPECT_EQ(minimum, c.minimum);
     }
 }
 
