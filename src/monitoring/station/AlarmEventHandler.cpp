@@ -115,7 +115,9 @@ bool AlarmEventHandler::stationWatched() const {
 
 // Every addition reaches "vt.ala" at once, so that a crash or power cut loses none.
 void AlarmEventHandler::logInStation(std::unique_ptr<Alarm> record) {
-    const Alarm& logged = stationAlarms_.AddAlarm(std::move(record));
+    // The "Alarms" window reads the list again from the file when it opens, which
+    // replaces the records: what is told of the event is a copy taken before.
+    const Alarm logged(stationAlarms_.AddAlarm(std::move(record)));
     stationAlarms_.SaveToFile(appDirectory_, clock_.now(), user_);
     if (!hooks_.windowOpen() && hooks_.openAlarmsWindow) hooks_.openAlarmsWindow();
     if (hooks_.refreshAlarmsWindow) hooks_.refreshAlarmsWindow();
