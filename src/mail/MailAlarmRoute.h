@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "monitoring/AlarmRoute.h"
 #include "mail/SmtpMailer.h"
+#include "monitoring/AlarmRoute.h"
 
 namespace vantor {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/Clock.h"
-#include "mail/SmtpServer.h"
 #include "mail/MailAlarmRoute.h"
 #include "mail/SmtpMailer.h"
+#include "mail/SmtpServer.h"
 #include "support/TempFolder.h"
 
 namespace vantor {
