@@ -398,6 +398,8 @@ void CMainFrame::buildSetupMenu() {
     QAction* watchdog =
         addMenuAction(setup, str::MenuStartWatchdog, [this] { RunStartWatchdogCommand(*this); });
     watchdog->setStatusTip(qtString(str::StartWatchdogTip));
+    QAction* password = addMenuAction(setup, str::MenuSetPassword, [this] { app_.SetPassword(); });
+    password->setStatusTip(qtString(str::SetPasswordTip));
     setup->addSeparator();
     addCommand(
         setup, str::MenuChangeFont, [this] { RunChangeFontCommand(*this); },

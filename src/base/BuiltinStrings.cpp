@@ -872,6 +872,10 @@ constexpr BuiltinString kMonitoringCommands[] = {
     {str::MenuAlarms, "&Alarms"},
     {str::MenuStartWatchdog, "Start &Watchdog"},
     {str::StartWatchdogTip, "Protect Automatic reading and Live PC with a watchdog program"},
+    {str::MenuSetPassword, "Set &Password..."},
+    {str::SetPasswordTip,
+     "Set a password so that unauthorised users cannot change the settings of recorders or "
+     "collection units."},
     {str::AlarmsTip, "Show the station's log of alarms and events"},
 };
 

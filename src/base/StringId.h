@@ -711,6 +711,8 @@ inline constexpr int MenuAlarms = 31701;
 inline constexpr int MenuStartWatchdog = 31702;
 inline constexpr int StartWatchdogTip = 31703;
 inline constexpr int AlarmsTip = 31704;
+inline constexpr int MenuSetPassword = 31705;
+inline constexpr int SetPasswordTip = 31706;
 
 // vantor-cli monitor, the station without a window (numbers 31660..31699)
 inline constexpr int MonitorBadMode = 31660;

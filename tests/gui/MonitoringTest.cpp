@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QThread>
@@ -243,6 +244,18 @@ TEST_F(Monitoring, TheSetUpIsBehindThePasswordWhileAutomaticReadingRuns) {
         EXPECT_EQ(cancel.answered, c.dialogs);
         EXPECT_EQ(app.settings.autoReadEnabled, c.mode) << "nothing changed";
     }
+}
+
+// The password that guards stopping automatic reading is set from the Setup menu.
+TEST_F(Monitoring, SetPasswordIsOfferedInTheSetupMenu) {
+    int asked = 0;
+    app.setPasswordPrompt(std::make_unique<CancelledPrompt>(asked));
+    QAction* setPassword = nullptr;
+    for (QAction* a : frame->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Set &Password...")) setPassword = a;
+    ASSERT_NE(setPassword, nullptr);
+    setPassword->trigger();
+    EXPECT_EQ(asked, 1);
 }
 
 // The set-up's repeat goes down to 0 hours only in the program's test operational mode.
