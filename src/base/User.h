@@ -36,6 +36,9 @@ class RecordingUser final : public User {
 public:
     explicit RecordingUser(bool answer = false) : answer_(answer) {}
 
+    // What every later question is answered.
+    void setAnswer(bool answer) { answer_ = answer; }
+
     void message(std::string_view text) override { messages.emplace_back(text); }
     bool askYesNo(std::string_view q) override {
         questions.emplace_back(q);

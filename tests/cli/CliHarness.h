@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +101,15 @@ protected:
 
     QString configHome() const { return dir_.filePath(QStringLiteral("xdg-config")); }
     QString dataHome() const { return dir_.filePath(QStringLiteral("xdg-data")); }
+
+    // The program's settings file of this test's user.
+    void writeIni(const QByteArray& content) {
+        const QString dir = configHome() + QStringLiteral("/Brackwater");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile file(dir + QStringLiteral("/Vantor.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
 
     Result run(const QStringList& args) {
         const CliResult<QByteArray> r = runForBytes(args);

@@ -12,14 +12,6 @@ namespace {
 
 class Cli : public test::CliTest<std::string> {
 protected:
-    void writeIni(const QByteArray& content) {
-        const QString dir = configHome() + QStringLiteral("/Brackwater");
-        ASSERT_TRUE(QDir().mkpath(dir));
-        QFile file(dir + QStringLiteral("/Vantor.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     std::string path(const QString& p) const { return QDir::cleanPath(p).toStdString(); }
 };
 

@@ -33,14 +33,6 @@ const std::string kProject = "Demonstration";
 
 class MonitorCli : public CliTest<std::string> {
 protected:
-    void writeIni(const QByteArray& content) {
-        const QString dir = configHome() + QStringLiteral("/Brackwater");
-        ASSERT_TRUE(QDir().mkpath(dir));
-        QFile file(dir + QStringLiteral("/Vantor.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     QString appDir() const { return dir_.filePath(QStringLiteral("app")); }
     QString dataDir() const { return dir_.filePath(QStringLiteral("data")); }
 };

@@ -25,6 +25,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "base/User.h"
+#include "gui/EventLoopWait.h"
 #include "gui/ModemLine.h"
 #include "model/Alarm.h"
 #include "monitoring/AutomaticReadingSetup.h"
@@ -40,35 +41,10 @@ constexpr int kModemPort = 4;
 constexpr const char* kModemLine = "test-modem-line";
 constexpr int kAlarmChannel = 3;
 
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds deadline = 90s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Says what `answer` holds to every question.
-class AnsweringUser final : public User {
-public:
-    void message(std::string_view text) override { messages.emplace_back(text); }
-    bool askYesNo(std::string_view q) override {
-        questions.emplace_back(q);
-        return answer;
-    }
-    bool askRetryCancel(std::string_view q) override { return askYesNo(q); }
-
-    bool answer = false;
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-};
-
 TEST(AutoReadWindowInTheProgram, AnAlarmCallBecomesAnEventAndCancelNeedsTheUsersYes) {
     QTemporaryDir dir;
     MemoryStore store;
-    AnsweringUser user;
+    RecordingUser user;
     FixedClock clock{1'700'000'000};
     CMonitorApp app(store, dir.path().toStdString(), user, clock);
     app.LoadState();
@@ -113,7 +89,7 @@ TEST(AutoReadWindowInTheProgram, AnAlarmCallBecomesAnEventAndCancelNeedsTheUsers
     EXPECT_EQ(app.settings.autoReadEnabled, kAutoReadUnitsCall);
     EXPECT_TRUE(app.station().reading().AnySlotInUse());
 
-    user.answer = true;
+    user.setAnswer(true);
     window->cancelButton()->click();  // "Yes"
     EXPECT_EQ(user.questions, (std::vector<std::string>{question, question}));
     EXPECT_EQ(app.settings.autoReadEnabled, 0);

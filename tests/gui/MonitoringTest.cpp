@@ -28,6 +28,7 @@
 #include "emulators/CollectionUnit.h"
 #include "emulators/HayesModem.h"
 #include "emulators/MessageCentre.h"
+#include "gui/EventLoopWait.h"
 #include "gui/GuiFixture.h"
 #include "gui/ModemLine.h"
 #include "mail/SmtpServer.h"
@@ -52,17 +53,6 @@ constexpr int kCuPort = 2;
 constexpr int kModemPort = 4;
 constexpr const char* kModemLine = "test-modem-line";
 constexpr int kAlarmChannel = 2;
-
-// Runs the event loop until `done` or the deadline; true when it was done.
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds deadline = 90s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // Answers every password request with Cancel, counting them.
 class CancelledPrompt final : public PasswordPrompt {
