@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+class QWidget;
 
 namespace vantor {
 
@@ -44,5 +47,20 @@ public:
     // link itself while searching); null when the sheet has no link to offer.
     virtual CommContext* comm() = 0;
 };
+
+// What a page of the sheet is told besides being shown: it comes to the front, it is
+// asked before it leaves (false keeps it in front: a check failed and the user was
+// told), and the sheet closes (a search still running is stopped). Every page of the
+// sheet is a QWidget that also derives from this.
+class CuSheetPage {
+public:
+    virtual ~CuSheetPage() = default;
+    virtual void OnSetActive() {}
+    virtual bool OnKillActive() { return true; }
+    virtual void OnSheetClosing() {}
+};
+
+// Makes one page of the sheet (owned by `parent`).
+using CuSheetPageFactory = std::function<QWidget*(CuSheetHost& sheet, QWidget* parent)>;
 
 }  // namespace vantor
