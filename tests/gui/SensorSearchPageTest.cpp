@@ -349,6 +349,31 @@ TEST_F(SensorSearchPageTest, ClearingForClarityOrForGood) {
     }
 }
 
+TEST_F(SensorSearchPageTest, ListWhoseFileCannotBeDeletedIsKept) {
+    host.list.Add(transmitter(20, 11, 1, 0));
+    ASSERT_EQ(host.list.Save(host.directory, host.person), 1);
+    // A folder where the copy of the list would go: no copy, so no deleting.
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directories(folder / SensorGroup::kBackupFileName / "x");
+    host.person.setAnswer(true);
+    SensorSearchPage& p = open();
+
+    ModalAnswerer answer([](QWidget* modal) {
+        auto* dialog = qobject_cast<ClearListDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->choose(ClearListChoice::Permanently);
+        dialog->accept();
+    });
+    button("clearButton")->click();
+
+    EXPECT_EQ(host.person.messages,
+              (std::vector<std::string>{loadString(str::TransmitterListNotDeleted)}));
+    EXPECT_EQ(host.list.size(), 1u);
+    EXPECT_EQ(p.table()->topLevelItemCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / SensorGroup::kFileName));
+    EXPECT_EQ(host.current, &host.list.at(0));
+}
+
 TEST_F(SensorSearchPageTest, ReloadTakesTheListFromItsFile) {
     host.list.Add(transmitter(20, 11, 1, 0, "saved"));
     ASSERT_EQ(host.list.Save(host.directory, host.person), 1);

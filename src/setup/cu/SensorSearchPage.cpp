@@ -422,17 +422,17 @@ void SensorSearchPage::OnClear() {
     if (!choice) return;
     User& user = sheet_.user();
     SensorGroup& list = sheet_.transmitters();
-    if (*choice == ClearListChoice::Permanently) {
-        if (!user.askYesNo(loadString(str::DeleteListPermanentlyQuestion))) return;
-        if (!list.DeleteFileKeepingBackup(sheet_.appDirectory())) {
-            user.message(loadString(str::TransmitterListNotDeleted));
-            return;
-        }
-    } else if (!user.askYesNo(loadString(str::ClearListQuestion))) {
-        return;
-    }
+    const bool permanently = *choice == ClearListChoice::Permanently;
+    const int question = permanently ? str::DeleteListPermanentlyQuestion : str::ClearListQuestion;
+    if (!user.askYesNo(loadString(question))) return;
+    // Neither the rows nor the transmitter page may outlive the entries.
     sheet_.ShowTransmitter(nullptr);
     clearRows();
+    if (permanently && !list.DeleteFileKeepingBackup(sheet_.appDirectory())) {
+        user.message(loadString(str::TransmitterListNotDeleted));
+        RefreshList();
+        return;
+    }
     list.RemoveAll();
     if (search_) search_->Restart();
     showCount(searching_ ? str::SearchingFound : str::StoppedSearchFound);
