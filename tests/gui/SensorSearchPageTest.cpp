@@ -188,9 +188,13 @@ TEST_F(SensorSearchPageTest, SearchAnnouncesEachTransmitterOnceAndStopsTheUnitRe
 
     button("searchButton")->click();
     ASSERT_TRUE(p.searching()) << ::testing::PrintToString(comm.user.messages);
+    ASSERT_FALSE(comm.opener.opened.empty());
+    EXPECT_NE(comm.ports.slot(comm.opener.opened.back()).link, nullptr);
     EXPECT_TRUE(unit.reporting());
     EXPECT_EQ(host.unitDescriptor.live, 4);
     EXPECT_EQ(button("searchButton")->text(), qtString(str::StopSearchButton));
+    EXPECT_TRUE(p.pollTimer().isActive());
+    EXPECT_EQ(p.pollTimer().interval(), kPacketPollMs);
     for (int poll = 0; poll < 4; ++poll) {
         comm.opener.line.sleep(Millis(kPacketPollMs));
         p.PollForTransmitters();
@@ -202,12 +206,21 @@ TEST_F(SensorSearchPageTest, SearchAnnouncesEachTransmitterOnceAndStopsTheUnitRe
     EXPECT_EQ(p.table()->topLevelItemCount(), 2);
     // The second message of 20.11.22 updated its reading, not the list's length.
     EXPECT_EQ(host.list.at(0).SerialText(), Sensor::Decode(heard(22, 140).text()).SerialText());
+    // Its row shows the reading heard last.
+    const std::string value = host.list.at(0).CurrentValueText();
+    EXPECT_NE(value, " ****");
+    ASSERT_NE(p.rows().front(), nullptr);
+    const int row = p.rows().front() == &host.list.at(0) ? 0 : 1;
+    EXPECT_EQ(rowText(p, row, kValueColumn), qt(value));
 
     button("searchButton")->click();
     EXPECT_FALSE(p.searching());
     EXPECT_FALSE(unit.reporting());
     EXPECT_EQ(unit.reportingSessions, 1);
-    EXPECT_EQ(comm.session.link(), nullptr);
+    EXPECT_FALSE(p.pollTimer().isActive());
+    // The port is closed: its slot holds no link.
+    ASSERT_FALSE(comm.opener.opened.empty());
+    EXPECT_EQ(comm.ports.slot(comm.opener.opened.back()).link, nullptr);
     EXPECT_EQ(host.unitDescriptor.live, 1);
     EXPECT_EQ(button("searchButton")->text(), qtString(str::SearchButton));
     EXPECT_EQ(count(), qtFormat(str::StoppedSearchFound, {2}));

@@ -60,6 +60,8 @@ public:
     void OnReload();
 
     bool searching() const { return searching_; }
+    // Runs while searching, every 1500 ms.
+    const QTimer& pollTimer() const { return pollTimer_; }
     int foundCount() const;
     int sortColumn() const { return sortColumn_; }
     // The direction is shared by every search page of the program.
