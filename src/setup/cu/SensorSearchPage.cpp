@@ -19,8 +19,8 @@
 #include "base/StringTable.h"
 #include "base/User.h"
 #include "comms/PortSession.h"
-#include "comms/cu/CuDiscovery.h"
 #include "comms/cu/CuReporting.h"
+#include "comms/cu/CuTransmitterSearch.h"
 #include "model/Logger.h"
 #include "platform/QtText.h"
 #include "sensors/ReadingCode.h"
@@ -35,8 +35,7 @@ namespace vantor {
 
 namespace {
 
-// The unit's `live` while its transmitters are searched for, and after a search.
-constexpr int kLiveSearching = 4;
+// The unit's `live` after a search.
 constexpr int kLiveAfterSearch = 1;
 
 struct Column {
@@ -170,8 +169,6 @@ bool SensorSearchPage::OnKillActive() {
 void SensorSearchPage::OnSheetClosing() {
     if (searching_) StopSearch();
     pollTimer_.stop();
-    if (session_) session_->ClosePort(false);
-    session_.reset();
 }
 
 // --- rows ------------------------------------------------------------------------------
@@ -306,12 +303,8 @@ void SensorSearchPage::StartSearch() {
     Logger& unit = sheet_.unit();
     searchButton_->setText(qtString(str::StopSearchButton));
     showCount(str::SearchingFound);
-    unit.live = kLiveSearching;
-    // A unit on a cable or by radio is looked for afresh.
-    if (unit.connection == ConnectionKind::Cable || unit.connection == ConnectionKind::Radio)
-        unit.connection = ConnectionKind::Unknown;
     session_ = std::make_unique<PortSession>(*comm, unit);
-    if (CuDiscovery(*session_).FindCU() != CommResult::Ok) {
+    if (StartTransmitterSearch(*session_) != CommResult::Ok) {
         endSearch();
         return;
     }
@@ -319,7 +312,6 @@ void SensorSearchPage::StartSearch() {
     if (!search_)
         search_ = std::make_unique<TransmitterSearch>(sheet_.transmitters(), unit.unitType);
     search_->Restart();
-    SetReporting(*session_, true);
     showCount(str::SearchingFound);
     pollTimer_.start();
 }
@@ -344,7 +336,6 @@ void SensorSearchPage::PollForTransmitters() {
 
 void SensorSearchPage::StopSearch() {
     if (!searching_) return;
-    if (session_ && session_->link() != nullptr) SetReporting(*session_, false);
     endSearch();
 }
 
@@ -352,11 +343,11 @@ void SensorSearchPage::StopSearch() {
 void SensorSearchPage::endSearch() {
     pollTimer_.stop();
     searching_ = false;
+    if (session_) StopTransmitterSearch(*session_);
+    session_.reset();
     searchButton_->setText(qtString(str::SearchButton));
     sheet_.unit().live = kLiveAfterSearch;
     showCount(str::StoppedSearchFound);
-    if (session_) session_->ClosePort(false);
-    session_.reset();
 }
 
 // --- the buttons -------------------------------------------------------------------------
