@@ -907,6 +907,38 @@ constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     return all;
 }
 
+// the transmitter search page of the collection-unit sheet and its dialogs
+constexpr BuiltinString kSearchPage[] = {
+    {str::SearchPageTitle, "Search for &Transmitters"},
+    {str::SearchButtonLabel, "&Search"},
+    {str::ReloadButtonLabel, "&Reload"},
+    {str::ClearButtonLabel, "&Clear"},
+    {str::EditButtonLabel, "&Edit"},
+    {str::DeleteButtonLabel, "&Delete"},
+    {str::UnallocateButtonLabel, "Un&Allocate"},
+    {str::AddButtonLabel, "&Add"},
+    {str::RenumberButtonLabel, "Re&Number"},
+    {str::NoneFound, "0 Found"},
+    {str::RenumberSensorsTitle, "Renumber Sensors"},
+    {str::RenumberUpToLabel, "Renumber sensors &up to number"},
+    {str::ClearListTitle, "Clear List of Sensors"},
+    {str::ClearForClarity, "Clear list list for &clarity"},
+    {str::ClearPermanently, "&Permanently delete sensors from database"},
+    {str::ClearCancelButton, " Cancel (don't clear)"},
+    {str::TransmitterListNotDeleted,
+     "The transmitter list file could not be deleted, so the list was not cleared."},
+    {str::ReloadTip, "Reload the list of transmitters from disk"},
+    {str::ClearListTip, "Clear the list of transmitters"},
+    {str::EditTransmitterTip, "Edit the selected transmitter"},
+    {str::DeleteTransmittersTip, "Delete the selected transmitters from the list"},
+    {str::UnallocateTip, "Remove the channel allocations from all transmitters"},
+    {str::AddTransmitterTip, "Add a transmitter by hand"},
+    {str::RenumberTip, "Give the listed transmitters channels in the order shown"},
+    {str::DeleteListPermanentlyQuestion,
+     "All transmitters will be deleted from the database for good\n"
+     "(a copy of the list is kept in vt.bsn).\nAre you sure?"},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -919,7 +951,9 @@ constexpr auto kStrings = sortedByNumber(
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
-    kMonitor);
+    kMonitor,
+    // the transmitter search page
+    kSearchPage);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -725,4 +725,32 @@ inline constexpr int MonitorRouteFailed = 31666;
 inline constexpr int MonitorStarted = 31667;
 inline constexpr int MonitorLastEvent = 31668;
 
+// the transmitter search page of the collection-unit sheet and its dialogs
+// (numbers 31800..31839, with the numbered tips and questions of the page)
+inline constexpr int SearchPageTitle = 31800;
+inline constexpr int SearchButtonLabel = 31801;
+inline constexpr int ReloadButtonLabel = 31802;
+inline constexpr int ClearButtonLabel = 31803;
+inline constexpr int EditButtonLabel = 31804;
+inline constexpr int DeleteButtonLabel = 31805;
+inline constexpr int UnallocateButtonLabel = 31806;
+inline constexpr int AddButtonLabel = 31807;
+inline constexpr int RenumberButtonLabel = 31808;
+inline constexpr int NoneFound = 31809;
+inline constexpr int RenumberSensorsTitle = 31810;
+inline constexpr int RenumberUpToLabel = 31811;
+inline constexpr int ClearListTitle = 31812;
+inline constexpr int ClearForClarity = 31813;
+inline constexpr int ClearPermanently = 31814;
+inline constexpr int ClearCancelButton = 31815;
+inline constexpr int TransmitterListNotDeleted = 31816;
+inline constexpr int ReloadTip = 61293;
+inline constexpr int ClearListTip = 61269;
+inline constexpr int EditTransmitterTip = 61268;
+inline constexpr int DeleteTransmittersTip = 61292;
+inline constexpr int UnallocateTip = 61270;
+inline constexpr int AddTransmitterTip = 61271;
+inline constexpr int RenumberTip = 61291;
+inline constexpr int DeleteListPermanentlyQuestion = 61218;
+
 }  // namespace vantor::str

@@ -53,6 +53,17 @@ void SensorGroup::RemoveAll() {
     position_ = 0;
 }
 
+bool SensorGroup::Remove(const Sensor* sensor) {
+    const auto it = std::find_if(sensors_.begin(), sensors_.end(),
+                                 [sensor](const auto& entry) { return entry.get() == sensor; });
+    if (it == sensors_.end()) return false;
+    const auto index = static_cast<std::size_t>(it - sensors_.begin());
+    sensors_.erase(it);
+    if (position_ > index) --position_;
+    position_ = std::min(position_, sensors_.size());
+    return true;
+}
+
 Sensor* SensorGroup::AddCopy(const Sensor& sensor) {
     auto copy = std::make_unique<Sensor>(sensor);
     copy->channelNumber = sensor.channelNumber;

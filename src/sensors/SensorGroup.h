@@ -37,6 +37,9 @@ public:
     const Sensor& at(std::size_t i) const { return *sensors_[i]; }
 
     void RemoveAll();
+    // Takes the entry out of the list and deletes it; false when it is not in the list.
+    // The navigation position stays on the entry that followed it.
+    bool Remove(const Sensor* sensor);
 
     // Adds a copy with the same channel number, coloured by its channel when it has
     // no colour yet. Null when the add rule refuses it.

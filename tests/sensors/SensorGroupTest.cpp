@@ -249,6 +249,24 @@ TEST_F(SensorGroupTest, LookupsReturnTheFirstMatch) {
     EXPECT_EQ(group.First(), nullptr);
 }
 
+TEST_F(SensorGroupTest, RemoveTakesOutOnlyThatEntry) {
+    SensorGroup group;
+    group.Add(makeSensor(0x0A0A0A01));
+    Sensor* middle = group.Add(makeSensor(0x0A0A0A02));
+    group.Add(makeSensor(0x0A0A0A03));
+    Sensor stranger;
+
+    EXPECT_FALSE(group.Remove(&stranger));
+    EXPECT_FALSE(group.Remove(nullptr));
+    EXPECT_EQ(group.size(), 3u);
+    EXPECT_TRUE(group.Remove(middle));
+    EXPECT_EQ(serials(group), (std::vector<std::uint32_t>{0x0A0A0A01, 0x0A0A0A03}));
+    // Navigation goes on from where it stood: the last entry, then past the end.
+    EXPECT_EQ(group.Previous()->serialNumber, 0x0A0A0A01u);
+    EXPECT_EQ(group.Next()->serialNumber, 0x0A0A0A03u);
+    EXPECT_EQ(group.Next(), nullptr);
+}
+
 // --- the list framing ------------------------------------------------------------------
 
 TEST_F(SensorGroupTest, FramingRoundTripEndsWithADefaultRecord) {

@@ -16,23 +16,40 @@ constexpr int kSearching = 4;  // the unit's `live` while its transmitters are s
 
 }  // namespace
 
-SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int seconds,
-                                   const std::function<void(const Sensor&)>& announce) {
-    PortSession& s = session;
-    Logger& unit = s.unit();
-    SearchOutcome outcome;
+CommResult StartTransmitterSearch(PortSession& session) {
+    Logger& unit = session.unit();
     unit.live = kSearching;
     // A cable or radio unit is looked for afresh.
     if (unit.connection == ConnectionKind::Cable || unit.connection == ConnectionKind::Radio)
         unit.connection = ConnectionKind::Unknown;
-    outcome.result = CuDiscovery(s).FindCU();
-    if (outcome.result != CommResult::Ok) {
-        s.ClosePort(false);
-        return outcome;
+    const CommResult found = CuDiscovery(session).FindCU();
+    if (found != CommResult::Ok) {
+        session.ClosePort(false);
+        return found;
     }
+    SetReporting(session, true);
+    return CommResult::Ok;
+}
+
+void StopTransmitterSearch(PortSession& session) {
+    // The unit stops reporting whatever ended the search.
+    if (session.link() != nullptr) {
+        const CommResult cancel = session.cancelCode();
+        session.setCancelCode(CommResult::Ok);
+        SetReporting(session, false);
+        session.setCancelCode(cancel);
+    }
+    session.ClosePort(false);
+}
+
+SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int seconds,
+                                   const std::function<void(const Sensor&)>& announce) {
+    PortSession& s = session;
+    SearchOutcome outcome;
+    outcome.result = StartTransmitterSearch(s);
+    if (outcome.result != CommResult::Ok) return outcome;
 
     TransmitterSearch search(list, UnitType::CollectionUnit);
-    SetReporting(s, true);
     const auto poll = [&] {
         for (const std::string& packet : PollPackets(s)) {
             for (const TransmitterSearch::Result& r : search.OnPacket(packet)) {
@@ -52,15 +69,8 @@ SearchOutcome RunTransmitterSearch(PortSession& session, SensorGroup& list, int 
     }
     outcome.found = search.foundCount();
     outcome.result = s.cancelled() ? s.cancelCode() : CommResult::Ok;
-    // The unit stops reporting whatever ended the search.
-    if (s.link() != nullptr) {
-        const CommResult cancel = s.cancelCode();
-        s.setCancelCode(CommResult::Ok);
-        SetReporting(s, false);
-        s.setCancelCode(cancel);
-    }
-    s.ClosePort(false);
-    unit.live = 0;
+    StopTransmitterSearch(s);
+    s.unit().live = 0;
     return outcome;
 }
 

@@ -15,6 +15,16 @@ struct SearchOutcome {
     int found = 0;                           // transmitters announced
 };
 
+// The start of a search on the session's port: the unit is marked as searched
+// (`live` 4), a unit on a cable or by radio is looked for afresh, and the unit found is
+// told to report. Ok with the port open and the unit reporting; otherwise the port is
+// closed again.
+CommResult StartTransmitterSearch(PortSession& session);
+
+// The end of a search, whatever ended it (a cancel too): the unit stops reporting and
+// the port is closed. The unit's `live` is left to the caller.
+void StopTransmitterSearch(PortSession& session);
+
 // A search for radio transmitters through the collection unit on the session's port,
 // from start to end (the command line's search; a window drives TransmitterSearch
 // from its own poll timer):
