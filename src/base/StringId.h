@@ -725,4 +725,46 @@ inline constexpr int MonitorRouteFailed = 31666;
 inline constexpr int MonitorStarted = 31667;
 inline constexpr int MonitorLastEvent = 31668;
 
+// the connection and installer dialogs (numbers 31910..31949)
+inline constexpr int CollectionUnitsTitle = 31910;
+inline constexpr int ConnectByCable = 31911;
+inline constexpr int ConnectByRadio = 31912;
+inline constexpr int ConnectByModem = 31913;
+inline constexpr int ConnectByExtraPort = 31914;
+inline constexpr int ReadPartOfDataOnly = 31915;
+inline constexpr int AddUpdateUnit = 31916;
+inline constexpr int DeleteUnitFromList = 31917;
+inline constexpr int AtLeastOneUnit = 31918;
+inline constexpr int UpdateListQuestion = 31919;
+inline constexpr int SaveConnectionQuestion = 31920;
+inline constexpr int DetailsUpdated = 31921;
+inline constexpr int NewCuProjectName = 31922;
+inline constexpr int ModemConnectionTitle = 31923;
+inline constexpr int ModemInstalledQuestion = 31924;
+inline constexpr int UseModemChoice = 31925;
+inline constexpr int CableThisTimeChoice = 31926;
+inline constexpr int AlwaysModemCheck = 31927;
+inline constexpr int SelectCodeTypeTitle = 31928;
+inline constexpr int OperationalModeTitle = 31929;
+inline constexpr int StandardModeChoice = 31930;
+inline constexpr int TestModeChoice = 31931;
+inline constexpr int RepeatersLabel = 31932;
+inline constexpr int AllRepeatsChoice = 31933;
+inline constexpr int FirstRepeatChoice = 31934;
+inline constexpr int RepeatsOnlyChoice = 31935;
+inline constexpr int OriginalOnlyChoice = 31936;
+inline constexpr int EepromDelayLabel = 31937;
+inline constexpr int TxDelayLabel = 31938;
+inline constexpr int TestCuRepButton = 31939;
+inline constexpr int TestRecorderTitle = 31940;
+inline constexpr int CharactersButton = 31941;
+inline constexpr int ReceiversButton = 31942;
+inline constexpr int TransmittersButton = 31943;
+inline constexpr int BothButton = 31944;
+inline constexpr int MenuModifyList = 31945;
+inline constexpr int SerialNumberLabel = 31946;
+inline constexpr int PhoneNumberLabel = 31947;
+inline constexpr int PortNameLabel = 31948;
+inline constexpr int IntegerOutOfRange = 31949;
+
 }  // namespace vantor::str
