@@ -24,6 +24,11 @@ CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     context.units = request.units;
     context.rememberedCuCode = request.rememberedCuCode;
     context.anyLiveDocument = request.anyLiveDocument;
+    if (request.editConnection) {
+        context.editConnection = [&request, &settings](Logger& unit) {
+            return request.editConnection(unit, settings);
+        };
+    }
 
     bool cancelled = false;
     {
