@@ -59,12 +59,19 @@ TestRecorderWindow::TestRecorderWindow(CMonitorApp& app, std::unique_ptr<Logger>
         {str::BothButton, "both", Test::Both},
         {str::RepeatersLabel, "repeaters", Test::Repeaters},
     };
+    // The serial number, the tests, Stop, then the output.
+    QWidget* previous = serial_;
     int i = 0;
     for (const auto& t : kTests) {
-        buttons->addWidget(addTestButton(t.text, t.name, t.test), i / 3, i % 3);
+        QPushButton* button = addTestButton(t.text, t.name, t.test);
+        buttons->addWidget(button, i / 3, i % 3);
+        setTabOrder(previous, button);
+        previous = button;
         ++i;
     }
     buttons->addWidget(stop_, i / 3, i % 3);
+    setTabOrder(previous, stop_);
+    setTabOrder(stop_, output_);
     connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
 
     auto* layout = new QVBoxLayout(this);

@@ -104,9 +104,12 @@ CollectionUnitsDialog::CollectionUnitsDialog(QWidget* parent, CollectionUnitsCon
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    setTabOrder(list_, add_);
-    setTabOrder(add_, delete_);
-    setTabOrder(delete_, serial_);
+    // The list and its buttons first, then the fields from top to bottom.
+    QList<QWidget*> order{list_, add_, delete_, serial_};
+    for (QAbstractButton* radio : connection_->buttons()) order.append(radio);
+    order << phone_ << port_ << readPart_ << readCount_;
+    for (QAbstractButton* b : buttons->buttons()) order.append(b);
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CollectionUnitsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CollectionUnitsDialog::reject);

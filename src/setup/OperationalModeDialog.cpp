@@ -78,6 +78,14 @@ OperationalModeDialog::OperationalModeDialog(QWidget* parent, const OperationalM
     connect(buttons, &QDialogButtonBox::accepted, this, &OperationalModeDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &OperationalModeDialog::reject);
 
+    // The choices before the delays, as they are laid out.
+    QList<QWidget*> order;
+    for (QAbstractButton* b : testMode_->buttons()) order.append(b);
+    for (QAbstractButton* b : repeaters_->buttons()) order.append(b);
+    order << eeprom_ << tx_;
+    for (QAbstractButton* b : buttons->buttons()) order.append(b);
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
     auto* choices = new QHBoxLayout;
     choices->addWidget(modeBox);
     choices->addWidget(repeatersBox);

@@ -93,6 +93,22 @@ TEST_F(CollectionUnitsDialogTest, OpensOnTheUnitContactedLast) {
     EXPECT_EQ(dialog.changes(), kConnectionChoiceChanged);
 }
 
+// The keyboard goes from the list and its buttons to the fields, top to bottom.
+TEST_F(CollectionUnitsDialogTest, TabOrderFollowsTheLayout) {
+    CollectionUnitsDialog dialog(nullptr, context());
+    const QStringList expected{"unitList",    "addUpdateUnit", "deleteUnit", "serialNumber",
+                               "byCable",     "byRadio",       "byModem",    "byExtraPort",
+                               "phoneNumber", "portName",      "readPart",   "readCount"};
+    QStringList seen;
+    QWidget* w = dialog.findChild<QWidget*>(QStringLiteral("unitList"));
+    for (int i = 0; w != nullptr && i < 60 && seen.size() < expected.size(); ++i) {
+        if (expected.contains(w->objectName()) && !seen.contains(w->objectName()))
+            seen.append(w->objectName());
+        w = w->nextInFocusChain();
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(CollectionUnitsDialogTest, OkBelowSerialNumber1000IsRefusedAndTheDialogStays) {
     CollectionUnitsDialog dialog(nullptr, context());
     dialog.show();
