@@ -8,15 +8,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/AppCommands.h"
+#include "app/TestRecorderWindow.h"
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
 #include "base/User.h"
 #include "gui/GuiFixture.h"
+#include "model/Logger.h"
 #include "sensors/SensorContext.h"
+#include "sensors/UnitType.h"
 #include "setup/CollectionUnitsDialog.h"
 #include "setup/OperationalModeDialog.h"
 
@@ -139,6 +143,44 @@ TEST_F(OperationalModeCommandTest, TestCuRepAsksForTheConnectionFirst) {
     EXPECT_TRUE(connectionAsked);
     EXPECT_TRUE(backToTheDialog);
     EXPECT_EQ(frame->findChild<QDialog*>(QStringLiteral("TestRecorderWindow")), nullptr);
+}
+
+class TestCuRepTest : public GuiFixture {
+protected:
+    TestCuRepTest() : GuiFixture(true) {}
+};
+
+// With the connection given, the "Test Recorder" window opens on a temporary
+// collection unit with that code; closing it goes back to the dialog.
+TEST_F(TestCuRepTest, OpensTheTestRecorderOnTheUnitChosen) {
+    int testWindows = 0;
+    int testedCode = 0;
+    UnitType testedType = UnitType::None;
+    bool backToTheDialog = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* mode = qobject_cast<OperationalModeDialog*>(modal)) {
+            if (testWindows > 0) {
+                backToTheDialog = true;
+                mode->reject();
+                return;
+            }
+            QPushButton* test = mode->findChild<QPushButton*>(QStringLiteral("testCuRep"));
+            QTimer::singleShot(0, test, [test] { test->click(); });
+        } else if (auto* units = qobject_cast<CollectionUnitsDialog*>(modal)) {
+            units->findChild<QSpinBox*>(QStringLiteral("serialNumber"))->setValue(4321);
+            units->accept();
+        } else if (auto* window = qobject_cast<TestRecorderWindow*>(modal)) {
+            ++testWindows;
+            testedCode = window->unit().serialNumber;
+            testedType = window->unit().unitType;
+            window->close();
+        }
+    });
+    RunOperationalModeCommand(*frame);
+    EXPECT_EQ(testWindows, 1);
+    EXPECT_EQ(testedCode, 4321);
+    EXPECT_EQ(testedType, UnitType::CollectionUnit);
+    EXPECT_TRUE(backToTheDialog);
 }
 
 }  // namespace
