@@ -59,15 +59,13 @@ CMonitorApp::~CMonitorApp() {
 }
 
 void CMonitorApp::setOperationalMode(int testMode, RepeaterFilter repeaterFilter) {
-    testMode_ = testMode;
-    repeaterFilter_ = repeaterFilter;
     sensorContext().testMode = testMode;
     sensorContext().repeaterFilter = repeaterFilter;
 }
 
 CommSettings CMonitorApp::commSettings() const {
     CommSettings comm = CommSettingsOf(settings);
-    comm.testMode = testMode_;
+    comm.testMode = testMode();
     return comm;
 }
 

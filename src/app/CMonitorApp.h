@@ -84,10 +84,11 @@ public:
     std::function<void()> haltProcess;
 
     // The Operational Mode of this run (not saved, standard at start): test mode
-    // and the repeats of a radio message that are accepted. The decoding of radio
-    // messages goes by them from the moment they are set.
-    int testMode() const { return testMode_; }
-    RepeaterFilter repeaterFilter() const { return repeaterFilter_; }
+    // and the repeats of a radio message that are accepted. They are kept where the
+    // decoding of radio messages reads them, so it goes by them from the moment they
+    // are set.
+    int testMode() const { return sensorContext().testMode; }
+    RepeaterFilter repeaterFilter() const { return sensorContext().repeaterFilter; }
     void setOperationalMode(int testMode, RepeaterFilter repeaterFilter);
     // What a conversation takes from the settings and the run's values.
     CommSettings commSettings() const;
@@ -160,8 +161,6 @@ private:
     std::unique_ptr<EmulatedPortOpener> portOpener_;
     std::unique_ptr<PortTable> ports_;
     bool demonstrationMode_ = false;
-    int testMode_ = 0;
-    RepeaterFilter repeaterFilter_ = RepeaterFilter::AllRepeatsAndOriginal;
     AccessPassword password_;
     std::unique_ptr<PasswordPrompt> passwordPrompt_;
     std::unique_ptr<WatchdogLink> watchdog_;
