@@ -10,6 +10,8 @@ namespace vantor {
 class CMainFrame;
 class C3WaySplitterFrame;
 class Logdata;
+class Logger;
+struct CommSettings;
 
 // The commands of the menus and the tool bar. CMainFrame builds the menus and calls
 // these; each group lives in its own file.
@@ -63,5 +65,22 @@ Logdata* ReadUnitAutomatically(CMainFrame& frame, std::uint32_t serialNumber, in
 void RunAutomaticReadingCommand(CMainFrame& frame);
 void RunAlarmsCommand(CMainFrame& frame);
 void RunStartWatchdogCommand(CMainFrame& frame);
+
+// The collection-unit list and the installer's tools (UnitListCommands.cpp).
+// The "Collection Units" dialog before a collection unit is contacted from the
+// window (what CommContext::editConnection asks), shown over `parent`: the unit takes
+// the code and connection of this contact; with `settings`, the read-part choice
+// goes to them and to the program's settings. False when cancelled. Automatic
+// readings never ask it.
+bool AskUnitConnection(CMainFrame& frame, QWidget* parent, Logger& unit,
+                       CommSettings* settings = nullptr);
+// "Modify &List": the list of collection units edited and saved.
+void RunModifyListCommand(CMainFrame& frame);
+// "Operational Mode" (Ctrl+Alt+T): the run's test mode, repeater filter and delays;
+// "Test CU/Rep" in it runs RunTestUnitCommand over it.
+void RunOperationalModeCommand(CMainFrame& frame);
+// A temporary collection unit, its connection asked, then the "Test Recorder"
+// window on it.
+void RunTestUnitCommand(CMainFrame& frame, QWidget* parent);
 
 }  // namespace vantor

@@ -73,7 +73,7 @@ public:
 AppStation::AppStation(CMonitorApp& app)
     : QObject(&app),
       app_(app),
-      commSettings_(CommSettingsOf(app.settings)),
+      commSettings_(app.commSettings()),
       pageView_(std::make_unique<PageView>()),
       documentHooks_(std::make_unique<CurrentAlarmHooks>()),
       autoTimer_(new QTimer(this)),
@@ -139,7 +139,7 @@ void AppStation::rebuildSender() {
 }
 
 void AppStation::SettingsChanged() {
-    commSettings_ = CommSettingsOf(app_.settings);
+    commSettings_ = app_.commSettings();
     // Only a change of the ways out starts the sender afresh (it would forget what was
     // delivered), and not under an attempt that is using them.
     const std::string key = mailSettingsKey(app_.settings);
@@ -152,7 +152,7 @@ bool AppStation::busy() const {
 }
 
 int AppStation::StartAutomaticReading() {
-    commSettings_ = CommSettingsOf(app_.settings);
+    commSettings_ = app_.commSettings();
     const int open = reading_->StartAutomaticReading();
     if (reading_->AnySlotInUse()) startSlotTimers();
     return open;
@@ -197,7 +197,7 @@ bool AppStation::CancelSlot(int slot) {
 
 void AppStation::RunIdle() {
     if (busy()) return;
-    commSettings_ = CommSettingsOf(app_.settings);
+    commSettings_ = app_.commSettings();
     reading_->RunDueReadings();
     if (reading_->CloseIdleSlots()) stopSlotTimersWhenIdle();
 }

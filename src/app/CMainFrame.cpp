@@ -127,6 +127,13 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     printer->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     addAction(printer);
     connect(printer, &QAction::triggered, this, [this] { OpenPrinterSimulation(*this); });
+    // Nor has the installer's Operational Mode.
+    auto* operationalMode = new QAction(this);
+    operationalMode->setObjectName(QStringLiteral("operationalMode"));
+    operationalMode->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    addAction(operationalMode);
+    connect(operationalMode, &QAction::triggered, this,
+            [this] { RunOperationalModeCommand(*this); });
     // Halt has no menu item either.
     auto* halt = new QAction(this);
     halt->setObjectName(QStringLiteral("haltProgram"));
@@ -395,6 +402,9 @@ void CMainFrame::buildSetupMenu() {
     addCommand(
         setup, str::MenuAutomaticReading, [this] { RunAutomaticReadingCommand(*this); },
         AppCommand::AutomaticReading);
+    addCommand(
+        setup, str::MenuModifyList, [this] { RunModifyListCommand(*this); },
+        AppCommand::ModifyList);
     QAction* watchdog =
         addMenuAction(setup, str::MenuStartWatchdog, [this] { RunStartWatchdogCommand(*this); });
     watchdog->setStatusTip(qtString(str::StartWatchdogTip));

@@ -45,6 +45,7 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
       passwordPrompt_(std::make_unique<PasswordDialogPrompt>(nullptr)),
       serviceNotify_(std::make_unique<ServiceNotify>()) {
     haltProcess = [] { std::_Exit(EXIT_FAILURE); };
+    setOperationalMode(0, RepeaterFilter::AllRepeatsAndOriginal);
     setWatchdogLink(std::make_unique<WatchdogLink>(user_));
     station_ = new AppStation(*this);
     connect(this, &CMonitorApp::settingsChanged, station_, &AppStation::SettingsChanged);
@@ -55,6 +56,17 @@ CMonitorApp::~CMonitorApp() {
     // goes before the members it uses, not with the other children after them.
     delete station_;
     station_ = nullptr;
+}
+
+void CMonitorApp::setOperationalMode(int testMode, RepeaterFilter repeaterFilter) {
+    sensorContext().testMode = testMode;
+    sensorContext().repeaterFilter = repeaterFilter;
+}
+
+CommSettings CMonitorApp::commSettings() const {
+    CommSettings comm = CommSettingsOf(settings);
+    comm.testMode = testMode();
+    return comm;
 }
 
 bool CMonitorApp::CheckPassword(bool alwaysAsk) {

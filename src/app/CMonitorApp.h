@@ -11,9 +11,11 @@
 #include "base/Clock.h"
 #include "base/Store.h"
 #include "base/User.h"
+#include "comms/CommSettings.h"
 #include "model/AlarmList.h"
 #include "model/DocumentEnvironment.h"
 #include "model/LoggerGroup.h"
+#include "sensors/SensorContext.h"
 #include "sensors/SensorGroup.h"
 #include "shell/AccessPassword.h"
 #include "shell/CommandLine.h"
@@ -80,6 +82,16 @@ public:
     // Ends the process at once as a failure does: no document or setting is saved
     // and nothing is cleaned up, so the watchdog sees the program die. Tests replace it.
     std::function<void()> haltProcess;
+
+    // The Operational Mode of this run (not saved, standard at start): test mode
+    // and the repeats of a radio message that are accepted. They are kept where the
+    // decoding of radio messages reads them, so it goes by them from the moment they
+    // are set.
+    int testMode() const { return sensorContext().testMode; }
+    RepeaterFilter repeaterFilter() const { return sensorContext().repeaterFilter; }
+    void setOperationalMode(int testMode, RepeaterFilter repeaterFilter);
+    // What a conversation takes from the settings and the run's values.
+    CommSettings commSettings() const;
 
     // After a command changed `settings`, as every settings dialog does on OK: they are
     // written to the store and the window is told.

@@ -11,7 +11,7 @@ namespace vantor {
 LiveCollectionWindow::LiveCollectionWindow(CMonitorApp& app, QObject* parent)
     : QObject(parent),
       app_(app),
-      settings_(CommSettingsOf(app.settings)),
+      settings_(app.commSettings()),
       context_(app.ports(), settings_, app.user(), view_),
       link_(context_),
       timer_(new QTimer(this)),
@@ -42,7 +42,7 @@ bool LiveCollectionWindow::Open(Logdata& doc) {
     if (link_.collector().stopped()) return false;
     link_.collector().Add(doc);
     if (started_) return true;
-    settings_ = CommSettingsOf(app_.settings);
+    settings_ = app_.commSettings();
     started_ = link_.StartLive();
     if (!started_) {
         link_.collector().Remove(&doc);

@@ -22,9 +22,8 @@ void RunAutomaticReadingCommand(CMainFrame& frame) {
     AutomaticReadingDialogHooks dialogHooks;
     dialogHooks.stopAutomaticConnections = [&app] { app.StopAutomaticConnections(); };
     AutomaticReadingDialog dialog(&frame, AutomaticReadingFromSettings(app.settings), app.clock(),
-                                  app.user(), app.settings.shortDateFormat,
-                                  sensorContext().testMode != 0, app.watchdog().watchdogEnabled(),
-                                  std::move(dialogHooks));
+                                  app.user(), app.settings.shortDateFormat, app.testMode() != 0,
+                                  app.watchdog().watchdogEnabled(), std::move(dialogHooks));
     if (dialog.exec() != QDialog::Accepted) return;
 
     AutomaticReadingHooks hooks;

@@ -70,7 +70,7 @@ void PrinterSimulationWindow::startOrStop() {
 }
 
 void PrinterSimulationWindow::listen(PrinterListenMode mode) {
-    CommSettings settings = CommSettingsOf(app_.settings);
+    CommSettings settings = app_.commSettings();
     // The printer is on the cable of the XB's port, whatever link the reads use.
     settings.linkKind = ConnectionKind::Cable;
     CommContext context(app_.ports(), settings, app_.user(), *this);

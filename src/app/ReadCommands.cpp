@@ -52,7 +52,8 @@ private:
 
 // The collection unit read into `doc` behind the communications window: the unit
 // found on the port, or the one with `unitCode` through `overridePort` when they are
-// not 0.
+// not 0. A manual read asks for the unit's connection when the unit is not simply
+// found on the cable; an automatic one never waits on a dialog.
 ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc, int unitCode = 0,
                                int overridePort = 0) {
     CMonitorApp& app = frame.app();
@@ -62,8 +63,7 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc, int unitCode = 0
     dialog.show();
 
     PortTable& ports = app.ports();
-    CuReadRequest request(ports.opener(), CommSettingsOf(app.settings), app.user(), dialog,
-                          app.store());
+    CuReadRequest request(ports.opener(), app.commSettings(), app.user(), dialog, app.store());
     request.ports = &ports;
     request.rememberedCuCode = app.settings.serialNumber;
     request.units = &app.units;
@@ -71,6 +71,11 @@ ReadOutcome readCollectionUnit(CMainFrame& frame, Logdata& doc, int unitCode = 0
     request.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
     request.unitCode = unitCode;
     request.settings.overridePort = overridePort;
+    if (unitCode == 0) {
+        request.editConnection = [&frame, &dialog](Logger& unit, CommSettings& settings) {
+            return AskUnitConnection(frame, &dialog, unit, &settings);
+        };
+    }
     const CuReadResult read = ReadCollectionUnit(request, doc);
     if (read.result == CommResult::Ok) app.settings.serialNumber = read.cuCode;
     return read.outcome;
@@ -84,7 +89,7 @@ ReadOutcome readRecorder(CMainFrame& frame, Logdata& doc, UnitType unitType) {
         [&frame](const QString& text) { frame.setStatusText(kPortStatusPane, text); });
     dialog.show();
 
-    RecorderRequest request(app.ports().opener(), CommSettingsOf(app.settings), app.user(), dialog,
+    RecorderRequest request(app.ports().opener(), app.commSettings(), app.user(), dialog,
                             app.clock());
     request.ports = &app.ports();
     request.appDirectory = app.appDirectory();

@@ -939,6 +939,51 @@ constexpr BuiltinString kSearchPage[] = {
      "(a copy of the list is kept in vt.bsn).\nAre you sure?"},
 };
 
+// the connection and installer dialogs
+constexpr BuiltinString kConnectionAndInstallerDialogs[] = {
+    {str::CollectionUnitsTitle, "Collection Units"},
+    {str::ConnectByCable, "By Direct &Cable"},
+    {str::ConnectByRadio, "By &Radio"},
+    {str::ConnectByModem, "Via &Modem"},
+    {str::ConnectByExtraPort, "&Additional COM port"},
+    {str::ReadPartOfDataOnly, "Read &Part of data only"},
+    {str::AddUpdateUnit, "&Add / Update Unit"},
+    {str::DeleteUnitFromList, "&Delete Unit from List"},
+    {str::AtLeastOneUnit,
+     "Must be at least one unit in the list. Add a new one before deleting this one."},
+    {str::UpdateListQuestion, "Do you wish to update the list?"},
+    {str::SaveConnectionQuestion, "Do you wish to save this change to communication method?"},
+    {str::DetailsUpdated, "Details updated."},
+    {str::NewCuProjectName, "NewCU"},
+    {str::ModemConnectionTitle, "Modem connection"},
+    {str::ModemInstalledQuestion, "This CU has a modem installed. Do you wish to use it now?"},
+    {str::UseModemChoice, "Make the connection using the modem"},
+    {str::CableThisTimeChoice, "Connect this time by direct cable"},
+    {str::AlwaysModemCheck, "Always use the modem (don't ask this again)"},
+    {str::SelectCodeTypeTitle, "Select code type for CU"},
+    {str::OperationalModeTitle, "Operational Mode"},
+    {str::StandardModeChoice, "&Standard Mode"},
+    {str::TestModeChoice, "&Test Mode"},
+    {str::RepeatersLabel, "Repeaters"},
+    {str::AllRepeatsChoice, "&All repeats + Original"},
+    {str::FirstRepeatChoice, "&1st. repeat only"},
+    {str::RepeatsOnlyChoice, "&Repeats only"},
+    {str::OriginalOnlyChoice, "&Original only"},
+    {str::EepromDelayLabel, "EEprom delay"},
+    {str::TxDelayLabel, "TX delay"},
+    {str::TestCuRepButton, "Test CU/Rep"},
+    {str::TestRecorderTitle, "Test Recorder"},
+    {str::CharactersButton, "Characters"},
+    {str::ReceiversButton, "Receivers"},
+    {str::TransmittersButton, "Transmitters"},
+    {str::BothButton, "Both"},
+    {str::MenuModifyList, "Modify &List"},
+    {str::SerialNumberLabel, "Serial &number"},
+    {str::PhoneNumberLabel, "&Phone number"},
+    {str::PortNameLabel, "P&ort name"},
+    {str::IntegerOutOfRange, "Please enter an integer between %d and %d."},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -953,7 +998,9 @@ constexpr auto kStrings = sortedByNumber(
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
     kMonitor,
     // the transmitter search page
-    kSearchPage);
+    kSearchPage,
+    // the connection and installer dialogs
+    kConnectionAndInstallerDialogs);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

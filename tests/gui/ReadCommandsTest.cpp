@@ -32,6 +32,7 @@
 #include "platform/AppPaths.h"
 #include "sensors/Sensor.h"
 #include "sensors/SensorUnit.h"
+#include "setup/CollectionUnitsDialog.h"
 #include "shell/Settings.h"
 
 namespace vantor::test {
@@ -50,6 +51,9 @@ public:
         timer_.start(20);
     }
 
+    // Answers a modal dialog other than the communications window; false leaves it
+    // to be cancelled.
+    std::function<bool(QDialog&)> answerOther;
     bool commWindowSeen = false;
     int commWindowsAtOnce = 0;  // the most communications windows shown together
     QString title;
@@ -78,7 +82,7 @@ private:
             }
             commWindowSeen = true;
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
+            if (!answerOther || !answerOther(*dialog)) dialog->reject();
         }
     }
 
@@ -192,6 +196,48 @@ TEST_F(ReadCommandsTest, SecondReadIsRefusedAndCancelEndsTheReadWithoutADocument
     EXPECT_TRUE(told(str::ConnectionAbandoned));
     // A cancelled read is not called an invalid one.
     EXPECT_FALSE(told(str::InvalidRecorderReading));
+}
+
+// A unit of the list that is not on the cable: a manual read asks for the connection
+// first (the "Collection Units" dialog over the communications window), and a
+// cancelled dialog ends the read as a cancelled one.
+TEST_F(ReadCommandsTest, AManualReadAsksForTheConnectionOfAUnitNotOnTheCable) {
+    app.units.Update(1234, "Emulated", "", "", ConnectionKind::Radio, false);
+    app.settings.serialNumber = 1234;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        user.messages.clear();
+        int asked = 0;
+        bool overTheCommWindow = false;
+        ModalWatcher watcher;
+        watcher.answerOther = [&](QDialog& dialog) {
+            auto* units = qobject_cast<CollectionUnitsDialog*>(&dialog);
+            if (units == nullptr) return false;
+            ++asked;
+            overTheCommWindow = qobject_cast<CommProgressDialog*>(units->parentWidget()) != nullptr;
+            // Left as it is: the radio unit is tried on the cable, where it is found.
+            EXPECT_EQ(units->fields().serialNumber, 1234);
+            EXPECT_EQ(units->fields().connection, ConnectionKind::Cable);
+            if (ok)
+                units->accept();
+            else
+                units->reject();
+            return true;
+        };
+        RunReadCollectionUnitCommand(*frame);
+
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(overTheCommWindow);
+        EXPECT_FALSE(app.readingInProgress);
+        EXPECT_FALSE(told(str::InvalidRecorderReading));
+        if (ok) {
+            ASSERT_EQ(app.documents().size(), 1u);
+            EXPECT_EQ(app.documents().front()->recordCount, 300);
+            EXPECT_EQ(app.documents().front()->unit.serialNumber, 1234);
+        } else {
+            EXPECT_TRUE(app.documents().empty());
+        }
+    }
 }
 
 // During a conversation keys do nothing; a click on Cancel is reported once.

@@ -24,21 +24,27 @@ CuReadResult ReadCollectionUnit(const CuReadRequest& request, Logdata& doc) {
     context.units = request.units;
     context.rememberedCuCode = request.rememberedCuCode;
     context.anyLiveDocument = request.anyLiveDocument;
+    if (request.editConnection) {
+        context.editConnection = [&request, &settings](Logger& unit) {
+            return request.editConnection(unit, settings);
+        };
+    }
 
     bool cancelled = false;
     {
         PortSession session(context, doc.unit);
         CuDownload download(session, doc);
         read.result = download.ReadCU(true, request.unitCode);
-        cancelled = session.cancelled();
+        // Cancel in the window, or the connection dialog cancelled.
+        cancelled = session.cancelled() || read.result == CommResult::Cancelled;
         session.ClosePort(true);
     }
     request.view.sessionEnded();
     read.cuCode = context.rememberedCuCode;
 
     if (read.result != CommResult::Ok) {
-        // A cancelled read has been told "Connection abandoned" and is not called an
-        // invalid one.
+        // A cancelled read (told "Connection abandoned" when cancelled in the window)
+        // is not called an invalid one.
         read.outcome.result = cancelled ? ReadOutcome::kCancelled : 0;
         return read;
     }

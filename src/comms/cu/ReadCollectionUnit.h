@@ -9,6 +9,7 @@
 namespace vantor {
 
 class Logdata;
+class Logger;
 class LoggerGroup;
 class PortOpener;
 class PortTable;
@@ -42,6 +43,11 @@ struct CuReadRequest {
     SensorGroup* transmitters = nullptr;
     int unitCode = 0;  // 0: the unit is found on the port; else the unit called by its code
     std::function<bool()> anyLiveDocument;
+    // The connection dialog, asked when the unit is not simply found on the cable:
+    // the unit to contact and this read's settings (for the part of the data to
+    // read); false when cancelled. Without one (automatic readings, the command line)
+    // the unit is taken as it stands.
+    std::function<bool(Logger& unit, CommSettings& settings)> editConnection;
 };
 
 struct CuReadResult {
