@@ -903,7 +903,9 @@ constexpr BuiltinString kRecorderSetupWindow[] = {
     {str::BitValuesNotSuccessive, "Successive values must be not more than 1 bit apart"},
     {str::BitCalibrationTitle, "Calibration of recorder: bit values"},
     {str::Pt100CalibrationTitle, "Calibration of PT100 sensor"},
-    {str::Pt100OffsetsText, "Enter calibration values in hundredths of a degree C (+ or -) to nearest 0.02C (e.g. -6 for -0.06C, or  192 for +1.92C). Maximum values allowed are +/- 250"},
+    {str::Pt100OffsetsText,
+     "Enter calibration values in hundredths of a degree C (+ or -) to nearest 0.02C (e.g. -6 for "
+     "-0.06C, or  192 for +1.92C). Maximum values allowed are +/- 250"},
     {str::UnusedPointsText, "use offset of 999 for unused points"},
     {str::FineCalibrationButton, "Fine Calibration"},
     {str::CoarseCalibrationButton, "Coarse Calibration"},
