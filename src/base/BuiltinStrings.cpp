@@ -897,6 +897,18 @@ constexpr BuiltinString kMonitor[] = {
     {str::MonitorLastEvent, "%s; last event: %s"},
 };
 
+// the collection-unit set-up sheet and its save and restore page
+constexpr BuiltinString kCuSetupSheet[] = {
+    {str::SaveSetupTip, "Keep these settings in a file to set up a unit the same way later"},
+    {str::RestoreSetupTip, "Take the settings from a file saved earlier"},
+    {str::SaveRestorePageTitle, "Save and Restore Setups"},
+    {str::SaveSetupButton, "&Save setup details to disk file"},
+    {str::RestoreSetupButton, "&Restore setup details from disk file"},
+    {str::SetPasswordButton, "Set &Password"},
+    {str::PageDoneButton, "&Done"},
+    {str::SetupFilesFilter, "SetUp Files (*.%s)"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -919,7 +931,9 @@ constexpr auto kStrings = sortedByNumber(
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
-    kMonitor);
+    kMonitor,
+    // the collection-unit set-up sheet
+    kCuSetupSheet);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

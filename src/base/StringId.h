@@ -725,4 +725,14 @@ inline constexpr int MonitorRouteFailed = 31666;
 inline constexpr int MonitorStarted = 31667;
 inline constexpr int MonitorLastEvent = 31668;
 
+// the collection-unit set-up sheet and its save and restore page (numbers 31760..31799)
+inline constexpr int SaveSetupTip = 61254;
+inline constexpr int RestoreSetupTip = 61258;
+inline constexpr int SaveRestorePageTitle = 31760;
+inline constexpr int SaveSetupButton = 31761;
+inline constexpr int RestoreSetupButton = 31762;
+inline constexpr int SetPasswordButton = 31763;
+inline constexpr int PageDoneButton = 31764;
+inline constexpr int SetupFilesFilter = 31765;
+
 }  // namespace vantor::str
