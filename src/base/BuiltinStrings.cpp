@@ -934,13 +934,24 @@ constexpr BuiltinString kRecorderSetupWindow[] = {
     {str::StartLaterButton, "&Later"},
     {str::WhichSensorsUsed, "Which sensors to be used...."},
     {str::TotalPeriodLabel, "Total period"},
-    {str::SaveRestoreSetupsPageTitle, "Save and Restore Setups"},
     {str::CalibrationPointLabel, "Point %d"},
     {str::InternalSensorGroup, "Internal sensor"},
     {str::ExternalSensorGroup, "External sensor"},
     {str::LowMiddleTopHeadings, "Low bits|Middle bits|Top bits"},
     {str::PrinterReadingsLabel, "Readings printed"},
     {str::IntervalGroupLabel, "Recording interval"},
+};
+
+// the collection-unit set-up sheet and its save and restore page
+constexpr BuiltinString kCuSetupSheet[] = {
+    {str::SaveSetupTip, "Keep these settings in a file to set up a unit the same way later"},
+    {str::RestoreSetupTip, "Take the settings from a file saved earlier"},
+    {str::SaveRestorePageTitle, "Save and Restore Setups"},
+    {str::SaveSetupButton, "&Save setup details to disk file"},
+    {str::RestoreSetupButton, "&Restore setup details from disk file"},
+    {str::SetPasswordButton, "Set &Password"},
+    {str::PageDoneButton, "&Done"},
+    {str::SetupFilesFilter, "SetUp Files (*.%s)"},
 };
 
 template <std::size_t... N>
@@ -965,7 +976,11 @@ constexpr auto kStrings = sortedByNumber(
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
-    kMonitor, kRecorderSetupWindow);
+    kMonitor,
+    // the collection-unit set-up sheet
+    kCuSetupSheet,
+    // the recorder set-up sheet
+    kRecorderSetupWindow);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

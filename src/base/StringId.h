@@ -759,12 +759,21 @@ inline constexpr int StartOnTheHour = 31899;
 inline constexpr int StartLaterButton = 31900;
 inline constexpr int WhichSensorsUsed = 31901;
 inline constexpr int TotalPeriodLabel = 31902;
-inline constexpr int SaveRestoreSetupsPageTitle = 31903;
 inline constexpr int CalibrationPointLabel = 31904;
 inline constexpr int InternalSensorGroup = 31905;
 inline constexpr int ExternalSensorGroup = 31906;
 inline constexpr int LowMiddleTopHeadings = 31907;
 inline constexpr int PrinterReadingsLabel = 31908;
 inline constexpr int IntervalGroupLabel = 31909;
+
+// the collection-unit set-up sheet and its save and restore page (numbers 31760..31799)
+inline constexpr int SaveSetupTip = 61254;
+inline constexpr int RestoreSetupTip = 61258;
+inline constexpr int SaveRestorePageTitle = 31760;
+inline constexpr int SaveSetupButton = 31761;
+inline constexpr int RestoreSetupButton = 31762;
+inline constexpr int SetPasswordButton = 31763;
+inline constexpr int PageDoneButton = 31764;
+inline constexpr int SetupFilesFilter = 31765;
 
 }  // namespace vantor::str
