@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <deque>
@@ -33,6 +36,7 @@
 #include "setup/BitCalibrationDialog.h"
 #include "setup/Pt100OffsetsDialog.h"
 #include "setup/Pt100PointsDialog.h"
+#include "setup/SaveRestorePage.h"
 #include "setup/TimeDialog.h"
 #include "setup/recorder/RecorderAlarmsTab.h"
 #include "setup/recorder/RecorderSetupSheetDialog.h"
@@ -469,6 +473,84 @@ TEST(RecorderSetupSheetTest, AChangedSetupMayBeSavedForLater) {
     ASSERT_TRUE(same.edit());
     EXPECT_EQ(same.user.questions,
               (std::vector<std::string>{loadString(str::ConfirmSendSettings)}));
+}
+
+// The file dialogs of the Save page answer with one file while this lives.
+struct ChosenSetupFile {
+    explicit ChosenSetupFile(QString path) {
+        setupFileChooser() = [path](QWidget*, const QString&, bool) { return path; };
+    }
+    ~ChosenSetupFile() { setupFileChooser() = defaultSetupFileChooser(); }
+};
+
+TEST(RecorderSetupSheetTest, ASetupSavedForLaterRestoresOntoTheNextSheet) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cold.sxb"));
+    ChosenSetupFile chosen(path);
+
+    SheetHarness first(UnitType::XB, kThreeChannels);
+    first.onSheet([](Sheet& s) {
+        s.generalTab()->operatorEdit()->clear();
+        QTest::keyClicks(s.generalTab()->operatorEdit(), QStringLiteral("Cold room"));
+        s.generalTab()->startButton()->click();
+    });
+    first.user.answers = {true, true};
+    ASSERT_TRUE(first.edit());
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    SheetHarness next(UnitType::XB, kThreeChannels);
+    next.onSheet([](Sheet& s) {
+        s.tabs()->setCurrentWidget(s.savePage());
+        s.savePage()->restoreButton()->click();
+        EXPECT_EQ(s.generalTab()->operatorEdit()->text(), QStringLiteral("Cold room"));
+        s.tabs()->setCurrentWidget(s.generalTab());
+        s.generalTab()->startButton()->click();
+    });
+    next.user.answers = {true, false};
+    ASSERT_TRUE(next.edit());
+    EXPECT_EQ(next.unit.operatorName, "Cold room");
+}
+
+TEST(RecorderSetupSheetTest, PT100AndInternalMedNeedTheTestFlag) {
+    for (const bool testFlag : {false, true}) {
+        SheetHarness h(UnitType::XB, kThreeChannels, 50, testFlag);
+        h.onSheet([&](Sheet& s) {
+            SensorTypeTab* external = s.sensorTab(1);
+            s.tabs()->setCurrentWidget(external);
+            EXPECT_TRUE(external->choice(3)->isChecked());
+            EXPECT_EQ(external->choice(15)->isEnabled(), testFlag);
+            EXPECT_EQ(external->choice(4)->isEnabled(), testFlag);
+            EXPECT_FALSE(external->choice(2)->isEnabled());
+            EXPECT_TRUE(external->choice(0)->isEnabled());
+            s.reject();
+        });
+        h.user.answers = {true};
+        EXPECT_FALSE(h.edit());
+    }
+}
+
+TEST(RecorderSetupSheetTest, ThePrinterBarMovesWithinAQuarterOfTheMemory) {
+    SheetHarness h(UnitType::XB, kThreeChannels);
+    h.unit.printoutOption = 1;
+    h.unit.printHours = 30;
+    h.onSheet([](Sheet& s) {
+        GeneralSettingsTab* g = s.generalTab();
+        EXPECT_TRUE(g->printerBar()->isEnabled());
+        stepBar(g->printerBar(), -1);
+        stepBar(g->printerBar(), -1);
+        EXPECT_EQ(s.sheet()->generalPage.printReadings, 30) << "three channels: steps of 30";
+        // 6656 readings: a quarter is 1664, reached in steps of 30 and kept there.
+        for (int i = 0; i < 60; ++i) stepBar(g->printerBar(), +1);
+        EXPECT_EQ(s.sheet()->generalPage.printReadings, 1664);
+        EXPECT_EQ(g->printProgress()->value(), 100);
+        g->printoutCheck()->click();
+        EXPECT_FALSE(g->printerBar()->isEnabled());
+        g->startButton()->click();
+    });
+    h.user.answers = {true, false};
+    ASSERT_TRUE(h.edit());
+    EXPECT_EQ(h.unit.printHours, 1664);
+    EXPECT_EQ(h.unit.printoutOption, 0);
 }
 
 TEST(TimeDialogTest, OkOnTheRunningClockTakesNow) {
