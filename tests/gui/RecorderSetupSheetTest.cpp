@@ -361,7 +361,12 @@ TEST(RecorderSetupSheetTest, ACancelledCalibrationLeavesTheSheetOpen) {
 TEST(RecorderSetupSheetTest, PointsOfAPt100RecorderGoToTheExternalChannel) {
     SheetHarness h(UnitType::XB, {{T::InternalMinus40}, {T::PT100, 1250, -300}, {T::Door, 50, 0}},
                    120);
-    h.onSheet([](Sheet& s) { s.generalTab()->calButton()->click(); });
+    h.unit.printoutOption = 1;
+    h.onSheet([](Sheet& s) {
+        EXPECT_FALSE(s.generalTab()->printoutCheck()->isChecked()) << "no printer with a PT100";
+        EXPECT_FALSE(s.generalTab()->printoutCheck()->isEnabled());
+        s.generalTab()->calButton()->click();
+    });
     h.onDialog<Pt100PointsDialog>([&](Pt100PointsDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("coarseCalibration"))->click();
         EXPECT_EQ(d.temperatureText(1)->text(), QStringLiteral("130.0"));
@@ -380,6 +385,7 @@ TEST(RecorderSetupSheetTest, PointsOfAPt100RecorderGoToTheExternalChannel) {
         EXPECT_EQ(external.recorderCalCodes[k], Sensor::PT100Index(130.0)) << k;
         EXPECT_EQ(external.recorderCalValues[k], -8) << k;
     }
+    EXPECT_EQ(h.unit.printoutOption, 0);
 }
 
 TEST(RecorderSetupSheetTest, LaterTakesTheChosenTimeAndKeepsIt) {

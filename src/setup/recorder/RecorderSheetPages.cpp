@@ -61,6 +61,11 @@ QRadioButton* addRadio(QButtonGroup* group, int id, const QString& text, QLayout
     return radio;
 }
 
+// An XB with a PT100 probe has no portable printer.
+bool noPrinter(const Logger& unit) {
+    return unit.unitType == UnitType::XB && unit.serialPrefix > kPt100Version;
+}
+
 bool isXc(const RecorderSheet& sheet) {
     return sheet.unit().unitType == UnitType::XC;
 }
@@ -81,10 +86,7 @@ GeneralSettingsTab::GeneralSettingsTab(RecorderSheet& sheet, RecorderSheetContex
     if (isXc(sheet_)) {
         for (QCheckBox* check : checks_) check->setEnabled(false);
     }
-    if (unit.unitType == UnitType::XB && unit.serialPrefix > kPt100Version) {
-        sheet_.generalPage.printout = false;
-        printout_->setEnabled(false);
-    }
+    printout_->setEnabled(!noPrinter(unit));
 }
 
 void GeneralSettingsTab::build() {
@@ -258,6 +260,7 @@ void GeneralSettingsTab::refresh() {
     const bool xc = isXc(sheet_);
 
     intervalText_->setText(QString::number(g.intervalValue));
+    if (noPrinter(unit)) g.printout = false;
     printout_->setChecked(g.printout);
     printout_->setText(qtString(xc ? str::PrintListingInsteadOfGraph : str::PrintoutRequired));
     const bool printer = xc || g.printout;
