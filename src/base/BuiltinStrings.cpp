@@ -897,6 +897,63 @@ constexpr BuiltinString kMonitor[] = {
     {str::MonitorLastEvent, "%s; last event: %s"},
 };
 
+// the recorder set-up sheet in the window and its calibration dialogs
+constexpr BuiltinString kRecorderSetupWindow[] = {
+    {str::PleaseEnterSomeValues, "Please enter some values"},
+    {str::BitValuesNotSuccessive, "Successive values must be not more than 1 bit apart"},
+    {str::BitCalibrationTitle, "Calibration of recorder: bit values"},
+    {str::Pt100CalibrationTitle, "Calibration of PT100 sensor"},
+    {str::Pt100OffsetsText,
+     "Enter calibration values in hundredths of a degree C (+ or -) to nearest 0.02C (e.g. -6 for "
+     "-0.06C, or  192 for +1.92C). Maximum values allowed are +/- 250"},
+    {str::UnusedPointsText, "use offset of 999 for unused points"},
+    {str::FineCalibrationButton, "Fine Calibration"},
+    {str::CoarseCalibrationButton, "Coarse Calibration"},
+    {str::ExternalManuallySet, "External Sensors manually set"},
+    {str::GeneralSettingsPageTitle, "General Settings"},
+    {str::InternalSensorPageTitle, "Internal Sensor"},
+    {str::ExternalSensorPageTitle, "External Sensor"},
+    {str::DoorSensorPageTitle, "Door / Event Sensor"},
+    {str::StartRecordingDataButton, "Start Recording Data"},
+    {str::CalibrateButton, "&Cal"},
+    {str::AlarmsWorkWith, "Alarms work with...."},
+    {str::DoorEventChannel, "Door / event"},
+    {str::ExternalLedsCheck, "External LEDs"},
+    {str::ResponseTimeLabel, "Response Time"},
+    {str::FrozenButton, "&Frozen"},
+    {str::ChilledButton, "&Chilled"},
+    {str::OtherLimitsButton, "&Other"},
+    {str::NoAlarmsButton, "&No Alarms"},
+    {str::AtRegularTimes, "At regular &Times"},
+    {str::MaximumInPeriod, "Ma&ximum reached during period"},
+    {str::MinimumInPeriod, "Minimu&m reached during period"},
+    {str::PrintoutRequired, "Printout Required?"},
+    {str::StopRecordingWhenFull, "&Stop Recording"},
+    {str::OverwriteOldestData, "&Overwrite oldest data"},
+    {str::StartOnTheHour, "On the &Hour"},
+    {str::StartLaterButton, "&Later"},
+    {str::WhichSensorsUsed, "Which sensors to be used...."},
+    {str::TotalPeriodLabel, "Total period"},
+    {str::CalibrationPointLabel, "Point %d"},
+    {str::InternalSensorGroup, "Internal sensor"},
+    {str::ExternalSensorGroup, "External sensor"},
+    {str::LowMiddleTopHeadings, "Low bits|Middle bits|Top bits"},
+    {str::PrinterReadingsLabel, "Readings printed"},
+    {str::IntervalGroupLabel, "Recording interval"},
+};
+
+// the collection-unit set-up sheet and its save and restore page
+constexpr BuiltinString kCuSetupSheet[] = {
+    {str::SaveSetupTip, "Keep these settings in a file to set up a unit the same way later"},
+    {str::RestoreSetupTip, "Take the settings from a file saved earlier"},
+    {str::SaveRestorePageTitle, "Save and Restore Setups"},
+    {str::SaveSetupButton, "&Save setup details to disk file"},
+    {str::RestoreSetupButton, "&Restore setup details from disk file"},
+    {str::SetPasswordButton, "Set &Password"},
+    {str::PageDoneButton, "&Done"},
+    {str::SetupFilesFilter, "SetUp Files (*.%s)"},
+};
+
 template <std::size_t... N>
 constexpr auto sortedByNumber(const BuiltinString (&... groups)[N]) {
     std::array<BuiltinString, (N + ...)> all{};
@@ -1000,7 +1057,11 @@ constexpr auto kStrings = sortedByNumber(
     // the transmitter search page
     kSearchPage,
     // the connection and installer dialogs
-    kConnectionAndInstallerDialogs);
+    kConnectionAndInstallerDialogs,
+    // the collection-unit set-up sheet
+    kCuSetupSheet,
+    // the recorder set-up sheet
+    kRecorderSetupWindow);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -793,5 +793,55 @@ inline constexpr int SerialNumberLabel = 31946;
 inline constexpr int PhoneNumberLabel = 31947;
 inline constexpr int PortNameLabel = 31948;
 inline constexpr int IntegerOutOfRange = 31949;
+// the recorder set-up sheet in the window and its calibration dialogs (31870..31909)
+inline constexpr int PleaseEnterSomeValues = 31870;
+inline constexpr int BitValuesNotSuccessive = 31871;
+inline constexpr int BitCalibrationTitle = 31872;
+inline constexpr int Pt100CalibrationTitle = 31873;
+inline constexpr int Pt100OffsetsText = 31874;
+inline constexpr int UnusedPointsText = 31875;
+inline constexpr int FineCalibrationButton = 31876;
+inline constexpr int CoarseCalibrationButton = 31877;
+inline constexpr int ExternalManuallySet = 31878;
+inline constexpr int GeneralSettingsPageTitle = 31879;
+inline constexpr int InternalSensorPageTitle = 31880;
+inline constexpr int ExternalSensorPageTitle = 31881;
+inline constexpr int DoorSensorPageTitle = 31882;
+inline constexpr int StartRecordingDataButton = 31883;
+inline constexpr int CalibrateButton = 31884;
+inline constexpr int AlarmsWorkWith = 31885;
+inline constexpr int DoorEventChannel = 31886;
+inline constexpr int ExternalLedsCheck = 31887;
+inline constexpr int ResponseTimeLabel = 31888;
+inline constexpr int FrozenButton = 31889;
+inline constexpr int ChilledButton = 31890;
+inline constexpr int OtherLimitsButton = 31891;
+inline constexpr int NoAlarmsButton = 31892;
+inline constexpr int AtRegularTimes = 31893;
+inline constexpr int MaximumInPeriod = 31894;
+inline constexpr int MinimumInPeriod = 31895;
+inline constexpr int PrintoutRequired = 31896;
+inline constexpr int StopRecordingWhenFull = 31897;
+inline constexpr int OverwriteOldestData = 31898;
+inline constexpr int StartOnTheHour = 31899;
+inline constexpr int StartLaterButton = 31900;
+inline constexpr int WhichSensorsUsed = 31901;
+inline constexpr int TotalPeriodLabel = 31902;
+inline constexpr int CalibrationPointLabel = 31904;
+inline constexpr int InternalSensorGroup = 31905;
+inline constexpr int ExternalSensorGroup = 31906;
+inline constexpr int LowMiddleTopHeadings = 31907;
+inline constexpr int PrinterReadingsLabel = 31908;
+inline constexpr int IntervalGroupLabel = 31909;
+
+// the collection-unit set-up sheet and its save and restore page (numbers 31760..31799)
+inline constexpr int SaveSetupTip = 61254;
+inline constexpr int RestoreSetupTip = 61258;
+inline constexpr int SaveRestorePageTitle = 31760;
+inline constexpr int SaveSetupButton = 31761;
+inline constexpr int RestoreSetupButton = 31762;
+inline constexpr int SetPasswordButton = 31763;
+inline constexpr int PageDoneButton = 31764;
+inline constexpr int SetupFilesFilter = 31765;
 
 }  // namespace vantor::str

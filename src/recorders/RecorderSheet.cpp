@@ -6,6 +6,7 @@
 #include "model/Logger.h"
 #include "recorders/RecorderSheetPeriods.h"
 #include "sensors/Sensor.h"
+#include "sheets/AlarmPresets.h"
 
 namespace vantor {
 
@@ -228,6 +229,46 @@ std::string RecorderSheet::PrintedPeriodText() const {
 
 std::optional<int> RecorderSheet::PrintProgressPercent() const {
     return vantor::PrintProgressPercent(generalPage.printReadings, Capacity());
+}
+
+bool RecorderSheet::ExternalPt100() const {
+    return externalPage.sensorType == storedNumber(SensorType::PT100);
+}
+
+int RecorderSheet::pageType(int channel) const {
+    if (channel == 1) return externalPage.sensorType;
+    if (channel == 2) return doorPage.sensorType;
+    return internalPage.sensorType;
+}
+
+std::array<bool, 3> RecorderSheet::AlarmChannelsInUse() const {
+    if (unit_.unitType != UnitType::XB) return {false, false, false};
+    if (ExternalPt100()) return {false, true, false};
+    return {internalPage.sensorType > 0, externalPage.sensorType > 0, doorPage.sensorType > 0};
+}
+
+void RecorderSheet::ActivateAlarms() {
+    RecorderAlarmsPage& a = alarmsPage;
+    a.decimalMode = ExternalPt100();
+    const std::array<bool, 3> inUse = AlarmChannelsInUse();
+    if (a.alarmChannel < 0 || a.alarmChannel > 2) a.alarmChannel = 0;
+    for (int step = 0; step < 3 && !inUse[static_cast<std::size_t>(a.alarmChannel)]; ++step) {
+        a.alarmChannel = (a.alarmChannel + 1) % 3;
+    }
+    ChooseAlarmChannel(a.alarmChannel);
+    const SensorTypeInfo info =
+        sensorTypeInfo(fromStoredNumber<SensorType>(a.sensorType), unit_.interval);
+    a.scaleTop = info.upper;
+    a.scaleBottom = info.lower;
+    const AlarmLimits limits = ClampDoorLimits(a.sensorType, {a.highValue, a.lowValue});
+    a.highValue = limits.high;
+    a.lowValue = limits.low;
+    a.preset = static_cast<int>(RecognisePreset(limits, a.decimalMode, a.scaleTop, a.scaleBottom));
+}
+
+void RecorderSheet::ChooseAlarmChannel(int channel) {
+    alarmsPage.alarmChannel = channel;
+    alarmsPage.sensorType = pageType(channel);
 }
 
 }  // namespace vantor

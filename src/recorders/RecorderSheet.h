@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -108,6 +109,20 @@ public:
     std::string PrintedPeriodText() const;
     std::optional<int> PrintProgressPercent() const;
 
+    // --- the Alarms page ----------------------------------------------------------
+    // The external channel's page holds a PT100 probe.
+    bool ExternalPt100() const;
+    // The channels (internal, external, door) the alarm limits may work with: on an XB
+    // those in use, or only the external one when it is a PT100; none on other units.
+    std::array<bool, 3> AlarmChannelsInUse() const;
+    // The page coming to the front: the alarm channel moves on (internal, external,
+    // door, internal) past channels not in use; the page takes that channel's type and
+    // scale (a PT100 works in tenths), a door's limits are brought within its range and
+    // the preset the limits stand for is recognised.
+    void ActivateAlarms();
+    // A channel button: the limits work with that channel and its type; the scale stays.
+    void ChooseAlarmChannel(int channel);
+
     Logger& unit() const { return unit_; }
 
     GeneralSettingsPage generalPage;
@@ -120,6 +135,7 @@ public:
 private:
     bool isXc() const;
     Sensor* channel(std::size_t position) const;
+    int pageType(int channel) const;
     // The channel numbered as the unit's alarm channel; the internal one when none is.
     Sensor* alarmChannel() const;
     template <typename T, typename U>

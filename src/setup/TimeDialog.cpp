@@ -65,7 +65,9 @@ Time StartOfDay(Time t) {
     return JoinTime(parts);
 }
 
-bool YearFirst(const std::string& shortDateFormat) { return shortDateFormat == "yyyy-MM-dd"; }
+bool YearFirst(const std::string& shortDateFormat) {
+    return shortDateFormat == "yyyy-MM-dd";
+}
 
 int StartTimeRefusal(Time chosen, Time now, Time allowedDelay, bool oneDayChosen) {
     if (allowedDelay == 0) return 0;
@@ -203,6 +205,8 @@ void TimeDialog::showTime() {
 
 void TimeDialog::accept() {
     const Time now = clock_.now();
+    // A running clock shows now: the second it last ticked is not "earlier than now".
+    if (running_) time_ = now;
     if (const int refusal = StartTimeRefusal(time_, now, allowedDelay_, oneDay_)) {
         user_.message(loadString(refusal));
         setTime(now);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -452,6 +453,88 @@ TEST(RecorderSheetPeriodsTest, ThePrinterCountAndWhatItCovers) {
     EXPECT_EQ(xc.sheet.generalPage.printReadings, 160);
     EXPECT_EQ(xc.sheet.PrintedPeriodText(), "5 mins 20 secs");
     EXPECT_EQ(PrintProgressPercent(2100, 8192), std::nullopt);
+}
+
+// The Alarms page coming to the front after the sensor pages were changed.
+TEST(RecorderSheetAlarmsTest, TheAlarmChannelMovesOnPastChannelsNotInUse) {
+    struct Case {
+        int internal, external, door;  // the sensor pages' types
+        int alarmChannel;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 3, 14, 0, 0},  {1, 3, 14, 2, 2},  // in use: stays
+        {0, 3, 14, 0, 1},                     // internal unused: external
+        {0, 0, 14, 0, 2},                     // on to the door
+        {1, 3, 0, 2, 0},                      // door unused: round to internal
+        {1, 0, 0, 1, 0},                      // external unused: door, internal
+        {0, 0, 0, 1, 1},                      // nothing in use: back where it began
+        {1, 3, 14, -1, 0},                    // none chosen yet
+    };
+    for (const Case& c : cases) {
+        Recorder r(UnitType::XB, {{T::InternalMinus40}, {T::ExternalMinus40}, {T::Door}});
+        r.sheet.Load();
+        r.sheet.internalPage.sensorType = c.internal;
+        r.sheet.externalPage.sensorType = c.external;
+        r.sheet.doorPage.sensorType = c.door;
+        r.sheet.alarmsPage.alarmChannel = c.alarmChannel;
+        r.sheet.ActivateAlarms();
+        EXPECT_EQ(r.sheet.alarmsPage.alarmChannel, c.expected)
+            << c.internal << "/" << c.external << "/" << c.door << " from " << c.alarmChannel;
+        const int types[] = {c.internal, c.external, c.door};
+        EXPECT_EQ(r.sheet.alarmsPage.sensorType, types[c.expected]);
+    }
+}
+
+TEST(RecorderSheetAlarmsTest, AnExternalPt100IsTheOnlyAlarmChannelAndWorksInTenths) {
+    Recorder r(UnitType::XB,
+               {{T::InternalMinus40, 80, 0}, {T::ExternalMinus40, 80, 0}, {T::Door, 50, 0}});
+    r.sheet.Load();
+    r.sheet.externalPage.sensorType = 15;
+    r.sheet.alarmsPage.alarmChannel = 2;
+    EXPECT_EQ(r.sheet.AlarmChannelsInUse(), (std::array<bool, 3>{false, true, false}));
+    r.sheet.ActivateAlarms();
+    EXPECT_EQ(r.sheet.alarmsPage.alarmChannel, 1);
+    EXPECT_TRUE(r.sheet.alarmsPage.decimalMode);
+    EXPECT_EQ(r.sheet.alarmsPage.sensorType, 15);
+    EXPECT_EQ(r.sheet.alarmsPage.scaleTop, 3250);
+    EXPECT_EQ(r.sheet.alarmsPage.scaleBottom, -2000);
+
+    r.sheet.externalPage.sensorType = 3;
+    EXPECT_EQ(r.sheet.AlarmChannelsInUse(), (std::array<bool, 3>{true, true, true}));
+    r.sheet.ActivateAlarms();
+    EXPECT_FALSE(r.sheet.alarmsPage.decimalMode);
+    EXPECT_EQ(r.sheet.alarmsPage.scaleTop, sensorTypeInfo(T::ExternalMinus40).upper);
+}
+
+TEST(RecorderSheetAlarmsTest, AnXcHasNoChannelToChoose) {
+    Recorder r(UnitType::XC, {{T::InternalMinus40}});
+    r.sheet.Load();
+    EXPECT_EQ(r.sheet.AlarmChannelsInUse(), (std::array<bool, 3>{false, false, false}));
+    r.sheet.ActivateAlarms();
+    EXPECT_EQ(r.sheet.alarmsPage.alarmChannel, 0);
+    EXPECT_EQ(r.sheet.alarmsPage.sensorType, 1);
+}
+
+TEST(RecorderSheetAlarmsTest, ADoorChannelsLimitsComeWithinItsRangeAndThePresetIsRecognised) {
+    Recorder r(UnitType::XB, {{T::InternalMinus40}, {T::ExternalMinus40}, {T::Door}});
+    r.sheet.Load();
+    r.sheet.alarmsPage.highValue = 80;
+    r.sheet.alarmsPage.lowValue = -5;
+    r.sheet.ChooseAlarmChannel(2);
+    r.sheet.ActivateAlarms();
+    EXPECT_EQ(r.sheet.alarmsPage.highValue, 60);
+    EXPECT_EQ(r.sheet.alarmsPage.lowValue, 0);
+    EXPECT_EQ(r.sheet.alarmsPage.preset, RecorderAlarmsPage::kNoAlarms)
+        << "0..60 are the door's scale ends";
+
+    r.sheet.ChooseAlarmChannel(0);
+    r.sheet.alarmsPage.highValue = 8;
+    r.sheet.alarmsPage.lowValue = 0;
+    r.sheet.ActivateAlarms();
+    EXPECT_EQ(r.sheet.alarmsPage.preset, RecorderAlarmsPage::kChilled);
+    EXPECT_EQ(r.sheet.alarmsPage.scaleTop, sensorTypeInfo(T::InternalMinus40).upper);
+    EXPECT_EQ(r.sheet.alarmsPage.scaleBottom, sensorTypeInfo(T::InternalMinus40).lower);
 }
 
 }  // namespace
