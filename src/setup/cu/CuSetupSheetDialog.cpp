@@ -162,10 +162,11 @@ void CuSetupSheetDialog::ShowTransmitter(Sensor* sensor) {
     if (transmitterPage_ == nullptr) return;
     const int index = tabs_->indexOf(transmitterPage_);
     if (CuSheetPage* page = sheetPage(transmitterPage_)) page->OnSheetClosing();
+    const bool wasShown = index == shownIndex_;
     {
         const QSignalBlocker blocker(tabs_);
         tabs_->removeTab(index);
-        if (index == shownIndex_) {
+        if (wasShown) {
             shownIndex_ = 0;
             tabs_->setCurrentIndex(0);
         } else if (index < shownIndex_) {
@@ -178,7 +179,7 @@ void CuSetupSheetDialog::ShowTransmitter(Sensor* sensor) {
     transmitterPage_ = nullptr;
     current_ = nullptr;
     edited_ = nullptr;
-    if (shownIndex_ == 0 && general_ != nullptr) general_->OnSetActive();
+    if (wasShown && general_ != nullptr) general_->OnSetActive();
 }
 
 void CuSetupSheetDialog::showTransmitterPage() {
