@@ -419,6 +419,7 @@ TEST_F(CuSetupSheetTest, TransmitterListShowsChannelsAndOpensTheTransmitterPage)
     EXPECT_EQ(lines->item(0)->text(), "  1  Freezer");
     EXPECT_EQ(lines->item(1)->text(), "---  Spare");
     EXPECT_EQ(sheet.currentTransmitter(), &list.at(0));
+    EXPECT_EQ(lines->currentRow(), 0);
 
     sheet.ShowTransmitter(nullptr);
     EXPECT_EQ(sheet.tabs()->count(), 4);
@@ -440,6 +441,18 @@ TEST_F(CuSetupSheetTest, TransmitterListShowsChannelsAndOpensTheTransmitterPage)
     sheet.showFirstPage();
     EXPECT_EQ(sheet.tabs()->currentIndex(), 0);
     EXPECT_EQ(transmitterPage->leaving, 2);
+}
+
+TEST_F(CuSetupSheetTest, LastAllocatedTransmitterIsChosenFirst) {
+    Sensor* fridge = addTransmitter(0x0E010307, 1, "Fridge", false);
+    CuSheetConfig c = config();
+    c.transmitterPage = [](CuSheetHost&, QWidget* parent) { return new TestPage(parent); };
+    CuSetupSheetDialog sheet(c, nullptr);
+    sheet.Prepare("Set Up Collection Unit", unit, list, false);
+    EXPECT_EQ(sheet.currentTransmitter(), fridge);
+    EXPECT_EQ(sheet.editedTransmitter(), fridge);
+    EXPECT_EQ(sheet.generalPage()->transmitterList()->currentRow(), 1);
+    EXPECT_EQ(sheet.tabs()->count(), 4);  // no search page was given
 }
 
 TEST_F(CuSetupSheetTest, ContinueAsksWhetherToEraseOldData) {

@@ -98,6 +98,11 @@ void CuSetupSheetDialog::Prepare(std::string_view title, Logger& unit, SensorGro
     sheet_ = std::make_unique<CuSheet>(unit, transmitters);
     sheet_->Load();
 
+    // The last transmitter is the one just added or edited, when it was allocated.
+    if (!transmitters.empty()) {
+        Sensor& last = transmitters.at(transmitters.size() - 1);
+        if (last.channelNumber >= 0) current_ = &last;
+    }
     const QSignalBlocker blocker(tabs_);
     GeneralPageOptions options;
     options.testIntervalSeconds = config_.testMode ? config_.testIntervalSeconds : 0;
@@ -108,8 +113,6 @@ void CuSetupSheetDialog::Prepare(std::string_view title, Logger& unit, SensorGro
     tabs_->addTab(general_, qtString(str::GeneralPageTitle));
     searchPage_ = addFactoryPage(config_.searchPage, str::SearchPageTitle, tabs_->count());
     if (!transmitters.empty()) {
-        Sensor& last = transmitters.at(transmitters.size() - 1);
-        if (last.channelNumber >= 0) current_ = &last;
         transmitterPage_ =
             addFactoryPage(config_.transmitterPage, str::TransmitterPageTitle, tabs_->count());
         if (transmitterPage_ != nullptr) edited_ = current_;
