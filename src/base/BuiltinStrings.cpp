@@ -382,6 +382,48 @@ constexpr BuiltinString kTransmitterSetup[] = {
     {str::ChangeSerialWarning,
      "Warning! Do not change serial number unless you are sure you have the corresponding "
      "transmitters available."},
+    {str::AboveHighBandTip, "Readings in the red band are above the high limit and raise an alarm"},
+    {str::BelowLowBandTip, "Readings in the blue band are below the low limit and raise an alarm"},
+    {str::SpecialPresetTip, "Set your own alarm limits"},
+    {str::NoAlarmsPresetTip,
+     "No alarms from this transmitter: the limits are the ends of its range"},
+    {str::CriticalAlarmTip,
+     "A critical alarm is sent on by the collection unit's modem to the remote PC or to the "
+     "alarm recipient"},
+};
+
+// the transmitter page's controls and its type dialog
+constexpr BuiltinString kTransmitterPage[] = {
+    {str::FrozenPreset, "&Frozen"},
+    {str::ChilledPreset, "&Chilled"},
+    {str::SpecialPreset, "&Special"},
+    {str::NonePreset, "&None"},
+    {str::DontUseSensor, "Don't use this sensor"},
+    {str::ZoneChoice, "Zone %d"},
+    {str::CriticalAlarmCheck, "&Critical Alarm?"},
+    {str::ChangeSerialButton, "&Change"},
+    {str::TransmitterDoneButton, "&Done"},
+    {str::DescriptionLabel, "D&escription:"},
+    {str::SerialNumberLabel, "Serial N&umber:"},
+    {str::ChannelLabel, "C&hannel:"},
+    {str::AlarmDelayEditLabel, "Alarm De&lay:"},
+    {str::TransmitterTypeTitle, "Add new Transmitter: define type"},
+    {str::FirstTransmitterTypeChoice + 0, "&Not Used"},
+    {str::FirstTransmitterTypeChoice + 1, "Internal (-40 to +50)"},
+    {str::FirstTransmitterTypeChoice + 2, "&Extra Low (-90 to 0)"},
+    {str::FirstTransmitterTypeChoice + 3, "&Low (-40 to +50) or Air (-40 to +50)"},
+    {str::FirstTransmitterTypeChoice + 4, "Internal Med (0-90)"},
+    {str::FirstTransmitterTypeChoice + 5, "&Med (0 to +90)"},
+    {str::FirstTransmitterTypeChoice + 6, "&High (+50 to +150)"},
+    {str::FirstTransmitterTypeChoice + 7, "E&xtra High (100  to 250)"},
+    {str::FirstTransmitterTypeChoice + 8, "oldlow"},
+    {str::FirstTransmitterTypeChoice + 9, "oldmed"},
+    {str::FirstTransmitterTypeChoice + 10, "Humidity"},
+    {str::FirstTransmitterTypeChoice + 11, "Pressure"},
+    {str::FirstTransmitterTypeChoice + 12, "Voltage"},
+    {str::FirstTransmitterTypeChoice + 13, "Count"},
+    {str::FirstTransmitterTypeChoice + 14, "Door Open/Close"},
+    {str::FirstTransmitterTypeChoice + 15, "PT100"},
 };
 
 // communication, unit and time dialogs
@@ -919,7 +961,7 @@ constexpr auto kStrings = sortedByNumber(
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
-    kMonitor);
+    kMonitor, kTransmitterPage);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),
