@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
 #include <stdexcept>
 
@@ -261,6 +264,78 @@ TEST_F(TransmitterPageTest, WithoutATransmitterThePageIsDisabledAndLetsGo) {
     EXPECT_FALSE(page.isEnabled());
     EXPECT_EQ(page.transmitter(), nullptr);
     EXPECT_TRUE(page.OnKillActive());
+}
+
+TEST_F(TransmitterPageTest, TheBandsAndButtonsExplainThemselves) {
+    host.add(kSerial, SensorType::InternalMinus40, 80, 0, 0);
+    TransmitterPage& page = open();
+    const struct {
+        QPoint at;
+        int tip;
+    } bands[] = {{page.aboveBand().center(), str::AboveHighBandTip},
+                 {page.betweenBand().center(), str::DragLimitsTip},
+                 {page.belowBand().center(), str::BelowLowBandTip}};
+    for (const auto& band : bands) {
+        QHelpEvent help(QEvent::ToolTip, band.at, page.mapToGlobal(band.at));
+        QApplication::sendEvent(&page, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), loadString(band.tip)) << band.tip;
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(page.presetRadio(AlarmPreset::Frozen)->toolTip().toStdString(),
+              loadString(str::FrozenPresetTip));
+    EXPECT_EQ(page.presetRadio(AlarmPreset::None)->toolTip().toStdString(),
+              loadString(str::NoAlarmsPresetTip));
+    EXPECT_EQ(page.delaySpin()->toolTip().toStdString(), loadString(str::AlarmDelayTip));
+    EXPECT_EQ(page.criticalCheck()->toolTip().toStdString(), loadString(str::CriticalAlarmTip));
+    EXPECT_EQ(page.doneButton()->toolTip().toStdString(), loadString(str::TransmitterDoneTip));
+}
+
+TEST_F(TransmitterPageTest, TheKeyboardReachesEveryFieldInOrder) {
+    host.add(kHandAddedSerial, SensorType::InternalMinus40, 80, 0, 0);
+    TransmitterPage& page = open();
+    const QWidget* expected[] = {
+        page.highEdit(),    page.lowEdit(),         page.presetRadio(AlarmPreset::Frozen),
+        page.delaySpin(),   page.descriptionEdit(), page.changeButton(),
+        page.channelSpin(), page.criticalCheck(),   page.zoneRadio(0),
+        page.doneButton()};
+    // Tab from the high limit on: the locked serial parts are skipped, and each radio
+    // group is entered at its first button (the arrow keys move within it).
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.highEdit()->setFocus();
+    for (const QWidget* next : expected) {
+        QWidget* focused = QApplication::focusWidget();
+        // A spin box takes the keys in its own line edit.
+        if (focused != nullptr && focused->parentWidget() != nullptr &&
+            qobject_cast<QSpinBox*>(focused->parentWidget()) != nullptr)
+            focused = focused->parentWidget();
+        EXPECT_EQ(focused, next) << (focused ? focused->objectName().toStdString() : "none")
+                                 << " instead of " << next->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->text().contains('&')) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    }
+}
+
+TEST(TransmitterTypeDialog, OffersTheSixteenTypesWithInternalFirstChosen) {
+    TransmitterTypeDialog dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), loadString(str::TransmitterTypeTitle));
+    EXPECT_EQ(dialog.chosenType(), 1);
+    const struct {
+        int type;
+        const char* text;
+    } cases[] = {{0, "&Not Used"},
+                 {3, "&Low (-40 to +50) or Air (-40 to +50)"},
+                 {14, "Door Open/Close"},
+                 {15, "PT100"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialog.radio(c.type)->text().toStdString(), c.text);
+        dialog.radio(c.type)->click();
+        EXPECT_EQ(dialog.chosenType(), c.type);
+    }
 }
 
 }  // namespace
