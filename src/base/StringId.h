@@ -299,8 +299,23 @@ inline constexpr int SerialNumberLabel = 31850;
 inline constexpr int ChannelLabel = 31851;
 inline constexpr int AlarmDelayEditLabel = 31852;
 inline constexpr int TransmitterTypeTitle = 31853;
-// 31854..31869: the sixteen type choices, in type-code order
-inline constexpr int FirstTransmitterTypeChoice = 31854;
+// the sixteen type choices, in type-code order
+inline constexpr int TypeChoiceNotUsed = 31854;
+inline constexpr int TypeChoiceInternal = 31855;
+inline constexpr int TypeChoiceExtraLow = 31856;
+inline constexpr int TypeChoiceLow = 31857;
+inline constexpr int TypeChoiceInternalMed = 31858;
+inline constexpr int TypeChoiceMed = 31859;
+inline constexpr int TypeChoiceHigh = 31860;
+inline constexpr int TypeChoiceExtraHigh = 31861;
+inline constexpr int TypeChoiceOldLow = 31862;
+inline constexpr int TypeChoiceOldMed = 31863;
+inline constexpr int TypeChoiceHumidity = 31864;
+inline constexpr int TypeChoicePressure = 31865;
+inline constexpr int TypeChoiceVoltage = 31866;
+inline constexpr int TypeChoiceCount = 31867;
+inline constexpr int TypeChoiceDoor = 31868;
+inline constexpr int TypeChoicePt100 = 31869;
 
 // communication, unit and time dialogs
 inline constexpr int PortsAreTheSame = 20157;

@@ -16,6 +16,14 @@ namespace {
 // Two columns keep the dialog short at large fonts.
 constexpr int kRowsPerColumn = 8;
 
+constexpr std::array<int, TransmitterTypeDialog::kTypeCount> kChoices = {
+    str::TypeChoiceNotUsed, str::TypeChoiceInternal,    str::TypeChoiceExtraLow,
+    str::TypeChoiceLow,     str::TypeChoiceInternalMed, str::TypeChoiceMed,
+    str::TypeChoiceHigh,    str::TypeChoiceExtraHigh,   str::TypeChoiceOldLow,
+    str::TypeChoiceOldMed,  str::TypeChoiceHumidity,    str::TypeChoicePressure,
+    str::TypeChoiceVoltage, str::TypeChoiceCount,       str::TypeChoiceDoor,
+    str::TypeChoicePt100};
+
 }  // namespace
 
 TransmitterTypeDialog::TransmitterTypeDialog(QWidget* parent) : QDialog(parent) {
@@ -24,7 +32,7 @@ TransmitterTypeDialog::TransmitterTypeDialog(QWidget* parent) : QDialog(parent) 
     auto* group = new QButtonGroup(this);
     auto* grid = new QGridLayout;
     for (int type = 0; type < kTypeCount; ++type) {
-        auto* radio = new QRadioButton(qtString(str::FirstTransmitterTypeChoice + type), this);
+        auto* radio = new QRadioButton(qtString(kChoices[static_cast<std::size_t>(type)]), this);
         radio->setObjectName(QStringLiteral("typeRadio%1").arg(type));
         group->addButton(radio, type);
         grid->addWidget(radio, type % kRowsPerColumn, type / kRowsPerColumn);
