@@ -85,6 +85,20 @@ TEST_F(TransmitterPageTest, NoneLocksTheLimitsAndTheDelayUntilAnotherPresetIsCho
     EXPECT_EQ(t.lowLimit, -560);
 }
 
+TEST_F(TransmitterPageTest, LimitsAtTheEndsOfTheRangeOpenLocked) {
+    const struct {
+        int high, low;
+        bool locked;
+    } cases[] = {{910, -560, true}, {900, -550, true}, {880, -560, false}};
+    for (const auto& c : cases) {
+        host.add(kSerial, SensorType::InternalMinus40, c.high, c.low, 0);
+        TransmitterPage& page = open();
+        EXPECT_EQ(page.presetRadio(AlarmPreset::None)->isChecked(), c.locked) << c.high;
+        EXPECT_EQ(page.highEdit()->isEnabled(), !c.locked) << c.high;
+        EXPECT_EQ(page.delaySpin()->isEnabled(), !c.locked) << c.high;
+    }
+}
+
 TEST_F(TransmitterPageTest, ThePresetShownFollowsTheLimitsHoweverTheyChange) {
     host.add(kSerial, SensorType::InternalMinus40, 70, 10, 0);
     TransmitterPage& page = open();
