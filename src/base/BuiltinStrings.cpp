@@ -382,6 +382,48 @@ constexpr BuiltinString kTransmitterSetup[] = {
     {str::ChangeSerialWarning,
      "Warning! Do not change serial number unless you are sure you have the corresponding "
      "transmitters available."},
+    {str::AboveHighBandTip, "Readings in the red band are above the high limit and raise an alarm"},
+    {str::BelowLowBandTip, "Readings in the blue band are below the low limit and raise an alarm"},
+    {str::SpecialPresetTip, "Set your own alarm limits"},
+    {str::NoAlarmsPresetTip,
+     "No alarms from this transmitter: the limits are the ends of its range"},
+    {str::CriticalAlarmTip,
+     "A critical alarm is sent on by the collection unit's modem to the remote PC or to the "
+     "alarm recipient"},
+};
+
+// the transmitter page's controls and its type dialog
+constexpr BuiltinString kTransmitterPage[] = {
+    {str::FrozenPreset, "&Frozen"},
+    {str::ChilledPreset, "&Chilled"},
+    {str::SpecialPreset, "&Special"},
+    {str::NonePreset, "&None"},
+    {str::DontUseSensor, "Don't use this sensor"},
+    {str::ZoneChoice, "Zone %d"},
+    {str::CriticalAlarmCheck, "&Critical Alarm?"},
+    {str::ChangeSerialButton, "&Change"},
+    {str::TransmitterDoneButton, "&Done"},
+    {str::DescriptionLabel, "D&escription:"},
+    {str::SerialNumberLabel, "Serial N&umber:"},
+    {str::ChannelLabel, "C&hannel:"},
+    {str::AlarmDelayEditLabel, "Alarm De&lay:"},
+    {str::TransmitterTypeTitle, "Add new Transmitter: define type"},
+    {str::TypeChoiceNotUsed, "&Not Used"},
+    {str::TypeChoiceInternal, "Internal (-40 to +50)"},
+    {str::TypeChoiceExtraLow, "&Extra Low (-90 to 0)"},
+    {str::TypeChoiceLow, "&Low (-40 to +50) or Air (-40 to +50)"},
+    {str::TypeChoiceInternalMed, "Internal Med (0-90)"},
+    {str::TypeChoiceMed, "&Med (0 to +90)"},
+    {str::TypeChoiceHigh, "&High (+50 to +150)"},
+    {str::TypeChoiceExtraHigh, "E&xtra High (100  to 250)"},
+    {str::TypeChoiceOldLow, "oldlow"},
+    {str::TypeChoiceOldMed, "oldmed"},
+    {str::TypeChoiceHumidity, "Humidity"},
+    {str::TypeChoicePressure, "Pressure"},
+    {str::TypeChoiceVoltage, "Voltage"},
+    {str::TypeChoiceCount, "Count"},
+    {str::TypeChoiceDoor, "Door Open/Close"},
+    {str::TypeChoicePt100, "PT100"},
 };
 
 // communication, unit and time dialogs
@@ -1099,7 +1141,9 @@ constexpr auto kStrings = sortedByNumber(
     // the collection-unit set-up sheet
     kCuSetupSheet,
     // the recorder set-up sheet
-    kRecorderSetupWindow);
+    kRecorderSetupWindow,
+    // the transmitter page
+    kTransmitterPage);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -278,6 +278,44 @@ inline constexpr int AlarmDelayTip = 61260;
 inline constexpr int DragLimitsTip = 61304;
 inline constexpr int DescriptionRequired = 70;
 inline constexpr int ChangeSerialWarning = 61217;
+inline constexpr int AboveHighBandTip = 61261;
+inline constexpr int BelowLowBandTip = 61262;
+inline constexpr int SpecialPresetTip = 61265;
+inline constexpr int NoAlarmsPresetTip = 61280;
+inline constexpr int CriticalAlarmTip = 595;
+
+// the transmitter page's controls and its type dialog (numbers 31840..31869)
+inline constexpr int FrozenPreset = 31840;
+inline constexpr int ChilledPreset = 31841;
+inline constexpr int SpecialPreset = 31842;
+inline constexpr int NonePreset = 31843;
+inline constexpr int DontUseSensor = 31844;
+inline constexpr int ZoneChoice = 31845;
+inline constexpr int CriticalAlarmCheck = 31846;
+inline constexpr int ChangeSerialButton = 31847;
+inline constexpr int TransmitterDoneButton = 31848;
+inline constexpr int DescriptionLabel = 31849;
+inline constexpr int SerialNumberLabel = 31850;
+inline constexpr int ChannelLabel = 31851;
+inline constexpr int AlarmDelayEditLabel = 31852;
+inline constexpr int TransmitterTypeTitle = 31853;
+// the sixteen type choices, in type-code order
+inline constexpr int TypeChoiceNotUsed = 31854;
+inline constexpr int TypeChoiceInternal = 31855;
+inline constexpr int TypeChoiceExtraLow = 31856;
+inline constexpr int TypeChoiceLow = 31857;
+inline constexpr int TypeChoiceInternalMed = 31858;
+inline constexpr int TypeChoiceMed = 31859;
+inline constexpr int TypeChoiceHigh = 31860;
+inline constexpr int TypeChoiceExtraHigh = 31861;
+inline constexpr int TypeChoiceOldLow = 31862;
+inline constexpr int TypeChoiceOldMed = 31863;
+inline constexpr int TypeChoiceHumidity = 31864;
+inline constexpr int TypeChoicePressure = 31865;
+inline constexpr int TypeChoiceVoltage = 31866;
+inline constexpr int TypeChoiceCount = 31867;
+inline constexpr int TypeChoiceDoor = 31868;
+inline constexpr int TypeChoicePt100 = 31869;
 
 // communication, unit and time dialogs
 inline constexpr int PortsAreTheSame = 20157;

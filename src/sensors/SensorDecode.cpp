@@ -121,30 +121,14 @@ std::shared_ptr<Sensor> subChannel(const Sensor& sensor, SensorType type) {
     return sub;
 }
 
-// The type of a new-style transmitter below kind 100 from its input flags: bit 0 the
-// internal sensor (bit 3 without bit 2: the 0/+90 range), bit 1 an external probe of
-// type (F >> 4) + 1, bit 2 a door (or, with bit 3, a counter) input. Beside the
-// internal sensor, probe and event input become sub-sensors.
+// The type of a new-style transmitter below kind 100 from its input flags. Beside the
+// internal sensor (bit 0), an external probe (bit 1) and an event input (bit 2) become
+// sub-sensors.
 SensorType typeFromInputFlags(std::uint8_t flags, Sensor& sensor) {
-    const bool internal = flags & 0x01u;
-    SensorType result = SensorType::NotUsed;
-    if (internal)
-        result = (flags & 0x08u) && !(flags & 0x04u) ? SensorType::Internal0
-                                                     : SensorType::InternalMinus40;
-    if (flags & 0x02u) {
-        const SensorType probe = fromStoredNumber<SensorType>((flags >> 4) + 1);
-        if (internal)
-            sensor.secondChannel = subChannel(sensor, probe);
-        else
-            result = probe;
-    }
-    if (flags & 0x04u) {
-        const SensorType event = (flags & 0x08u) ? SensorType::Count : SensorType::Door;
-        if (internal)
-            sensor.eventChannel = subChannel(sensor, event);
-        else
-            result = event;
-    }
+    const SensorType result = InputFlagsType(flags);
+    if (!(flags & 0x01u)) return result;
+    if (flags & 0x02u) sensor.secondChannel = subChannel(sensor, InputFlagsType(flags & ~0x05u));
+    if (flags & 0x04u) sensor.eventChannel = subChannel(sensor, InputFlagsType(flags & 0x0Cu));
     return result;
 }
 

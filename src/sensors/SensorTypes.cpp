@@ -110,6 +110,15 @@ SensorType OldStyleType(int kind, int serialC) {
     return T::XdMinus40;
 }
 
+SensorType InputFlagsType(unsigned flags) {
+    if (flags & 0x01u)
+        return (flags & 0x08u) && !(flags & 0x04u) ? T::Internal0 : T::InternalMinus40;
+    if (flags & 0x02u)
+        return fromStoredNumber<SensorType>(static_cast<int>((flags >> 4) & 0x0Fu) + 1);
+    if (flags & 0x04u) return (flags & 0x08u) ? T::Count : T::Door;
+    return T::NotUsed;
+}
+
 int sensorTypeScale(SensorType type) {
     const TypeRow* row = findRow(type);
     return row == nullptr ? 1 : row->scale;

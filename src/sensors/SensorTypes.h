@@ -78,6 +78,12 @@ SensorTypeInfo sensorTypeInfo(SensorType type, int interval = 60);
 // c: the kind of the first internal 0/+90 series overlaps that of the XD 0/+90.
 SensorType OldStyleType(int kind, int serialC);
 
+// The type of the main sensor of a new-style transmitter (kind below 100) from its
+// input flags: bit 0 the internal sensor (with bit 3 and without bit 2 the 0/+90
+// range), else bit 1 an external probe of type (flags >> 4) + 1, else bit 2 a door
+// (with bit 3 a counter) input; Not Used without any of them.
+SensorType InputFlagsType(unsigned flags);
+
 // The scale alone, without building the texts: it is asked for every value shown.
 int sensorTypeScale(SensorType type);
 

@@ -162,5 +162,20 @@ TEST(SensorType, KindsOfCodeAndTheCodeOfZero) {
     EXPECT_EQ(storedNumber(repeaterType(-1)), 127);
 }
 
+// The main sensor of a new-style transmitter: the internal sensor comes first, then
+// the probe, then the event input.
+TEST(SensorTypes, InputFlagsGiveTheMainSensorsType) {
+    const struct {
+        unsigned flags;
+        int type;
+    } cases[] = {
+        {0x00, 0},  {0x01, 1},  {0x09, 4}, {0x0D, 1},
+        {0x23, 1},                                      // internal, with or without others
+        {0x22, 3},  {0x42, 5},  {0x12, 2}, {0xF2, 16},  // probe of type (flags >> 4) + 1
+        {0x04, 14}, {0x0C, 13}, {0x08, 0},              // event input; bit 3 alone is nothing
+    };
+    for (const auto& c : cases) EXPECT_EQ(storedNumber(InputFlagsType(c.flags)), c.type) << c.flags;
+}
+
 }  // namespace
 }  // namespace vantor
