@@ -879,6 +879,18 @@ constexpr BuiltinString kMonitoringCommands[] = {
     {str::AlarmsTip, "Show the station's log of alarms and events"},
 };
 
+constexpr BuiltinString kUnitSetUpCommands[] = {
+    {str::MenuSetUpXc, "Set &Up XC"},
+    {str::MenuSetUpXb, "&Set Up XB"},
+    {str::MenuSetUpCollectionUnit, "&Set Up Collection Unit"},
+    {str::MenuUpgrade, "&Upgrade"},
+    {str::MenuStartLivePc, "Start Live &PC"},
+    {str::ToolSetup, "Setup"},
+    {str::SetupTip, "Set up a recorder or collection unit"},
+    {str::UpgradeTip, "Put a new program into a collection unit, then set it up"},
+    {str::StartLivePcTip, "Record the transmitters live on this PC"},
+};
+
 // vantor-cli monitor, the station without a window
 constexpr BuiltinString kMonitor[] = {
     {str::MonitorBadMode,
@@ -919,7 +931,7 @@ constexpr auto kStrings = sortedByNumber(
     kArchiving, kSetUpCommand, kLiveLink, kCuProgramAndRadioTests, kSetupFilesAndCommands,
     kUpgradeCommand, kPrinterSimulation, kRecorderSheetCommand, kPasswordDialogAndHalt,
     kAlarmPaging, kStationAlarms, kAutomaticReadingWindows, kAlarmMail, kMonitoringCommands,
-    kMonitor);
+    kMonitor, kUnitSetUpCommands);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

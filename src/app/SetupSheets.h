@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/Time.h"
+
+class QWidget;
+
+namespace vantor {
+
+class CMainFrame;
+class CuSetupSheet;
+class Logdata;
+class RecorderSetupSheet;
+
+// The set-up sheets of the window, shown over `parent` with the program's settings,
+// lists, access password and test mode.
+std::unique_ptr<CuSetupSheet> MakeCuSetupSheet(CMainFrame& frame, QWidget* parent);
+std::unique_ptr<RecorderSetupSheet> MakeRecorderSetupSheet(CMainFrame& frame, QWidget* parent);
+
+// "Start Live PC": the collection-unit sheet on the live recording's unit, asked again
+// after Cancel answered No. The start chosen, or nothing when the user gave up.
+std::optional<Time> ChooseLiveStart(CMainFrame& frame, Logdata& doc);
+
+}  // namespace vantor
