@@ -27,6 +27,7 @@
 #include "recorders/xb/XbOperations.h"
 #include "recorders/xc/XcOperations.h"
 #include "sensors/SensorUnit.h"
+#include "setup/SelectCodeTypeDialog.h"
 #include "setup/TimeDialog.h"
 #include "setup/WhichTypeDialog.h"
 #include "shell/DemoSetUp.h"
@@ -116,7 +117,9 @@ void talkToCollectionUnit(CMainFrame& frame, Converse converse) {
     context.rememberedCuCode = app.settings.serialNumber;
     context.anyLiveDocument = [&app] { return app.anyDocumentLive(); };
     context.cuProgramImage = ProgramImagesIn(app.appDirectory());
-    context.editConnection = ConnectionDialogHook(frame);
+    context.editConnection = [&frame, &dialog](Logger& unit) {
+        return AskUnitConnection(frame, &dialog, unit);
+    };
 
     Logdata scratch(app.clock(), app.user());
     PrepareUnitRead(scratch, UnitType::CollectionUnit);
@@ -230,7 +233,7 @@ void RunUpgradeCommand(CMainFrame& frame) {
         CMonitorApp& app = frame.app();
         CuUpgradeChoices choices;
         choices.appDirectory = app.appDirectory();
-        choices.chooseCodeType = CodeTypeDialogHook(frame);
+        choices.chooseCodeType = CodeTypeChooser(&frame);
         return UpgradeCU(session, doc, app.transmitters, app.clock(), sheet, choices);
     });
 }
