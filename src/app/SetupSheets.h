@@ -13,10 +13,13 @@ class CMainFrame;
 class CuSetupSheet;
 class Logdata;
 class RecorderSetupSheet;
+struct CommContext;
 
 // The set-up sheets of the window, shown over `parent` with the program's settings,
-// lists, access password and test mode.
-std::unique_ptr<CuSetupSheet> MakeCuSetupSheet(CMainFrame& frame, QWidget* parent);
+// lists, access password and test mode. The collection unit's search page talks
+// through `comm`, the conversation of the set-up.
+std::unique_ptr<CuSetupSheet> MakeCuSetupSheet(CMainFrame& frame, QWidget* parent,
+                                               CommContext* comm);
 std::unique_ptr<RecorderSetupSheet> MakeRecorderSetupSheet(CMainFrame& frame, QWidget* parent);
 
 // "Start Live PC": the collection-unit sheet on the live recording's unit, asked again

@@ -123,7 +123,7 @@ void talkToCollectionUnit(CMainFrame& frame, Converse converse) {
 
     Logdata scratch(app.clock(), app.user());
     PrepareUnitRead(scratch, UnitType::CollectionUnit);
-    const std::unique_ptr<CuSetupSheet> sheet = MakeCuSetupSheet(frame, &frame);
+    const std::unique_ptr<CuSetupSheet> sheet = MakeCuSetupSheet(frame, &frame, &context);
     CommResult result = CommResult::Failed;
     {
         PortSession session(context, scratch.unit);
