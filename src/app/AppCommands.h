@@ -59,6 +59,18 @@ void RunDemonstrationModeCommand(CMainFrame& frame);
 // one is running.
 Logdata* ReadUnitAutomatically(CMainFrame& frame, std::uint32_t serialNumber, int portOverride);
 
+// Setting units up (UnitSetupCommands.cpp): "Set &Up XC", "&Set Up XB", "&Set Up
+// Collection Unit", the tool bar's "Setup" (the one installed type, or the type the
+// user chooses), "&Upgrade", "Start Live &PC", and the demonstration set-up
+// (Ctrl+Alt+S). Before the first set-up of a run the PC's clock is confirmed.
+void RunSetUpXcCommand(CMainFrame& frame);
+void RunSetUpXbCommand(CMainFrame& frame);
+void RunSetUpCollectionUnitCommand(CMainFrame& frame);
+void RunSetUpToolbarCommand(CMainFrame& frame);
+void RunUpgradeCommand(CMainFrame& frame);
+void RunStartLivePcCommand(CMainFrame& frame);
+void RunDemoSetUpCommand(CMainFrame& frame);
+
 // Unattended monitoring (MonitoringCommands.cpp): "&Automatic Reading" (behind the
 // access password while automatic reading or a live recording runs), the "Alarms"
 // window and "Start &Watchdog".

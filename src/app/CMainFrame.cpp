@@ -140,6 +140,12 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     halt->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::KeypadModifier | Qt::Key_Asterisk));
     addAction(halt);
     connect(halt, &QAction::triggered, this, [this] { app_.HaltProgram(); });
+    // Nor has the demonstration set-up.
+    auto* demoSetUp = new QAction(this);
+    demoSetUp->setObjectName(QStringLiteral("demonstrationSetUp"));
+    demoSetUp->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    addAction(demoSetUp);
+    connect(demoSetUp, &QAction::triggered, this, [this] { RunDemoSetUpCommand(*this); });
     app_.setPasswordPrompt(std::make_unique<PasswordDialogPrompt>(this));
     buildToolBar();
     buildStatusBar();
@@ -387,6 +393,21 @@ void CMainFrame::buildReadMenu() {
 void CMainFrame::buildSetupMenu() {
     QMenu* setup = menuBar()->addMenu(qtString(str::MenuSetup));
     addCommand(
+        setup, str::MenuSetUpXc, [this] { RunSetUpXcCommand(*this); }, AppCommand::SetUpXC);
+    addCommand(
+        setup, str::MenuSetUpXb, [this] { RunSetUpXbCommand(*this); }, AppCommand::SetUpXB);
+    addCommand(
+        setup, str::MenuSetUpCollectionUnit, [this] { RunSetUpCollectionUnitCommand(*this); },
+        AppCommand::SetUpCollectionUnit);
+    addCommand(
+        setup, str::MenuUpgrade, [this] { RunUpgradeCommand(*this); }, AppCommand::Upgrade)
+        ->setStatusTip(qtString(str::UpgradeTip));
+    addCommand(
+        setup, str::MenuStartLivePc, [this] { RunStartLivePcCommand(*this); },
+        AppCommand::StartLivePc)
+        ->setStatusTip(qtString(str::StartLivePcTip));
+    setup->addSeparator();
+    addCommand(
         setup, str::MenuComPorts, [this] { RunComPortsCommand(*this); }, AppCommand::ComPorts);
     addCommand(
         setup, str::MenuRecorderTypes, [this] { RunRecorderTypesCommand(*this); },
@@ -466,6 +487,13 @@ void CMainFrame::buildToolBar() {
     read->setStatusTip(read->toolTip());
     connect(read, &QAction::triggered, this, [this] { RunReadToolbarCommand(*this); });
     commands_.emplace_back(read, AppCommand::ReadToolbar);
+    QAction* setUp = toolBar_->addAction(s->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                         qtString(str::ToolSetup));
+    setUp->setObjectName(actionName(str::ToolSetup));
+    setUp->setToolTip(qtString(str::SetupTip));
+    setUp->setStatusTip(setUp->toolTip());
+    connect(setUp, &QAction::triggered, this, [this] { RunSetUpToolbarCommand(*this); });
+    commands_.emplace_back(setUp, AppCommand::SetUpToolbar);
     toolBar_->addSeparator();
     toolBar_->addActions(documentActions_->toolBarActions());
     toolBar_->addSeparator();

@@ -26,6 +26,7 @@
 #include "monitoring/AutomaticReadingSetup.h"
 #include "monitoring/station/StationHooks.h"
 #include "platform/AppPaths.h"
+#include "platform/PcClock.h"
 #include "platform/ServiceNotify.h"
 #include "platform/SystemLanguage.h"
 #include "platform/WatchdogLink.h"
@@ -46,6 +47,12 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
       serviceNotify_(std::make_unique<ServiceNotify>()) {
     haltProcess = [] { std::_Exit(EXIT_FAILURE); };
     setOperationalMode(0, RepeaterFilter::AllRepeatsAndOriginal);
+    setPcClock = [](Time time) {
+        QString error;
+        if (PcClock().Set(time, &error)) return true;
+        qWarning("The PC clock was not set: %s", qUtf8Printable(error));
+        return false;
+    };
     setWatchdogLink(std::make_unique<WatchdogLink>(user_));
     station_ = new AppStation(*this);
     connect(this, &CMonitorApp::settingsChanged, station_, &AppStation::SettingsChanged);

@@ -79,6 +79,15 @@ public:
 
     // "Halt this program?"; Yes ends the process at once through `haltProcess`.
     void HaltProgram();
+    // Sets the PC's clock to the time the user confirmed before a set-up; false when it
+    // could not be set (only traced: the set-up goes on). Tests replace it.
+    std::function<bool(Time)> setPcClock;
+    // The PC's clock was confirmed in this run: it is not asked again.
+    bool pcClockConfirmed = false;
+    // The recorder start time chosen last with "&Later", offered again by the next
+    // recorder set-up of the run.
+    Time chosenStartTime = 0;
+
     // Ends the process at once as a failure does: no document or setting is saved
     // and nothing is cleaned up, so the watchdog sees the program die. Tests replace it.
     std::function<void()> haltProcess;

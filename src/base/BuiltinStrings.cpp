@@ -921,6 +921,18 @@ constexpr BuiltinString kMonitoringCommands[] = {
     {str::AlarmsTip, "Show the station's log of alarms and events"},
 };
 
+constexpr BuiltinString kUnitSetUpCommands[] = {
+    {str::MenuSetUpXc, "Set &Up XC"},
+    {str::MenuSetUpXb, "&Set Up XB"},
+    {str::MenuSetUpCollectionUnit, "&Set Up Collection Unit"},
+    {str::MenuUpgrade, "&Upgrade"},
+    {str::MenuStartLivePc, "Start Live &PC"},
+    {str::ToolSetup, "Setup"},
+    {str::SetupTip, "Set up a recorder or collection unit"},
+    {str::UpgradeTip, "Put a new program into a collection unit, then set it up"},
+    {str::StartLivePcTip, "Record the transmitters live on this PC"},
+};
+
 // vantor-cli monitor, the station without a window
 constexpr BuiltinString kMonitor[] = {
     {str::MonitorBadMode,
@@ -1143,7 +1155,9 @@ constexpr auto kStrings = sortedByNumber(
     // the recorder set-up sheet
     kRecorderSetupWindow,
     // the transmitter page
-    kTransmitterPage);
+    kTransmitterPage,
+    // the set-up commands of the window
+    kUnitSetUpCommands);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -752,6 +752,17 @@ inline constexpr int AlarmsTip = 31704;
 inline constexpr int MenuSetPassword = 31705;
 inline constexpr int SetPasswordTip = 31706;
 
+// the set-up commands of the window
+inline constexpr int MenuSetUpXc = 31950;
+inline constexpr int MenuSetUpXb = 31951;
+inline constexpr int MenuSetUpCollectionUnit = 31952;
+inline constexpr int MenuUpgrade = 31953;
+inline constexpr int MenuStartLivePc = 31954;
+inline constexpr int ToolSetup = 31955;
+inline constexpr int SetupTip = 31956;
+inline constexpr int UpgradeTip = 31957;
+inline constexpr int StartLivePcTip = 31958;
+
 // vantor-cli monitor, the station without a window (numbers 31660..31699)
 inline constexpr int MonitorBadMode = 31660;
 inline constexpr int MonitorNeedsMode = 31661;
