@@ -388,6 +388,7 @@ void CollectionUnit::completeUpload(Micros now) {
     conversation_ = Conversation::Idle;
     if (uploadKind_ == UploadKind::Setup) {
         setupImage_ = std::exchange(pending_, {});
+        image_.TakeSetup(setupImage_);
         return;
     }
     programImage_ = std::exchange(pending_, {});

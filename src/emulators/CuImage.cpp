@@ -465,6 +465,18 @@ void CuImage::buildRing() {
         ++kept_;
 }
 
+void CuImage::TakeSetup(const std::vector<std::uint8_t>& setup) {
+    if (setup.size() != static_cast<std::size_t>(kBlockSize + kTextBytes)) return;
+    std::copy_n(setup.begin(), kBlockSize, settings_.begin());
+    std::copy_n(setup.begin() + kBlockSize, kTextBytes, texts_.begin());
+    constexpr int kKeepDataVariable = 32;
+    constexpr int kKeepData = 85;
+    const int keepAt = variableOffset(kKeepDataVariable, config_.model);
+    if (keepAt >= 0 && settings_[static_cast<std::size_t>(keepAt)] == kKeepData) return;
+    entries_.clear();
+    kept_ = 0;
+}
+
 // --- reading the image ---------------------------------------------------------------
 
 std::array<std::uint8_t, CuImage::kBlockSize> CuImage::block(int number) const {

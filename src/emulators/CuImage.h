@@ -148,6 +148,11 @@ public:
     int recordBytes() const;
     int markerBytes() const;
 
+    // A set-up received whole (1024 bytes): the unit keeps its settings variables and
+    // its texts as they came, so that the next read shows them; the stored readings go
+    // unless the set-up asked to keep them (variable 32 holding 85).
+    void TakeSetup(const std::vector<std::uint8_t>& setup);
+
     // Blocks 1..4: the settings, then the texts.
     std::array<std::uint8_t, kBlockSize> block(int number) const;
     const std::array<std::uint8_t, kBlockSize>& settings() const { return settings_; }
