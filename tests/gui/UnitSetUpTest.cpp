@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -42,6 +45,7 @@ namespace {
 
 constexpr int kCuPort = 2;
 constexpr int kXcPort = 3;
+constexpr int kEmulatedUnitCode = 1234;
 
 // Answers the dialogs of a set-up or a read as they come up, the sheet by `editSheet`:
 // the PC clock and the connection are confirmed, the communications window is left
@@ -61,17 +65,26 @@ public:
     void stop() { timer_.stop(); }
 
 private:
+    static constexpr int kMostSheets = 3;
+
     void look() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || qobject_cast<CommProgressDialog*>(dialog) != nullptr) return;
         if (qobject_cast<CuSetupSheetDialog*>(dialog) != nullptr ||
             qobject_cast<RecorderSetupSheetDialog*>(dialog) != nullptr) {
-            ++sheetsShown;
+            // A sheet shown again and again was refused each time: give up.
+            if (++sheetsShown > kMostSheets) {
+                dialog->reject();
+                return;
+            }
             editSheet_(*dialog);
         } else if (qobject_cast<TimeDialog*>(dialog) != nullptr) {
             ++clockConfirmations;
             dialog->accept();
         } else if (qobject_cast<CollectionUnitsDialog*>(dialog) != nullptr) {
+            // Units numbered below 1000 are refused: the emulated unit's number is given.
+            auto* serial = dialog->findChild<QSpinBox*>(QStringLiteral("serialNumber"));
+            if (serial != nullptr && serial->value() < 1000) serial->setValue(kEmulatedUnitCode);
             dialog->accept();
         } else {
             dialog->reject();
@@ -242,6 +255,57 @@ TEST_F(UnitSetUpTest, CancellingTheClockAbandonsTheSetUpAndAsksAgainNextTime) {
     EXPECT_TRUE(clockSetTo.empty());
     EXPECT_FALSE(app.pcClockConfirmed);
     EXPECT_FALSE(app.readingInProgress);
+}
+
+// "Start Live PC": the collection-unit sheet without its Advanced page chooses the
+// start, the live window collects from the emulated unit, and the recording is open.
+TEST_F(UnitSetUpTest, StartLivePcRecordsFromTheUnitAfterItsSheet) {
+    // A read of the unit gives the station its transmitters and channels.
+    {
+        SetUpDriver reading([](QDialog& dialog) { dialog.reject(); });
+        RunReadCollectionUnitCommand(*frame);
+    }
+    ASSERT_EQ(app.documents().size(), 1u);
+    app.documents().front()->unit.UpdateTransmitterList(app.transmitters);
+    ASSERT_GT(app.transmitters.ChannelCount(), 0);
+
+    bool advancedPageShown = true;
+    SetUpDriver driver([&](QDialog& dialog) {
+        auto& sheet = static_cast<CuSetupSheetDialog&>(dialog);
+        advancedPageShown = sheet.advancedPage() != nullptr;
+        if (QPushButton* start = child<QPushButton>(sheet, "startButton"))
+            start->click();
+        else
+            dialog.reject();
+    });
+    RunStartLivePcCommand(*frame);
+    driver.stop();
+
+    EXPECT_EQ(driver.sheetsShown, 1);
+    EXPECT_FALSE(advancedPageShown);
+    ASSERT_EQ(app.documents().size(), 2u);
+    EXPECT_TRUE(app.anyDocumentLive());
+    EXPECT_EQ(app.documents().front()->unit.unitType, UnitType::LivePC);
+}
+
+// The demonstration set-up (Ctrl+Alt+S) runs the set-up of the unit type asked for
+// last with demonstration mode on, and leaves the mode off.
+TEST_F(UnitSetUpTest, TheDemonstrationSetUpKeyRunsTheLastTypesSetUpInDemonstrationMode) {
+    app.requestedUnitType = UnitType::CollectionUnit;
+    bool demonstrationDuringSheet = false;
+    SetUpDriver driver([&](QDialog& dialog) {
+        demonstrationDuringSheet = app.demonstrationMode();
+        dialog.reject();
+    });
+    QAction* key = frame->findChild<QAction*>(QStringLiteral("demonstrationSetUp"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    key->trigger();
+    driver.stop();
+
+    EXPECT_EQ(driver.sheetsShown, 1);
+    EXPECT_TRUE(demonstrationDuringSheet);
+    EXPECT_FALSE(app.demonstrationMode());
 }
 
 }  // namespace
