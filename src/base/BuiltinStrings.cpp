@@ -1025,7 +1025,9 @@ constexpr BuiltinString kCuSetupSheet[] = {
     {str::ContinueButton, "&Continue"},
     {str::ZNumbersButton, "&Z numbers"},
     {str::StartRecordingButton, "&Start Recording Data"},
-    {str::LiveRecordingAdvice, "The PC records the transmitters itself while the recording runs: keep it switched on, and start the watchdog from the Setup menu so that Vantor is restarted if it stops."},
+    {str::LiveRecordingAdvice,
+     "The PC records the transmitters itself while the recording runs: keep it switched on, and "
+     "start the watchdog from the Setup menu so that Vantor is restarted if it stops."},
     {str::ModemInstalledRadio, "This CU has a modem installed and I wish to use it"},
     {str::CallManuallyRadio, "This CU will always be downloaded manually"},
     {str::CallDailyRadio, "At fixed time each day"},
