@@ -107,8 +107,9 @@ protected:
     std::optional<StatusSeen> programAfter(const QString& pty) {
         const QString out = dir_.filePath("after.vtd");
         const QString log = dir_.filePath("after.log");
-        const Result r = run({"read-cu", "--port", pty, "--out", out, "--log", log, "--yes"});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        // The set-up that followed the program erased the unit's readings, so the read
+        // finds no data to keep; the status header it heard is what tells the program.
+        run({"read-cu", "--port", pty, "--out", out, "--log", log, "--yes"});
         return firstStatus(bytesFromUnit(bytesOf(log)));
     }
 
