@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/User.h"
 #include "model/Logger.h"
+#include "sensors/Sensor.h"
 #include "sensors/SensorGroup.h"
 #include "setup/cu/CuSheetHost.h"
 
@@ -40,6 +43,20 @@ public:
     void showTransmitterPage() override { ++transmitterPageShown; }
     void showFirstPage() override { ++firstPageShown; }
     CommContext* comm() override { return context; }
+
+    // Adds a transmitter to the list with its channel and makes it current.
+    Sensor& add(std::uint32_t serial, SensorType type, int high, int low, int channel) {
+        auto sensor = std::make_unique<Sensor>();
+        sensor->serialNumber = serial;
+        sensor->type = type;
+        sensor->highLimit = high;
+        sensor->lowLimit = low;
+        sensor->name = "Cold room";
+        Sensor* added = list.Add(std::move(sensor));
+        added->channelNumber = channel;
+        current = added;
+        return *added;
+    }
 
     Logger unitDescriptor;
     SensorGroup list;

@@ -18,7 +18,7 @@
 #include "base/StringId.h"
 #include "base/StringTable.h"
 #include "gui/GuiFixture.h"
-#include "gui/TransmitterPageHost.h"
+#include "gui/TestCuSheetHost.h"
 #include "setup/TransmitterTypeDialog.h"
 #include "setup/cu/TransmitterPage.h"
 
@@ -41,7 +41,7 @@ protected:
         return *page;
     }
 
-    TransmitterPageHost host;
+    TestCuSheetHost host;
     std::unique_ptr<QWidget> widget;
 };
 
@@ -146,8 +146,8 @@ TEST_F(TransmitterPageTest, LeavingWithoutDescriptionIsRefused) {
     page.descriptionEdit()->clear();
     page.delaySpin()->setValue(30);
     EXPECT_FALSE(page.OnKillActive());
-    ASSERT_EQ(host.recordingUser.messages.size(), 1u);
-    EXPECT_EQ(host.recordingUser.messages[0], loadString(str::DescriptionRequired));
+    ASSERT_EQ(host.person.messages.size(), 1u);
+    EXPECT_EQ(host.person.messages[0], loadString(str::DescriptionRequired));
     EXPECT_EQ(t.name, "Cold room");
     EXPECT_EQ(t.alarmDelay, 10);  // nothing stored
 
@@ -190,12 +190,12 @@ TEST_F(TransmitterPageTest, TheSerialNumberChangesOnlyBehindTheWarning) {
     TransmitterPage& page = open();
     ASSERT_TRUE(page.changeButton()->isVisibleTo(&page));
     page.changeButton()->click();  // answered Cancel
-    ASSERT_EQ(host.recordingUser.questions.size(), 1u);
-    EXPECT_EQ(host.recordingUser.questions[0], loadString(str::ChangeSerialWarning));
+    ASSERT_EQ(host.person.questions.size(), 1u);
+    EXPECT_EQ(host.person.questions[0], loadString(str::ChangeSerialWarning));
     EXPECT_FALSE(page.serialSpin(0)->isEnabled());
     EXPECT_TRUE(page.changeButton()->isEnabled());
 
-    host.recordingUser.setAnswer(true);
+    host.person.setAnswer(true);
     page.changeButton()->click();
     for (int part = 0; part < 3; ++part) EXPECT_TRUE(page.serialSpin(part)->isEnabled()) << part;
     EXPECT_FALSE(page.changeButton()->isEnabled());
