@@ -36,8 +36,11 @@
 #include "app/FileCommands.h"
 #include "app/HeartbeatTimer.h"
 #include "app/LiveCollectionWindow.h"
+#include "app/LiveValueSharing.h"
+#include "app/PrintCommands.h"
 #include "app/PrinterSimulationWindow.h"
 #include "app/ProgramIcon.h"
+#include "app/SummaryCommands.h"
 #include "base/FileMessages.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -255,8 +258,7 @@ void CMainFrame::fillStationHooks() {
     };
     hooks.beepExclamation = [] { QApplication::beep(); };
     hooks.beepInformation = [] { QApplication::beep(); };
-    // No summary window yet: nothing to rebuild.
-    hooks.refreshSummary = [] {};
+    hooks.refreshSummary = [this] { RefreshSummaryWindows(*this); };
     hooks.alarmsWindowOpen = [this] { return alarmsWindow_ != nullptr; };
     hooks.openAlarmsWindow = [this] { OpenAlarmsWindow(); };
     hooks.refreshAlarmsWindow = [this] {
@@ -329,6 +331,10 @@ QAction* CMainFrame::addCommand(QMenu* menu, int textId, std::function<void()> r
 void CMainFrame::buildMenus() {
     buildFileMenu();
     if (QMenu* view = documentActions_->viewMenu()) {
+        view->addSeparator();
+        addCommand(
+            view, str::MenuSummary, [this] { RunSummaryCommand(*this); }, AppCommand::Summary)
+            ->setCheckable(true);
         menuBar()->addMenu(view);
         connect(view, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
     }
@@ -351,6 +357,17 @@ void CMainFrame::buildFileMenu() {
     saveAction_->setToolTip(qtString(str::SaveTip));
     saveAsAction_ =
         addMenuAction(file, str::MenuSaveAsExport, [this] { RunSaveAsExportCommand(*this); });
+    file->addSeparator();
+    const auto addPrint = [&](int textId, PrintCommand command) {
+        printActions_.push_back(
+            addMenuAction(file, textId, [this, command] { RunPrintCommand(*this, command); }));
+    };
+    addPrint(str::MenuPrintGraph, PrintCommand::PrintGraph);
+    addPrint(str::MenuPrintListing, PrintCommand::PrintListing);
+    addPrint(str::MenuPreviewGraph, PrintCommand::PreviewGraph);
+    addPrint(str::MenuPreviewListing, PrintCommand::PreviewListing);
+    addPrint(str::MenuPrintToPdf, PrintCommand::PrintToPdf);
+    printActions_.front()->setShortcut(QKeySequence::Print);
     file->addSeparator();
     addMenuAction(file, str::MenuMerge, [this] { RunMergeCommand(*this); });
     addMenuAction(file, str::MenuArchive, [this] { RunArchiveCommand(*this); });
@@ -437,6 +454,11 @@ void CMainFrame::buildSetupMenu() {
         AppCommand::ChangeFont);
     averageAction_ = addMenuAction(setup, str::MenuAverageReadings,
                                    [this] { RunAverageReadingsCommand(*this); });
+    setup->addSeparator();
+    addCommand(
+        setup, str::MenuShareLiveValues, [this] { RunShareLiveValuesCommand(*this); },
+        AppCommand::SendDdeData)
+        ->setCheckable(true);
     connect(setup, &QMenu::aboutToShow, this, [this] { refreshCommands(); });
 }
 
@@ -560,6 +582,8 @@ CommandState CMainFrame::commandState(AppCommand command, int nameOption) const 
     context.fileNameType = app_.settings.fileNameType;
     context.openDocuments = static_cast<int>(app_.documents().size());
     context.demonstrationMode = app_.demonstrationMode();
+    context.ddeRunning = LiveValuesShared(*this);
+    context.summaryShown = SummaryShown(*this);
     context.nameOption = nameOption;
     return AppCommandState(command, context);
 }
@@ -581,6 +605,7 @@ void CMainFrame::refreshCommands() {
     saveAsAction_->setEnabled(active != nullptr);
     closeAction_->setEnabled(active != nullptr);
     averageAction_->setEnabled(active != nullptr);
+    for (QAction* print : printActions_) print->setEnabled(active != nullptr);
 }
 
 // --- recent files -------------------------------------------------------------------------

@@ -145,6 +145,7 @@ private:
     QAction* closeAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QAction* averageAction_ = nullptr;
+    std::vector<QAction*> printActions_;
     std::vector<std::string> recentFiles_;
     DocumentActions* documentActions_ = nullptr;
     HeartbeatTimer* heartbeat_ = nullptr;

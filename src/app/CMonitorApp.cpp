@@ -12,6 +12,7 @@
 #include "app/AppStation.h"
 #include "app/CMainFrame.h"
 #include "app/EmulatedPortOpener.h"
+#include "app/LiveValueSharing.h"
 #include "archive/ArchiveError.h"
 #include "base/FileMessages.h"
 #include "base/MessageFormat.h"
@@ -286,6 +287,7 @@ std::optional<int> RunStartUp(CMonitorApp& app, CMainFrame& frame, const StartUp
         if (auto doc = resumeLiveRecording(app, frame, title, hooks))
             frame.ShowDocument(std::move(doc));
     }
+    ShareLiveValuesAtStartup(frame);
     frame.tileHorizontally();
 
     const std::string& file = app.commandLine.fileToOpen;

@@ -1132,6 +1132,23 @@ constexpr BuiltinString kConnectionAndInstallerDialogs[] = {
     {str::IntegerOutOfRange, "Please enter an integer between %d and %d."},
 };
 
+// the summary window
+constexpr BuiltinString kSummaryWindow[] = {
+    {str::MenuSummary, "&Summary"},
+};
+
+// printing the graph and the listing, on paper and into PDF files
+constexpr BuiltinString kPrintCommands[] = {
+    {str::MenuPrintGraph, "Print &Graph"},     {str::MenuPrintListing, "Print &Listing"},
+    {str::MenuPreviewGraph, "Pre&View Graph"}, {str::MenuPreviewListing, "Pr&eview List"},
+    {str::MenuPrintToPdf, "Print to P&DF..."},
+};
+
+// live values for other programs
+constexpr BuiltinString kLiveSharing[] = {
+    {str::MenuShareLiveValues, "Share &Live Values"},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -1156,7 +1173,13 @@ constexpr auto kStrings = sortedByNumber(
     // the transmitter page
     kTransmitterPage,
     // the set-up commands of the window
-    kUnitSetUpCommands);
+    kUnitSetUpCommands,
+    // the summary window
+    kSummaryWindow,
+    // printing
+    kPrintCommands,
+    // live values for other programs
+    kLiveSharing);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -928,4 +928,15 @@ inline constexpr int AsciiOutputEveryMinute = 31797;
 inline constexpr int GsmOrNetworkCheck = 31798;
 inline constexpr int OversightServiceCheck = 31799;
 
+// the summary window
+inline constexpr int MenuSummary = 32000;
+// printing and PDF
+inline constexpr int MenuPrintGraph = 32040;
+inline constexpr int MenuPrintListing = 32041;
+inline constexpr int MenuPreviewGraph = 32042;
+inline constexpr int MenuPreviewListing = 32043;
+inline constexpr int MenuPrintToPdf = 32044;
+// live values for other programs
+inline constexpr int MenuShareLiveValues = 32080;
+
 }  // namespace vantor::str

@@ -192,6 +192,15 @@ void addAutoRead(std::vector<Field<Settings>>& f) {
          }});
 }
 
+void addMqtt(std::vector<Field<Settings>>& f) {
+    const auto m = kMqttSection;
+    f.push_back(textField<Settings>(m, "URL", MEMBER(mqtt.url)));
+    f.push_back(textField<Settings>(m, "Client ID", MEMBER(mqtt.clientId)));
+    f.push_back(textField<Settings>(m, "User", MEMBER(mqtt.user)));
+    f.push_back(textField<Settings>(m, "Password", MEMBER(mqtt.password)));
+    f.push_back(intField<Settings>(m, "TLS", MEMBER(mqtt.tls)));
+}
+
 void addMail(std::vector<Field<Settings>>& f) {
     const auto m = kMailSection;
     f.push_back(intField<Settings>(m, "enabled", MEMBER(mailEnabled)));
@@ -221,6 +230,7 @@ const std::vector<Field<Settings>>& settingsFields() {
         addAutoRead(f);
         addPorts(f);
         addMail(f);
+        addMqtt(f);
         return f;
     }();
     return fields;

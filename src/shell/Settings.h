@@ -22,6 +22,7 @@ inline constexpr std::string_view kColoursSection = "Colours";
 inline constexpr std::string_view kAutoReadSection = "AutoRead";
 inline constexpr std::string_view kPortsSection = "Ports";
 inline constexpr std::string_view kMailSection = "Mail";
+inline constexpr std::string_view kMqttSection = "MQTT";
 inline constexpr int kDefaultMailPort = 587;  // mail submission, STARTTLS
 
 // Serial ports are device paths here: "COM1".."COM19" of the "Ports" section name
@@ -76,6 +77,19 @@ struct WindowLayout {
     int lHeight = 60;  // % of the right-hand column's height for the listing
 
     friend bool operator==(const WindowLayout&, const WindowLayout&) = default;
+};
+
+// The broker that live values are published to ("MQTT" section), as
+// mqtt://HOST:PORT (or mqtts:// with TLS).
+struct MqttSettings {
+    std::string url;
+    std::string clientId;
+    std::string user;
+    std::string password;
+    int tls = 0;
+
+    bool configured() const { return !url.empty(); }
+    friend bool operator==(const MqttSettings&, const MqttSettings&) = default;
 };
 
 // Every persistent setting of the program, with the built-in defaults of a first
@@ -136,6 +150,9 @@ struct Settings {
     std::string mailFrom;
     std::string mailTo;  // the recipients, separated by commas
     std::string mailUser;
+
+    // "MQTT": the broker the live values are published to; none when the URL is empty.
+    MqttSettings mqtt;
 
     // "Ports": the device of COM1..COM19.
     std::array<std::string, kComPortCount> comDevices = defaultComDevices();

@@ -91,6 +91,11 @@ std::map<std::string, Value> expectedDefaults() {
         {"Mail/from", ""},
         {"Mail/to", ""},
         {"Mail/user", ""},
+        {"MQTT/URL", ""},
+        {"MQTT/Client ID", ""},
+        {"MQTT/User", ""},
+        {"MQTT/Password", ""},
+        {"MQTT/TLS", 0},
     };
     const char* colours[16] = {"001 001 001", "004 091 000", "236 000 000", "255 128 000",
                                "228 192 020", "012 169 032", "017 028 238", "128 000 255",
@@ -187,6 +192,7 @@ Settings changedSettings() {
     s.mailFrom = "station@example.org";
     s.mailTo = "a@example.org, b@example.org";
     s.mailUser = "station";
+    s.mqtt = {"mqtts://broker.example.org:8883", "store-7", "vantor", "secret", 1};
     return s;
 }
 

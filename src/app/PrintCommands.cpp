@@ -1,0 +1,9 @@
+#include "app/PrintCommands.h"
+
+#include "app/CMainFrame.h"
+
+namespace vantor {
+
+void RunPrintCommand(CMainFrame&, PrintCommand) {}
+
+}  // namespace vantor
