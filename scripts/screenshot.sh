@@ -17,6 +17,9 @@
 #                 program runs it when VANTOR_SCREENSHOT_COMMAND names it
 #   SHOT_WINDOW   the title of the window to photograph instead of the whole screen
 #   SHOT_SETTINGS further lines of the temporary settings file (e.g. a [Ports] section)
+#   SHOT_ANSWER   a key (xdotool's name, e.g. Return) pressed every two seconds until the
+#                 window SHOT_WINDOW is shown: it answers the questions on the way with
+#                 their default button (needs xdotool)
 #
 # Debian packages: xvfb and xauth (xvfb-run), x11-utils (xwininfo), and imagemagick
 # (import; or x11-apps for xwd together with imagemagick's convert).
@@ -74,7 +77,8 @@ trap 'kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true' 
 
 title=${SHOT_WINDOW:-}
 shown=0
-for _ in $(seq 1 100); do
+tries=0
+for _ in $(seq 1 300); do
   if ! kill -0 "$app_pid" 2>/dev/null; then
     echo "screenshot: vantor ended before its window was shown:" >&2
     cat "$work/vantor.log" >&2
@@ -82,6 +86,9 @@ for _ in $(seq 1 100); do
   fi
   if [ -n "$title" ]; then
     if window_id "$title" >/dev/null; then shown=1; break; fi
+    if [ -n "${SHOT_ANSWER:-}" ] && [ $((++tries % 20)) = 0 ]; then
+      xdotool key "$SHOT_ANSWER" || true
+    fi
   elif xwininfo -root -tree 2>/dev/null | grep -q '"Vantor'; then
     shown=1
     break
@@ -89,7 +96,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 if [ "$shown" != 1 ]; then
-  echo "screenshot: no window \"${title:-Vantor}\" after 10 s" >&2
+  echo "screenshot: no window \"${title:-Vantor}\" after 30 s" >&2
   cat "$work/vantor.log" >&2
   exit 1
 fi
