@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/DialogHelp.h"
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
@@ -45,7 +47,13 @@
 #include "model/RecordingBuilder.h"
 #include "setup/AnnotateDialog.h"
 #include "setup/AverageReadingsDialog.h"
+#include "setup/ClearListDialog.h"
 #include "setup/MergeDialog.h"
+#include "setup/PasswordDialog.h"
+#include "setup/Pt100OffsetsDialog.h"
+#include "setup/RenumberDialog.h"
+#include "setup/ServiceProvidersDialog.h"
+#include "setup/TransmitterTypeDialog.h"
 #include "shell/HelpContext.h"
 #include "support/ByteImage.h"
 
@@ -819,6 +827,37 @@ TEST(FileCommandsHelp, TheManualExplainsEveryTopic) {
             EXPECT_FALSE(hasAnchor(other, QString::fromStdString(page.anchor)))
                 << name.toStdString();
         }
+    }
+}
+
+// F1 in a dialog opens the page that explains that dialog.
+TEST(FileCommandsHelp, EachDialogHasItsOwnPage) {
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<PasswordDialog>(nullptr); }, "settings.html", "topic-39"},
+        {[] { return std::make_unique<RenumberDialog>(nullptr, 5); }, "transmitters.html",
+         "topic-42"},
+        {[] { return std::make_unique<ClearListDialog>(nullptr); }, "transmitters.html",
+         "topic-25"},
+        {[] { return std::make_unique<TransmitterTypeDialog>(nullptr); }, "transmitters.html",
+         "topic-13"},
+        {[] { return std::make_unique<ServiceProvidersDialog>(nullptr); }, "automatic-reading.html",
+         "topic-48"},
+        {[] { return std::make_unique<Pt100OffsetsDialog>(nullptr, Pt100Offsets{}); },
+         "setup-recorder.html", "topic-23"},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QDialog> dialog = c.make();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        const int context = DialogHelpContext(dialog.get());
+        ASSERT_NE(context, 0);
+        const HelpPage page = HelpPageOfTopic(HelpTopic(static_cast<unsigned>(context)));
+        EXPECT_EQ(page.file, c.page);
+        EXPECT_EQ(page.anchor, c.anchor);
     }
 }
 
