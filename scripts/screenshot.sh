@@ -12,11 +12,22 @@
 # The program runs with its own temporary settings and folders, so the user's settings
 # are neither used nor changed.
 #
+# For pictures of a dialog (manual-screenshots.sh sets these):
+#   SHOT_COMMAND  the menu text of a command to run after start-up ("Com Ports"); the
+#                 program runs it when VANTOR_SCREENSHOT_COMMAND names it
+#   SHOT_WINDOW   the title of the window to photograph instead of the whole screen
+#   SHOT_SETTINGS further lines of the temporary settings file (e.g. a [Ports] section)
+#   SHOT_ANSWER   a key (xdotool's name, e.g. Return) pressed every two seconds until the
+#                 window SHOT_WINDOW is shown: it answers the questions on the way with
+#                 their default button (needs xdotool)
+#
 # Debian packages: xvfb and xauth (xvfb-run), x11-utils (xwininfo), and imagemagick
 # (import; or x11-apps for xwd together with imagemagick's convert).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=${VANTOR_BIN:-$top/build/bin}
+# shellcheck source=scripts/screenshot-common.sh
+. "$top/scripts/screenshot-common.sh"
 
 if [ "${1:-}" != "--inside-x" ]; then
   recording=${1:-}
@@ -30,24 +41,7 @@ if [ "${1:-}" != "--inside-x" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   if [ -z "$recording" ]; then
-    for candidate in "$bin/../share/vantor/democdu.vtd" \
-                     "${XDG_DATA_HOME:-$HOME/.local/share}/Brackwater/Vantor/democdu.vtd"; do
-      if [ -f "$candidate" ]; then recording=$candidate; break; fi
-    done
-  fi
-  if [ -z "$recording" ]; then
-    # No demonstration recording: read one from the emulated collection unit.
-    coproc EMU { exec "$bin/vantor-emu" cu --records 200; }
-    # shellcheck disable=SC2153  # EMU_PID is set by coproc
-    emu_pid=$EMU_PID
-    if ! read -r -t 10 pty <&"${EMU[0]}" || [ -z "$pty" ]; then
-      echo "screenshot: the emulated collection unit did not start" >&2
-      kill "$emu_pid" 2>/dev/null || true
-      exit 1
-    fi
-    recording=$("$bin/vantor-cli" read-cu --port "$pty" --out "$work" --yes)
-    kill "$emu_pid" 2>/dev/null || true
-    wait "$emu_pid" 2>/dev/null || true
+    recording=$(demo_recording "$bin" "$work")
   fi
   [ -f "$recording" ] || { echo "screenshot: no recording $recording" >&2; exit 1; }
   case "$recording" in /*) ;; *) recording=$PWD/$recording ;; esac
@@ -73,30 +67,43 @@ Window%20Left=0
 Window%20Top=0
 Window%20Right=1200
 Window%20Bottom=760
+${SHOT_SETTINGS:-}
 EOF
+if [ -n "${SHOT_COMMAND:-}" ]; then export VANTOR_SCREENSHOT_COMMAND=$SHOT_COMMAND; fi
 
 "$bin/vantor" "$recording" >"$work/vantor.log" 2>&1 &
 app_pid=$!
 trap 'kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true' EXIT
 
+title=${SHOT_WINDOW:-}
 shown=0
-for _ in $(seq 1 100); do
+tries=0
+for _ in $(seq 1 300); do
   if ! kill -0 "$app_pid" 2>/dev/null; then
     echo "screenshot: vantor ended before its window was shown:" >&2
     cat "$work/vantor.log" >&2
     exit 1
   fi
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Vantor'; then shown=1; break; fi
+  if [ -n "$title" ]; then
+    if window_id "$title" >/dev/null; then shown=1; break; fi
+    if [ -n "${SHOT_ANSWER:-}" ] && [ $((++tries % 20)) = 0 ]; then
+      xdotool key "$SHOT_ANSWER" || true
+    fi
+  elif xwininfo -root -tree 2>/dev/null | grep -q '"Vantor'; then
+    shown=1
+    break
+  fi
   sleep 0.1
 done
-[ "$shown" = 1 ] || { echo "screenshot: no Vantor window after 10 s" >&2; exit 1; }
+if [ "$shown" != 1 ]; then
+  echo "screenshot: no window \"${title:-Vantor}\" after 30 s" >&2
+  cat "$work/vantor.log" >&2
+  exit 1
+fi
 sleep 1.5  # the views paint after the window maps
 
-if command -v import >/dev/null; then
-  import -window root "$out"
-elif command -v xwd >/dev/null && command -v convert >/dev/null; then
-  xwd -root -silent | convert xwd:- "png:$out"
+if [ -n "$title" ]; then
+  capture_window "$out" "$(window_id "$title")"
 else
-  echo "screenshot: neither import nor xwd with convert is installed" >&2
-  exit 1
+  capture_window "$out"
 fi

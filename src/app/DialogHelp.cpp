@@ -18,11 +18,30 @@ struct DialogNumber {
 };
 
 constexpr DialogNumber kDialogNumbers[] = {
-    {"vantor::AverageReadingsDialog", 244}, {"vantor::AnnotateDialog", 471},
-    {"vantor::ArchiveDialog", 472},         {"vantor::ChannelSelectionDialog", 476},
-    {"vantor::CommsDialog", 478},           {"vantor::TimeDialog", 491},
-    {"vantor::WhichTypeDialog", 517},       {"vantor::WhichUnitsDialog", 519},
+    {"vantor::AverageReadingsDialog", 244},
+    {"vantor::AnnotateDialog", 471},
+    {"vantor::ArchiveDialog", 472},
+    {"vantor::ChannelSelectionDialog", 476},
+    {"vantor::CommsDialog", 478},
+    {"vantor::TimeDialog", 491},
+    {"vantor::WhichTypeDialog", 517},
+    {"vantor::WhichUnitsDialog", 519},
     {"vantor::MissingRecordsDialog", 588},
+    {"vantor::AlarmListDialog", 470},
+    {"vantor::AutomaticReadingDialog", 474},
+    {"vantor::BitCalibrationDialog", 475},
+    {"vantor::ArchiveProgressWindow", 479},
+    // A set-up sheet opens on its general page.
+    {"vantor::RecorderSetupSheetDialog", 484},
+    {"vantor::PasswordDialog", 485},
+    {"vantor::CuSetupSheetDialog", 487},
+    {"vantor::GraphScalingDialog", 488},
+    {"vantor::PrinterSimulationWindow", 492},
+    {"vantor::TransmitterTypeDialog", 551},
+    {"vantor::Pt100OffsetsDialog", 552},
+    {"vantor::ServiceProvidersDialog", 580},
+    {"vantor::RenumberDialog", 584},
+    {"vantor::ClearListDialog", 589},
 };
 
 }  // namespace

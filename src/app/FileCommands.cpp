@@ -185,22 +185,28 @@ struct HelpPageTopics {
     std::vector<int> topics;
 };
 
-const std::array<HelpPageTopics, 8>& helpPages() {
-    static const std::array<HelpPageTopics, 8> pages = {{
+const std::array<HelpPageTopics, 17>& helpPages() {
+    static const std::array<HelpPageTopics, 17> pages = {{
         {"index.html", {8}},
-        {"reading.html", {19, 20, 26, 28, 35, 37, 40, 41, 52, 54, 56, 57}},
-        {"window.html", {4, 5, 6, 7, 9, 53}},
+        {"reading.html", {40, 41, 52, 54, 56, 57}},
+        {"window.html", {4, 5, 6}},
         {"zooming.html", {44, 49}},
         {"zones.html", {24}},
         {"annotations.html", {17}},
-        {"alarms.html", {15, 45, 48}},
+        {"alarms.html", {15, 45}},
         {"saving.html", {1, 2, 3, 18, 21, 27}},
+        {"setup-cu.html", {14, 28, 43, 50}},
+        {"transmitters.html", {13, 25, 42, 46, 47}},
+        {"setup-recorder.html", {16, 22, 23, 29, 30, 32, 36}},
+        {"communications.html", {26}},
+        {"automatic-reading.html", {19, 20, 48}},
+        {"live.html", {35, 37}},
+        {"summary.html", {53}},
+        {"printing.html", {7, 9}},
+        {"settings.html", {12, 31, 33, 34, 38, 39, 55}},
     }};
     return pages;
 }
-
-// The settings dialogs: every dialog topic not explained on a page of its own.
-constexpr const char* kSettingsPage = "settings.html";
 
 // The main window a help request comes from: the widget itself, one of its owners (a
 // dialog's parent chain), or else the program's main window.
@@ -290,9 +296,6 @@ HelpPage HelpPageOfTopic(int topic) {
     for (const HelpPageTopics& page : helpPages())
         if (std::find(page.topics.begin(), page.topics.end(), topic) != page.topics.end())
             return {page.file, anchor};
-    // The table's dialog topics run from 12 to 57; the ones not placed above are
-    // settings dialogs.
-    if (topic >= 12 && topic <= 57) return {kSettingsPage, anchor};
     return {"index.html", ""};
 }
 

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
 #include "app/QtUser.h"
+#include "app/ScreenshotMode.h"
 #include "base/Clock.h"
 #include "platform/AppPaths.h"
 #include "platform/FileSync.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     frame.showByStoredState();
     // A file named on the command line that cannot be opened ends the program.
     if (const auto exitCode = vantor::RunStartUp(app, frame)) return *exitCode;
+    // Only for the manual's pictures: a dialog named in the environment opens by itself.
+    vantor::StartScreenshotMode(frame);
     // Closing the main window saves the settings and ends the run.
     return qtApp.exec();
 }

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,6 +27,7 @@
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
+#include "app/DialogHelp.h"
 #include "app/DocumentActions.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
@@ -43,7 +47,13 @@
 #include "model/RecordingBuilder.h"
 #include "setup/AnnotateDialog.h"
 #include "setup/AverageReadingsDialog.h"
+#include "setup/ClearListDialog.h"
 #include "setup/MergeDialog.h"
+#include "setup/PasswordDialog.h"
+#include "setup/Pt100OffsetsDialog.h"
+#include "setup/RenumberDialog.h"
+#include "setup/ServiceProvidersDialog.h"
+#include "setup/TransmitterTypeDialog.h"
 #include "shell/HelpContext.h"
 #include "support/ByteImage.h"
 
@@ -707,7 +717,11 @@ TEST_F(FileCommands, HelpOpensThePageOfTheContext) {
         {471, "annotations.html", "topic-17"},        // Insert Annotation
         {476, "zones.html", "topic-24"},              // channel selection
         {470, "alarms.html", "topic-15"},             // the alarm list
-        {478, "reading.html", "topic-26"},            // communications set-up
+        {478, "communications.html", "topic-26"},     // communications set-up
+        {487, "setup-cu.html", "topic-43"},           // a unit's general set-up
+        {474, "automatic-reading.html", "topic-20"},  // automatic reading set-up
+        {494, "summary.html", "topic-53"},            // the summary
+        {57607, "printing.html", "topic-7"},          // print
         {485, "settings.html", "topic-39"},           // password
         {0, "index.html", ""},
         {12345, "index.html", ""},  // not in the table
@@ -744,9 +758,14 @@ TEST_F(FileCommands, TheHelpWindowHasContentsBackAndForward) {
         const QUrl target = help->contents()->item(row)->data(Qt::UserRole).toUrl();
         listed << QFileInfo(target.toLocalFile()).fileName();
     }
-    EXPECT_EQ(listed, (QStringList{"index.html", "reading.html", "window.html", "zooming.html",
-                                   "zones.html", "annotations.html", "alarms.html", "saving.html",
-                                   "settings.html"}));
+    EXPECT_EQ(listed,
+              (QStringList{"index.html",          "reading.html",        "window.html",
+                           "zooming.html",        "zones.html",          "annotations.html",
+                           "alarms.html",         "summary.html",        "printing.html",
+                           "saving.html",         "setup-cu.html",       "transmitters.html",
+                           "setup-recorder.html", "communications.html", "automatic-reading.html",
+                           "live.html",           "sharing.html",        "settings.html",
+                           "command-line.html",   "troubleshooting.html"}));
     EXPECT_FALSE(help->backAction()->isEnabled());
 
     RunHelpCommand(frame.get(), 471);
@@ -754,9 +773,9 @@ TEST_F(FileCommands, TheHelpWindowHasContentsBackAndForward) {
     EXPECT_EQ(page(), QStringLiteral("annotations.html"));
     QListWidget* contents = help->contents();
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
-                      contents->visualItemRect(contents->item(7)).center());
+                      contents->visualItemRect(contents->item(9)).center());
     EXPECT_EQ(page(), QStringLiteral("saving.html"));
-    EXPECT_EQ(help->contents()->currentRow(), 7);
+    EXPECT_EQ(help->contents()->currentRow(), 9);
 
     ASSERT_TRUE(help->backAction()->isEnabled());
     help->backAction()->trigger();
@@ -770,6 +789,20 @@ TEST_F(FileCommands, TheHelpWindowHasContentsBackAndForward) {
     help->contentsAction()->trigger();
     EXPECT_EQ(page(), QStringLiteral("index.html"));
     EXPECT_TRUE(urls.empty());
+}
+
+// The manual's pages as text, by file name.
+std::map<QString, QString> manualPages(const QDir& manual) {
+    std::map<QString, QString> pages;
+    for (const QString& name : manual.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(manual.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) pages[name] = QString::fromUtf8(file.readAll());
+    }
+    return pages;
+}
+
+bool hasAnchor(const QString& html, const QString& anchor) {
+    return html.contains(QStringLiteral("id=\"%1\"").arg(anchor));
 }
 
 // Every topic of the help table has a page of the shipped manual with its anchor.
@@ -788,7 +821,87 @@ TEST(FileCommandsHelp, TheManualExplainsEveryTopic) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.file;
         const std::string html = file.readAll().toStdString();
         EXPECT_NE(html.find("id=\"" + page.anchor + "\""), std::string::npos) << page.file;
+        // One place explains it: no other page has the topic's anchor.
+        for (const auto& [name, other] : manualPages(manual)) {
+            if (name.toStdString() == page.file) continue;
+            EXPECT_FALSE(hasAnchor(other, QString::fromStdString(page.anchor)))
+                << name.toStdString();
+        }
     }
+}
+
+// F1 in a dialog opens the page that explains that dialog.
+TEST(FileCommandsHelp, EachDialogHasItsOwnPage) {
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<PasswordDialog>(nullptr); }, "settings.html", "topic-39"},
+        {[] { return std::make_unique<RenumberDialog>(nullptr, 5); }, "transmitters.html",
+         "topic-42"},
+        {[] { return std::make_unique<ClearListDialog>(nullptr); }, "transmitters.html",
+         "topic-25"},
+        {[] { return std::make_unique<TransmitterTypeDialog>(nullptr); }, "transmitters.html",
+         "topic-13"},
+        {[] { return std::make_unique<ServiceProvidersDialog>(nullptr); }, "automatic-reading.html",
+         "topic-48"},
+        {[] { return std::make_unique<Pt100OffsetsDialog>(nullptr, Pt100Offsets{}); },
+         "setup-recorder.html", "topic-23"},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QDialog> dialog = c.make();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        const int context = DialogHelpContext(dialog.get());
+        ASSERT_NE(context, 0);
+        const HelpPage page = HelpPageOfTopic(HelpTopic(static_cast<unsigned>(context)));
+        EXPECT_EQ(page.file, c.page);
+        EXPECT_EQ(page.anchor, c.anchor);
+    }
+}
+
+// Every link between the pages leads to a page and an anchor that exist, every page is
+// in the contents, and every picture is there with a text for readers who cannot see
+// it.
+TEST(FileCommandsHelp, TheManualsLinksAndPicturesResolve) {
+    const QString index = FindHelpIndex({});
+    ASSERT_FALSE(index.isEmpty()) << "the manual is not found beside the program";
+    const QDir manual = QFileInfo(index).dir();
+    const std::map<QString, QString> pages = manualPages(manual);
+    ASSERT_TRUE(pages.count(QStringLiteral("index.html")));
+
+    const QRegularExpression link(QStringLiteral("href=\"([^\":#]*)(?:#([^\"]*))?\""));
+    const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"));
+    const QRegularExpression source(QStringLiteral("src=\"([^\"]+)\""));
+    const QRegularExpression alt(QStringLiteral("alt=\"([^\"]*)\""));
+    std::set<QString> linkedFromContents;
+    int pictures = 0;
+    for (const auto& [name, html] : pages) {
+        SCOPED_TRACE(name.toStdString());
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString target = m.captured(1).isEmpty() ? name : m.captured(1);
+            if (target.endsWith(QStringLiteral(".css"))) continue;
+            ASSERT_TRUE(pages.count(target)) << "link to " << target.toStdString();
+            if (!m.captured(2).isEmpty()) {
+                EXPECT_TRUE(hasAnchor(pages.at(target), m.captured(2)))
+                    << "link to " << target.toStdString() << "#" << m.captured(2).toStdString();
+            }
+            if (name == QStringLiteral("index.html")) linkedFromContents.insert(target);
+        }
+        for (auto it = image.globalMatch(html); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            ++pictures;
+            const QString file = source.match(tag).captured(1);
+            EXPECT_TRUE(QFileInfo(manual.filePath(file)).isFile()) << file.toStdString();
+            EXPECT_FALSE(alt.match(tag).captured(1).trimmed().isEmpty()) << file.toStdString();
+        }
+    }
+    EXPECT_GT(pictures, 0);
+    for (const auto& [name, html] : pages)
+        EXPECT_TRUE(linkedFromContents.count(name))
+            << name.toStdString() << " is not in the contents";
 }
 
 // --- About ------------------------------------------------------------------------------------

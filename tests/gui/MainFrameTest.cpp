@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QTreeView>
@@ -35,8 +37,10 @@
 #include "app/FileDialogs.h"
 #include "app/HelpWindow.h"
 #include "app/ProgramIcon.h"
+#include "app/ScreenshotMode.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
+#include "gui/EventLoopWait.h"
 #include "gui/GuiFixture.h"
 #include "model/Alarm.h"
 #include "model/DocumentFile.h"
@@ -691,6 +695,35 @@ TEST_F(MainFrame, UnderTheWatchdogALiveRecordingStopsOnlyWhenTheUserSaysSo) {
     app.settings.watchdog = 0;
     EXPECT_TRUE(docFrame->subWindow()->close());
     EXPECT_TRUE(LiveDocumentTitles(store).empty());
+}
+
+// The manual's pictures are taken without a mouse: the command named in the environment
+// runs by itself after start-up, found by its menu text or, for a command with only a
+// key, by its name.
+TEST_F(MainFrame, TheScreenshotVariableRunsTheNamedCommand) {
+    struct Case {
+        const char* name;
+        std::function<bool()> ran;
+    };
+    const Case cases[] = {
+        {"&Status Bar", [this] { return frame->statusBar()->isHidden(); }},
+        {"printerSimulation",
+         [] {
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->isVisible() && w->inherits("vantor::PrinterSimulationWindow")) return true;
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.ran());
+        qputenv(kScreenshotCommandVariable, c.name);
+        StartScreenshotMode(*frame);
+        qunsetenv(kScreenshotCommandVariable);
+        EXPECT_TRUE(test::waitFor(c.ran, std::chrono::seconds(10)));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("vantor::PrinterSimulationWindow")) w->close();
 }
 
 class MainFrameYes : public MainFrame {
