@@ -191,6 +191,40 @@ TEST(LiveValueServer, ASinkAddedLateIsToldEveryTopicWithItsCurrentTexts) {
               (std::pair<std::string, Items>{"B.vtd", {{"Val2", "-18.0"}, {"Name2", "Freezer"}}}));
 }
 
+TEST(LiveValueServer, ARenamedTopicKeepsItsTexts) {
+    LiveValueServer server;
+    ASSERT_TRUE(server.AddDocumentTopic("A.csv", {0}));
+    ASSERT_TRUE(server.AddDocumentTopic("B.vtd", {1}));
+    ASSERT_TRUE(server.UpdateChannelItems("A.csv", 0, "3.0", "Freezer"));
+    RecordingSink sink;
+    server.addSink(&sink);
+    sink.added.clear();
+
+    const struct {
+        const char* from;
+        const char* to;
+        bool renamed;
+    } refused[] = {
+        {"C.csv", "C.vtd", false},   // no such topic
+        {"A.csv", "B.vtd", false},   // taken by another recording
+        {"A.csv", "System", false},  // the server's own
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(server.RenameDocumentTopic(c.from, c.to), c.renamed) << c.from << " " << c.to;
+    EXPECT_TRUE(sink.added.empty());
+    EXPECT_TRUE(sink.removed.empty());
+
+    ASSERT_TRUE(server.RenameDocumentTopic("A.csv", "A.vtd"));
+    EXPECT_EQ(server.topicNames(), (std::vector<std::string>{"System", "A.vtd", "B.vtd"}));
+    EXPECT_EQ(server.Request("A.vtd", "Val1"), text("3.0"));
+    EXPECT_EQ(server.Request("A.csv", "Val1"), std::nullopt);
+    EXPECT_EQ(sink.removed, (std::vector<std::string>{"A.csv"}));
+    ASSERT_EQ(sink.added.size(), 1u);
+    EXPECT_EQ(sink.added[0],
+              (std::pair<std::string, Items>{"A.vtd", {{"Val1", "3.0"}, {"Name1", "Freezer"}}}));
+    EXPECT_EQ(server.Request("System", "Topics"), text("System\tA.vtd\tB.vtd"));
+}
+
 // A recording's topic: every channel with a channel number, its current value text.
 TEST(LiveValueServer, ADocumentPublishesItsChannelsByChannelNumber) {
     FixedClock clock{1'765'533'600};
