@@ -6,14 +6,20 @@
 
 #include <QAction>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AppCommands.h"
 #include "app/C3WaySplitterFrame.h"
+#include "app/CommProgressDialog.h"
+#include "app/FileDialogs.h"
 #include "app/LiveValueSharing.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -23,6 +29,10 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "platform/LiveValueBus.h"
+#include "sensors/UnitType.h"
+#include "setup/CollectionUnitsDialog.h"
+#include "setup/TimeDialog.h"
+#include "setup/cu/CuSetupSheetDialog.h"
 #include "shell/Settings.h"
 
 namespace vantor::test {
@@ -205,6 +215,67 @@ TEST_F(LiveValueSharingTest, ANameTakenOnTheBusIsReportedAndNothingIsShared) {
     shareAction()->trigger();
     EXPECT_TRUE(LiveValuesShared(*frame));
     EXPECT_EQ(request("Cold store.vtd", "Val1").text, QStringLiteral("NoSignal"));
+}
+
+// "Start Live PC" from the emulated collection unit while sharing runs: the recording
+// named in the save dialog is offered before its first record.
+TEST_F(LiveValueSharingTest, ALiveRecordingStartedWhileSharingIsOfferedOnceNamed) {
+    constexpr int kCuPort = 2;
+    app.settings.cuPort = kCuPort;
+    app.settings.comDevices[kCuPort - 1] = kEmulatedCuDevice;
+    app.settings.recorderTypes = unitTypeSet({UnitType::CollectionUnit});
+    app.setPcClock = [](Time) { return true; };
+    const FileDialogs saved = fileDialogs();
+    const QString named = dir.filePath(QStringLiteral("Live run.vtd"));
+    fileDialogs().save = [&](const FileDialogRequest&) { return FileDialogChoice{named, 1}; };
+
+    shareAction()->trigger();
+    ASSERT_TRUE(LiveValuesShared(*frame));
+
+    // The sheet starts the recording; the clock and the unit are confirmed; the save
+    // dialog after the read names nothing (the read's document stays unnamed).
+    bool starting = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog == nullptr || qobject_cast<CommProgressDialog*>(dialog) != nullptr) return;
+        if (qobject_cast<CuSetupSheetDialog*>(dialog) != nullptr) {
+            auto* start = dialog->findChild<QPushButton*>(QStringLiteral("startButton"));
+            if (starting && start != nullptr)
+                start->click();
+            else
+                dialog->reject();
+        } else if (qobject_cast<CollectionUnitsDialog*>(dialog) != nullptr) {
+            auto* serial = dialog->findChild<QSpinBox*>(QStringLiteral("serialNumber"));
+            if (serial != nullptr && serial->value() < 1000) serial->setValue(1234);
+            dialog->accept();
+        } else if (qobject_cast<TimeDialog*>(dialog) != nullptr) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    fileDialogs().save = [](const FileDialogRequest&) { return FileDialogChoice{}; };
+    RunReadCollectionUnitCommand(*frame);
+    ASSERT_EQ(app.documents().size(), 1u);
+    app.documents().front()->unit.UpdateTransmitterList(app.transmitters);
+    ASSERT_GT(app.transmitters.ChannelCount(), 0);
+    // A recording that is not live gets no topic.
+    EXPECT_EQ(app.liveSharing().server().topicNames(), std::vector<std::string>{"System"});
+
+    starting = true;
+    fileDialogs().save = [&](const FileDialogRequest&) { return FileDialogChoice{named, 1}; };
+    RunStartLivePcCommand(*frame);
+    fileDialogs() = saved;
+
+    ASSERT_EQ(app.documents().size(), 2u);
+    const Logdata& live = *app.documents().front();
+    ASSERT_TRUE(live.unit.live);
+    EXPECT_EQ(live.title, "Live run.vtd");
+    EXPECT_EQ(app.liveSharing().server().topicNames(),
+              (std::vector<std::string>{"System", "Live run.vtd"}));
+    ASSERT_GT(live.unit.size(), 0u);
+    const std::string first = LiveValueServer::ValueItemName(live.unit.at(0).channelNumber);
+    EXPECT_EQ(request("Live run.vtd", first.c_str()).text, QStringLiteral("NoSignal"));
 }
 
 TEST_F(LiveValueSharingTest, StartUpSharesWhenDdeDataIsSet) {
