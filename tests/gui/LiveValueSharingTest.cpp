@@ -278,6 +278,21 @@ TEST_F(LiveValueSharingTest, ALiveRecordingStartedWhileSharingIsOfferedOnceNamed
     EXPECT_EQ(request("Live run.vtd", first.c_str()).text, QStringLiteral("NoSignal"));
 }
 
+// A broker address that cannot be used is a warning: the bus service runs all the same.
+TEST_F(LiveValueSharingTest, ABrokerThatCannotBeUsedIsAWarningOnly) {
+    app.settings.mqtt.url = "ftp://broker.invalid";
+    openLiveRecording("Cold store.vtd", "vtd");
+
+    shareAction()->trigger();
+    EXPECT_TRUE(LiveValuesShared(*frame));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages.front().rfind("The live values are not sent to the MQTT broker: ", 0),
+              0u)
+        << user.messages.front();
+    EXPECT_EQ(app.settings.ddeData, 1);
+    EXPECT_EQ(request("Cold store.vtd", "Val1").text, QStringLiteral("NoSignal"));
+}
+
 TEST_F(LiveValueSharingTest, StartUpSharesWhenDdeDataIsSet) {
     openLiveRecording("Cold store.vtd", "vtd");
     ShareLiveValuesAtStartup(*frame);
