@@ -55,6 +55,7 @@ public:
     std::vector<C3WaySplitterFrame*> frames() const;
     QMdiArea* mdiArea() const { return mdi_; }
     CMonitorApp& app() { return app_; }
+    const CMonitorApp& app() const { return app_; }
     DocumentActions* documentActions() const { return documentActions_; }
 
     // Live recordings are collected by the live collection window, opened for the

@@ -57,6 +57,7 @@ CMonitorApp::CMonitorApp(Store& store, std::string appDirectory, User& user, con
     setWatchdogLink(std::make_unique<WatchdogLink>(user_));
     station_ = new AppStation(*this);
     connect(this, &CMonitorApp::settingsChanged, station_, &AppStation::SettingsChanged);
+    liveSharing_ = std::make_unique<LiveValueSharing>(*this);
 }
 
 CMonitorApp::~CMonitorApp() {
@@ -221,6 +222,7 @@ void CMonitorApp::addDocument(Logdata* doc) {
 }
 
 void CMonitorApp::removeDocument(Logdata* doc) {
+    if (liveSharing_) liveSharing_->DocumentClosed(doc);
     if (std::erase(documents_, doc) > 0) emit documentsChanged();
 }
 

@@ -28,6 +28,7 @@ class Alarm;
 class AppStation;
 class CMainFrame;
 class EmulatedPortOpener;
+class LiveValueSharing;
 class Logdata;
 class PortTable;
 class ServiceNotify;
@@ -139,6 +140,11 @@ public:
     // alarm event or a page is under way.
     void RunIdle();
 
+    // The live values offered to other programs (the live recordings' topics and their
+    // carriers); nothing is offered until sharing is started.
+    LiveValueSharing& liveSharing() { return *liveSharing_; }
+    const LiveValueSharing& liveSharing() const { return *liveSharing_; }
+
     Settings settings;
     CommandLine commandLine;
     SensorGroup transmitters;
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<WatchdogLink> watchdog_;
     std::unique_ptr<ServiceNotify> serviceNotify_;
     AppStation* station_ = nullptr;  // a child, made last
+    std::unique_ptr<LiveValueSharing> liveSharing_;
 };
 
 // What start-up takes from parts of the program that tests replace: the two dialogs

@@ -10,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMonitorApp.h"
 #include "app/CommProgressDialog.h"
+#include "app/LiveValueSharing.h"
 #include "app/SetupSheets.h"
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -157,9 +158,11 @@ void startLivePc(CMainFrame& frame) {
     hooks.chooseStart = [&frame](Logdata& live) { return ChooseLiveStart(frame, live); };
     hooks.openLiveWindow = [&frame](Logdata& live) { return frame.OpenLiveWindow(live); };
     if (!StartLiveRecording(*doc, hooks, app.environment())) return;
+    const Logdata* live = doc.get();
     if (frame.ShowDocument(std::move(doc)) == nullptr) return;
     // The user names the live recording's file before its first record is saved.
     RunSaveAsExportCommand(frame);
+    ShareNewLiveDocument(frame, live);
 }
 
 void setUpType(CMainFrame& frame, UnitType type) {

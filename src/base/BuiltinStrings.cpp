@@ -1147,6 +1147,9 @@ constexpr BuiltinString kPrintCommands[] = {
 // live values for other programs
 constexpr BuiltinString kLiveSharing[] = {
     {str::MenuShareLiveValues, "Share &Live Values"},
+    {str::LiveValuesServiceFailed, "DDE Service failed to start. Error: %d"},
+    {str::LiveValuesServiceError, "D-Bus error %s: %s"},
+    {str::LiveValuesBrokerFailed, "The live values are not sent to the MQTT broker: %s"},
 };
 
 constexpr auto kStrings = sortedByNumber(

@@ -938,5 +938,8 @@ inline constexpr int MenuPreviewListing = 32043;
 inline constexpr int MenuPrintToPdf = 32044;
 // live values for other programs
 inline constexpr int MenuShareLiveValues = 32080;
+inline constexpr int LiveValuesServiceFailed = 32081;
+inline constexpr int LiveValuesServiceError = 32082;
+inline constexpr int LiveValuesBrokerFailed = 32083;
 
 }  // namespace vantor::str

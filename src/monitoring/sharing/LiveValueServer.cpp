@@ -92,6 +92,18 @@ void LiveValueServer::RemoveDocumentTopic(const std::string& title) {
     tellSystemChanged();
 }
 
+bool LiveValueServer::RenameDocumentTopic(const std::string& from, const std::string& to) {
+    Topic* topic = findTopic(from);
+    if (topic == nullptr || to == kSystemTopic || findTopic(to) != nullptr) return false;
+    topic->name = to;
+    for (LiveValueSink* sink : sinks_) {
+        sink->topicRemoved(from);
+        sink->topicAdded(topic->name, topic->items);
+    }
+    tellSystemChanged();
+    return true;
+}
+
 void LiveValueServer::setItem(Topic& topic, const std::string& item, const std::string& text,
                               bool& found) {
     for (LiveValueItem& it : topic.items) {

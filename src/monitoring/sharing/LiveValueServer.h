@@ -58,6 +58,10 @@ public:
     // The channels of the document's unit that have a channel number.
     bool AddDocumentTopic(const Logdata& doc);
     void RemoveDocumentTopic(const std::string& title);
+    // A recording saved under a new title keeps its topic and texts under the new name
+    // (sinks hear of the old topic's removal and the new one's addition). False when
+    // there is no topic `from`, or `to` is taken.
+    bool RenameDocumentTopic(const std::string& from, const std::string& to);
 
     // The channel's two items. False when the topic or an item is missing (a trace
     // line tells which).
