@@ -1149,6 +1149,13 @@ constexpr BuiltinString kLiveSharing[] = {
     {str::MenuShareLiveValues, "Share &Live Values"},
 };
 
+// publishing live values to an MQTT broker
+constexpr BuiltinString kMqtt[] = {
+    {str::MqttBadUrl, "MQTT: \"%s\" is not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
+    {str::MqttNotStarted, "MQTT: the client could not be set up (%s)"},
+    {str::MqttPublishing, "Publishing the live values to %s"},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -1179,7 +1186,9 @@ constexpr auto kStrings = sortedByNumber(
     // printing
     kPrintCommands,
     // live values for other programs
-    kLiveSharing);
+    kLiveSharing,
+    // publishing live values to an MQTT broker
+    kMqtt);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -938,5 +938,9 @@ inline constexpr int MenuPreviewListing = 32043;
 inline constexpr int MenuPrintToPdf = 32044;
 // live values for other programs
 inline constexpr int MenuShareLiveValues = 32080;
+// publishing live values to an MQTT broker
+inline constexpr int MqttBadUrl = 32100;
+inline constexpr int MqttNotStarted = 32101;
+inline constexpr int MqttPublishing = 32102;
 
 }  // namespace vantor::str
