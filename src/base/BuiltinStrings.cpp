@@ -1151,7 +1151,8 @@ constexpr BuiltinString kLiveSharing[] = {
 
 // publishing live values to an MQTT broker
 constexpr BuiltinString kMqtt[] = {
-    {str::MqttBadUrl, "MQTT: \"%s\" is not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
+    {str::MqttBadUrl,
+     "The MQTT broker's URL \"%s\" is not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
     {str::MqttNotStarted, "MQTT: the client could not be set up (%s)"},
     {str::MqttPublishing, "Publishing the live values to %s"},
 };
