@@ -77,6 +77,8 @@ public:
                 .toUtf8());
         file.close();
         broker_.setProcessChannelMode(QProcess::MergedChannels);
+        broker_.setStandardOutputFile(dir_.filePath(QStringLiteral("mosquitto.log")),
+                                      QIODevice::Append);
         broker_.start(brokerProgram(), {QStringLiteral("-c"), config});
         if (!broker_.waitForStarted(10000)) return false;
         const QDeadlineTimer limit(10000);
@@ -94,8 +96,11 @@ public:
         broker_.waitForFinished(10000);
     }
 
-    // What the broker said (for a failing test's message).
-    QByteArray log() { return broker_.readAll(); }
+    // What the broker said, each connection with its client id.
+    QByteArray log() const {
+        QFile file(dir_.filePath(QStringLiteral("mosquitto.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     // The retained messages under `filter` that a new subscriber gets.
     Retained retained(const QString& filter = QStringLiteral("vantor/#")) const {
