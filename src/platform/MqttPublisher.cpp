@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "base/MessageFormat.h"
 #include "base/StringId.h"
@@ -51,6 +52,9 @@ struct MqttPublisher::Impl {
     std::mutex mutex;
     std::map<std::string, std::string> latest;
     bool connected = false;
+
+    std::thread starter;
+    bool loopRuns = false;  // set by the starter
 
     ~Impl() {
         if (client != nullptr) mosquitto_destroy(client);
@@ -115,15 +119,13 @@ struct MqttPublisher::Impl {
             rc = mosquitto_tls_set(client, nullptr, kSystemCaPath, nullptr, nullptr, nullptr);
         }
         if (rc != MOSQ_ERR_SUCCESS) return mosquitto_strerror(rc);
-        // The loop's thread connects and reconnects; the first attempt is only begun
-        // here. A broker that is not there yet is tried again after the pause.
-        rc = mosquitto_loop_start(client);
-        if (rc != MOSQ_ERR_SUCCESS) return mosquitto_strerror(rc);
-        rc = mosquitto_connect_async(client, broker.host.c_str(), broker.port, kKeepAliveSeconds);
-        if (rc == MOSQ_ERR_INVAL) {
-            mosquitto_loop_stop(client, true);
-            return mosquitto_strerror(rc);
-        }
+        // Looking up the host name may take long: the first attempt is begun on a
+        // thread of its own, beside the loop's thread that reconnects after a failure.
+        starter = std::thread([this, broker] {
+            // Started first: it takes over also when this attempt fails at once.
+            loopRuns = mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS;
+            mosquitto_connect_async(client, broker.host.c_str(), broker.port, kKeepAliveSeconds);
+        });
         return {};
     }
 
@@ -135,8 +137,9 @@ struct MqttPublisher::Impl {
             if (connected) publish(kStatusTopic, kOffline);
             connected = false;
         }
+        starter.join();
         mosquitto_disconnect(client);
-        mosquitto_loop_stop(client, false);
+        if (loopRuns) mosquitto_loop_stop(client, false);
         mosquitto_destroy(client);
         client = nullptr;
     }

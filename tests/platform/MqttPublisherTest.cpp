@@ -171,5 +171,27 @@ TEST_F(MqttBroker, APublisherCatchesUpWithEveryNewBroker) {
     server.removeSink(&publisher);
 }
 
+// A broker that is never there: the publisher keeps trying in the background, takes
+// its items all the same, and a stop ends it (the pause between attempts included)
+// with nothing left behind for a broker that comes later.
+TEST_F(MqttBroker, ABrokerThatNeverComesHoldsNothingUp) {
+    for (const std::string url :
+         {broker_.url().toStdString(), std::string("mqtt://host.invalid")}) {
+        SCOPED_TRACE(url);
+        LiveValueServer server;
+        ASSERT_TRUE(server.AddDocumentTopic("Cold Room 1", {0}));
+        MqttPublisher publisher(MqttSettings{url, "", "", "", 0});
+        server.addSink(&publisher);
+        ASSERT_TRUE(publisher.start());
+        // Long enough for the first attempt to fail and the pause to begin.
+        QThread::msleep(1500);
+        ASSERT_TRUE(server.UpdateChannelItems("Cold Room 1", 0, "4.0", "Chiller"));
+        publisher.stop();
+        server.removeSink(&publisher);
+    }
+    ASSERT_TRUE(broker_.start()) << broker_.log().toStdString();
+    EXPECT_TRUE(broker_.retained().isEmpty());
+}
+
 }  // namespace
 }  // namespace vantor::test
