@@ -2,7 +2,9 @@
 // port of 127.0.0.1; what the broker keeps is read back with mosquitto_sub.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QThread>
 #include <optional>
 #include <string>
 #include <vector>
