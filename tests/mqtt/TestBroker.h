@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,6 +65,18 @@ public:
     int port() const { return port_; }
     QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(port_); }
 
+    // From the next start on, only this user is let in (the reader logs in as it).
+    bool requireLogin(const QString& user, const QString& password) {
+        const QString file = dir_.filePath(QStringLiteral("passwords"));
+        const int made =
+            QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                              {QStringLiteral("-b"), QStringLiteral("-c"), file, user, password});
+        if (made != 0) return false;
+        login_ = {QStringLiteral("-u"), user, QStringLiteral("-P"), password};
+        access_ = QStringLiteral("allow_anonymous false\npassword_file %1\n").arg(file);
+        return true;
+    }
+
     // Starts the broker (again, on the same port, with nothing retained) and waits
     // until it takes connections.
     bool start() {
@@ -71,10 +84,9 @@ public:
         const QString config = dir_.filePath(QStringLiteral("mosquitto.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write(
-            QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
-                .arg(port_)
-                .toUtf8());
+        file.write((QStringLiteral("listener %1 127.0.0.1\npersistence false\n").arg(port_) +
+                    access_ + runAs())
+                       .toUtf8());
         file.close();
         broker_.setProcessChannelMode(QProcess::MergedChannels);
         broker_.setStandardOutputFile(dir_.filePath(QStringLiteral("mosquitto.log")),
@@ -105,11 +117,18 @@ public:
     // The retained messages under `filter` that a new subscriber gets.
     Retained retained(const QString& filter = QStringLiteral("vantor/#")) const {
         QProcess sub;
-        sub.start(subscriberProgram(),
-                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                   QString::number(port_), QStringLiteral("-t"), filter, QStringLiteral("-F"),
-                   QStringLiteral("%t\\t%p"), QStringLiteral("--retained-only"),
-                   QStringLiteral("-W"), QStringLiteral("1")});
+        const QStringList args = {QStringLiteral("-h"),
+                                  QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("-p"),
+                                  QString::number(port_),
+                                  QStringLiteral("-t"),
+                                  filter,
+                                  QStringLiteral("-F"),
+                                  QStringLiteral("%t\\t%p"),
+                                  QStringLiteral("-W"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("--retained-only")};
+        sub.start(subscriberProgram(), args + login_);
         Retained out;
         if (!sub.waitForFinished(15000)) {
             sub.kill();
@@ -133,6 +152,15 @@ public:
     }
 
 private:
+    // Started by root, the broker would switch to a user of its own that cannot read
+    // the test's files: it stays the user running the test.
+    static QString runAs() {
+        const passwd* user = ::getpwuid(::geteuid());
+        return user != nullptr
+                   ? QStringLiteral("user %1\n").arg(QString::fromLocal8Bit(user->pw_name))
+                   : QString();
+    }
+
     bool accepts() const {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0) return false;
@@ -146,6 +174,8 @@ private:
     }
 
     int port_;
+    QStringList login_;  // mosquitto_sub's options
+    QString access_ = QStringLiteral("allow_anonymous true\n");
     QTemporaryDir dir_;
     QProcess broker_;
 };

@@ -93,9 +93,9 @@ protected:
         return MqttSettings{broker_.url().toStdString(), "", "", "", 0};
     }
 
-    // The retained messages once `topic` holds `text`.
-    Retained waitForText(const QString& topic, const QByteArray& text) {
-        return broker_.waitFor([&](const Retained& r) { return r.value(topic) == text; });
+    // The retained messages once `topic` holds `text` (or `seconds` passed).
+    Retained waitForText(const QString& topic, const QByteArray& text, int seconds = 30) {
+        return broker_.waitFor([&](const Retained& r) { return r.value(topic) == text; }, seconds);
     }
 
     TestBroker broker_;
@@ -171,6 +171,40 @@ TEST_F(MqttBroker, APublisherCatchesUpWithEveryNewBroker) {
     EXPECT_EQ(r.value("vantor/status"), "online");
     EXPECT_EQ(r.value("vantor/System/Topics"), "System\tCold Room 1");
     server.removeSink(&publisher);
+}
+
+// A broker that lets only its users in gets the items of the user and password set,
+// and nothing from a client that gives a wrong password.
+TEST_F(MqttBroker, TheUserAndPasswordOfTheSettingsLogIn) {
+    ASSERT_TRUE(broker_.requireLogin("station", "s3cret"));
+    ASSERT_TRUE(broker_.start()) << broker_.log().toStdString();
+    const struct {
+        const char* password;
+        const char* value;
+        bool lands;
+    } cases[] = {{"wrong", "1.0", false}, {"s3cret", "2.0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        LiveValueServer server;
+        ASSERT_TRUE(server.AddDocumentTopic("Cold Room 1", {0}));
+        ASSERT_TRUE(server.UpdateChannelItems("Cold Room 1", 0, c.value, "Chiller"));
+        MqttSettings login = settings();
+        login.user = "station";
+        login.password = c.password;
+        MqttPublisher publisher(login);
+        server.addSink(&publisher);
+        ASSERT_TRUE(publisher.start());
+        // A refused client tries again every few seconds: some of its attempts are
+        // waited for.
+        const Retained r = waitForText("vantor/Cold Room 1/Val1", c.value, c.lands ? 30 : 5);
+        if (c.lands) {
+            EXPECT_EQ(r.value("vantor/Cold Room 1/Val1"), c.value);
+            EXPECT_EQ(r.value("vantor/status"), "online");
+        } else {
+            EXPECT_TRUE(r.isEmpty()) << QStringList(r.keys()).join(' ').toStdString();
+        }
+        server.removeSink(&publisher);
+    }
 }
 
 // A broker that is never there: the publisher keeps trying in the background, takes
