@@ -1152,6 +1152,14 @@ constexpr BuiltinString kLiveSharing[] = {
     {str::LiveValuesBrokerFailed, "The live values are not sent to the MQTT broker: %s"},
 };
 
+// publishing live values to an MQTT broker
+constexpr BuiltinString kMqtt[] = {
+    {str::MqttBadUrl,
+     "The MQTT broker's URL \"%s\" is not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"},
+    {str::MqttNotStarted, "MQTT: the client could not be set up (%s)"},
+    {str::MqttPublishing, "Publishing the live values to %s"},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -1182,7 +1190,9 @@ constexpr auto kStrings = sortedByNumber(
     // printing
     kPrintCommands,
     // live values for other programs
-    kLiveSharing);
+    kLiveSharing,
+    // publishing live values to an MQTT broker
+    kMqtt);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

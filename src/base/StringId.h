@@ -941,5 +941,9 @@ inline constexpr int MenuShareLiveValues = 32080;
 inline constexpr int LiveValuesServiceFailed = 32081;
 inline constexpr int LiveValuesServiceError = 32082;
 inline constexpr int LiveValuesBrokerFailed = 32083;
+// publishing live values to an MQTT broker
+inline constexpr int MqttBadUrl = 32100;
+inline constexpr int MqttNotStarted = 32101;
+inline constexpr int MqttPublishing = 32102;
 
 }  // namespace vantor::str

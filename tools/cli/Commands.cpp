@@ -37,9 +37,13 @@ const std::vector<CliCommand>& cliCommands() {
          "search for radio transmitters through the collection unit on DEVICE for N seconds: one "
          "line \"SERIALTEXT TYPE VALUE\" per transmitter, merged into vt.sen",
          runSearchCommand},
-        {"live", "--port DEVICE --from FILE.scu --out FILE.vtd --for SECONDS",
+        {"live",
+         "--port DEVICE --from FILE.scu --out FILE.vtd --for SECONDS [--mqtt mqtt://HOST[:PORT]]",
          "record live from the collection unit on DEVICE for SECONDS, set up from a set-up file; "
-         "saved to FILE.vtd with every record and at the end",
+         "saved to FILE.vtd with every record and at the end; the channels' values are "
+         "published (retained at vantor/FILE.vtd/Val<n> and Name<n>, with vantor/status) to the "
+         "MQTT broker of --mqtt, or of the settings' MQTT \"URL\" when no --mqtt is given "
+         "(mqtts:// for TLS)",
          runLiveCommand},
         {"printer", "--port DEVICE [--lines N]",
          "stand in for the printer of the unit on DEVICE: each line it prints, on standard "
@@ -65,11 +69,12 @@ const std::vector<CliCommand>& cliCommands() {
          "send TEXT for R through the modem on MODEM to the message service at SERVICE (exit "
          "code 0 only when the service acknowledged it)",
          runPageCommand},
-        {"monitor", "[--port DEVICE] [--mode 1|2]",
+        {"monitor", "[--port DEVICE] [--mode 1|2] [--mqtt mqtt://HOST[:PORT]]",
          "run the station without a window until stopped: the units' alarm calls (mode 1) or "
          "the scheduled readings (mode 2; the settings' AutoRead \"enabled\" unless --mode), "
          "each event a line on standard output and in vt.ala, waiting alarms paged and mailed; "
-         "--port DEVICE for every COM port",
+         "--port DEVICE for every COM port; the station's availability published at vantor/status "
+         "to the MQTT broker of --mqtt, or of the settings' MQTT \"URL\"",
          runMonitorCommand},
     };
     return commands;

@@ -4,7 +4,8 @@
 // collection unit on DEVICE is told to report, and for SECONDS the transmitters'
 // readings are collected, one record per recording interval on the PC's clock. The
 // recording is saved as the live save saves it, atomically, at its start, with every
-// record, at the end and when interrupted.
+// record, at the end and when interrupted. With --mqtt URL (or a broker in the settings'
+// "MQTT" section) the channels' values are published to the broker while it records.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
 #include "LiveRecordingRun.h"
+#include "LiveValuePublishing.h"
 #include "PortCommandOptions.h"
 #include "TerminalSessionView.h"
 #include "base/Clock.h"
@@ -32,6 +34,7 @@
 #include "model/SetupFile.h"
 #include "platform/AppPaths.h"
 #include "platform/DevicePortOpener.h"
+#include "platform/MqttPublisher.h"
 #include "platform/QSettingsStore.h"
 #include "shell/Settings.h"
 
@@ -88,6 +91,12 @@ int record(const GlobalOptions& global, const PortCommandOptions& options, int s
     // is not registered in the settings.
     env.store = nullptr;
 
+    LiveValuePublishing sharing;
+    if (std::string error; !sharing.start(
+            LiveValuePublishing::BrokerOf(settings.mqtt, options.value("--mqtt")), error))
+        std::fprintf(stderr, "vantor-cli: %s\n", error.c_str());
+    env.publishLiveValue = [&sharing](Logdata& d, Sensor& sensor) { sharing.publish(d, sensor); };
+
     CommSettings comm = CommSettingsOf(settings);
     comm.linkKind = ConnectionKind::Cable;
     comm.automaticMode = 0;
@@ -112,6 +121,7 @@ int record(const GlobalOptions& global, const PortCommandOptions& options, int s
             env);
     }
     view.sessionEnded();
+    sharing.stop();
 
     const int signal = InterruptSignals::received();
     if (!outcome.started) {
@@ -133,7 +143,7 @@ int record(const GlobalOptions& global, const PortCommandOptions& options, int s
 int runLiveCommand(const GlobalOptions& global, const std::vector<std::string>& args) {
     PortCommandOptions options;
     const std::string problem =
-        parsePortCommand(kCommand, args, {"--port", "--from", "--out", "--for"}, {},
+        parsePortCommand(kCommand, args, {"--port", "--from", "--out", "--for", "--mqtt"}, {},
                          {"--port", "--from", "--out", "--for"}, options);
     if (!problem.empty()) return usageError(problem);
     int seconds = 0;
@@ -141,6 +151,9 @@ int runLiveCommand(const GlobalOptions& global, const std::vector<std::string>& 
         return usageError(formatString(str::CommandBadSeconds, {kCommand, "--for", kMostSeconds}));
     if (!isLiveFileName(options.value("--out")))
         return usageError(loadString(str::LiveOutNeedsVtd));
+    if (const std::string url = options.value("--mqtt");
+        !url.empty() && !MqttPublisher::ParseUrl(url))
+        return usageError(std::string(kCommand) + ": " + formatString(str::MqttBadUrl, {url}));
     return record(global, options, seconds);
 }
 

@@ -12,6 +12,7 @@
 #include "CommandSettings.h"
 #include "ConversationUser.h"
 #include "InterruptSignals.h"
+#include "LiveValuePublishing.h"
 #include "TerminalSessionView.h"
 #include "UnitListFile.h"
 #include "base/Clock.h"
@@ -111,6 +112,7 @@ class MonitorStation {
 public:
     MonitorStation(const GlobalOptions& global, const MonitorOptions& options, int mode)
         : settings_(LoadCommandSettings(global, store_, clock_)),
+          broker_(LiveValuePublishing::BrokerOf(settings_.mqtt, options.mqtt)),
           devices_(settings_, options.port),
           units_(settings_.appDirectory) {
         settings_.autoReadEnabled = mode;
@@ -143,6 +145,8 @@ public:
                 return false;
             }
         }
+        // The station's availability (and the topics' list) for the broker's readers.
+        if (std::string error; !sharing_.start(broker_, error)) warn(error);
         std::fprintf(
             stderr, "vantor-cli: %s\n",
             formatString(str::MonitorStarted, {static_cast<long long>(settings_.autoReadEnabled),
@@ -183,6 +187,7 @@ public:
         notify_.Stopping();
         reading_.StopAutomaticConnections();
         stationAlarms_.SaveToFile(settings_.appDirectory, clock_.now(), user_);
+        sharing_.stop();
         warn(loadString(str::MonitorStopped));
     }
 
@@ -311,6 +316,8 @@ private:
     SystemClock clock_;
     QSettingsStore store_;
     Settings settings_;
+    MqttSettings broker_;
+    LiveValuePublishing sharing_;
     CommSettings comm_;
     DevicePortOpener devices_;
     PortTable ports_{devices_};

@@ -11,6 +11,7 @@ namespace vantor::cli {
 struct MonitorOptions {
     std::string port;  // --port: every COM number opens this device; empty for the settings'
     int mode = 0;      // --mode 1 or 2; 0 for the settings' AutoRead "enabled"
+    std::string mqtt;  // --mqtt: the broker to publish to; empty for the settings' "MQTT"
 };
 
 // The automatic reading the monitor runs: the option when one was given, else the
