@@ -1149,6 +1149,14 @@ constexpr BuiltinString kLiveSharing[] = {
     {str::MenuShareLiveValues, "Share &Live Values"},
 };
 
+// the graph's printed report
+constexpr BuiltinString kGraphReport[] = {
+    {str::GraphReportMaker, "Vantor "},
+    {str::GraphOrAllHeading, "(Graph/All)"},
+    {str::LegendLineSample, "--------("},
+    {str::FileTimesArrow, "    -> "},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -1179,7 +1187,9 @@ constexpr auto kStrings = sortedByNumber(
     // printing
     kPrintCommands,
     // live values for other programs
-    kLiveSharing);
+    kLiveSharing,
+    // the graph's printed report
+    kGraphReport);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),
