@@ -1160,6 +1160,14 @@ constexpr BuiltinString kMqtt[] = {
     {str::MqttPublishing, "Publishing the live values to %s"},
 };
 
+// the graph's printed report
+constexpr BuiltinString kGraphReport[] = {
+    {str::GraphReportMaker, "Vantor "},
+    {str::GraphOrAllHeading, "(Graph/All)"},
+    {str::LegendLineSample, "--------("},
+    {str::FileTimesArrow, "    -> "},
+};
+
 constexpr auto kStrings = sortedByNumber(
     // the program's window
     kMenus, kToolBar, kCommandTips, kMainWindow, kWindowDialogs, kProgramMessages, kFileReadErrors,
@@ -1192,7 +1200,9 @@ constexpr auto kStrings = sortedByNumber(
     // live values for other programs
     kLiveSharing,
     // publishing live values to an MQTT broker
-    kMqtt);
+    kMqtt,
+    // the graph's printed report
+    kGraphReport);
 
 constexpr bool numbersAreUnique() {
     return std::adjacent_find(kStrings.begin(), kStrings.end(),

@@ -936,6 +936,11 @@ inline constexpr int MenuPrintListing = 32041;
 inline constexpr int MenuPreviewGraph = 32042;
 inline constexpr int MenuPreviewListing = 32043;
 inline constexpr int MenuPrintToPdf = 32044;
+// the graph's printed report
+inline constexpr int GraphReportMaker = 32060;
+inline constexpr int GraphOrAllHeading = 32061;
+inline constexpr int LegendLineSample = 32062;
+inline constexpr int FileTimesArrow = 32063;
 // live values for other programs
 inline constexpr int MenuShareLiveValues = 32080;
 inline constexpr int LiveValuesServiceFailed = 32081;

@@ -1,16 +1,97 @@
 #include "reports/GraphReport.h"
 
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include "base/StringId.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
 #include "model/Logdata.h"
+#include "presentation/ChartMaxMin.h"
+#include "presentation/ChartSteps.h"
+#include "reports/ChartPainter.h"
+#include "sensors/Sensor.h"
 
 namespace vantor {
+
+namespace {
+
+QString qt(const std::string& latin1) {
+    return QString::fromStdString(latin1ToUtf8(latin1));
+}
+
+QColor colourOf(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+// Room for the widest label the y axis can carry and the scale channel's unit.
+int labelRoom(const QFontMetrics& metrics, int charWidth, const Sensor* scale) {
+    std::vector<std::string> texts{"-888.8", "-8888"};
+    if (scale != nullptr) texts.push_back(scale->UnitText());
+    return ChartPainter::YLabelRoom(metrics, charWidth, texts);
+}
+
+}  // namespace
 
 GraphReport::GraphReport(Logdata& doc, ReportOptions options)
     : doc_(doc), options_(std::move(options)) {}
 
-ReportCheck GraphReport::Prepare(QPaintDevice&) {
-    return {};
+ReportCheck GraphReport::Prepare(QPaintDevice& device) {
+    font_ = FontForDevice(options_.font, device);
+    const QFontMetrics metrics(font_, &device);
+    const int charHeight = std::max(metrics.height(), 1);
+    const int channels = static_cast<int>(ChartChannels(doc_).size());
+    page_ = GraphPageLayout(device.width(), device.height(), charHeight, channels,
+                            labelRoom(metrics, charHeight / 2, doc_.display.scaleSensor));
+    ReportCheck check;
+    check.stop = page_.stop;
+    if (page_.warning != 0) check.warnings.push_back(page_.warning);
+    return check;
 }
 
-void GraphReport::PaintPage(QPainter&, int) {}
+void GraphReport::PaintPage(QPainter& painter, int) {
+    if (page_.stop != 0) return;
+    painter.save();
+    painter.setFont(font_);
+    paintGraph(painter);
+    paintHeader(painter);
+    painter.restore();
+}
+
+void GraphReport::paintGraph(QPainter& p) {
+    const ChartLayout& layout = page_.layout;
+    const int ch = layout.charHeight;
+    const QFontMetrics metrics(font_, p.device());
+    const auto say = [&](int id) { p.drawText(0, metrics.ascent(), qt(loadString(id))); };
+    if (doc_.unit.live != 0 && doc_.recordCount < 2) return say(str::PleaseWait);
+    std::vector<Sensor*> channels = ChartChannels(doc_);
+    if (channels.empty()) return say(str::NoChannelsInZone);
+    if (doc_.display.scaleSensor == nullptr || !layout.Drawable() || ch <= 0) return;
+    const ChartWindow window = ChartWindow::Of(doc_);
+    // A preview walks coarser steps than the paper.
+    const int columns = options_.preview ? PreviewColumns(layout.Columns()) : layout.Columns();
+    const ChartSteps steps = ChartSteps::ForLines(doc_, std::move(channels), layout, columns);
+    // A range no tick step fits still draws, on the step of 1 the pass falls back to.
+    ChartMaxMin(doc_, autoScale_, layout.YDivisions(true), steps);
+    ChartPaintStyle style;
+    style.printer = true;
+    style.shortDateFormat = options_.shortDateFormat;
+    style.monochrome = options_.monochrome;
+    ChartPainter(doc_, layout, window, style).Paint(p, steps);
+}
+
+void GraphReport::paintHeader(QPainter& p) {
+    const ChartLayout& layout = page_.layout;
+    const QFontMetrics metrics(font_, p.device());
+    for (const GraphReportCell& cell : GraphReportCells(doc_, options_.shortDateFormat)) {
+        const CellPoint at =
+            GraphCellPoint(cell.row, cell.column, layout.charWidth, layout.charHeight);
+        const bool coloured = cell.colour && !options_.monochrome;
+        p.setPen(coloured ? colourOf(*cell.colour) : QColor(Qt::black));
+        p.drawText(at.x, at.y + metrics.ascent(), qt(cell.text));
+    }
+}
 
 }  // namespace vantor

@@ -23,6 +23,7 @@
 #include "presentation/ChartAxes.h"
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
+#include "reports/ChartPainter.h"
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
 #include "shell/Settings.h"
@@ -49,10 +50,6 @@ QPolygon polygonOf(const ChartPolyline& line) {
     for (const ChartPoint& p : line) polygon << QPoint(p.x, p.y);
     return polygon;
 }
-
-const QColor kGridGreen(0, 128, 0);
-// Pixels between a y label and its tick, and before the label.
-constexpr int kLabelGap = 3;
 
 }  // namespace
 
@@ -297,8 +294,7 @@ void LineChart::drawGraph(QPainter& p) {
     const ChartSteps steps =
         ChartSteps::ForLines(doc_, ChartChannels(doc_), layout_, layout_.Columns());
     rescale(&steps);
-    drawXAxis(p);
-    drawYAxis(p, *scale);
+    drawAxes(p, *scale);
     if (doc_.unit.simulationMode == 2) {
         doc_.unit.simulationMode = 3;
         drawLines(p, steps, true);
@@ -310,124 +306,37 @@ void LineChart::drawGraph(QPainter& p) {
     doc_.pointViewsAt(listedInside
                           ? doc_.display.firstListedRecord
                           : (doc_.display.firstShownRecord + doc_.display.lastShownRecord) / 2);
-    drawNotes(p);
+    chartPainter().Notes(p);
     if (doc_.display.lastListedRecord > 0) bracket_ = ChartBracketFor(doc_, layout_, window_);
 }
 
-void LineChart::drawXAxis(QPainter& p) {
-    const QColor band = palette().color(QPalette::Active, QPalette::Button);
-    p.fillRect(QRect(QPoint(0, layout_.axisY), QPoint(width(), chartArea().height())), band);
-    const std::string shortDate = context_.settings != nullptr
-                                      ? context_.settings->shortDateFormat
-                                      : std::string(kDefaultShortDateFormat);
-    const int ch = layout_.charHeight;
-    const QFontMetrics metrics(p.font());
-    const int ascent = metrics.ascent();
-    const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(qt(text)); };
-    // Times and dates stand centred on their tick.
-    const auto centred = [&](int x, int y, const std::string& text) {
-        p.drawText(x - width(text) / 2, y, qt(text));
-    };
-    for (const ChartXTick& tick : ChartXTicks(layout_, window_, doc_.display.showGrid != 0,
-                                              DateFormat(false, shortDate), width)) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY + ch / 2);
-        if (!tick.date.empty()) centred(tick.x, layout_.axisY + 2 * ch + ascent, tick.date);
-        centred(tick.x, layout_.axisY + ch + ascent, tick.clock);
-        if (tick.grid) {
-            p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
-            p.drawLine(tick.x, layout_.axisY, tick.x, layout_.axisY - layout_.plotHeight);
-        }
-    }
+ChartPainter LineChart::chartPainter() {
+    ChartPaintStyle style;
+    style.band = palette().color(QPalette::Active, QPalette::Button);
+    style.area = QSize(width(), chartArea().height());
+    if (context_.settings != nullptr) style.shortDateFormat = context_.settings->shortDateFormat;
+    return ChartPainter(doc_, layout_, window_, style);
 }
 
-void LineChart::drawYAxis(QPainter& p, const Sensor& scale) {
-    const QColor band = palette().color(QPalette::Active, QPalette::Button);
-    p.fillRect(QRect(QPoint(0, 0), QPoint(layout_.plotLeft - 1, layout_.axisY)), band);
-    const int cw = layout_.charWidth, ch = layout_.charHeight;
-    const QFontMetrics metrics(p.font());
-    // Texts are placed by their top; the font draws from its baseline. Labels end
-    // just short of their tick, whatever the font's widths.
-    const int ascent = metrics.ascent();
-    const int labelsRight = layout_.plotLeft - 1 - cw - kLabelGap;
-    const auto rightAligned = [&](int y, const std::string& text) {
-        const QString shown = qt(text).trimmed();
-        p.drawText(labelsRight - metrics.horizontalAdvance(shown), y - ch / 2 + ascent, shown);
-    };
-    const std::vector<ChartYLabel> labels =
-        ChartYLabels(layout_, scale, layout_.YDivisions(false), doc_.display.showGrid != 0);
-    p.setPen(colourOf(scale.colour));
-    rightAligned(layout_.axisY, scale.UnitText());
-    for (const ChartYLabel& label : labels) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(layout_.plotLeft - 1, label.y, layout_.plotLeft - 1 - cw, label.y);
-        p.setPen(colourOf(scale.colour));
-        if (!label.text.empty()) rightAligned(label.y, label.text);
-        if (label.grid) {
-            p.setPen(QPen(kGridGreen, 1, Qt::DashLine));
-            p.drawLine(layout_.plotLeft - 1 - cw, label.y, layout_.plotLeft + layout_.plotWidth,
-                       label.y);
-        }
-    }
+void LineChart::drawAxes(QPainter& p, const Sensor& scale) {
+    const ChartPainter painter = chartPainter();
+    painter.XAxis(p);
     // Labels wider than the room they had move the axis on the next paint.
-    std::vector<std::string> texts{scale.UnitText()};
-    for (const ChartYLabel& label : labels) texts.push_back(label.text);
-    const int room = yLabelRoom(texts);
+    const int room = yLabelRoom(painter.YAxis(p, scale));
     if (room != labelRoom_) {
         labelRoom_ = room;
         QTimer::singleShot(0, this, [this] { fullRepaint(); });
     }
-    if (doc_.unit.showLimits == 0) return;
-    const ChartLimitLines limits = ChartLimits(layout_, scale);
-    const int right = layout_.plotLeft + layout_.plotWidth;
-    if (limits.highY) {
-        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
-        p.drawLine(layout_.plotLeft, *limits.highY, right, *limits.highY);
-    }
-    if (limits.lowY) {
-        p.setPen(QPen(QColor(0, 0, 255), 1, Qt::DashLine));
-        p.drawLine(layout_.plotLeft, *limits.lowY, right, *limits.lowY);
-    }
 }
 
 void LineChart::drawLines(QPainter& p, const ChartSteps& steps, bool dashed) {
-    const int lineWidth = doc_.display.lineWidth < 1 ? 1 : doc_.display.lineWidth;
-    if (doc_.display.lineWidth < 1) doc_.display.lineWidth = 1;
-    const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
-    // Solid lines on the graph's own image are set pixel by pixel; dashed ones, and
-    // any other surface, go through the painter.
-    const bool direct = !dashed && p.device() == &image_;
-    p.setClipRect(clip);
-    const std::vector<Sensor*>& channels = steps.channels();
-    const auto lines = ChannelPolylines(doc_, steps, layout_, window_, *doc_.display.scaleSensor);
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const QColor colour = colourOf(channels[i]->colour);
-        p.setPen(QPen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine));
-        for (const ChartPolyline& line : lines[i]) {
-            for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) {
-                if (direct)
-                    DrawSolidPolyline(image_, pass, colour.rgb(), clip);
-                else if (pass.size() == 1)
-                    p.drawPoint(pass[0].x, pass[0].y);
-                else
-                    p.drawPolyline(polygonOf(pass));
-            }
-        }
-    }
-    p.setClipping(false);
-}
-
-void LineChart::drawNotes(QPainter& p) {
-    QFont small = context_.font;
-    small.setPointSizeF(std::max(small.pointSizeF() * 0.8, 4.0));
-    for (const ChartNoteMark& mark :
-         ChartNotes(doc_, layout_, window_, ScaleOf(*doc_.display.scaleSensor))) {
-        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        p.drawLine(mark.x, mark.y, mark.x, layout_.axisY);
-        p.setFont(small);
-        p.drawText(mark.x + charHeight(), mark.y, QString::fromStdString(mark.text));
-        p.setFont(context_.font);
-    }
+    // Solid lines on the graph's own image are set pixel by pixel; dashed ones go
+    // through the painter.
+    const auto direct = [this](const ChartPolyline& line, QColor colour, const QRect& clip) {
+        DrawSolidPolyline(image_, line, colour.rgb(), clip);
+    };
+    chartPainter().Lines(p, steps, dashed,
+                         p.device() == &image_ ? ChartPainter::SolidLine(direct) : nullptr);
 }
 
 void LineChart::paintEvent(QPaintEvent* event) {
@@ -450,15 +359,8 @@ void LineChart::paintEvent(QPaintEvent* event) {
     }
 }
 
-// The room left of the y axis for the widest of these labels, its tick and a gap on
-// either side; never less than five character widths (the layout's own minimum).
 int LineChart::yLabelRoom(const std::vector<std::string>& texts) const {
-    const QFontMetrics metrics(context_.font);
-    int widest = 0;
-    for (const std::string& text : texts)
-        widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
-    const int cw = charHeight() / 2;
-    return std::max(widest + 1 + cw + 2 * kLabelGap, 5 * cw);
+    return ChartPainter::YLabelRoom(QFontMetrics(context_.font), charHeight() / 2, texts);
 }
 
 // --- mouse and keys -----------------------------------------------------------------

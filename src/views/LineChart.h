@@ -9,6 +9,7 @@
 #include "model/RecordCursor.h"
 #include "presentation/ChartLayout.h"
 #include "presentation/ChartLines.h"
+#include "reports/ChartPainter.h"
 #include "views/ReadOutTip.h"
 #include "views/ViewArea.h"
 #include "views/ViewContext.h"
@@ -58,10 +59,10 @@ protected:
 private:
     void render();
     void drawGraph(QPainter& p);
-    void drawXAxis(QPainter& p);
-    void drawYAxis(QPainter& p, const Sensor& scale);
+    // The shared drawing of the graph, for this view's layout and window.
+    ChartPainter chartPainter();
+    void drawAxes(QPainter& p, const Sensor& scale);
     void drawLines(QPainter& p, const ChartSteps& steps, bool dashed);
-    void drawNotes(QPainter& p);
     void redrawBracket();
     void fullRepaint();
     void liveExtension();
@@ -78,6 +79,7 @@ private:
     // A cursor on the record under x, with the time there.
     RecordCursor recordUnder(int x) const;
     int charHeight() const;
+    // The room left of the y axis for the widest of these labels.
     int yLabelRoom(const std::vector<std::string>& texts) const;
     bool tooSmall() const { return width() < 20 || height() < 20; }
 
