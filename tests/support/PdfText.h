@@ -8,28 +8,40 @@
 
 namespace vantor::test {
 
-// The text of a PDF file as pdftotext lays it out (one page, or all when `page` is 0);
-// empty when the file cannot be read.
+// What a poppler tool writes on its standard output for the PDF file; empty when it
+// cannot read the file.
+inline std::string PdfToolOutput(const QString& tool, QStringList args) {
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+// The text of a PDF file as pdftotext lays it out (one page, or all when `page` is 0).
 inline std::string PdfText(const std::string& path, int page = 0) {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
     args << QString::fromStdString(path) << QStringLiteral("-");
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), args);
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return {};
-    return tool.readAllStandardOutput().toStdString();
+    return PdfToolOutput(QStringLiteral("pdftotext"), args);
 }
 
-// The page count pdfinfo finds in a PDF file; -1 when it cannot read it.
+// A field of pdfinfo's description of a PDF file ("Pages", "Title", "Page size"); empty
+// when it has none.
+inline std::string PdfInfo(const std::string& path, const std::string& field) {
+    const QString info = QString::fromStdString(
+        PdfToolOutput(QStringLiteral("pdfinfo"), {QString::fromStdString(path)}));
+    const QRegularExpression line(
+        QStringLiteral("^%1:\\s+(.*)$")
+            .arg(QRegularExpression::escape(QString::fromStdString(field))),
+        QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed().toStdString();
+}
+
+// The page count of a PDF file; -1 when it cannot be read.
 inline int PdfPageCount(const std::string& path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return -1;
-    const QString info = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    bool ok = false;
+    const int pages = QString::fromStdString(PdfInfo(path, "Pages")).toInt(&ok);
+    return ok ? pages : -1;
 }
 
 }  // namespace vantor::test
