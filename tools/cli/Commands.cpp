@@ -71,6 +71,12 @@ const std::vector<CliCommand>& cliCommands() {
          "each event a line on standard output and in vt.ala, waiting alarms paged and mailed; "
          "--port DEVICE for every COM port",
          runMonitorCommand},
+        {"report",
+         "FILE (--graph OUT.pdf | --listing OUT.pdf) [--zone N] [--from TIME] [--to TIME]",
+         "print the graph's page or the listing's pages of a recording into a PDF file (A4, "
+         "turned as \"Print Landscape\" says): the whole recording, or the records from and to "
+         "the local times YYYY-MM-DDTHH:MM:SS given, in zone N or the zone it opens with",
+         runReportCommand},
     };
     return commands;
 }
