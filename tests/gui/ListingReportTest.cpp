@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,18 +21,6 @@ namespace vantor {
 namespace {
 
 constexpr Time kStart = 1772409420;  // 2026-03-01 23:57:00 UTC
-
-// The record numbers that begin the data lines of a page's text (a record number, the
-// date where the day changes, the time), in order.
-std::vector<int> RecordNumbers(const std::string& text) {
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(\\d+)\\s+(\\d\\d \\w{3} \\d{4}\\s+)?\\d\\d:\\d\\d"),
-        QRegularExpression::MultilineOption);
-    std::vector<int> records;
-    auto matches = line.globalMatch(QString::fromStdString(text));
-    while (matches.hasNext()) records.push_back(matches.next().captured(1).toInt());
-    return records;
-}
 
 class ListingReportTest : public ::testing::Test {
 protected:
@@ -89,7 +76,7 @@ TEST_F(ListingReportTest, EveryRecordLineOfTheWindowIsPrintedOnceUnderItsPageHea
             EXPECT_NE(text.find("tank.vtd"), std::string::npos);
             EXPECT_NE(text.find("Cold store"), std::string::npos);
             EXPECT_NE(text.find("Page " + std::to_string(page) + "\n"), std::string::npos);
-            const std::vector<int> records = RecordNumbers(text);
+            const std::vector<int> records = test::ListingRecordNumbers(text);
             ASSERT_FALSE(records.empty());
             EXPECT_EQ(records.front(), report.pagination().pageStart[page - 1]);
             printed.insert(printed.end(), records.begin(), records.end());

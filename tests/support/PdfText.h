@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 namespace vantor::test {
 
@@ -42,6 +43,18 @@ inline int PdfPageCount(const std::string& path) {
     bool ok = false;
     const int pages = QString::fromStdString(PdfInfo(path, "Pages")).toInt(&ok);
     return ok ? pages : -1;
+}
+
+// The record numbers that begin the data lines of a printed listing's text (a record
+// number, the date where the day changes, the time), in order.
+inline std::vector<int> ListingRecordNumbers(const std::string& text) {
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*(\\d+)\\s+(\\d\\d \\w{3} \\d{4}\\s+)?\\d\\d:\\d\\d"),
+        QRegularExpression::MultilineOption);
+    std::vector<int> records;
+    auto matches = line.globalMatch(QString::fromStdString(text));
+    while (matches.hasNext()) records.push_back(matches.next().captured(1).toInt());
+    return records;
 }
 
 }  // namespace vantor::test
