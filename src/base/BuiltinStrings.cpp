@@ -1141,7 +1141,9 @@ constexpr BuiltinString kSummaryWindow[] = {
 constexpr BuiltinString kPrintCommands[] = {
     {str::MenuPrintGraph, "Print &Graph"},     {str::MenuPrintListing, "Print &Listing"},
     {str::MenuPreviewGraph, "Pre&View Graph"}, {str::MenuPreviewListing, "Pr&eview List"},
-    {str::MenuPrintToPdf, "Print to P&DF..."},
+    {str::MenuPrintToPdf, "Print to P&DF..."}, {str::PrintToPdfTitle, "Print to PDF"},
+    {str::PdfOfGraph, "The &graph"},           {str::PdfOfListing, "The &listing"},
+    {str::PdfFileFilter, "PDF files (*.pdf)"},
 };
 
 // live values for other programs

@@ -936,6 +936,10 @@ inline constexpr int MenuPrintListing = 32041;
 inline constexpr int MenuPreviewGraph = 32042;
 inline constexpr int MenuPreviewListing = 32043;
 inline constexpr int MenuPrintToPdf = 32044;
+inline constexpr int PrintToPdfTitle = 32045;
+inline constexpr int PdfOfGraph = 32046;
+inline constexpr int PdfOfListing = 32047;
+inline constexpr int PdfFileFilter = 32048;
 // the graph's printed report
 inline constexpr int GraphReportMaker = 32060;
 inline constexpr int GraphOrAllHeading = 32061;

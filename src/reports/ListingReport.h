@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+
+#include "presentation/ListingPages.h"
 #include "reports/Report.h"
 
 namespace vantor {
@@ -13,14 +16,25 @@ public:
     ListingReport(Logdata& doc, ReportOptions options);
 
     ReportCheck Prepare(QPaintDevice& device) override;
-    int pageCount() const override { return pageCount_; }
+    int pageCount() const override { return pages_.pageCount; }
     void PaintPage(QPainter& painter, int page) override;
+    // The views point at the shown window's first record again.
     void Finish() override;
 
+    const ListingPagination& pagination() const { return pages_; }
+
 private:
+    void paintPageHeader(QPainter& painter, int page) const;
+    void paintRows(QPainter& painter, int page) const;
+
     Logdata& doc_;
     ReportOptions options_;
-    int pageCount_ = 0;
+    QFont font_;
+    int lineHeight_ = 1;
+    int charWidth_ = 1;
+    int ascent_ = 0;
+    int pageWidth_ = 0;
+    ListingPagination pages_;
 };
 
 }  // namespace vantor

@@ -5,12 +5,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/StringTable.h"
 #include "base/User.h"
 
 namespace vantor {
 
-bool RenderReport(Report&, QPagedPaintDevice&, User&, int, int) {
-    return false;
+bool RenderReport(Report& report, QPagedPaintDevice& device, User& user, int fromPage, int toPage) {
+    const ReportCheck check = report.Prepare(device);
+    for (const int warning : check.warnings) user.message(loadString(warning));
+    if (check.stop != 0) {
+        user.message(loadString(check.stop));
+        return false;
+    }
+    const int first = std::max(fromPage, 1);
+    const int last = toPage > 0 ? std::min(toPage, report.pageCount()) : report.pageCount();
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        report.Finish();
+        return false;
+    }
+    for (int page = first; page <= last; ++page) {
+        if (page > first) device.newPage();
+        report.PaintPage(painter, page);
+    }
+    const bool painted = painter.end();
+    report.Finish();
+    return painted;
 }
 
 QFont FontForDevice(const QFont& screenFont, const QPaintDevice& device) {

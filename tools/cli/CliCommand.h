@@ -59,5 +59,6 @@ int runSetupXbCommand(const GlobalOptions& options, const std::vector<std::strin
 int runSetupXcCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runPageCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 int runMonitorCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+int runReportCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace vantor::cli

@@ -76,6 +76,12 @@ const std::vector<CliCommand>& cliCommands() {
          "--port DEVICE for every COM port; the station's availability published at vantor/status "
          "to the MQTT broker of --mqtt, or of the settings' MQTT \"URL\"",
          runMonitorCommand},
+        {"report",
+         "FILE (--graph OUT.pdf | --listing OUT.pdf) [--zone N] [--from TIME] [--to TIME]",
+         "print the graph's page or the listing's pages of a recording into a PDF file (A4, "
+         "turned as \"Print Landscape\" says): the whole recording, or the records from and to "
+         "the local times YYYY-MM-DDTHH:MM:SS given, in zone N or the zone it opens with",
+         runReportCommand},
     };
     return commands;
 }
