@@ -34,6 +34,11 @@ bool WriteEvents(const Logdata& doc, std::ostream& out, char separator,
 bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
                      const TextExportOptions& options);
 
+// The summary form: header and data, TAB-separated, without the events.
+bool WriteSummaryExport(Logdata& doc, std::ostream& out, const TextExportOptions& options);
+// Writes the summary form atomically to `path`; false when the file cannot be made.
+bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options);
+
 // The separator of a file kind: "," for "csv", TAB for "txt".
 char TextExportSeparator(const std::string& fileKind);
 
