@@ -22,7 +22,7 @@ constexpr DialogNumber kDialogNumbers[] = {
     {"vantor::ArchiveDialog", 472},         {"vantor::ChannelSelectionDialog", 476},
     {"vantor::CommsDialog", 478},           {"vantor::TimeDialog", 491},
     {"vantor::WhichTypeDialog", 517},       {"vantor::WhichUnitsDialog", 519},
-    {"vantor::MissingRecordsDialog", 588},
+    {"vantor::MissingRecordsDialog", 588},  {"vantor::SummaryDialog", 494},
 };
 
 }  // namespace

@@ -626,9 +626,10 @@ bool WriteSummaryExport(Logdata& doc, std::ostream& out, const TextExportOptions
     return WriteHeader(doc, out, kTab, options) && WriteData(doc, out, kTab, options);
 }
 
-bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options) {
+bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options,
+                      std::error_code* reason) {
     return writeFileAtomically(
-        path, [&](std::ostream& out) { return WriteSummaryExport(doc, out, options); });
+        path, [&](std::ostream& out) { return WriteSummaryExport(doc, out, options); }, reason);
 }
 
 char TextExportSeparator(const std::string& fileKind) {

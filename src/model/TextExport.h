@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace vantor {
 
@@ -36,8 +37,10 @@ bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
 
 // The summary form: header and data, TAB-separated, without the events.
 bool WriteSummaryExport(Logdata& doc, std::ostream& out, const TextExportOptions& options);
-// Writes the summary form atomically to `path`; false when the file cannot be made.
-bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options);
+// Writes the summary form atomically to `path`; false when the file cannot be made,
+// with the system's reason in `reason` when given.
+bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options,
+                      std::error_code* reason = nullptr);
 
 // The separator of a file kind: "," for "csv", TAB for "txt".
 char TextExportSeparator(const std::string& fileKind);
