@@ -113,7 +113,7 @@ void SummaryDialog::buildLayout() {
         list->horizontalHeader()->setSectionsClickable(true);
         list->horizontalHeader()->setStretchLastSection(false);
         connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this](int column) { sortBy(column); });
+                [this, list](int column) { sortBy(list, column); });
     }
     connect(events_, &QTableWidget::cellClicked, this, [this] { eventClicked(); });
     connect(channels_, &QTableWidget::cellClicked, this,
@@ -207,12 +207,11 @@ void SummaryDialog::showRows(ColourListCtrl* list, const std::vector<SummaryRow>
     }
 }
 
-void SummaryDialog::sortBy(int column) {
-    const bool events = sender() == events_->horizontalHeader();
+void SummaryDialog::sortBy(ColourListCtrl* list, int column) {
     sort_.Click(column);
-    std::vector<SummaryRow>& rows = events ? eventRows_ : channelRows_;
+    std::vector<SummaryRow>& rows = list == events_ ? eventRows_ : channelRows_;
     SortSummaryRows(rows, sort_.column(), sort_.reverse());
-    showRows(events ? events_ : channels_, rows);
+    showRows(list, rows);
 }
 
 void SummaryDialog::goTo(Time t) {

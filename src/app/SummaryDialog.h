@@ -51,7 +51,8 @@ private:
     void fillIdentity();
     void showRows(ColourListCtrl* list, const std::vector<SummaryRow>& rows);
     void setColumns(ColourListCtrl* list, const std::vector<SummaryColumn>& columns);
-    void sortBy(int column);
+    // The same head again reverses the order; the direction is shared by both lists.
+    void sortBy(ColourListCtrl* list, int column);
     void goTo(Time t);
     void eventClicked();
     void channelClicked(int row, int column);

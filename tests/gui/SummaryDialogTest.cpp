@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "model/Alarm.h"
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
+#include "setup/ChannelSelectionDialog.h"
 #include "setup/ColourListCtrl.h"
 #include "shell/AccessPassword.h"
 
@@ -228,6 +230,29 @@ TEST_F(SummaryDialogTest, TheZoneButtonShowsTheNextZone) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Summary: Zone 2"));
     EXPECT_EQ(Column(dialog->channelsList(), 0), std::vector<std::string>{"  3"});
     EXPECT_EQ(Column(dialog->eventsList(), 5), (std::vector<std::string>{"  3", "---"}));
+}
+
+TEST_F(SummaryDialogTest, TheChannelsButtonSelectsChannelsAndRefreshes) {
+    SummaryDialog* dialog = OpenFromMenu();
+    ASSERT_NE(dialog, nullptr);
+    bool selectionShown = false;
+    {
+        // Channel 2 moves to zone 2.
+        test::ModalAnswerer answer([&selectionShown](QWidget* w) {
+            auto* selection = qobject_cast<ChannelSelectionDialog*>(w);
+            if (selection == nullptr) return;
+            selectionShown = true;
+            selection->list()->selectRow(selection->rowOfChannel(1));
+            selection->zoneEdit()->setValue(2);
+            selection->applyZoneEdit();
+            selection->accept();
+        });
+        child<QPushButton>("channelsButton")->click();
+    }
+    EXPECT_TRUE(selectionShown);
+    EXPECT_EQ(doc().unit.at(1).zone, 2);
+    EXPECT_EQ(Column(dialog->channelsList(), 0), std::vector<std::string>{"  1"});
+    EXPECT_EQ(Column(dialog->eventsList(), 5), (std::vector<std::string>{"  1", "---"}));
 }
 
 TEST_F(SummaryDialogTest, ClearingEventsNeedsThePassword) {
