@@ -42,6 +42,7 @@ constexpr DialogNumber kDialogNumbers[] = {
     {"vantor::ServiceProvidersDialog", 580},
     {"vantor::RenumberDialog", 584},
     {"vantor::ClearListDialog", 589},
+    {"vantor::SummaryDialog", 494},
 };
 
 }  // namespace

@@ -1135,6 +1135,20 @@ constexpr BuiltinString kConnectionAndInstallerDialogs[] = {
 // the summary window
 constexpr BuiltinString kSummaryWindow[] = {
     {str::MenuSummary, "&Summary"},
+    {str::SummaryEventsLabel, "Events List for this zone:"},
+    {str::SummaryChannelsLabel, "Summary of channels in this zone:"},
+    {str::SummaryPeriodLabel, "Period:"},
+    {str::SummaryRecordCountLabel, "Number of Records:"},
+    {str::SummaryProjectLabel, "Project:"},
+    {str::SummaryOperatorLabel, "Operator:"},
+    {str::SummaryDialOutLabel, "Dial out#:"},
+    {str::SummaryDialInLabel, "Dial in#:"},
+    {str::SummaryChansButton, "Chans"},
+    {str::SummaryChangeZoneLabel, "Change zone"},
+    {str::SummaryPrintButton, "Print Summary"},
+    {str::SummaryClearEventsButton, "Clear events"},
+    {str::SummaryStartLabel, "Start:"},
+    {str::SummaryEndLabel, "End:"},
 };
 
 // printing the graph and the listing, on paper and into PDF files

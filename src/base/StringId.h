@@ -930,6 +930,20 @@ inline constexpr int OversightServiceCheck = 31799;
 
 // the summary window
 inline constexpr int MenuSummary = 32000;
+inline constexpr int SummaryEventsLabel = 32001;
+inline constexpr int SummaryChannelsLabel = 32002;
+inline constexpr int SummaryPeriodLabel = 32003;
+inline constexpr int SummaryRecordCountLabel = 32004;
+inline constexpr int SummaryProjectLabel = 32005;
+inline constexpr int SummaryOperatorLabel = 32006;
+inline constexpr int SummaryDialOutLabel = 32007;
+inline constexpr int SummaryDialInLabel = 32008;
+inline constexpr int SummaryChansButton = 32009;
+inline constexpr int SummaryChangeZoneLabel = 32010;
+inline constexpr int SummaryPrintButton = 32011;
+inline constexpr int SummaryClearEventsButton = 32012;
+inline constexpr int SummaryStartLabel = 32013;
+inline constexpr int SummaryEndLabel = 32014;
 // printing and PDF
 inline constexpr int MenuPrintGraph = 32040;
 inline constexpr int MenuPrintListing = 32041;

@@ -622,6 +622,16 @@ bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
            WriteEvents(doc, out, separator, options);
 }
 
+bool WriteSummaryExport(Logdata& doc, std::ostream& out, const TextExportOptions& options) {
+    return WriteHeader(doc, out, kTab, options) && WriteData(doc, out, kTab, options);
+}
+
+bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options,
+                      std::error_code* reason) {
+    return writeFileAtomically(
+        path, [&](std::ostream& out) { return WriteSummaryExport(doc, out, options); }, reason);
+}
+
 char TextExportSeparator(const std::string& fileKind) {
     return fileKind == "csv" ? ',' : kTab;
 }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace vantor {
 
@@ -33,6 +34,13 @@ bool WriteEvents(const Logdata& doc, std::ostream& out, char separator,
 // Header, data and events in this order.
 bool WriteTextExport(Logdata& doc, std::ostream& out, char separator,
                      const TextExportOptions& options);
+
+// The summary form: header and data, TAB-separated, without the events.
+bool WriteSummaryExport(Logdata& doc, std::ostream& out, const TextExportOptions& options);
+// Writes the summary form atomically to `path`; false when the file cannot be made,
+// with the system's reason in `reason` when given.
+bool writeSummaryFile(Logdata& doc, const std::string& path, const TextExportOptions& options,
+                      std::error_code* reason = nullptr);
 
 // The separator of a file kind: "," for "csv", TAB for "txt".
 char TextExportSeparator(const std::string& fileKind);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "model/Logdata.h"
 #include "model/RecordingBuilder.h"
 #include "model/TextExport.h"
+#include "support/TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -568,6 +571,32 @@ TEST_F(TextExportTest, SimulationOnlyIsAnnounced) {
                       std::string::npos,
                   mode == 1);
     }
+}
+
+TEST_F(TextExportTest, SummaryFormIsHeaderAndDataWithTabsAndNoEvents) {
+    FillTwoChannels();
+    AddAlarm(20167, 0, 150, kStart + 60, kStart + 120);
+    test::TempFolder folder;
+    const std::string path = (folder / "summary.txt").string();
+    ASSERT_TRUE(writeSummaryFile(doc, path, {}));
+
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    const std::vector<std::string> lines = linesOf(text);
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Vantor recorder s/no.\t12-34\t\t16:20, 27 Nov 2003"));
+    EXPECT_TRUE(has("Project / Operator: \tCold store\tOp"));
+    EXPECT_TRUE(has("2\t27 Nov 2003\t14:06\t 15.0\t 25.0\t"));
+    EXPECT_NE(text.find("End of Data"), std::string::npos);
+    EXPECT_EQ(text.find("List of events"), std::string::npos);
+    EXPECT_EQ(text.find("No Alarms exceeded"), std::string::npos);
+
+    // A folder that is not there: nothing is written.
+    EXPECT_FALSE(writeSummaryFile(doc, (folder / "missing" / "summary.txt").string(), {}));
 }
 
 }  // namespace
