@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "reports/DataFont.h"
 #include "shell/Settings.h"
 
 namespace vantor {
@@ -17,11 +18,6 @@ namespace vantor {
 // A filter list of the form "Name (*.ext)|*.ext|..." as the names a Qt file dialog
 // shows, in the same order.
 QStringList QtFilters(const std::string& filterText);
-
-// The data font of the views from the "Font", "Font Height" (negative: the character
-// height in pixels, positive: the cell height) and "Font Weight" settings, and back.
-QFont DataFont(const FontSetting& setting);
-FontSetting FontSettingOf(const QFont& font);
 
 // --- help ---------------------------------------------------------------------------
 

@@ -161,6 +161,9 @@ void RunPrintCommand(CMainFrame& frame, PrintCommand command) {
             printToPdf(frame, doc);
             break;
     }
+    // The graph's scale was worked out for the paper's divisions and the listing's
+    // cursor went through the pages: the views show their own again.
+    doc.UpdateAllViews();
 }
 
 }  // namespace vantor

@@ -11,27 +11,12 @@
 #include "presentation/ChartAxes.h"
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
+#include "reports/Drawing.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
 
 namespace {
-
-QColor colourOf(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
-
-QString qt(const std::string& latin1) {
-    return QString::fromStdString(latin1ToUtf8(latin1));
-}
-
-QPolygon polygonOf(const ChartPolyline& line) {
-    QPolygon polygon;
-    polygon.reserve(static_cast<int>(line.size()));
-    for (const ChartPoint& p : line) polygon << QPoint(p.x, p.y);
-    return polygon;
-}
 
 const QColor kGridGreen(0, 128, 0);
 // Pixels between a y label and its tick, and before the label.
@@ -79,10 +64,12 @@ void ChartPainter::XAxis(QPainter& p) const {
     }
     const QFontMetrics metrics(p.font(), p.device());
     const int ascent = metrics.ascent();
-    const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(qt(text)); };
+    const auto width = [&](const std::string& text) {
+        return metrics.horizontalAdvance(Latin1Text(text));
+    };
     // Times and dates stand centred on their tick.
     const auto centred = [&](int x, int y, const std::string& text) {
-        p.drawText(x - width(text) / 2, y, qt(text));
+        p.drawText(x - width(text) / 2, y, Latin1Text(text));
     };
     for (const ChartXTick& tick : ChartXTicks(layout_, window_, doc_.display.showGrid != 0,
                                               DateFormat(false, style_.shortDateFormat), width)) {
@@ -114,10 +101,10 @@ std::vector<std::string> ChartPainter::YAxis(QPainter& p, const Sensor& scale) c
     const int ascent = metrics.ascent();
     const int labelsRight = layout_.plotLeft - 1 - cw - kLabelGap;
     const auto rightAligned = [&](int y, const std::string& text) {
-        const QString shown = qt(text).trimmed();
+        const QString shown = Latin1Text(text).trimmed();
         p.drawText(labelsRight - metrics.horizontalAdvance(shown), y - ch / 2 + ascent, shown);
     };
-    const QColor text = style_.monochrome ? QColor(Qt::black) : colourOf(scale.colour);
+    const QColor text = style_.monochrome ? QColor(Qt::black) : ChannelColour(scale.colour);
     const std::vector<ChartYLabel> labels = ChartYLabels(
         layout_, scale, layout_.YDivisions(style_.printer), doc_.display.showGrid != 0);
     p.setPen(text);
@@ -164,7 +151,8 @@ void ChartPainter::Lines(QPainter& p, const ChartSteps& steps, bool dashed,
     const std::vector<Sensor*>& channels = steps.channels();
     const auto lines = ChannelPolylines(doc_, steps, layout_, window_, *scale);
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        const QColor colour = style_.monochrome ? QColor(Qt::black) : colourOf(channels[i]->colour);
+        const QColor colour =
+            style_.monochrome ? QColor(Qt::black) : ChannelColour(channels[i]->colour);
         p.setPen(QPen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine));
         for (const ChartPolyline& line : lines[i]) {
             for (const ChartPolyline& pass : LineWidthPasses(line, lineWidth)) {
@@ -173,7 +161,7 @@ void ChartPainter::Lines(QPainter& p, const ChartSteps& steps, bool dashed,
                 else if (pass.size() == 1)
                     p.drawPoint(pass[0].x, pass[0].y);
                 else
-                    p.drawPolyline(polygonOf(pass));
+                    p.drawPolyline(PolygonOf(pass));
             }
         }
     }
@@ -200,7 +188,7 @@ int ChartPainter::YLabelRoom(const QFontMetrics& metrics, int charWidth,
                              const std::vector<std::string>& texts) {
     int widest = 0;
     for (const std::string& text : texts)
-        widest = std::max(widest, metrics.horizontalAdvance(qt(text).trimmed()));
+        widest = std::max(widest, metrics.horizontalAdvance(Latin1Text(text).trimmed()));
     return std::max(widest + 1 + charWidth + 2 * kLabelGap, 5 * charWidth);
 }
 

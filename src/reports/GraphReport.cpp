@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 #include "base/StringId.h"
 #include "base/StringTable.h"
@@ -11,20 +12,12 @@
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
 #include "reports/ChartPainter.h"
+#include "reports/Drawing.h"
 #include "sensors/Sensor.h"
 
 namespace vantor {
 
 namespace {
-
-QString qt(const std::string& latin1) {
-    return QString::fromStdString(latin1ToUtf8(latin1));
-}
-
-QColor colourOf(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 // Room for the widest label the y axis can carry and the scale channel's unit.
 int labelRoom(const QFontMetrics& metrics, int charWidth, const Sensor* scale) {
@@ -64,7 +57,7 @@ void GraphReport::paintGraph(QPainter& p) {
     const ChartLayout& layout = page_.layout;
     const int ch = layout.charHeight;
     const QFontMetrics metrics(font_, p.device());
-    const auto say = [&](int id) { p.drawText(0, metrics.ascent(), qt(loadString(id))); };
+    const auto say = [&](int id) { p.drawText(0, metrics.ascent(), Latin1Text(loadString(id))); };
     if (doc_.unit.live != 0 && doc_.recordCount < 2) return say(str::PleaseWait);
     std::vector<Sensor*> channels = ChartChannels(doc_);
     if (channels.empty()) return say(str::NoChannelsInZone);
@@ -85,12 +78,24 @@ void GraphReport::paintGraph(QPainter& p) {
 void GraphReport::paintHeader(QPainter& p) {
     const ChartLayout& layout = page_.layout;
     const QFontMetrics metrics(font_, p.device());
-    for (const GraphReportCell& cell : GraphReportCells(doc_, options_.shortDateFormat)) {
+    std::vector<GraphReportCell> cells = GraphReportCells(doc_, options_.shortDateFormat);
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    // A text wider than its cells (a long channel name, a long date format) pushes the
+    // next text of its row to the right instead of writing over it.
+    int row = -1;
+    int rowEnd = 0;
+    for (const GraphReportCell& cell : cells) {
         const CellPoint at =
             GraphCellPoint(cell.row, cell.column, layout.charWidth, layout.charHeight);
+        if (cell.row != row) row = cell.row, rowEnd = at.x;
+        const int x = std::max(at.x, rowEnd);
+        const QString text = Latin1Text(cell.text);
         const bool coloured = cell.colour && !options_.monochrome;
-        p.setPen(coloured ? colourOf(*cell.colour) : QColor(Qt::black));
-        p.drawText(at.x, at.y + metrics.ascent(), qt(cell.text));
+        p.setPen(coloured ? ChannelColour(*cell.colour) : QColor(Qt::black));
+        p.drawText(x, at.y + metrics.ascent(), text);
+        rowEnd = x + metrics.horizontalAdvance(text) + metrics.horizontalAdvance(QLatin1Char(' '));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "model/Logdata.h"
 #include "model/RecordCursor.h"
 #include "presentation/ListingLayout.h"
+#include "reports/Drawing.h"
 
 namespace vantor {
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kHeaderRow = 2;     // the column header of a page
 constexpr int kFirstDataRow = 3;  // the first data line of a page
-
-QColor colourOf(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -82,7 +78,7 @@ void ListingReport::paintRows(QPainter& painter, int page) const {
     const auto draw = [&](const ListingLine& line) {
         const int y = line.row * lineHeight_ + ascent_;
         for (const ListingRun& run : line.runs) {
-            painter.setPen(colourOf(run.colour));
+            painter.setPen(ChannelColour(run.colour));
             painter.drawText(
                 run.x * charWidth_, y,
                 run.utf8 ? QString::fromStdString(run.text) : QString::fromLatin1(run.text));

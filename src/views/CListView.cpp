@@ -11,6 +11,7 @@
 #include "model/DocumentCommands.h"
 #include "model/Logdata.h"
 #include "presentation/ListingScroll.h"
+#include "reports/Drawing.h"
 #include "sensors/Sensor.h"
 #include "shell/Settings.h"
 #include "views/DocumentSignals.h"
@@ -19,15 +20,6 @@
 namespace vantor {
 
 namespace {
-
-QString qt(const std::string& latin1) {
-    return QString::fromStdString(latin1ToUtf8(latin1));
-}
-
-QColor colourOf(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
 
 // The listing's scroll code of a scroll bar's action: the ends of the bar are thumb
 // positions (the bar has already put its slider there); an action that moves nothing
@@ -231,7 +223,7 @@ void CListView::draw(QPainter& painter) {
     const int ascent = QFontMetrics(context_.font).ascent();
     if (!screen_.message.empty()) {
         painter.setPen(Qt::black);
-        painter.drawText(0, ascent, qt(screen_.message));
+        painter.drawText(0, ascent, Latin1Text(screen_.message));
         return;
     }
     const QColor border = palette().color(QPalette::Active, QPalette::Button);
@@ -243,9 +235,9 @@ void CListView::draw(QPainter& painter) {
             painter.fillRect(QRect(0, y + lineHeight_ / 8, area.width(), lineHeight_), Qt::white);
         }
         for (const ListingRun& run : line.runs) {
-            painter.setPen(colourOf(run.colour));
+            painter.setPen(ChannelColour(run.colour));
             painter.drawText(run.x * charWidth_, y + ascent,
-                             run.utf8 ? QString::fromStdString(run.text) : qt(run.text));
+                             run.utf8 ? QString::fromStdString(run.text) : Latin1Text(run.text));
         }
     }
 }
@@ -297,7 +289,7 @@ void CListView::readOut(QPoint at) {
         const std::string text =
             ChannelReadout(*screen_.columnChannel[static_cast<std::size_t>(column)]);
         context_.statusText(doc_, text);
-        tip_->Show(viewport()->mapToGlobal(at), qt(text));
+        tip_->Show(viewport()->mapToGlobal(at), Latin1Text(text));
     }
     hoverColumn_ = column;
 }

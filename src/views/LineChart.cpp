@@ -24,6 +24,7 @@
 #include "presentation/ChartMaxMin.h"
 #include "presentation/ChartSteps.h"
 #include "reports/ChartPainter.h"
+#include "reports/Drawing.h"
 #include "sensors/Sensor.h"
 #include "setup/GraphScalingDialog.h"
 #include "shell/Settings.h"
@@ -32,26 +33,6 @@
 #include "views/SolidLine.h"
 
 namespace vantor {
-
-namespace {
-
-QColor colourOf(std::uint32_t rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>((rgb >> 16) & 0xFF));
-}
-
-QString qt(const std::string& latin1) {
-    return QString::fromStdString(latin1ToUtf8(latin1));
-}
-
-QPolygon polygonOf(const ChartPolyline& line) {
-    QPolygon polygon;
-    polygon.reserve(static_cast<int>(line.size()));
-    for (const ChartPoint& p : line) polygon << QPoint(p.x, p.y);
-    return polygon;
-}
-
-}  // namespace
 
 LineChart::LineChart(DocumentSignals& document, ViewContext& context, QWidget* parent)
     : ViewArea(parent), doc_(document.document()), context_(context) {
@@ -229,7 +210,7 @@ void LineChart::liveExtension() {
             line = {{xa, y(std::max(a, b))}, {xb, y(std::min(a, b))}};
         else
             line = {{xa, y(a)}, {xb, y(b)}};
-        segments.emplace_back(line, colourOf(s->colour));
+        segments.emplace_back(line, ChannelColour(s->colour));
     }
     const QRect clip(0, 0, layout_.plotRight + 2, layout_.axisY + 1);
     for (const auto& [line, colour] : segments) {
@@ -270,11 +251,11 @@ void LineChart::drawGraph(QPainter& p) {
     if (tooSmall()) return;
     const int ch = charHeight();
     if (doc_.unit.live != 0 && doc_.recordCount < 2) {
-        p.drawText(0, ch, qt(loadString(str::PleaseWait)));
+        p.drawText(0, ch, Latin1Text(loadString(str::PleaseWait)));
         return;
     }
     if (doc_.display.ShownCount(doc_.unit) == 0) {
-        p.drawText(0, ch, qt(loadString(str::NoChannelsInZone)));
+        p.drawText(0, ch, Latin1Text(loadString(str::NoChannelsInZone)));
         return;
     }
     Sensor* scale = doc_.display.scaleSensor;
@@ -348,7 +329,7 @@ void LineChart::paintEvent(QPaintEvent* event) {
     if (bracket_.left != 0 && layout_.Drawable()) {
         p.setPen(QPen(Qt::black, 1));
         for (const ChartPolyline& stroke : ChartBracketStrokes(bracket_, layout_))
-            p.drawPolyline(polygonOf(stroke));
+            p.drawPolyline(PolygonOf(stroke));
     }
     if (dragging_ && dragCurrent_.x() != 0) {
         // The band is the inverse of what lies under it.
@@ -394,7 +375,7 @@ std::string LineChart::ReadOut(QPoint at) {
     std::string text;
     if (pixel != Qt::white) {
         for (Sensor* s : ChartChannels(doc_)) {
-            if (colourOf(s->colour).rgb() != pixel.rgb()) continue;
+            if (ChannelColour(s->colour).rgb() != pixel.rgb()) continue;
             int ys[3] = {-1, -1, -1};
             const int v = under.CurrentValue(*s);
             const ChartScale lineScale = LineScale(*s, *scale);
@@ -424,7 +405,7 @@ std::string LineChart::ReadOut(QPoint at) {
         tipIdle_ = true;
     } else if (tipIdle_) {
         tipIdle_ = false;
-        tip_->Show(viewport()->mapToGlobal(at), qt(text));
+        tip_->Show(viewport()->mapToGlobal(at), Latin1Text(text));
     }
     return text;
 }

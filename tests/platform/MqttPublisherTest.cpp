@@ -211,7 +211,7 @@ TEST_F(MqttBroker, TheUserAndPasswordOfTheSettingsLogIn) {
 // its items all the same, and a stop ends it (the pause between attempts included)
 // with nothing left behind for a broker that comes later.
 TEST_F(MqttBroker, ABrokerThatNeverComesHoldsNothingUp) {
-    for (const std::string url :
+    for (const std::string& url :
          {broker_.url().toStdString(), std::string("mqtt://host.invalid")}) {
         SCOPED_TRACE(url);
         LiveValueServer server;

@@ -101,6 +101,20 @@ protected:
         return image;
     }
 
+    // The report into an A4 landscape PDF at 300 dpi (landscape: the header's last
+    // column fits the page's width); false when the report stopped.
+    bool WriteLandscapePdf(const QString& file) {
+        QPdfWriter writer(file);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setResolution(300);
+        GraphReport report(doc, options);
+        if (report.Prepare(writer).stop != 0) return false;
+        QPainter painter(&writer);
+        report.PaintPage(painter, 1);
+        return true;
+    }
+
     // The area of a header cell's row from a column on, `columns` cells wide.
     static QRect CellRow(const GraphReport& report, int row, int column, int columns) {
         const ChartLayout& l = report.page().layout;
@@ -203,18 +217,7 @@ TEST_F(GraphReportTest, PdfIsOnePageOfSearchableTextAndVectorLines) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("graph.pdf");
-    {
-        QPdfWriter writer(file);
-        // Landscape: the header's last column fits the page's width.
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setResolution(300);
-        GraphReport report(doc, options);
-        const ReportCheck check = report.Prepare(writer);
-        ASSERT_EQ(check.stop, 0);
-        QPainter painter(&writer);
-        report.PaintPage(painter, 1);
-    }
+    ASSERT_TRUE(WriteLandscapePdf(file));
     const std::string info = RunTool("pdfinfo", {file});
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     const std::string text = RunTool("pdftotext", {"-layout", file, "-"});
@@ -225,6 +228,19 @@ TEST_F(GraphReportTest, PdfIsOnePageOfSearchableTextAndVectorLines) {
     // graph's lines are paths, not a picture of them.
     const std::string images = RunTool("pdfimages", {"-list", file});
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
+
+// Texts wider than their cells (a channel name of the full 22 characters, the file
+// times with their arrow) push the next text of their row on instead of running into it.
+TEST_F(GraphReportTest, WideTextsDoNotRunIntoTheNextColumn) {
+    doc.unit.at(0).SetName("Walk-in freezer room 1");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("graph.pdf");
+    ASSERT_TRUE(WriteLandscapePdf(file));
+    const std::string text = RunTool("pdftotext", {"-layout", file, "-"});
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Walk-in freezer room 1 +-{8}\()"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(File Times:.*-> +\S)"))) << text;
 }
 
 }  // namespace

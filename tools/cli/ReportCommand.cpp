@@ -22,6 +22,7 @@
 #include "model/Logdata.h"
 #include "model/RecordCursor.h"
 #include "platform/QSettingsStore.h"
+#include "reports/DataFont.h"
 #include "reports/GraphReport.h"
 #include "reports/ListingReport.h"
 #include "reports/PdfReport.h"
@@ -99,15 +100,6 @@ std::string parseReport(const std::vector<std::string>& args, ReportCommandOptio
     return "";
 }
 
-// The data font the views use by the settings: a character height in pixels.
-QFont dataFont(const FontSetting& setting) {
-    QFont font(QString::fromStdString(latin1ToUtf8(setting.face.empty() ? "Arial" : setting.face)));
-    font.setPixelSize(setting.height == 0 ? 12 : std::abs(setting.height));
-    font.setWeight(
-        static_cast<QFont::Weight>(setting.weight <= 0 ? 400 : std::min(setting.weight, 1000)));
-    return font;
-}
-
 // The shown window: the records of the times asked for, else the whole recording.
 void showWindow(Logdata& doc, const ReportCommandOptions& options) {
     RecordCursor cursor(doc);
@@ -162,7 +154,7 @@ int runReportCommand(const GlobalOptions& global, const std::vector<std::string>
     showWindow(doc, options);
 
     ReportOptions report;
-    report.font = dataFont(settings.font);
+    report.font = DataFont(settings.font);
     report.shortDateFormat = settings.shortDateFormat;
     report.recordNumbers = settings.recordNumbersWanted != 0;
     std::unique_ptr<Report> pages;
