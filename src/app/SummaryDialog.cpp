@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/C3WaySplitterFrame.h"
 #include "app/CMainFrame.h"
@@ -29,6 +31,9 @@
 namespace vantor {
 
 namespace {
+
+// Room beside a column head's text for the header's margins and sort mark.
+constexpr int kHeadPadding = 24;
 
 constexpr const char* kSummaryFileName = "summary.txt";
 
@@ -193,6 +198,12 @@ void SummaryDialog::setColumns(ColourListCtrl* list, const std::vector<SummaryCo
         heads << (c.title != 0 ? qtString(c.title) : QString());
         widths << c.width;
     }
+    // A larger font or display scale must not cut the heads short: a column is at least
+    // as wide as its head.
+    const QFontMetrics metrics(list->horizontalHeader()->font());
+    for (int c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0)
+            widths[c] = std::max(widths[c], metrics.horizontalAdvance(heads[c]) + kHeadPadding);
     list->setColumns(heads, widths);
     for (int c = 0; c < list->columnCount(); ++c) list->setColumnHidden(c, widths[c] == 0);
 }
