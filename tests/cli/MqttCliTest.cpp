@@ -72,10 +72,19 @@ protected:
         ASSERT_TRUE(live.waitForStarted(10000));
     }
 
-    // The retained messages once the chiller's value is there.
+    // The retained messages once the chiller's value and the recording's other items are
+    // there (after a connect the publisher sends what it holds in an order of its own).
     Retained waitForChiller() {
         return broker_.waitFor(
-            [](const Retained& r) { return r.value("vantor/live.vtd/Val1") == " 12.2"; }, 60);
+            [](const Retained& r) {
+                return r.value("vantor/live.vtd/Val1") == " 12.2" &&
+                       r.value("vantor/live.vtd/Name1") == "Chiller" &&
+                       r.value("vantor/live.vtd/Val2") == " ****" &&
+                       r.value("vantor/live.vtd/Name2") == "Door" &&
+                       r.value("vantor/status") == "online" &&
+                       r.value("vantor/System/Topics") == "System\tlive.vtd";
+            },
+            60);
     }
 
     static void stopWith(QProcess& process, int signal) {
@@ -162,8 +171,9 @@ TEST_F(MqttCli, TheMonitorPublishesItsAvailability) {
     monitor.start(QStringLiteral(VANTOR_CLI_PATH),
                   {"--app-dir", appDir_, "monitor", "--mqtt", broker_.url()});
     ASSERT_TRUE(monitor.waitForStarted(10000));
-    const Retained running =
-        broker_.waitFor([](const Retained& r) { return r.value("vantor/status") == "online"; });
+    const Retained running = broker_.waitFor([](const Retained& r) {
+        return r.value("vantor/status") == "online" && r.value("vantor/System/Topics") == "System";
+    });
     EXPECT_EQ(running.value("vantor/status"), "online")
         << monitor.readAllStandardError().toStdString();
     EXPECT_EQ(running.value("vantor/System/Topics"), "System");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QThread>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,19 @@ protected:
         return broker_.waitFor([&](const Retained& r) { return r.value(topic) == text; }, seconds);
     }
 
+    // The retained messages once every topic holds its text (or `seconds` passed): after
+    // a connect the publisher sends what it holds in an order of its own.
+    using Expected = std::vector<std::pair<QString, QByteArray>>;
+    Retained waitForAll(const Expected& expected, int seconds = 30) {
+        return broker_.waitFor(
+            [&](const Retained& now) {
+                return std::all_of(expected.begin(), expected.end(), [&](const auto& item) {
+                    return now.value(item.first) == item.second;
+                });
+            },
+            seconds);
+    }
+
     TestBroker broker_;
 };
 
@@ -115,8 +129,7 @@ TEST_F(MqttBroker, ItemsAreRetainedAndAStopSaysOffline) {
     ASSERT_TRUE(publisher.start(&error)) << error;
     ASSERT_TRUE(server.UpdateChannelItems("Cold Room 1", 2, "-18.5", "Freezer"));
 
-    Retained r = waitForText("vantor/Cold Room 1/Val3", "-18.5");
-    const std::vector<std::pair<QString, QByteArray>> expected = {
+    const Expected expected = {
         {"vantor/status", "online"},
         {"vantor/Cold Room 1/Val1", "NoSignal"},
         {"vantor/Cold Room 1/Name1", "NoName"},
@@ -126,6 +139,7 @@ TEST_F(MqttBroker, ItemsAreRetainedAndAStopSaysOffline) {
         {"vantor/System/Topics", "System\tCold Room 1\tNorth/Store+1"},
         {"vantor/System/Formats", "TEXT"},
     };
+    Retained r = waitForAll(expected);
     for (const auto& [topic, text] : expected) {
         SCOPED_TRACE(topic.toStdString());
         EXPECT_EQ(r.value(topic, "(missing)"), text);
@@ -158,14 +172,20 @@ TEST_F(MqttBroker, APublisherCatchesUpWithEveryNewBroker) {
     ASSERT_TRUE(server.UpdateChannelItems("Cold Room 1", 0, "4.0", "Chiller"));
 
     ASSERT_TRUE(broker_.start()) << broker_.log().toStdString();
-    Retained r = waitForText("vantor/Cold Room 1/Val1", "4.0");
+    Retained r = waitForAll({{"vantor/Cold Room 1/Val1", "4.0"},
+                             {"vantor/Cold Room 1/Name1", "Chiller"},
+                             {"vantor/status", "online"}});
+    EXPECT_EQ(r.value("vantor/Cold Room 1/Val1"), "4.0");
     EXPECT_EQ(r.value("vantor/Cold Room 1/Name1"), "Chiller");
     EXPECT_EQ(r.value("vantor/status"), "online");
 
     broker_.stop();
     ASSERT_TRUE(server.UpdateChannelItems("Cold Room 1", 0, "5.5", "Chiller"));
     ASSERT_TRUE(broker_.start()) << broker_.log().toStdString();
-    r = waitForText("vantor/Cold Room 1/Val1", "5.5");
+    r = waitForAll({{"vantor/Cold Room 1/Val1", "5.5"},
+                    {"vantor/Cold Room 1/Name1", "Chiller"},
+                    {"vantor/status", "online"},
+                    {"vantor/System/Topics", "System\tCold Room 1"}});
     EXPECT_EQ(r.value("vantor/Cold Room 1/Val1"), "5.5");
     EXPECT_EQ(r.value("vantor/Cold Room 1/Name1"), "Chiller");
     EXPECT_EQ(r.value("vantor/status"), "online");
