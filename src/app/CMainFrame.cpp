@@ -161,6 +161,7 @@ CMainFrame::CMainFrame(CMonitorApp& app) : app_(app), mdi_(new QMdiArea(this)) {
     connect(&app_, &CMonitorApp::documentsChanged, this, [this] { refreshCommands(); });
     connect(&app_, &CMonitorApp::demonstrationModeChanged, this, [this] { refreshCommands(); });
     connect(&app_, &CMonitorApp::settingsChanged, this, [this] { refreshCommands(); });
+    WatchSummaryDocuments(*this);
     refreshCommands();
     resize(900, 600);
 }

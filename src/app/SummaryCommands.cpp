@@ -54,22 +54,19 @@ void showForActive(CMainFrame& main) {
     if (!wasShown) summary->raise();
 }
 
-// While the summary is wanted, a document that opens or becomes active shows its own.
-void watchDocuments(CMainFrame& main) {
-    QMdiArea* area = main.mdiArea();
-    if (area == nullptr || area->property("summaryWatched").toBool()) return;
-    area->setProperty("summaryWatched", true);
-    QObject::connect(area, &QMdiArea::subWindowActivated, &main, [&main](QMdiSubWindow* sub) {
-        // None is active while another window of the program (this summary too) is.
-        if (sub == nullptr || main.app().settings.summaryWanted == 0) return;
-        showForActive(main);
-    });
-}
-
 }  // namespace
 
+void WatchSummaryDocuments(CMainFrame& main) {
+    QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, &main,
+                     [&main](QMdiSubWindow* sub) {
+                         // None is active while another window of the program (this
+                         // summary too) is.
+                         if (sub == nullptr || main.app().settings.summaryWanted == 0) return;
+                         showForActive(main);
+                     });
+}
+
 void RunSummaryCommand(CMainFrame& main) {
-    watchDocuments(main);
     if (SummaryShown(main)) {
         hideAll(main);
         setWanted(main, false);
@@ -81,14 +78,10 @@ void RunSummaryCommand(CMainFrame& main) {
 }
 
 bool SummaryShown(const CMainFrame& main) {
-    // The window's commands ask from the start: the first question starts the watch.
-    auto& frame = const_cast<CMainFrame&>(main);
-    watchDocuments(frame);
-    return frame.app().settings.summaryWanted != 0;
+    return main.app().settings.summaryWanted != 0;
 }
 
 void RefreshSummaryWindows(CMainFrame& main) {
-    watchDocuments(main);
     if (main.app().settings.summaryWanted == 0) return;
     showForActive(main);
 }
